@@ -1,0 +1,15 @@
+import QtQuick
+import QtQuick.Controls
+
+ApplicationWindow {
+    id: root
+    title: "Vendora"
+    width: 1024
+    height: 768
+    visible: true
+
+    Label {
+        anchors.centerIn: parent
+        text: "Vendora"
+    }
+}
