@@ -1,8 +1,11 @@
 #include "app_entry.h"
 
+#include "app_window_setup.h"
+
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
+#include <QWindow>
 
 int vendora_run(int argc, char *argv[])
 {
@@ -16,5 +19,7 @@ int vendora_run(int argc, char *argv[])
     engine.load(QUrl(QStringLiteral("qrc:/Vendora/Main.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;
+    if (auto *window = qobject_cast<QWindow *>(engine.rootObjects().constFirst()))
+        AppWindowSetup::apply(*window);
     return QGuiApplication::exec();
 }
