@@ -1,5 +1,7 @@
 #include "app_router.h"
 
+#include <QJSEngine>
+
 #include <map>
 
 namespace {
@@ -52,4 +54,26 @@ QUrl AppRouter::sourceOf(const QString &routeName)
 QUrl AppRouter::underConstructionSource()
 {
     return page("controls/UnderConstructionScreen.qml");
+}
+
+AppRouter &AppRouter::instance()
+{
+    static AppRouter router;
+    return router;
+}
+
+AppRouter *AppRouter::create(QQmlEngine *, QJSEngine *)
+{
+    QJSEngine::setObjectOwnership(&instance(), QJSEngine::CppOwnership);
+    return &instance();
+}
+
+void AppRouter::pushNamed(const QString &routeName)
+{
+    emit navigationRequested(sourceOf(routeName), false);
+}
+
+void AppRouter::replaceNamed(const QString &routeName)
+{
+    emit navigationRequested(sourceOf(routeName), true);
 }
