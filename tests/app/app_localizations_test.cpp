@@ -8,6 +8,8 @@
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QQmlComponent>
+#include <QQmlEngine>
 
 namespace {
 
@@ -116,4 +118,22 @@ TEST_F(AppLocalizationsTest, ShippedTablesLoadAndEveryEnglishKeyHasAnArabicText)
     ASSERT_FALSE(keys.isEmpty());
     for (const QString &key : keys)
         EXPECT_TRUE(AppLocalizations::valueOfLang(key).has_value()) << "no Arabic text for " << key.toStdString();
+}
+
+TEST_F(AppLocalizationsTest, ViewsFollowTheTextDirection)
+{
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport Vendora\n"
+                      "Item { LayoutMirroring.enabled: AppLocalizations.isSelectedLanguageRTL\n"
+                      "       property bool mirrored: LayoutMirroring.enabled }",
+                      QUrl());
+    const std::unique_ptr<QObject> view(component.create());
+    ASSERT_TRUE(view) << component.errorString().toStdString();
+
+    localizations.setCurrentLanguage(QStringLiteral("ar"));
+    EXPECT_TRUE(view->property("mirrored").toBool());
+    localizations.setCurrentLanguage(QStringLiteral("en"));
+    EXPECT_FALSE(view->property("mirrored").toBool());
 }
