@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Vendora
 
 ApplicationWindow {
     id: root
@@ -8,8 +9,11 @@ ApplicationWindow {
     height: 768
     visible: true
 
+    LayoutMirroring.enabled: AppLocalizations.isSelectedLanguageRTL
+    LayoutMirroring.childrenInherit: true
+
     Label {
         anchors.centerIn: parent
-        text: "Vendora"
+        text: qsTr("app_name")
     }
 }
