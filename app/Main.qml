@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Vendora
 
 // The main window; the entry sizes, centres and shows it once it exists.
 ApplicationWindow {
@@ -8,8 +9,11 @@ ApplicationWindow {
     width: 1024
     height: 768
 
+    LayoutMirroring.enabled: AppLocalizations.isSelectedLanguageRTL
+    LayoutMirroring.childrenInherit: true
+
     Label {
         anchors.centerIn: parent
-        text: "Vendora"
+        text: qsTr("app_name")
     }
 }

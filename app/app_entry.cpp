@@ -1,6 +1,9 @@
 #include "app_entry.h"
 
+#include "app_localizations.h"
+#include "app_storage.h"
 #include "app_window_setup.h"
+#include "keychain_credential_store.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -13,6 +16,10 @@ int vendora_run(int argc, char *argv[])
     QGuiApplication::setApplicationName(QStringLiteral("Vendora"));
     QGuiApplication::setOrganizationName(QStringLiteral("Vendora"));
     QQuickStyle::setStyle(QStringLiteral("Material"));
+
+    const auto credentials = std::make_shared<KeychainCredentialStore>();
+    AppLocalizations::instance().loadTranslations();
+    AppLocalizations::instance().setInitialLocale(AppStorage(credentials));
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));

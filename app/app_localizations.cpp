@@ -1,11 +1,37 @@
 #include "app_localizations.h"
 
+#include "app_storage.h"
+#include "logger_with_tag.h"
+
 #include <QCoreApplication>
-#include <QLocale>
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQmlEngine>
 
 namespace {
-const QString kFallbackLanguage = QStringLiteral("en");
-const QStringList kRtlLanguages = {QStringLiteral("ar")};
+const QString kArabic = QStringLiteral("ar");
+const QStringList kRtlLanguages = {kArabic};
+
+// The table of one language, or none when the file is missing, not a JSON object, or holds a non-text.
+std::optional<QHash<QString, QString>> readTable(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    if (!document.isObject())
+        return std::nullopt;
+    QHash<QString, QString> table;
+    const QJsonObject members = document.object();
+    for (auto member = members.begin(); member != members.end(); ++member) {
+        if (!member->isString())
+            return std::nullopt;
+        table.insert(member.key(), member->toString());
+    }
+    return table;
+}
 } // namespace
 
 AppLocalizations &AppLocalizations::instance()
@@ -14,10 +40,51 @@ AppLocalizations &AppLocalizations::instance()
     return localizations;
 }
 
+AppLocalizations *AppLocalizations::create(QQmlEngine *, QJSEngine *)
+{
+    QJSEngine::setObjectOwnership(&instance(), QJSEngine::CppOwnership);
+    return &instance();
+}
+
 AppLocalizations::AppLocalizations()
 {
     if (QCoreApplication::instance())
         QCoreApplication::installTranslator(&m_translator);
+}
+
+const QList<QPair<QString, QString>> &AppLocalizations::languagesMap()
+{
+    static const QList<QPair<QString, QString>> map = {
+        {QStringLiteral("en"), QStringLiteral("English")},
+        {kArabic, QStringLiteral("العربية")},
+    };
+    return map;
+}
+
+QList<QLocale> AppLocalizations::supportedLocales()
+{
+    QList<QLocale> locales;
+    for (const auto &[code, name] : languagesMap())
+        locales << QLocale(QLocale::codeToLanguage(code));
+    return locales;
+}
+
+QStringList AppLocalizations::languages()
+{
+    QStringList names;
+    for (const auto &[code, name] : languagesMap())
+        names << name;
+    return names;
+}
+
+std::optional<QString> AppLocalizations::selectedLanguage()
+{
+    const QString current = currentLanguageCode();
+    for (const auto &[code, name] : languagesMap()) {
+        if (code == current)
+            return name;
+    }
+    return std::nullopt;
 }
 
 QString AppLocalizations::currentLanguageCode()
@@ -35,9 +102,49 @@ QString AppLocalizations::text(const QString &key)
     return instance().lookUp(key);
 }
 
+std::optional<QString> AppLocalizations::valueOfLang(const QString &key)
+{
+    const auto &tables = instance().m_translationsMap;
+    const auto table = tables.constFind(kArabic);
+    if (table == tables.constEnd() || !table->contains(key))
+        return std::nullopt;
+    return table->value(key);
+}
+
+void AppLocalizations::loadTranslations(const QString &folder)
+{
+    const LoggerWithTag logger = makeLogger(QStringLiteral("AppLocalizations"));
+    m_translationsMap.clear();
+    for (const auto &[code, name] : languagesMap()) {
+        const QString fileName = QStringLiteral("localization_%1.json").arg(code);
+        if (auto table = readTable(folder + u'/' + fileName))
+            m_translationsMap.insert(code, *std::move(table));
+        else
+            logger.error(QStringLiteral("Unable to load ") + fileName);
+    }
+}
+
+void AppLocalizations::setInitialLocale(const AppStorage &storage, const QLocale &device)
+{
+    const std::optional<QString> stored = storage.selectedLanguageCode();
+    const QString deviceCode = QLocale::languageToCode(device.language());
+    if (stored && isSupported(*stored))
+        setCurrentLanguage(*stored);
+    else if (isSupported(deviceCode))
+        setCurrentLanguage(deviceCode);
+    else
+        setCurrentLanguage(languagesMap().first().first);
+}
+
 void AppLocalizations::setCurrentLanguage(const QString &code)
 {
-    QLocale::setDefault(QLocale(code));
+    QLocale::setDefault(QLocale(QLocale::codeToLanguage(code)));
+    if (auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        application->setLayoutDirection(isSelectedLanguageRTL() ? Qt::RightToLeft : Qt::LeftToRight);
+        // Installing again posts a language change, on which the QML engine re-evaluates qsTr texts.
+        QCoreApplication::removeTranslator(&m_translator);
+        QCoreApplication::installTranslator(&m_translator);
+    }
     emit languageChanged();
 }
 
@@ -46,9 +153,14 @@ void AppLocalizations::setTable(const QString &code, QHash<QString, QString> tab
     m_translationsMap.insert(code, std::move(table));
 }
 
+bool AppLocalizations::isSupported(const QString &code)
+{
+    return std::any_of(languagesMap().begin(), languagesMap().end(), [&code](const auto &entry) { return entry.first == code; });
+}
+
 QString AppLocalizations::lookUp(const QString &key) const
 {
-    for (const QString &code : {currentLanguageCode(), kFallbackLanguage}) {
+    for (const QString &code : {currentLanguageCode(), languagesMap().first().first}) {
         const auto table = m_translationsMap.constFind(code);
         if (table == m_translationsMap.constEnd())
             continue;

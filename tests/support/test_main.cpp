@@ -2,10 +2,15 @@
 
 #include <QGuiApplication>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 // Every test binary runs inside a Qt application so coroutines, timers and QML have an event loop.
 int main(int argc, char *argv[])
 {
+    // CTest runs test cases in parallel processes: each gets a home of its own, so preferences and
+    // other app files of one never reach another.
+    const QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
     QStandardPaths::setTestModeEnabled(true);
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("VendoraTests"));

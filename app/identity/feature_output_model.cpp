@@ -1,0 +1,19 @@
+#include "feature_output_model.h"
+
+#include "json_fields.h"
+
+FeatureOutputModel FeatureOutputModel::fromJson(const QJsonObject &json)
+{
+    FeatureOutputModel feature{JsonFields::optionalString(json, QStringLiteral("id")),
+                               JsonFields::optionalString(json, QStringLiteral("title")), std::nullopt};
+    if (const auto totp = JsonFields::optionalObject(json, QStringLiteral("totp")))
+        feature.totp = TOTPOutputModel::fromJson(*totp);
+    return feature;
+}
+
+QJsonObject FeatureOutputModel::toJson() const
+{
+    return {{QStringLiteral("id"), JsonFields::orNull(id)},
+            {QStringLiteral("title"), JsonFields::orNull(title)},
+            {QStringLiteral("totp"), totp ? QJsonValue(totp->toJson()) : QJsonValue(QJsonValue::Null)}};
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+
+// A feature's one-time-code settings. `key` is a secret: never logged, never shown.
+struct TOTPOutputModel
+{
+    std::optional<QString> key;
+    std::optional<int> interval;
+    std::optional<bool> needsAuth;
+
+    // Throws JsonFieldError for a member of another type.
+    [[nodiscard]] static TOTPOutputModel fromJson(const QJsonObject &json);
+    [[nodiscard]] QJsonObject toJson() const;
+
+    bool operator==(const TOTPOutputModel &) const = default;
+};

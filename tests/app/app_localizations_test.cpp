@@ -1,0 +1,139 @@
+#include "app_localizations.h"
+#include "app_storage.h"
+#include "clean_preferences.h"
+#include "in_memory_credential_store.h"
+#include "support/log_capture.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQmlComponent>
+#include <QQmlEngine>
+
+namespace {
+
+const QString kFixture = QStringLiteral(VENDORA_TEST_DATA "/locale_fixture");
+
+class AppLocalizationsTest : public CleanPreferences
+{
+protected:
+    void TearDown() override
+    {
+        AppLocalizations::instance().loadTranslations();
+        AppLocalizations::instance().setCurrentLanguage(QStringLiteral("en"));
+    }
+
+    AppLocalizations &localizations = AppLocalizations::instance();
+};
+
+} // namespace
+
+TEST_F(AppLocalizationsTest, LookupFallsBackFromCurrentToEnglishToTheKey)
+{
+    localizations.loadTranslations(kFixture);
+    localizations.setCurrentLanguage(QStringLiteral("ar"));
+
+    EXPECT_EQ(AppLocalizations::text(QStringLiteral("greeting")), QStringLiteral("مرحبا"));
+    EXPECT_EQ(AppLocalizations::text(QStringLiteral("farewell")), QStringLiteral("Goodbye"));
+    EXPECT_EQ(AppLocalizations::text(QStringLiteral("no_such_key")), QStringLiteral("no_such_key"));
+    EXPECT_EQ(QCoreApplication::translate("Main", "greeting"), QStringLiteral("مرحبا")) << "qsTr in views takes the same path";
+}
+
+TEST_F(AppLocalizationsTest, ArabicValueWhateverTheCurrentLanguage)
+{
+    localizations.loadTranslations(kFixture);
+    localizations.setCurrentLanguage(QStringLiteral("en"));
+
+    EXPECT_EQ(AppLocalizations::valueOfLang(QStringLiteral("greeting")), QStringLiteral("مرحبا"));
+    EXPECT_FALSE(AppLocalizations::valueOfLang(QStringLiteral("farewell")).has_value());
+}
+
+TEST_F(AppLocalizationsTest, UnreadableTableIsLoggedAndFallsBackToEnglish)
+{
+    LogCapture capture;
+    localizations.loadTranslations(QStringLiteral(VENDORA_TEST_DATA "/locale_broken"));
+    localizations.setCurrentLanguage(QStringLiteral("ar"));
+
+    EXPECT_TRUE(capture.contains(QStringLiteral("Error: Unable to load localization_ar.json")));
+    EXPECT_FALSE(capture.contains(QStringLiteral("localization_en.json")));
+    EXPECT_EQ(AppLocalizations::text(QStringLiteral("greeting")), QStringLiteral("Hello"));
+    EXPECT_FALSE(AppLocalizations::valueOfLang(QStringLiteral("greeting")).has_value());
+}
+
+TEST_F(AppLocalizationsTest, ArabicIsLaidOutRightToLeft)
+{
+    localizations.setCurrentLanguage(QStringLiteral("ar"));
+    EXPECT_TRUE(AppLocalizations::isSelectedLanguageRTL());
+    EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(AppLocalizations::selectedLanguage(), QStringLiteral("العربية"));
+
+    localizations.setCurrentLanguage(QStringLiteral("en"));
+    EXPECT_FALSE(AppLocalizations::isSelectedLanguageRTL());
+    EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::LeftToRight);
+    EXPECT_EQ(AppLocalizations::selectedLanguage(), QStringLiteral("English"));
+}
+
+TEST_F(AppLocalizationsTest, LanguagesInOfferedOrder)
+{
+    EXPECT_EQ(AppLocalizations::languages(), (QStringList{QStringLiteral("English"), QStringLiteral("العربية")}));
+    EXPECT_EQ(AppLocalizations::supportedLocales(), (QList<QLocale>{QLocale(QLocale::English), QLocale(QLocale::Arabic)}));
+}
+
+TEST_F(AppLocalizationsTest, StartingLanguageIsStoredThenDeviceThenEnglish)
+{
+    const struct
+    {
+        const char *stored;
+        QLocale device;
+        const char *expected;
+    } cases[] = {
+        {nullptr, QLocale(QLocale::French, QLocale::France), "en"},
+        {nullptr, QLocale(QLocale::Arabic, QLocale::SaudiArabia), "ar"},
+        {"ar", QLocale(QLocale::English, QLocale::UnitedStates), "ar"},
+        {"de", QLocale(QLocale::English, QLocale::UnitedStates), "en"},
+        {"de", QLocale(QLocale::Arabic, QLocale::Egypt), "ar"},
+    };
+    AppStorage storage(std::make_shared<InMemoryCredentialStore>());
+    for (const auto &testCase : cases) {
+        SetUp();
+        if (testCase.stored)
+            storage.setSelectedLanguageCode(QString::fromLatin1(testCase.stored));
+        localizations.setInitialLocale(storage, testCase.device);
+        EXPECT_EQ(AppLocalizations::currentLanguageCode().toStdString(), testCase.expected)
+            << "stored " << (testCase.stored ? testCase.stored : "nothing") << ", device "
+            << testCase.device.name().toStdString();
+    }
+}
+
+TEST_F(AppLocalizationsTest, ShippedTablesLoadAndEveryEnglishKeyHasAnArabicText)
+{
+    LogCapture capture;
+    localizations.loadTranslations();
+    EXPECT_FALSE(capture.contains(QStringLiteral("Unable to load")));
+
+    QFile english(QStringLiteral(":/Vendora/assets/locale/localization_en.json"));
+    ASSERT_TRUE(english.open(QIODevice::ReadOnly));
+    const QStringList keys = QJsonDocument::fromJson(english.readAll()).object().keys();
+    ASSERT_FALSE(keys.isEmpty());
+    for (const QString &key : keys)
+        EXPECT_TRUE(AppLocalizations::valueOfLang(key).has_value()) << "no Arabic text for " << key.toStdString();
+}
+
+TEST_F(AppLocalizationsTest, ViewsFollowTheTextDirection)
+{
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport Vendora\n"
+                      "Item { LayoutMirroring.enabled: AppLocalizations.isSelectedLanguageRTL\n"
+                      "       property bool mirrored: LayoutMirroring.enabled }",
+                      QUrl());
+    const std::unique_ptr<QObject> view(component.create());
+    ASSERT_TRUE(view) << component.errorString().toStdString();
+
+    localizations.setCurrentLanguage(QStringLiteral("ar"));
+    EXPECT_TRUE(view->property("mirrored").toBool());
+    localizations.setCurrentLanguage(QStringLiteral("en"));
+    EXPECT_FALSE(view->property("mirrored").toBool());
+}
