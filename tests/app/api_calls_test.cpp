@@ -210,6 +210,7 @@ TEST_F(ApiCallsTest, TransportFailuresMapToTheirFailureClasses)
 
     EXPECT_THROW(await(ApiCalls::get(QStringLiteral("/api/dropped"))), ConnectionException);
 
+    HttpTransport::closeIdleConnections();
     service.stop();
     EXPECT_THROW(await(ApiCalls::get(QStringLiteral("/api/dropped"))), ConnectionException);
 }
