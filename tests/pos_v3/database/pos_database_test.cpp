@@ -1,0 +1,137 @@
+#include "pos_v3/database/entities/pos_payment_entity.h"
+#include "pos_v3/database/entities/pos_transaction_entity.h"
+#include "pos_v3/database/entities/pos_translation_entity.h"
+#include "pos_v3/database/pos_database.h"
+#include "support/await_failure.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+namespace {
+
+POSTransactionEntity sale(const QString &shiftId)
+{
+    POSTransactionEntity row;
+    row.transactionType = QStringLiteral("Sales");
+    row.shiftId = shiftId;
+    row.userId = QStringLiteral("cashier");
+    row.deviceId = QStringLiteral("device-1");
+    row.customerId = QStringLiteral("CUST-1");
+    row.grandTotal = 12.5;
+    row.currency = QStringLiteral("EGP");
+    row.timestamp = QStringLiteral("2024-05-01T10:20:30.123Z");
+    row.isSynced = false;
+    return row;
+}
+
+class POSDatabaseTest : public ::testing::Test
+{
+protected:
+    std::shared_ptr<POSDatabase> open() { return await(POSDatabase::open(m_dir.filePath(QStringLiteral("POS-test.db")))); }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(POSDatabaseTest, NewFileHasTheFullSchemaAtVersion15)
+{
+    auto database = open();
+    const auto count = [&](const char *type) {
+        return await(database->run([type](SqlConnection &connection) {
+            return *connection.queryInteger(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = ?1 "
+                                                           "AND name NOT LIKE 'sqlite_%'"),
+                                            {type});
+        }));
+    };
+    EXPECT_EQ(count("table"), 48);
+    EXPECT_EQ(count("index"), 25);
+    EXPECT_EQ(count("view"), 1);
+    EXPECT_EQ(await(database->run([](SqlConnection &connection) { return connection.userVersion(); })), 15);
+}
+
+TEST_F(POSDatabaseTest, EntityRoundTripKeepsNullsFlagsAndAssignsKeys)
+{
+    auto database = open();
+    auto row = sale(QStringLiteral("SHIFT-1"));
+    row.needsReview = true;
+    const qint64 key = await(database->run([row](SqlConnection &connection) { return connection.insert(row); }));
+    const auto stored = await(database->run([key](SqlConnection &connection) {
+        return connection.queryOne<POSTransactionEntity>(
+            QStringLiteral("SELECT * FROM POSTransactionEntity WHERE dbTransactionId = ?1"), {key});
+    }));
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->dbTransactionId, key);
+    EXPECT_EQ(stored->transactionId, std::nullopt);
+    EXPECT_EQ(stored->isSynced, false);
+    EXPECT_EQ(stored->hasFailed, std::nullopt);
+    EXPECT_EQ(stored->needsReview, true);
+    EXPECT_EQ(stored->grandTotal, 12.5);
+    EXPECT_EQ(stored->customerId, QStringLiteral("CUST-1"));
+}
+
+TEST_F(POSDatabaseTest, ForeignKeysAreEnforced)
+{
+    auto database = open();
+    POSPaymentEntity orphan;
+    orphan.dbTransactionId = 999;
+    orphan.paymentMethod = QStringLiteral("Cash");
+    const auto error =
+        awaitFailure(database->run([orphan](SqlConnection &connection) { return connection.insert(orphan); }));
+    ASSERT_TRUE(error.has_value());
+    EXPECT_NE(error->find("FOREIGN KEY"), std::string::npos);
+}
+
+TEST_F(POSDatabaseTest, FailingTransactionLeavesNothingAndJoinedBodiesShareIt)
+{
+    auto database = open();
+    EXPECT_TRUE(awaitFailure(database->transaction([](SqlConnection &connection) {
+                     const qint64 key = connection.insert(sale(QStringLiteral("SHIFT-1")));
+                     // The inner body joins the open transaction, so its failure undoes the outer insert too.
+                     connection.transaction([key](SqlConnection &inner) {
+                         POSPaymentEntity payment;
+                         payment.dbTransactionId = key;
+                         payment.paymentMethod = QStringLiteral("Cash");
+                         inner.insert(payment);
+                         inner.insert(sale(QStringLiteral("SHIFT-1")), OnConflict::Abort);
+                         POSPaymentEntity orphan = payment;
+                         orphan.dbTransactionId = key + 100;
+                         inner.insert(orphan);
+                     });
+                 }))
+                    .has_value());
+    const auto rows = await(database->run([](SqlConnection &connection) {
+        return *connection.queryInteger(QStringLiteral(
+            "SELECT (SELECT count(*) FROM POSTransactionEntity) + (SELECT count(*) FROM POSPaymentEntity)"));
+    }));
+    EXPECT_EQ(rows, 0);
+}
+
+TEST_F(POSDatabaseTest, ReplaceAndUpdateUseTheRowKey)
+{
+    auto database = open();
+    POSTranslationEntity title{QStringLiteral("en"), QStringLiteral("CUST-1"), QStringLiteral("Walk-in")};
+    auto later = title;
+    later.translationValue = QStringLiteral("Walk-in customer");
+    await(database->run([title, later](SqlConnection &connection) {
+        connection.insert(title, OnConflict::Replace);
+        connection.insert(later, OnConflict::Replace);
+    }));
+    auto rows = await(database->run([](SqlConnection &connection) {
+        return connection.query<POSTranslationEntity>(QStringLiteral("SELECT * FROM POSTranslationEntity"));
+    }));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows.front().translationValue, QStringLiteral("Walk-in customer"));
+
+    auto row = sale(QStringLiteral("SHIFT-1"));
+    row.dbTransactionId = await(database->run([row](SqlConnection &connection) { return connection.insert(row); }));
+    row.notes = QStringLiteral("edited");
+    row.grandTotal = 3;
+    EXPECT_EQ(await(database->run([row](SqlConnection &connection) { return connection.update(row); })), 1);
+    const auto stored = await(database->run([](SqlConnection &connection) {
+        return connection.queryOne<POSTransactionEntity>(QStringLiteral("SELECT * FROM POSTransactionEntity"));
+    }));
+    EXPECT_EQ(stored->notes, QStringLiteral("edited"));
+    EXPECT_EQ(stored->grandTotal, 3.0);
+}
+
+} // namespace
