@@ -65,7 +65,7 @@ protected:
             [entity = std::move(entity)](SqlConnection &connection) { return connection.update(entity); });
     }
 
-    // Inserts a list in one transaction (joining none: the whole list or nothing).
+    // Inserts a list in one transaction: the whole list or nothing.
     template<SqlEntity Entity>
     QCoro::Task<> insertAll(std::vector<Entity> entities, OnConflict onConflict)
     {

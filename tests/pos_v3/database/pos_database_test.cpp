@@ -110,6 +110,10 @@ TEST_F(POSDatabaseTest, ReplaceAndUpdateUseTheRowKey)
 {
     auto database = open();
     POSTranslationEntity title{QStringLiteral("en"), QStringLiteral("CUST-1"), QStringLiteral("Walk-in")};
+    await(database->run([](SqlConnection &connection) {
+        connection.executeScript(QStringLiteral("INSERT INTO POSTranslationEntity VALUES ('en', 'EGP', 'Pound');"
+                                                "INSERT INTO POSTranslationEntity VALUES ('ar', 'EGP', 'جنيه');"));
+    }));
     auto later = title;
     later.translationValue = QStringLiteral("Walk-in customer");
     await(database->run([title, later](SqlConnection &connection) {
@@ -117,10 +121,15 @@ TEST_F(POSDatabaseTest, ReplaceAndUpdateUseTheRowKey)
         connection.insert(later, OnConflict::Replace);
     }));
     auto rows = await(database->run([](SqlConnection &connection) {
-        return connection.query<POSTranslationEntity>(QStringLiteral("SELECT * FROM POSTranslationEntity"));
+        return connection.query<POSTranslationEntity>(
+            QStringLiteral("SELECT * FROM POSTranslationEntity WHERE translationKey = ?1"), {QStringLiteral("CUST-1")});
     }));
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows.front().translationValue, QStringLiteral("Walk-in customer"));
+    EXPECT_EQ(await(database->run([](SqlConnection &connection) {
+                  return *connection.queryInteger(QStringLiteral("SELECT count(*) FROM POSTranslationEntity"));
+              })),
+              3);
 
     auto row = sale(QStringLiteral("SHIFT-1"));
     row.dbTransactionId = await(database->run([row](SqlConnection &connection) { return connection.insert(row); }));
