@@ -1,5 +1,6 @@
 #include "pos_v3/database/entities/pos_payment_entity.h"
 #include "pos_v3/database/entities/pos_transaction_entity.h"
+#include "pos_v3/database/entities/pos_item_view.h"
 #include "pos_v3/database/entities/pos_translation_entity.h"
 #include "pos_v3/database/pos_database.h"
 #include "support/await_failure.h"
@@ -141,6 +142,68 @@ TEST_F(POSDatabaseTest, ReplaceAndUpdateUseTheRowKey)
     }));
     EXPECT_EQ(stored->notes, QStringLiteral("edited"));
     EXPECT_EQ(stored->grandTotal, 3.0);
+}
+
+} // namespace
+
+namespace {
+
+qint64 count(POSDatabase &database, const QString &sql)
+{
+    return await(database.run([sql](SqlConnection &connection) { return *connection.queryInteger(sql); }));
+}
+
+TEST_F(POSDatabaseTest, ItemViewPairsEveryBatchSerialAndBarcodeOfAnItem)
+{
+    auto database = open();
+    await(database->run([](SqlConnection &connection) {
+        connection.executeScript(QStringLiteral(
+            "INSERT INTO POSItemEntity VALUES ('A', 'Aspirin', 'Drugs', 1, 1, NULL, NULL, NULL, 0, 5, 10, 'Box', '', NULL);"
+            "INSERT INTO POSItemEntity VALUES ('G', 'Gauze', 'Care', 0, 0, NULL, NULL, NULL, 0, 1, 3, 'Unit', '', NULL);"
+            "INSERT INTO POSItemBatchEntity (batchId, itemCode, batchQty) VALUES ('B1', 'A', 4), ('B2', 'A', 6);"
+            "INSERT INTO POSItemSerialEntity (serialNumber, itemCode, batchNumber, status) VALUES "
+            "('S1', 'A', 'B1', 'Active'), ('S2', 'A', 'B2', 'Active'), ('S3', 'A', NULL, 'Delivered');"
+            "INSERT INTO POSItemBarcodeEntity (barcode, itemCode) VALUES ('111', 'A'), ('222', 'A');"));
+    }));
+    EXPECT_EQ(count(*database, QStringLiteral("SELECT count(*) FROM POSItemView WHERE id = 'A'")), 12);
+    const auto gauze = await(database->run([](SqlConnection &connection) {
+        return connection.query<POSItemView>(QStringLiteral("SELECT * FROM POSItemView WHERE id = 'G'"));
+    }));
+    ASSERT_EQ(gauze.size(), 1u);
+    EXPECT_EQ(gauze.front().title, QStringLiteral("Gauze"));
+    EXPECT_EQ(gauze.front().batchNumber, std::nullopt);
+    EXPECT_EQ(gauze.front().barcode, std::nullopt);
+
+    // Deleting an item takes its batches and serials with it.
+    await(database->run([](SqlConnection &connection) {
+        connection.execute(QStringLiteral("DELETE FROM POSItemEntity WHERE itemCode = ?1"), {QStringLiteral("A")});
+    }));
+    EXPECT_EQ(count(*database, QStringLiteral("SELECT count(*) FROM POSItemBatchEntity")), 0);
+    EXPECT_EQ(count(*database, QStringLiteral("SELECT count(*) FROM POSItemSerialEntity")), 0);
+}
+
+TEST_F(POSDatabaseTest, UniqueIndexesKeepOneRowPerKey)
+{
+    auto database = open();
+    const auto fails = [&](const char *sql) {
+        return awaitFailure(database->run([sql](SqlConnection &connection) {
+                   connection.executeScript(QString::fromUtf8(sql));
+               }))
+            .has_value();
+    };
+    EXPECT_FALSE(fails("INSERT INTO POSPaymentMethodEntity (allowInReturns, posProfile, id, title) VALUES "
+                       "(1, 'P1', 'Cash', 'Cash'), (1, 'P2', 'Cash', 'Cash')"));
+    EXPECT_TRUE(fails("INSERT INTO POSPaymentMethodEntity (allowInReturns, posProfile, id, title) VALUES "
+                      "(0, 'P1', 'Cash', 'Cash again')"));
+    EXPECT_TRUE(fails("INSERT INTO SalesTaxEntity (rate, isIncluded, posProfile, id, title) VALUES "
+                      "(14, 1, 'P1', 'VAT', 'VAT'), (5, 0, 'P1', 'VAT', 'VAT')"));
+    EXPECT_TRUE(fails("INSERT INTO POSTerritoryEntity (id, title) VALUES ('T', 'Cairo'), ('T', 'Giza')"));
+    // A customer id is unique when present; customers without one may coexist.
+    EXPECT_FALSE(fails("INSERT INTO POSCustomerEntity (id, title, customerGroupId, totalUnpaid, creditLimit) VALUES "
+                       "(NULL, 'A', 'G', 0, 0), (NULL, 'B', 'G', 0, 0), ('C1', 'C', 'G', 0, 0)"));
+    EXPECT_TRUE(fails("INSERT INTO POSCustomerEntity (id, title, customerGroupId, totalUnpaid, creditLimit) VALUES "
+                      "('C1', 'D', 'G', 0, 0)"));
+    EXPECT_TRUE(fails("INSERT INTO POSShiftAmountEntity (dbShiftId, paymentMethod, amount) VALUES (7, 'Cash', 1)"));
 }
 
 } // namespace
