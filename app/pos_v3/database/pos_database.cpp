@@ -1,5 +1,10 @@
 #include "pos_database.h"
 
+#include "daos/pos_contract_dao.h"
+#include "daos/pos_contractor_dao.h"
+#include "daos/pos_item_attribute_dao.h"
+#include "daos/pos_item_attribute_value_dao.h"
+#include "daos/pos_item_picture_dao.h"
 #include "pos_dao.h"
 #include "pos_database_migration.h"
 #include "pos_schema.h"
@@ -65,4 +70,29 @@ QCoro::Task<std::shared_ptr<POSDatabase>> POSDatabase::open(const QString &path)
         database->m_connection = std::move(connection);
     });
     co_return database;
+}
+
+POSItemPictureDAO &POSDatabase::itemPictureDAO()
+{
+    return dao<POSItemPictureDAO>();
+}
+
+POSItemAttributeDAO &POSDatabase::itemAttributeDAO()
+{
+    return dao<POSItemAttributeDAO>();
+}
+
+POSItemAttributeValueDAO &POSDatabase::itemAttributeValueDAO()
+{
+    return dao<POSItemAttributeValueDAO>();
+}
+
+POSContractDAO &POSDatabase::contractDAO()
+{
+    return dao<POSContractDAO>();
+}
+
+POSContractorDAO &POSDatabase::contractorDAO()
+{
+    return dao<POSContractorDAO>();
 }

@@ -14,6 +14,11 @@
 #include <unordered_map>
 
 class POSDao;
+class POSContractDAO;
+class POSContractorDAO;
+class POSItemAttributeDAO;
+class POSItemAttributeValueDAO;
+class POSItemPictureDAO;
 
 // The organisation's open point-of-sale database: one connection, used only on its own worker
 // thread, where every statement runs in the order it was issued; results come back as tasks
@@ -48,6 +53,14 @@ public:
             return connection.transaction(body);
         });
     }
+
+    // Named DAO getters: each DAO lives in daos/, in its own file named after it, and its getter
+    // here is defined in pos_database.cpp as dao<ThatDAO>().
+    POSItemPictureDAO &itemPictureDAO();
+    POSItemAttributeDAO &itemAttributeDAO();
+    POSItemAttributeValueDAO &itemAttributeValueDAO();
+    POSContractDAO &contractDAO();
+    POSContractorDAO &contractorDAO();
 
     // The DAO of a given class over this database, made on first use.
     template<typename Dao>
