@@ -75,7 +75,9 @@ T readValue(const SQLite::Column &value)
             return std::nullopt;
         return readValue<typename T::value_type>(value);
     } else if constexpr (std::is_same_v<T, QString>) {
-        return QString::fromUtf8(value.getText(""), value.getBytes());
+        // The text first, then its length: SQLite's safe order for a value it may convert.
+        const char *text = value.getText("");
+        return QString::fromUtf8(text, value.getBytes());
     } else if constexpr (std::is_same_v<T, bool>) {
         return value.getInt64() != 0;
     } else if constexpr (std::is_same_v<T, double>) {
