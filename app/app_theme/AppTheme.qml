@@ -5,14 +5,14 @@ import Vendora
 // The app's named colours, sizes and fonts; views take every look value from here.
 QtObject {
     readonly property color primary: "#EB5333"
-    readonly property color onPrimary: "white"
+    readonly property color textOnPrimary: "white"
     readonly property color secondary: "#F9AD42"
-    readonly property color onSecondary: "black"
+    readonly property color textOnSecondary: "black"
     readonly property color error: "#B00020"
-    readonly property color onError: "white"
+    readonly property color textOnError: "white"
     readonly property color background: "white"
     readonly property color surface: "white"
-    readonly property color onSurface: "black"
+    readonly property color textOnSurface: "black"
     readonly property color primaryContainer: "#B1341A"
     readonly property color secondaryContainer: "#C88321"
     readonly property color accent: "#F9AD42"

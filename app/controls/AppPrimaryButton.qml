@@ -12,7 +12,7 @@ Button {
     font.bold: true
     contentItem: Label {
         text: root.label
-        color: AppTheme.onPrimary
+        color: AppTheme.textOnPrimary
         font: root.font
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
