@@ -13,9 +13,10 @@ Item {
             parent: root.Overlay.overlay
         }
     }
-    AppToastOverlay {
-        parent: root.Overlay.overlay
-        anchors.fill: parent
-        z: 1000
+    Instantiator {
+        model: AppDialogService.toasts
+        delegate: AppToast {
+            parent: root.Overlay.overlay
+        }
     }
 }

@@ -17,6 +17,8 @@ ColumnLayout {
 
     spacing: 2
     Label {
+        // Start-aligned in either direction, also for Latin text in Arabic.
+        horizontalAlignment: Text.AlignLeft
         text: root.label + (root.isMandatory ? " *" : "")
         color: root.errorText ? AppTheme.errorRed : AppTheme.grey
         font.family: AppTheme.fontFamily
@@ -44,6 +46,7 @@ ColumnLayout {
         }
     }
     Label {
+        horizontalAlignment: Text.AlignLeft
         visible: root.errorText !== ""
         text: root.errorText
         color: AppTheme.errorRed

@@ -17,6 +17,8 @@ ItemDelegate {
     contentItem: Row {
         spacing: AppTheme.smallSpacing
         Label {
+            // Start-aligned in either direction, also for Latin text in Arabic.
+            horizontalAlignment: Text.AlignLeft
             width: parent.width - toggle.width - parent.spacing
             anchors.verticalCenter: parent.verticalCenter
             text: root.value ? root.onLabel : root.offLabel

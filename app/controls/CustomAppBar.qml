@@ -32,7 +32,7 @@ ToolBar {
         anchors.left: parent.left
         anchors.verticalCenter: parent.verticalCenter
         visible: root.hasLeading
-        icon.source: root.hasBackButton ? "qrc:/Vendora/assets/icons/back.svg" : "qrc:/Vendora/assets/home_button_icon.svg"
+        icon.source: root.hasBackButton ? (AppDirectionality.isRightToLeft ? "qrc:/Vendora/assets/icons/back_rtl.svg" : "qrc:/Vendora/assets/icons/back.svg") : "qrc:/Vendora/assets/home_button_icon.svg"
         icon.color: AppTheme.text
         icon.width: AppTheme.appBarIconSize
         icon.height: AppTheme.appBarIconSize

@@ -16,6 +16,7 @@ Button {
     topPadding: 0
     bottomPadding: 0
     font.family: AppTheme.fontFamily
+    font.capitalization: Font.MixedCase
     icon.color: root.foregroundColor
     icon.width: 18
     icon.height: 18

@@ -16,6 +16,8 @@ Column {
         width: parent.width
         verticalDensity: 4
         title: Label {
+            // Start-aligned in either direction, also for Latin text in Arabic.
+            horizontalAlignment: Text.AlignLeft
             text: root.title
             color: AppTheme.grey
             font.family: AppTheme.fontFamily
@@ -24,6 +26,7 @@ Column {
             wrapMode: Text.Wrap
         }
         subtitle: Label {
+            horizontalAlignment: Text.AlignLeft
             text: root.value
             color: AppTheme.text
             font.family: AppTheme.fontFamily

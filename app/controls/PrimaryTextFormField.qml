@@ -19,6 +19,8 @@ ColumnLayout {
 
     spacing: 2
     Label {
+        // Start-aligned in either direction, also for Latin text in Arabic.
+        horizontalAlignment: Text.AlignLeft
         visible: root.label !== ""
         text: root.label
         color: AppTheme.grey
@@ -40,6 +42,7 @@ ColumnLayout {
         onAccepted: root.submitted(field.text)
         onActiveFocusChanged: root.focusMoved(field.activeFocus)
         Label {
+            horizontalAlignment: Text.AlignLeft
             id: suffix
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
@@ -59,6 +62,7 @@ ColumnLayout {
         }
     }
     Label {
+        horizontalAlignment: Text.AlignLeft
         visible: root.errorText !== ""
         text: root.errorText
         color: AppTheme.errorRed

@@ -31,7 +31,7 @@ ToolBar {
     Component {
         id: backArrow
         ToolButton {
-            icon.source: "qrc:/Vendora/assets/icons/back.svg"
+            icon.source: (AppDirectionality.isRightToLeft ? "qrc:/Vendora/assets/icons/back_rtl.svg" : "qrc:/Vendora/assets/icons/back.svg")
             icon.color: "black"
             icon.width: AppTheme.appBarIconSize
             icon.height: AppTheme.appBarIconSize

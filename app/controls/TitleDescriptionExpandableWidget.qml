@@ -20,6 +20,8 @@ ColumnLayout {
     spacing: 10
 
     Label {
+        // Start-aligned in either direction, also for Latin text in Arabic.
+        horizontalAlignment: Text.AlignLeft
         Layout.fillWidth: true
         Layout.leftMargin: 30
         Layout.rightMargin: 30

@@ -25,8 +25,9 @@ class AppDialogService : public QObject
     Q_PROPERTY(AppSurfaceModel *surfaces READ surfaces CONSTANT)
 
 public:
-    // The root view makes the one service; views reach it as the QML singleton.
-    explicit AppDialogService(QObject *parent = nullptr);
+    // The root view makes the one service; views reach it as the QML singleton through create().
+    // No default constructor, so the QML engine uses create() instead of making a second service.
+    explicit AppDialogService(QObject *parent);
     ~AppDialogService() override;
     static AppDialogService *create(QQmlEngine *engine, QJSEngine *scriptEngine);
     [[nodiscard]] static AppDialogService *current();

@@ -96,7 +96,7 @@ protected:
     QString m_language;
     QString m_outputDir;
     LogCapture m_log;
-    AppDialogService m_service;
+    AppDialogService m_service{nullptr};
     std::unique_ptr<QQmlApplicationEngine> m_engine;
 };
 

@@ -90,8 +90,8 @@ inline const QString kTiles = QStringLiteral(R"qml(
         CustomListTile {
             width: 480
             leading: ProfilePicturePlaceholder { imageUrl: "   " }
-            title: Label { text: qsTr("need_technical_support"); wrapMode: Text.Wrap }
-            subtitle: Label { text: qsTr("no_internet"); wrapMode: Text.Wrap; color: AppTheme.grey }
+            title: Label { text: qsTr("need_technical_support"); wrapMode: Text.Wrap; horizontalAlignment: Text.AlignLeft }
+            subtitle: Label { text: qsTr("no_internet"); wrapMode: Text.Wrap; color: AppTheme.grey; horizontalAlignment: Text.AlignLeft }
             trailing: AppIcon { source: "qrc:/Vendora/assets/icons/check.svg"; color: AppTheme.success }
             background: Rectangle { color: "white" }
         }
@@ -100,12 +100,12 @@ inline const QString kTiles = QStringLiteral(R"qml(
             dense: true
             selected: true
             selectedTileColor: "#FDE3D6"
-            title: Label { text: "selected dense"; color: AppTheme.primary }
+            title: Label { text: "selected dense"; color: AppTheme.primary; horizontalAlignment: Text.AlignLeft }
         }
         CustomListTile {
             width: 480
             enabled: false
-            title: Label { text: "disabled"; color: AppTheme.disabled }
+            title: Label { text: "disabled"; color: AppTheme.disabled; horizontalAlignment: Text.AlignLeft }
             subtitle: Label { text: qsTr("offline"); color: AppTheme.disabled }
         }
         ItemInfoWidget { preferredWidth: 480; title: qsTr("error_details"); value: "INV-0001" }

@@ -34,6 +34,8 @@ Item {
         width: parent.width - 2 * AppTheme.smallSpacing
         spacing: AppTheme.smallSpacing
         Label {
+            // Start-aligned in either direction, also for Latin text in Arabic.
+            horizontalAlignment: Text.AlignLeft
             visible: root.title !== ""
             width: parent.width
             text: root.title

@@ -14,6 +14,8 @@ Column {
         dense: true
         onClicked: root.tapped()
         title: Label {
+            // Start-aligned in either direction, also for Latin text in Arabic.
+            horizontalAlignment: Text.AlignLeft
             text: root.title
             color: AppTheme.text
             font.family: AppTheme.fontFamily
@@ -21,6 +23,7 @@ Column {
             elide: Text.ElideRight
         }
         subtitle: Label {
+            horizontalAlignment: Text.AlignLeft
             text: root.subtitle
             color: AppTheme.grey
             font.family: AppTheme.fontFamily

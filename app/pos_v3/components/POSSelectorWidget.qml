@@ -19,6 +19,8 @@ Column {
         enabled: root.isEnabled
         onClicked: root.selectRequested()
         title: Label {
+            // Start-aligned in either direction, also for Latin text in Arabic.
+            horizontalAlignment: Text.AlignLeft
             text: root.title + (root.isRequired ? " *" : "")
             color: AppTheme.text
             font.family: AppTheme.fontFamily
@@ -26,6 +28,7 @@ Column {
             elide: Text.ElideRight
         }
         subtitle: Label {
+            horizontalAlignment: Text.AlignLeft
             visible: root.controller.hasSelection
             text: root.controller.selectedItem.title ?? ""
             color: AppTheme.text
