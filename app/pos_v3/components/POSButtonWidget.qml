@@ -55,7 +55,9 @@ Item {
 
     Rectangle {
         visible: root.badgeCount > 0
-        x: POSButtonMetrics.badgeShift(root.Window.width, root.Window.height, root.preferredWidth, false)
+        x: (AppDirectionality.isRightToLeft ? root.width - width : 0)
+           + POSButtonMetrics.badgeShift(root.Window.width, root.Window.height, root.preferredWidth,
+                                         AppDirectionality.isRightToLeft)
         y: -10
         width: 2 * AppTheme.badgeOuterRadius
         height: width
