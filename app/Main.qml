@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Vendora
 
 ApplicationWindow {
     id: root
@@ -12,4 +13,6 @@ ApplicationWindow {
         anchors.centerIn: parent
         text: "Vendora"
     }
+
+    AppSurfaceHost {}
 }

@@ -1,5 +1,8 @@
 #include "app_entry.h"
 
+#include "app_theme/app_fonts.h"
+#include "controls/app_dialog_service.h"
+
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
@@ -10,6 +13,10 @@ int vendora_run(int argc, char *argv[])
     QGuiApplication::setApplicationName(QStringLiteral("Vendora"));
     QGuiApplication::setOrganizationName(QStringLiteral("Vendora"));
     QQuickStyle::setStyle(QStringLiteral("Material"));
+
+    AppFonts::load();
+    // The one service behind every dialog, sheet and toast; Main.qml hosts its views.
+    AppDialogService dialogs(nullptr);
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
