@@ -8,6 +8,9 @@ ApplicationWindow {
     width: 1024
     height: 768
     visible: true
+    font.family: AppTheme.fontFamily
+    LayoutMirroring.enabled: AppDirectionality.isRightToLeft
+    LayoutMirroring.childrenInherit: true
 
     Label {
         anchors.centerIn: parent

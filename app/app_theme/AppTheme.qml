@@ -28,6 +28,7 @@ QtObject {
     readonly property color plainToast: "#DD22242A"
     readonly property color scrim: "#80000000"
     readonly property color shadow: "#33000000"
+    // The faint white of large captions on the primary colour (bold 20, line height 1.2).
     readonly property color whiteTranslucent: "#73FFFFFF"
     readonly property color avatarDisc: "#FDE3D6"
 
@@ -72,7 +73,6 @@ QtObject {
     readonly property int badgeOuterRadius: 12
     readonly property int badgeInnerRadius: 10
     readonly property int emptyImageSize: 200
-    readonly property int avatarSize: 36
 
     readonly property int themeAnimation: 200
     readonly property int shapeAnimation: 500
