@@ -56,8 +56,8 @@ QtObject {
     readonly property int toastDefaultTop: 120
     readonly property int toastInsetLandscape: 600
     readonly property int toastInsetPortrait: 60
-    // Three lines of the toast's 12-point text; longer texts shrink to fit down to 10 points.
-    readonly property int toastTextHeight: 52
+    // Three lines of the toast's text (Arabic lines are taller); longer texts shrink to fit down to 10 points.
+    readonly property int toastTextHeight: AppDirectionality.isArabicSelected ? 70 : 56
 
     readonly property int popupRadius: 30
     readonly property int popupMinSize: 100
