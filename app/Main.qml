@@ -8,12 +8,14 @@ ApplicationWindow {
     width: 1024
     height: 768
     visible: true
-
-    LayoutMirroring.enabled: AppLocalizations.isSelectedLanguageRTL
+    font.family: AppTheme.fontFamily
+    LayoutMirroring.enabled: AppDirectionality.isRightToLeft
     LayoutMirroring.childrenInherit: true
 
     Label {
         anchors.centerIn: parent
         text: qsTr("app_name")
     }
+
+    AppSurfaceHost {}
 }

@@ -2,6 +2,8 @@
 
 #include "app_localizations.h"
 #include "app_storage.h"
+#include "app_theme/app_fonts.h"
+#include "controls/app_dialog_service.h"
 #include "keychain_credential_store.h"
 
 #include <QGuiApplication>
@@ -18,6 +20,9 @@ int vendora_run(int argc, char *argv[])
     const auto credentials = std::make_shared<KeychainCredentialStore>();
     AppLocalizations::instance().loadTranslations();
     AppLocalizations::instance().setInitialLocale(AppStorage(credentials));
+    AppFonts::load();
+    // The one service behind every dialog, sheet and toast; Main.qml hosts its views.
+    AppDialogService dialogs(nullptr);
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
