@@ -1,27 +1,32 @@
 #pragma once
 
+#include "call_failures.h"
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QString>
 
 #include <optional>
-#include <stdexcept>
 
-// A JSON member of the wrong type, or a required member that is missing.
-class JsonFieldError : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// Type-checked reading of JSON members: a missing member or null reads as absent, any other type
-// than the expected one throws JsonFieldError naming the member.
+// Type-checked reading of JSON: a missing member or null reads as absent, a value of another type
+// than the expected one throws TypeException naming the member.
 namespace JsonFields {
+
+[[nodiscard]] QJsonObject object(const QJsonValue &value, const QString &record);
+[[nodiscard]] QString text(const QJsonValue &value, const QString &record);
 
 [[nodiscard]] std::optional<QString> optionalString(const QJsonObject &json, const QString &key);
 [[nodiscard]] QString requiredString(const QJsonObject &json, const QString &key);
 [[nodiscard]] std::optional<int> optionalInt(const QJsonObject &json, const QString &key);
 [[nodiscard]] std::optional<bool> optionalBool(const QJsonObject &json, const QString &key);
 [[nodiscard]] std::optional<QJsonObject> optionalObject(const QJsonObject &json, const QString &key);
+[[nodiscard]] std::optional<QJsonArray> optionalArray(const QJsonObject &json, const QString &key);
+
+// Parses an answer body; a body that is not JSON fails with a FormatException.
+[[nodiscard]] QJsonValue parse(const QByteArray &body);
 
 // An absent value is written as JSON null.
 template<typename T>
