@@ -1,13 +1,10 @@
-#include "app_localizations.h"
-#include "app_theme/app_fonts.h"
 #include "support/log_capture.h"
+#include "support/screenshots.h"
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -46,12 +43,7 @@ Window {
 class AppOfflineScaffoldScreenshot : public ::testing::TestWithParam<std::tuple<const char *, bool>>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        QQuickStyle::setStyle(QStringLiteral("Material"));
-        AppFonts::load();
-        AppLocalizations::instance().loadTranslations();
-    }
+    static void SetUpTestSuite() { Screenshots::prepareViews(); }
 
     void TearDown() override { AppLocalizations::instance().setCurrentLanguage(QStringLiteral("en")); }
 
@@ -79,10 +71,7 @@ TEST_P(AppOfflineScaffoldScreenshot, StatusBarSitsUnderTheAppBar)
     EXPECT_EQ(header->height(), 80);
 
     QTest::qWait(300);
-    const QString dir = qEnvironmentVariable("VENDORA_SCREENSHOT_DIR", QDir::tempPath() + QStringLiteral("/screenshots"));
-    QDir().mkpath(dir);
-    const QString file = dir + QStringLiteral("/offline_scaffold_%1_%2.png").arg(online ? QStringLiteral("online") : QStringLiteral("offline"), QString::fromLatin1(language));
-    EXPECT_TRUE(window->grabWindow().save(file)) << file.toStdString();
+    EXPECT_TRUE(Screenshots::save(*window, online ? QStringLiteral("offline_scaffold_online") : QStringLiteral("offline_scaffold_offline")));
 }
 
 INSTANTIATE_TEST_SUITE_P(LanguagesAndStates, AppOfflineScaffoldScreenshot,

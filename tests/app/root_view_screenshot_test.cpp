@@ -2,7 +2,6 @@
 #include "app_router.h"
 #include "app_state.h"
 #include "app_storage.h"
-#include "app_theme/app_fonts.h"
 #include "configuration/app_policy_presenter.h"
 #include "configuration/unauthorized_handler.h"
 #include "unauthorized_exception.h"
@@ -10,13 +9,12 @@
 #include "in_memory_credential_store.h"
 #include "support/await.h"
 #include "support/log_capture.h"
+#include "support/screenshots.h"
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -33,20 +31,9 @@ QCoro::Task<> noSubscription(QString)
 class RootViewScreenshot : public ::testing::TestWithParam<const char *>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        QQuickStyle::setStyle(QStringLiteral("Material"));
-        AppFonts::load();
-        AppLocalizations::instance().loadTranslations();
-    }
+    static void SetUpTestSuite() { Screenshots::prepareViews(); }
 
-    void SetUp() override
-    {
-        m_language = QString::fromLatin1(GetParam());
-        AppLocalizations::instance().setCurrentLanguage(m_language);
-        m_outputDir = qEnvironmentVariable("VENDORA_SCREENSHOT_DIR", QDir::tempPath() + QStringLiteral("/screenshots"));
-        QDir().mkpath(m_outputDir);
-    }
+    void SetUp() override { AppLocalizations::instance().setCurrentLanguage(QString::fromLatin1(GetParam())); }
 
     void TearDown() override { AppLocalizations::instance().setCurrentLanguage(QStringLiteral("en")); }
 
@@ -75,14 +62,9 @@ protected:
     void capture(QQuickWindow *window, const QString &name)
     {
         QTest::qWait(400);
-        const QImage image = window->grabWindow();
-        ASSERT_FALSE(image.isNull());
-        const QString file = m_outputDir + QStringLiteral("/root_%1_%2.png").arg(name, m_language);
-        EXPECT_TRUE(image.save(file)) << file.toStdString();
+        EXPECT_TRUE(Screenshots::save(*window, QStringLiteral("root_") + name)) << name.toStdString();
     }
 
-    QString m_language;
-    QString m_outputDir;
     LogCapture m_log;
     AppDialogService m_dialogs{nullptr};
     std::unique_ptr<AppState> m_state;

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QDir>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QString>
+
+#include "app_localizations.h"
+#include "app_theme/app_fonts.h"
+
+// What every screenshot test of a view needs: the app's style, fonts and texts, and one folder
+// (VENDORA_SCREENSHOT_DIR, else a temporary one) for the pictures.
+namespace Screenshots {
+
+inline void prepareViews()
+{
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    AppFonts::load();
+    AppLocalizations::instance().loadTranslations();
+}
+
+// Saves the window's picture as "<name>_<language>.png"; answers whether it was written.
+inline bool save(QQuickWindow &window, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("VENDORA_SCREENSHOT_DIR", QDir::tempPath() + QStringLiteral("/screenshots"));
+    QDir().mkpath(dir);
+    const QImage image = window.grabWindow();
+    return !image.isNull()
+        && image.save(dir + QStringLiteral("/%1_%2.png").arg(name, AppLocalizations::currentLanguageCode()));
+}
+
+} // namespace Screenshots
