@@ -9,8 +9,15 @@
 #include "app_theme/app_fonts.h"
 
 // What every screenshot test of a view needs: the app's style, fonts and texts, and one folder
-// (VENDORA_SCREENSHOT_DIR, else a temporary one) for the pictures.
+// (VENDORA_SCREENSHOT_DIR, else "screenshots" in the build tree) for the pictures.
 namespace Screenshots {
+
+inline QString outputDir()
+{
+    const QString dir = qEnvironmentVariable("VENDORA_SCREENSHOT_DIR", QStringLiteral(VENDORA_BINARY_DIR "/screenshots"));
+    QDir().mkpath(dir);
+    return dir;
+}
 
 inline void prepareViews()
 {
@@ -22,8 +29,7 @@ inline void prepareViews()
 // Saves the window's picture as "<name>_<language>.png"; answers whether it was written.
 inline bool save(QQuickWindow &window, const QString &name)
 {
-    const QString dir = qEnvironmentVariable("VENDORA_SCREENSHOT_DIR", QDir::tempPath() + QStringLiteral("/screenshots"));
-    QDir().mkpath(dir);
+    const QString dir = outputDir();
     const QImage image = window.grabWindow();
     return !image.isNull()
         && image.save(dir + QStringLiteral("/%1_%2.png").arg(name, AppLocalizations::currentLanguageCode()));
