@@ -53,6 +53,65 @@ std::vector<POSCustomerEmailEntity> emailRows(const QList<POSCustomerEmail> &ema
     return rows;
 }
 
+// The search statement with every value bound; filter keys are checked against the fixed column list first.
+struct CustomerSearch
+{
+    QString sql;
+    SqlParams params;
+    QStringList arguments;
+};
+
+CustomerSearch customerSearch(int offset, const QString &searchText, const CustomerFilters &filters,
+                              const QStringList &groupIds)
+{
+    for (const auto &filter : filters) {
+        if (!POSCustomerRepository::searchableColumns().contains(filter.first))
+            throw std::invalid_argument("The customer search cannot filter on \"" + filter.first.toStdString() + "\".");
+    }
+
+    CustomerSearch search;
+    QStringList conditions;
+    const auto bind = [&search](const QString &value) {
+        search.params.emplace_back(value);
+        search.arguments << value;
+        return QLatin1Char('?') + QString::number(search.params.size());
+    };
+
+    if (!searchText.isEmpty()) {
+        const QString pattern = bind(QLatin1Char('%') + searchText + QLatin1Char('%'));
+        conditions << QStringLiteral(
+                          "(customer.id LIKE %1 OR customer.title LIKE %1 OR customer.primaryPhone LIKE %1"
+                          " OR customer.primaryEmail LIKE %1"
+                          " OR EXISTS (SELECT 1 FROM POSCustomerEmailEntity AS e WHERE e.customerId = customer.id"
+                          " AND e.email LIKE %1)"
+                          " OR EXISTS (SELECT 1 FROM POSCustomerPhoneEntity AS p WHERE p.customerId = customer.id"
+                          " AND p.phone LIKE %1))")
+                          .arg(pattern);
+    }
+    if (!groupIds.isEmpty()) {
+        QStringList placeholders;
+        for (const QString &groupId : groupIds)
+            placeholders << bind(groupId);
+        conditions << QStringLiteral("customer.customerGroupId IN (%1)").arg(placeholders.join(QLatin1Char(',')));
+    }
+    for (const auto &filter : filters) {
+        if (!filter.second.isEmpty())
+            conditions << QStringLiteral("customer.%1 LIKE %2")
+                              .arg(filter.first, bind(QLatin1Char('%') + filter.second + QLatin1Char('%')));
+    }
+
+    search.sql = QStringLiteral("SELECT customer.* FROM POSCustomerEntity AS customer");
+    if (!conditions.isEmpty())
+        search.sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    search.sql += QStringLiteral(" ORDER BY customer.title ASC LIMIT ?%1 OFFSET ?%2")
+                      .arg(search.params.size() + 1)
+                      .arg(search.params.size() + 2);
+    search.params.emplace_back(POSCustomerRepository::pageSize);
+    search.params.emplace_back(offset);
+    search.arguments << QString::number(POSCustomerRepository::pageSize) << QString::number(offset);
+    return search;
+}
+
 } // namespace
 
 POSCustomerRepository::POSCustomerRepository(std::shared_ptr<POSDatabase> database) : m_database(std::move(database))
@@ -73,58 +132,12 @@ QCoro::Task<std::vector<POSCustomerEntity>> POSCustomerRepository::runSearchQuer
                                                                                   CustomerFilters filters,
                                                                                   QStringList groupIds)
 {
-    for (const auto &[column, text] : filters) {
-        if (!searchableColumns().contains(column))
-            throw std::invalid_argument("The customer search cannot filter on \"" + column.toStdString() + "\".");
-    }
-
-    QStringList conditions;
-    SqlParams params;
-    QStringList arguments;
-    const auto bind = [&](const QString &value) {
-        params.emplace_back(value);
-        arguments << value;
-        return QLatin1Char('?') + QString::number(params.size());
-    };
-
-    if (!searchText.isEmpty()) {
-        const QString pattern = bind(QLatin1Char('%') + searchText + QLatin1Char('%'));
-        conditions << QStringLiteral(
-                          "(customer.id LIKE %1 OR customer.title LIKE %1 OR customer.primaryPhone LIKE %1"
-                          " OR customer.primaryEmail LIKE %1"
-                          " OR EXISTS (SELECT 1 FROM POSCustomerEmailEntity AS e WHERE e.customerId = customer.id"
-                          " AND e.email LIKE %1)"
-                          " OR EXISTS (SELECT 1 FROM POSCustomerPhoneEntity AS p WHERE p.customerId = customer.id"
-                          " AND p.phone LIKE %1))")
-                          .arg(pattern);
-    }
-    if (!groupIds.isEmpty()) {
-        QStringList placeholders;
-        for (const QString &groupId : groupIds)
-            placeholders << bind(groupId);
-        conditions << QStringLiteral("customer.customerGroupId IN (%1)").arg(placeholders.join(QLatin1Char(',')));
-    }
-    for (const auto &[column, text] : filters) {
-        if (!text.isEmpty())
-            conditions << QStringLiteral("customer.%1 LIKE %2").arg(column, bind(QLatin1Char('%') + text + QLatin1Char('%')));
-    }
-
-    const QString limit = QLatin1Char('?') + QString::number(params.size() + 1);
-    const QString offsetPlaceholder = QLatin1Char('?') + QString::number(params.size() + 2);
-    params.emplace_back(pageSize);
-    params.emplace_back(offset);
-    arguments << QString::number(pageSize) << QString::number(offset);
-
-    QString sql = QStringLiteral("SELECT customer.* FROM POSCustomerEntity AS customer");
-    if (!conditions.isEmpty())
-        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-    sql += QStringLiteral(" ORDER BY customer.title ASC LIMIT %1 OFFSET %2").arg(limit, offsetPlaceholder);
-
-    m_logger.info(sql);
-    m_logger.info(QStringLiteral("Arguments: [") + arguments.join(QStringLiteral(", ")) + QLatin1Char(']'));
-    co_return co_await m_database->run([sql, params](SqlConnection &connection) {
-        return connection.query<POSCustomerEntity>(sql, params);
-    });
+    const CustomerSearch search = customerSearch(offset, searchText, filters, groupIds);
+    m_logger.info(search.sql);
+    m_logger.info(QStringLiteral("Arguments: [") + search.arguments.join(QStringLiteral(", ")) + QLatin1Char(']'));
+    auto rows = m_database->run(
+        [search](SqlConnection &connection) { return connection.query<POSCustomerEntity>(search.sql, search.params); });
+    co_return co_await std::move(rows);
 }
 
 QCoro::Task<QList<POSCustomerPtr>> POSCustomerRepository::loadCustomerPage(int offset, QString searchText,
