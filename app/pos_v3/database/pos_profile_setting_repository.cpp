@@ -53,6 +53,21 @@ QList<LocalizedObject> groupsOf(const auto &rows, auto keyOf)
     return groups;
 }
 
+// One row per group of a profile's group list, keyed by the group's id.
+template<typename Entity>
+std::vector<Entity> groupRows(const QList<LocalizedObject> &groups, QString Entity::*groupColumn, const QString &profileId,
+                              const char *what)
+{
+    std::vector<Entity> rows;
+    for (const LocalizedObject &group : groups) {
+        Entity row;
+        row.*groupColumn = requiredText(group.id, what);
+        row.posProfile = profileId;
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
 } // namespace
 
 POSProfileSettingRepository::POSProfileSettingRepository(std::shared_ptr<POSDatabase> database,
@@ -146,27 +161,16 @@ QCoro::Task<> POSProfileSettingRepository::saveSalesTaxes(QList<SalesTax> salesT
 
 QCoro::Task<> POSProfileSettingRepository::savePOSProfileItemGroups(QString profileId, QList<LocalizedObject> itemGroups)
 {
-    std::vector<POSProfileItemGroupEntity> rows;
-    for (const LocalizedObject &group : itemGroups) {
-        POSProfileItemGroupEntity row;
-        row.itemGroup = requiredText(group.id, "an item group's id");
-        row.posProfile = profileId;
-        rows.push_back(std::move(row));
-    }
-    co_await m_database->posProfileItemGroupDAO().replaceProfileRows(profileId, std::move(rows));
+    co_await m_database->posProfileItemGroupDAO().replaceProfileRows(
+        profileId, groupRows(itemGroups, &POSProfileItemGroupEntity::itemGroup, profileId, "an item group's id"));
 }
 
 QCoro::Task<> POSProfileSettingRepository::savePOSProfileCustomerGroups(QString profileId,
                                                                         QList<LocalizedObject> customerGroups)
 {
-    std::vector<POSProfileCustomerGroupEntity> rows;
-    for (const LocalizedObject &group : customerGroups) {
-        POSProfileCustomerGroupEntity row;
-        row.customerGroup = requiredText(group.id, "a customer group's id");
-        row.posProfile = profileId;
-        rows.push_back(std::move(row));
-    }
-    co_await m_database->posProfileCustomerGroupDAO().replaceProfileRows(profileId, std::move(rows));
+    co_await m_database->posProfileCustomerGroupDAO().replaceProfileRows(
+        profileId,
+        groupRows(customerGroups, &POSProfileCustomerGroupEntity::customerGroup, profileId, "a customer group's id"));
 }
 
 QCoro::Task<> POSProfileSettingRepository::saveItemGroupsRestrictedInReturn(QList<LocalizedObject> itemGroups)

@@ -19,18 +19,11 @@ public:
     QCoro::Task<> insertOrUpdateList(std::vector<Entity> rows)
     {
         return database().transaction([rows = std::move(rows)](SqlConnection &connection) {
-            for (const Entity &row : rows)
-                upsertIn(connection, row);
+            for (const Entity &row : rows) {
+                const auto [lookupSql, key] = Keyed::businessKey(row);
+                upsertByKey(connection, row, lookupSql, key);
+            }
         });
-    }
-
-    QCoro::Task<> insertOrUpdate(Entity row) { return insertOrUpdateList({std::move(row)}); }
-
-    // The upsert of one row on the worker, for bodies that already run there.
-    static void upsertIn(SqlConnection &connection, const Entity &row)
-    {
-        const auto [lookupSql, key] = Keyed::businessKey(row);
-        upsertByKey(connection, row, lookupSql, key);
     }
 
 protected:
