@@ -297,6 +297,25 @@ TEST_F(POSCustomerRepositoryTest, FailingAddressLeavesTheEarlierStepsOfThePageSt
     EXPECT_EQ(count(QStringLiteral("CustomerAddressEntity")), 0);
 }
 
+TEST_F(POSCustomerRepositoryTest, CustomerDataSavesOnlyTheListsItCarries)
+{
+    auto customers = repository();
+    await(customers.saveCustomers(page()));
+    auto bare = customer(QStringLiteral("C2"), QStringLiteral("Bassem"));
+    bare->mobileNumbers.reset();
+    bare->emails.reset();
+    bare->addresses.reset();
+    await(customers.saveCustomerData(bare));
+    EXPECT_EQ(count(QStringLiteral("POSCustomerPhoneEntity")), 3);
+
+    // An address saved again under another customer moves to that customer, keeping its row.
+    auto movedTo = customer(QStringLiteral("C2"), QStringLiteral("Bassem"));
+    movedTo->addresses = QList<CustomerAddress>{address(QStringLiteral("A1"), QStringLiteral("C2"), QStringLiteral("CAI"))};
+    await(customers.saveCustomerData(movedTo));
+    EXPECT_EQ(texts(QStringLiteral("SELECT addressId || ':' || customerId FROM CustomerAddressEntity ORDER BY dbId")),
+              QStringList({"A1:C2", "A2:C2"}));
+}
+
 TEST_F(POSCustomerRepositoryTest, DeletesRemoveOnlyTheNamedRowOfThatCustomer)
 {
     auto customers = repository();
