@@ -2,7 +2,7 @@
 
 #include "pos_v3/database/pos_dao.h"
 
-// Item pictures: the table is kept in the file, nothing reads or writes it.
+// The table of item pictures (POSItemPictureEntity) is kept in the file, but the store neither reads nor writes it.
 class POSItemPictureDAO : public POSDao
 {
 public:
