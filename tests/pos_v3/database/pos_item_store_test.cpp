@@ -1,4 +1,5 @@
 #include "pos_store_fixture.h"
+#include "support/await_failure.h"
 
 #include "pos_v3/database/daos/pos_item_batch_dao.h"
 #include "pos_v3/database/daos/pos_item_serial_dao.h"
@@ -71,8 +72,8 @@ TEST_F(POSItemStoreTest, SerialUpsertKeepsTheStoredKeyAndDropsTheBatchNumber)
 
 TEST_F(POSItemStoreTest, SaveEntitiesKeepsNoneOfAListWithABrokenRow)
 {
-    EXPECT_ANY_THROW(await(batches().saveEntities(
-        {batch("B1", "PARA", 1), batch("B2", "IBU", 1), batch("B3", "NOT-STORED", 1)})));
+    EXPECT_TRUE(awaitFailure(batches().saveEntities(
+        {batch("B1", "PARA", 1), batch("B2", "IBU", 1), batch("B3", "NOT-STORED", 1)})).has_value());
     EXPECT_EQ(count("POSItemBatchEntity"), 0);
 }
 

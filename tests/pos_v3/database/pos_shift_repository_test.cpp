@@ -1,7 +1,13 @@
 #include "pos_store_fixture.h"
+#include "support/await_failure.h"
+
+#include <gmock/gmock.h>
 
 #include "pos_v3/database/entities/pos_shift_entity.h"
 #include "pos_v3/database/repositories/pos_shift_repository.h"
+
+using ::testing::HasSubstr;
+using ::testing::Optional;
 
 namespace {
 
@@ -94,7 +100,7 @@ TEST_F(POSShiftRepositoryTest, ShiftCreationIsAllOrNothing)
     exec(QStringLiteral("CREATE TRIGGER refuse_second_amount BEFORE INSERT ON POSShiftAmountEntity "
                         "WHEN NEW.paymentMethod = 'Card' BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
     auto repo = repository();
-    EXPECT_ANY_THROW(await(repo.createShift(QStringLiteral("cashier"), openedShift())));
+    EXPECT_TRUE(awaitFailure(repo.createShift(QStringLiteral("cashier"), openedShift())).has_value());
     expectNothingStored();
     EXPECT_FALSE(await(repo.hasOpenShift(QStringLiteral("cashier"))));
 }
@@ -116,7 +122,7 @@ TEST_F(POSShiftRepositoryTest, AShiftMissingAnIdOrTitleIsRefusedBeforeAnythingIs
         POSOpenShift shift = openedShift();
         c.spoil(shift);
         auto repo = repository();
-        EXPECT_THROW(await(repo.createShift(QStringLiteral("cashier"), shift)), std::invalid_argument);
+        EXPECT_THAT(awaitFailure(repo.createShift(QStringLiteral("cashier"), shift)), Optional(HasSubstr("needs")));
         expectNothingStored();
     }
 }

@@ -1,4 +1,7 @@
 #include "pos_store_fixture.h"
+#include "support/await_failure.h"
+
+#include <gmock/gmock.h>
 
 #include "pos_v3/database/daos/pos_item_batch_dao.h"
 #include "pos_v3/database/daos/pos_item_serial_dao.h"
@@ -9,6 +12,9 @@
 #include "pos_v3/database/repositories/pos_transaction_repository.h"
 
 #include <QTimeZone>
+
+using ::testing::HasSubstr;
+using ::testing::Optional;
 
 namespace {
 
@@ -217,7 +223,7 @@ TEST_F(POSTransactionRepositoryTest, ASaleWhosePaymentInsertFailsLeavesNoRowAtAl
 
     POSTransaction transaction = sale({line("PARA", 0, 2, QStringLiteral("LOT-A"))});
     auto repo = repository();
-    EXPECT_ANY_THROW(await(repo.createTransaction(transaction)));
+    EXPECT_TRUE(awaitFailure(repo.createTransaction(transaction)).has_value());
 
     EXPECT_FALSE(transaction.posTransactionId.has_value());
     expectNothingOfTheSale();
@@ -231,7 +237,7 @@ TEST_F(POSTransactionRepositoryTest, ASaleWithASerialOfAnUnknownItemLeavesNoRowA
 {
     POSTransaction transaction = sale({line("GHOST", 0, 1, std::nullopt, QStringLiteral("SN-9"))});
     auto repo = repository();
-    EXPECT_ANY_THROW(await(repo.createTransaction(transaction)));
+    EXPECT_TRUE(awaitFailure(repo.createTransaction(transaction)).has_value());
     expectNothingOfTheSale();
 }
 
@@ -255,7 +261,7 @@ TEST_F(POSTransactionRepositoryTest, ASaleMissingWhatItMustCarryIsRefusedBeforeA
         POSTransaction transaction = sale();
         c.spoil(transaction);
         auto repo = repository();
-        EXPECT_THROW(await(repo.createTransaction(transaction)), std::invalid_argument);
+        EXPECT_THAT(awaitFailure(repo.createTransaction(transaction)), Optional(HasSubstr("needs")));
         expectNothingOfTheSale();
     }
 }

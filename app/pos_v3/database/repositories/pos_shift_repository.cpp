@@ -42,8 +42,8 @@ QCoro::Task<std::optional<POSOpenShift>> POSShiftRepository::getOpenShift(QStrin
     }
     openShift.profile.id = shift.profileId;
     openShift.profile.title = co_await m_translationDAO.titleOf(m_languageKey, shift.profileId);
-    openShift.profile.currency = LocalizedObject{shift.currency,
-                                                 co_await m_translationDAO.titleOf(m_languageKey, shift.currency)};
+    openShift.profile.currency.id = shift.currency;
+    openShift.profile.currency.title = co_await m_translationDAO.titleOf(m_languageKey, shift.currency);
     co_return openShift;
 }
 
@@ -73,7 +73,8 @@ QCoro::Task<> POSShiftRepository::createShift(QString userId, const POSOpenShift
         amounts.push_back({std::nullopt, 0, paymentMethod, amount->openingAmount()});
     }
 
-    co_await m_database->transaction([shift, titles, amounts](SqlConnection &connection) mutable {
+    // The task is made outside the co_await: GCC 12 destroys a lambda temporary of a co_await expression twice.
+    auto write = m_database->transaction([shift, titles, amounts](SqlConnection &connection) mutable {
         for (const POSTranslationEntity &title : titles)
             POSTranslationDAO::save(connection, title);
         const qint64 dbShiftId = POSShiftDAO::addShift(connection, shift);
@@ -82,6 +83,7 @@ QCoro::Task<> POSShiftRepository::createShift(QString userId, const POSOpenShift
             POSShiftAmountDAO::insert(connection, amount);
         }
     });
+    co_await write;
 }
 
 QCoro::Task<> POSShiftRepository::setShiftAsClosed(QString shiftId)

@@ -187,8 +187,8 @@ POSTransactionRepository::POSTransactionRepository(std::shared_ptr<POSDatabase> 
 
 QCoro::Task<bool> POSTransactionRepository::createTransaction(POSTransaction &transaction)
 {
-    SaleRows rows = saleRows(transaction, m_languageKey);
-    const qint64 dbTransactionId = co_await m_database->transaction([rows = std::move(rows)](SqlConnection &connection) mutable {
+    // The task is made outside the co_await: GCC 12 destroys a lambda temporary of a co_await expression twice.
+    auto write = m_database->transaction([rows = saleRows(transaction, m_languageKey)](SqlConnection &connection) mutable {
         for (const POSTranslationEntity &title : rows.titles)
             POSTranslationDAO::save(connection, title);
         const qint64 id = POSTransactionDAO::createTransaction(connection, rows.header);
@@ -205,6 +205,7 @@ QCoro::Task<bool> POSTransactionRepository::createTransaction(POSTransaction &tr
         POSItemBatchDAO::saveEntities(connection, batches);
         return id;
     });
+    const qint64 dbTransactionId = co_await write;
     const auto stored = co_await m_transactionDAO.getTransactionById(dbTransactionId);
     if (!stored)
         co_return false;
