@@ -1,12 +1,17 @@
 #pragma once
 
 #include "pos_database.h"
+#include "pos_v3/database/repositories/pos_item_repository.h"
+#include "pos_v3/database/repositories/pos_shift_repository.h"
+#include "pos_v3/database/repositories/pos_transaction_repository.h"
 
 #include <QCoroTask>
 #include <QString>
 
 #include <functional>
 #include <memory>
+
+class PosMasterDataLoadStateDao;
 
 // The point-of-sale module's way into the organisation's database: it names the file, opens it at
 // schema version 15 once per process (however many callers ask at the same time), keeps it in a
@@ -28,6 +33,12 @@ public:
 
     // Repository factories of the store are built here over database(): each awaits it and answers a
     // new repository wired with the DAOs of that one database (database()->dao<...>()).
+    // The transaction and shift repositories keep the display language current when they are made.
+    QCoro::Task<std::unique_ptr<POSTransactionRepository>> getPOSTransactionRepository();
+    QCoro::Task<std::unique_ptr<POSShiftRepository>> getPOSShiftRepository();
+    QCoro::Task<std::unique_ptr<POSItemRepository>> getPOSItemRepository();
+    // The cursor DAO of the open database; holding it keeps that database alive.
+    QCoro::Task<std::shared_ptr<PosMasterDataLoadStateDao>> getMasterDataLoadStateDao();
 
     // The display language under which titles are stored and read; fails when no language is set.
     [[nodiscard]] static QString languageKey();

@@ -7,8 +7,8 @@
 
 POSItemRepository::POSItemRepository(std::shared_ptr<POSDatabase> database)
     : m_database(std::move(database)),
-      m_itemBatchDAO(m_database->dao<POSItemBatchDAO>()),
-      m_itemSerialDAO(m_database->dao<POSItemSerialDAO>())
+      m_itemBatchDAO(m_database->itemBatchDAO()),
+      m_itemSerialDAO(m_database->itemSerialDAO())
 {
 }
 

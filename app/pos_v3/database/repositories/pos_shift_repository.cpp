@@ -20,9 +20,9 @@ QString required(const std::optional<QString> &value, const char *what)
 
 POSShiftRepository::POSShiftRepository(std::shared_ptr<POSDatabase> database, QString languageKey)
     : m_database(std::move(database)),
-      m_shiftDAO(m_database->dao<POSShiftDAO>()),
-      m_shiftAmountDAO(m_database->dao<POSShiftAmountDAO>()),
-      m_translationDAO(m_database->dao<POSTranslationDAO>()),
+      m_shiftDAO(m_database->shiftDAO()),
+      m_shiftAmountDAO(m_database->shiftAmountDAO()),
+      m_translationDAO(m_database->translationDAO()),
       m_languageKey(std::move(languageKey))
 {
 }

@@ -179,8 +179,8 @@ QList<POSTransaction> outputTransactions(SqlConnection &connection, const std::v
 
 POSTransactionRepository::POSTransactionRepository(std::shared_ptr<POSDatabase> database, QString languageKey)
     : m_database(std::move(database)),
-      m_transactionDAO(m_database->dao<POSTransactionDAO>()),
-      m_paymentEntryDAO(m_database->dao<POSPaymentEntryDAO>()),
+      m_transactionDAO(m_database->transactionDAO()),
+      m_paymentEntryDAO(m_database->paymentEntryDAO()),
       m_languageKey(std::move(languageKey))
 {
 }
