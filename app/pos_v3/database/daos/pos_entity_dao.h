@@ -18,15 +18,28 @@ public:
     {
         return database().run([entity = std::move(entity)](SqlConnection &connection) { update(connection, entity); });
     }
+};
 
-protected:
-    // Upsert by a business key: the stored row keeps its dbId and takes every other column from the
-    // entity (absent fields become NULL); without a stored row the entity is inserted. Joins the
-    // caller's transaction or runs in its own.
-    static void upsertBy(SqlConnection &connection, Entity &entity, const QString &selectByKey, const QString &key)
+// A table written by upsert on a business key (a text column that carries no unique index): the
+// stored row keeps its dbId and takes every other column from the entity, absent fields as NULL;
+// without a stored row the entity is inserted.
+template<SqlEntity Entity, QString Entity::*BusinessKey>
+class POSUpsertDAO : public POSEntityDAO<Entity>
+{
+public:
+    using POSEntityDAO<Entity>::POSEntityDAO;
+
+    // The row with that key, or none; more than one row fails the call.
+    static std::optional<Entity> findByKey(SqlConnection &connection, const QString &key)
     {
-        connection.transaction([&](SqlConnection &inTransaction) {
-            const auto stored = inTransaction.queryOne<Entity>(selectByKey, {key});
+        return connection.queryOne<Entity>(selectByKey(), {key});
+    }
+
+    // Joins the caller's transaction or runs in its own; the entity takes over the stored row's dbId.
+    static void insertOrUpdate(SqlConnection &connection, Entity &entity)
+    {
+        connection.transaction([&entity](SqlConnection &inTransaction) {
+            const auto stored = findByKey(inTransaction, entity.*BusinessKey);
             if (!stored) {
                 inTransaction.insert(entity);
                 return;
@@ -34,5 +47,42 @@ protected:
             entity.dbId = stored->dbId;
             inTransaction.update(entity);
         });
+    }
+    QCoro::Task<> insertOrUpdate(Entity entity)
+    {
+        return this->database().run(
+            [entity = std::move(entity)](SqlConnection &connection) mutable { insertOrUpdate(connection, entity); });
+    }
+
+    // Upserts the list in order, all in one transaction: one failing row keeps none of them.
+    static void saveEntities(SqlConnection &connection, std::vector<Entity> &entities)
+    {
+        connection.transaction([&entities](SqlConnection &inTransaction) {
+            for (Entity &entity : entities)
+                insertOrUpdate(inTransaction, entity);
+        });
+    }
+    QCoro::Task<> saveEntities(std::vector<Entity> entities)
+    {
+        return this->database().run(
+            [entities = std::move(entities)](SqlConnection &connection) mutable { saveEntities(connection, entities); });
+    }
+
+private:
+    static QString selectByKey()
+    {
+        QString keyColumn;
+        std::apply(
+            [&keyColumn](const auto &...columns) {
+                const auto match = [&keyColumn](const auto &column) {
+                    if constexpr (std::is_same_v<decltype(column.field), QString Entity::*>) {
+                        if (column.field == BusinessKey)
+                            keyColumn = QString::fromUtf8(column.name);
+                    }
+                };
+                (match(columns), ...);
+            },
+            Entity::columns());
+        return QStringLiteral("SELECT * FROM %1 WHERE %2 = ?1").arg(QString::fromUtf8(Entity::tableName), keyColumn);
     }
 };
