@@ -28,6 +28,7 @@ public:
     // sold serials marked delivered and batch stock lowered. On true the sale's posTransactionId holds
     // the offline id. Any failure leaves nothing of the sale and reaches the caller; a sale without the
     // ids and titles it must carry is refused (std::invalid_argument) before anything is written.
+    // The sale is written to when the task ends, so it must outlive the task.
     QCoro::Task<bool> createTransaction(POSTransaction &transaction);
 
     QCoro::Task<QList<POSTransaction>> getNeverSyncedOfflineTransactions();
