@@ -2,6 +2,8 @@
 
 #include "daos/address_type_dao.h"
 #include "daos/customer_address_dao.h"
+#include "daos/drug_info_dao.h"
+#include "daos/item_tax_dao.h"
 #include "daos/pos_area_dao.h"
 #include "daos/pos_city_dao.h"
 #include "daos/pos_contract_dao.h"
@@ -13,16 +15,31 @@
 #include "daos/pos_customer_phone_dao.h"
 #include "daos/pos_customer_type_dao.h"
 #include "daos/pos_drug_active_ingredient_dao.h"
+#include "daos/pos_drug_item_active_ingredient_dao.h"
 #include "daos/pos_item_attribute_dao.h"
 #include "daos/pos_item_attribute_value_dao.h"
+#include "daos/pos_item_barcode_dao.h"
+#include "daos/pos_item_batch_dao.h"
+#include "daos/pos_item_dao.h"
 #include "daos/pos_item_group_dao.h"
 #include "daos/pos_item_group_restricted_return_dao.h"
 #include "daos/pos_item_picture_dao.h"
+#include "daos/pos_item_price_dao.h"
+#include "daos/pos_item_serial_dao.h"
+#include "daos/pos_item_unit_of_measurement_dao.h"
+#include "daos/pos_master_data_load_state_dao.h"
+#include "daos/pos_payment_dao.h"
+#include "daos/pos_payment_entry_dao.h"
 #include "daos/pos_payment_method_dao.h"
 #include "daos/pos_profile_customer_group_dao.h"
 #include "daos/pos_profile_item_group_dao.h"
 #include "daos/pos_profile_settings_dao.h"
+#include "daos/pos_shift_amount_dao.h"
+#include "daos/pos_shift_dao.h"
 #include "daos/pos_territory_dao.h"
+#include "daos/pos_transaction_dao.h"
+#include "daos/pos_transaction_item_dao.h"
+#include "daos/pos_translation_dao.h"
 #include "daos/sales_tax_dao.h"
 #include "daos/unit_of_measurement_dao.h"
 #include "pos_dao.h"
@@ -90,6 +107,91 @@ QCoro::Task<std::shared_ptr<POSDatabase>> POSDatabase::open(const QString &path)
         database->m_connection = std::move(connection);
     });
     co_return database;
+}
+
+POSShiftDAO &POSDatabase::shiftDAO()
+{
+    return dao<POSShiftDAO>();
+}
+
+POSShiftAmountDAO &POSDatabase::shiftAmountDAO()
+{
+    return dao<POSShiftAmountDAO>();
+}
+
+POSTransactionDAO &POSDatabase::transactionDAO()
+{
+    return dao<POSTransactionDAO>();
+}
+
+POSTransactionItemDAO &POSDatabase::transactionItemDAO()
+{
+    return dao<POSTransactionItemDAO>();
+}
+
+POSPaymentDAO &POSDatabase::paymentDAO()
+{
+    return dao<POSPaymentDAO>();
+}
+
+POSTranslationDAO &POSDatabase::translationDAO()
+{
+    return dao<POSTranslationDAO>();
+}
+
+POSPaymentEntryDAO &POSDatabase::paymentEntryDAO()
+{
+    return dao<POSPaymentEntryDAO>();
+}
+
+PosMasterDataLoadStateDao &POSDatabase::masterDataLoadStateDao()
+{
+    return dao<PosMasterDataLoadStateDao>();
+}
+
+POSItemDAO &POSDatabase::itemDAO()
+{
+    return dao<POSItemDAO>();
+}
+
+POSItemBatchDAO &POSDatabase::itemBatchDAO()
+{
+    return dao<POSItemBatchDAO>();
+}
+
+POSItemSerialDAO &POSDatabase::itemSerialDAO()
+{
+    return dao<POSItemSerialDAO>();
+}
+
+POSDrugItemActiveIngredientDAO &POSDatabase::drugItemActiveIngredientDAO()
+{
+    return dao<POSDrugItemActiveIngredientDAO>();
+}
+
+POSItemUnitOfMeasurementDAO &POSDatabase::itemUnitOfMeasurementDAO()
+{
+    return dao<POSItemUnitOfMeasurementDAO>();
+}
+
+DrugInfoDAO &POSDatabase::drugItemDAO()
+{
+    return dao<DrugInfoDAO>();
+}
+
+POSItemBarcodeDAO &POSDatabase::itemBarcodeDAO()
+{
+    return dao<POSItemBarcodeDAO>();
+}
+
+POSItemPriceDAO &POSDatabase::itemPriceDAO()
+{
+    return dao<POSItemPriceDAO>();
+}
+
+ItemTaxDAO &POSDatabase::itemTaxDAO()
+{
+    return dao<ItemTaxDAO>();
 }
 
 POSItemPictureDAO &POSDatabase::itemPictureDAO()

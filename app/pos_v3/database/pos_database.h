@@ -14,6 +14,23 @@
 #include <unordered_map>
 
 class POSDao;
+class POSShiftDAO;
+class POSShiftAmountDAO;
+class POSTransactionDAO;
+class POSTransactionItemDAO;
+class POSPaymentDAO;
+class POSTranslationDAO;
+class POSPaymentEntryDAO;
+class PosMasterDataLoadStateDao;
+class POSItemDAO;
+class POSItemBatchDAO;
+class POSItemSerialDAO;
+class POSDrugItemActiveIngredientDAO;
+class POSItemUnitOfMeasurementDAO;
+class DrugInfoDAO;
+class POSItemBarcodeDAO;
+class POSItemPriceDAO;
+class ItemTaxDAO;
 class POSContractDAO;
 class POSContractorDAO;
 class POSItemAttributeDAO;
@@ -76,6 +93,23 @@ public:
 
     // Named DAO getters: each DAO lives in daos/, in its own file named after it, and its getter
     // here is defined in pos_database.cpp as dao<ThatDAO>().
+    POSShiftDAO &shiftDAO();
+    POSShiftAmountDAO &shiftAmountDAO();
+    POSTransactionDAO &transactionDAO();
+    POSTransactionItemDAO &transactionItemDAO();
+    POSPaymentDAO &paymentDAO();
+    POSTranslationDAO &translationDAO();
+    POSPaymentEntryDAO &paymentEntryDAO();
+    PosMasterDataLoadStateDao &masterDataLoadStateDao();
+    POSItemDAO &itemDAO();
+    POSItemBatchDAO &itemBatchDAO();
+    POSItemSerialDAO &itemSerialDAO();
+    POSDrugItemActiveIngredientDAO &drugItemActiveIngredientDAO();
+    POSItemUnitOfMeasurementDAO &itemUnitOfMeasurementDAO();
+    DrugInfoDAO &drugItemDAO();
+    POSItemBarcodeDAO &itemBarcodeDAO();
+    POSItemPriceDAO &itemPriceDAO();
+    ItemTaxDAO &itemTaxDAO();
     POSItemPictureDAO &itemPictureDAO();
     POSItemAttributeDAO &itemAttributeDAO();
     POSItemAttributeValueDAO &itemAttributeValueDAO();

@@ -1,6 +1,7 @@
 #include "pos_database_controller.h"
 
 #include "app_localizations.h"
+#include "daos/pos_master_data_load_state_dao.h"
 #include "logger_with_tag.h"
 
 #include <QDir>
@@ -152,6 +153,31 @@ QCoro::Task<std::unique_ptr<POSProfileSettingRepository>> POSDatabaseController:
     auto database = co_await this->database();
     auto customers = co_await getCustomerRepository();
     co_return std::make_unique<POSProfileSettingRepository>(std::move(database), std::move(customers));
+}
+
+QCoro::Task<std::unique_ptr<POSTransactionRepository>> POSDatabaseController::getPOSTransactionRepository()
+{
+    auto opened = co_await database();
+    co_return std::make_unique<POSTransactionRepository>(std::move(opened), languageKey());
+}
+
+QCoro::Task<std::unique_ptr<POSShiftRepository>> POSDatabaseController::getPOSShiftRepository()
+{
+    auto opened = co_await database();
+    co_return std::make_unique<POSShiftRepository>(std::move(opened), languageKey());
+}
+
+QCoro::Task<std::unique_ptr<POSItemRepository>> POSDatabaseController::getPOSItemRepository()
+{
+    auto opened = co_await database();
+    co_return std::make_unique<POSItemRepository>(std::move(opened));
+}
+
+QCoro::Task<std::shared_ptr<PosMasterDataLoadStateDao>> POSDatabaseController::getMasterDataLoadStateDao()
+{
+    auto opened = co_await database();
+    PosMasterDataLoadStateDao *dao = &opened->masterDataLoadStateDao();
+    co_return std::shared_ptr<PosMasterDataLoadStateDao>(std::move(opened), dao);
 }
 
 QString POSDatabaseController::languageKey()

@@ -4,12 +4,17 @@
 #include "pos_customer_repository.h"
 #include "pos_lookups_repository.h"
 #include "pos_profile_setting_repository.h"
+#include "pos_v3/database/repositories/pos_item_repository.h"
+#include "pos_v3/database/repositories/pos_shift_repository.h"
+#include "pos_v3/database/repositories/pos_transaction_repository.h"
 
 #include <QCoroTask>
 #include <QString>
 
 #include <functional>
 #include <memory>
+
+class PosMasterDataLoadStateDao;
 
 // The point-of-sale module's way into the organisation's database: it names the file, opens it at
 // schema version 15 once per process (however many callers ask at the same time), keeps it in a
@@ -34,6 +39,12 @@ public:
     QCoro::Task<std::unique_ptr<POSLookupsRepository>> getLookupsRepository();
     QCoro::Task<std::unique_ptr<POSCustomerRepository>> getCustomerRepository();
     QCoro::Task<std::unique_ptr<POSProfileSettingRepository>> getPOSProfileRepository();
+    // The transaction and shift repositories keep the display language current when they are made.
+    QCoro::Task<std::unique_ptr<POSTransactionRepository>> getPOSTransactionRepository();
+    QCoro::Task<std::unique_ptr<POSShiftRepository>> getPOSShiftRepository();
+    QCoro::Task<std::unique_ptr<POSItemRepository>> getPOSItemRepository();
+    // The cursor DAO of the open database; holding it keeps that database alive.
+    QCoro::Task<std::shared_ptr<PosMasterDataLoadStateDao>> getMasterDataLoadStateDao();
 
     // The display language under which titles are stored and read; fails when no language is set.
     [[nodiscard]] static QString languageKey();

@@ -113,6 +113,9 @@ Entity entityFromRow(SQLite::Statement &statement)
     return entity;
 }
 
+// GCC 12 at -O2 reports moving a SqlValue built from an optional key as reading an uninitialised text.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 // Every column of an entity with its value, NULLs included, in table order.
 template<SqlEntity Entity>
 std::vector<std::pair<QString, SqlValue>> rowOfEntity(const Entity &entity)
@@ -125,3 +128,4 @@ std::vector<std::pair<QString, SqlValue>> rowOfEntity(const Entity &entity)
         Entity::columns());
     return row;
 }
+#pragma GCC diagnostic pop

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "pos_v3/database/daos/pos_upsert_dao.h"
+#include "pos_v3/database/daos/pos_customer_upsert_dao.h"
 #include "pos_v3/database/entities/customer_address_entity.h"
 
 #include <optional>
 #include <utility>
 
 // Address rows, one per service address id; saving an address under another customer moves it.
-class CustomerAddressDAO : public POSUpsertDAO<CustomerAddressEntity, CustomerAddressDAO>
+class CustomerAddressDAO : public POSCustomerUpsertDAO<CustomerAddressEntity, CustomerAddressDAO>
 {
 public:
-    using POSUpsertDAO::POSUpsertDAO;
+    using POSCustomerUpsertDAO::POSCustomerUpsertDAO;
 
     static std::pair<QString, SqlParams> businessKey(const CustomerAddressEntity &row)
     {

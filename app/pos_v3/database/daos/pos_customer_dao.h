@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pos_v3/database/daos/pos_upsert_dao.h"
+#include "pos_v3/database/daos/pos_customer_upsert_dao.h"
 #include "pos_v3/database/entities/pos_customer_entity.h"
 
 #include <optional>
@@ -9,10 +9,10 @@
 class POSCustomerDAO;
 
 // Customer rows, one per service id.
-class POSCustomerDAO : public POSUpsertDAO<POSCustomerEntity, POSCustomerDAO>
+class POSCustomerDAO : public POSCustomerUpsertDAO<POSCustomerEntity, POSCustomerDAO>
 {
 public:
-    using POSUpsertDAO::POSUpsertDAO;
+    using POSCustomerUpsertDAO::POSCustomerUpsertDAO;
 
     static std::pair<QString, SqlParams> businessKey(const POSCustomerEntity &row);
 

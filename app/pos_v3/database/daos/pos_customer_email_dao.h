@@ -1,16 +1,16 @@
 #pragma once
 
-#include "pos_v3/database/daos/pos_upsert_dao.h"
+#include "pos_v3/database/daos/pos_customer_upsert_dao.h"
 #include "pos_v3/database/entities/pos_customer_email_entity.h"
 
 #include <optional>
 #include <utility>
 
 // E-mail rows, one per e-mail and customer, as phones: a shared address stays with each customer.
-class POSCustomerEmailDAO : public POSUpsertDAO<POSCustomerEmailEntity, POSCustomerEmailDAO>
+class POSCustomerEmailDAO : public POSCustomerUpsertDAO<POSCustomerEmailEntity, POSCustomerEmailDAO>
 {
 public:
-    using POSUpsertDAO::POSUpsertDAO;
+    using POSCustomerUpsertDAO::POSCustomerUpsertDAO;
 
     static std::pair<QString, SqlParams> businessKey(const POSCustomerEmailEntity &row)
     {

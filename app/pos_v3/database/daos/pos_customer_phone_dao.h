@@ -1,16 +1,16 @@
 #pragma once
 
-#include "pos_v3/database/daos/pos_upsert_dao.h"
+#include "pos_v3/database/daos/pos_customer_upsert_dao.h"
 #include "pos_v3/database/entities/pos_customer_phone_entity.h"
 
 #include <optional>
 #include <utility>
 
 // Phone rows, one per phone and customer: a shared number stays with each customer.
-class POSCustomerPhoneDAO : public POSUpsertDAO<POSCustomerPhoneEntity, POSCustomerPhoneDAO>
+class POSCustomerPhoneDAO : public POSCustomerUpsertDAO<POSCustomerPhoneEntity, POSCustomerPhoneDAO>
 {
 public:
-    using POSUpsertDAO::POSUpsertDAO;
+    using POSCustomerUpsertDAO::POSCustomerUpsertDAO;
 
     static std::pair<QString, SqlParams> businessKey(const POSCustomerPhoneEntity &row)
     {

@@ -7,10 +7,10 @@
 
 #include <vector>
 
-// A table written by upsert on a business key: Keyed gives, for a row, the statement that finds the
+// A customer table written by upsert on a business key: Keyed gives, for a row, the statement that finds the
 // stored row with the same key and its bound values (and throws when the row has no key).
 template<SqlEntity Entity, typename Keyed>
-class POSUpsertDAO : public POSDao
+class POSCustomerUpsertDAO : public POSDao
 {
 public:
     using POSDao::POSDao;

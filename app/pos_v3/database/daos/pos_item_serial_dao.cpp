@@ -1,0 +1,15 @@
+#include "pos_item_serial_dao.h"
+
+QCoro::Task<std::optional<POSItemSerialEntity>> POSItemSerialDAO::getBySerialNumber(QString serialNumber)
+{
+    return database().run([serialNumber](SqlConnection &connection) { return findByKey(connection, serialNumber); });
+}
+
+QCoro::Task<std::optional<POSItemSerialEntity>> POSItemSerialDAO::getSerialWithItemCode(QString itemCode,
+                                                                                        QString serialNumber)
+{
+    return queryOne<POSItemSerialEntity>(
+        QStringLiteral("SELECT * FROM POSItemSerialEntity WHERE itemCode = ?1 AND serialNumber = ?2 "
+                       "AND status == 'Active'"),
+        {itemCode, serialNumber});
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "pos_v3/database/daos/pos_entity_dao.h"
+#include "pos_v3/database/entities/pos_item_serial_entity.h"
+
+// Serial numbers of items: lookups and upserts by serial number.
+class POSItemSerialDAO : public POSUpsertDAO<POSItemSerialEntity, &POSItemSerialEntity::serialNumber>
+{
+public:
+    using POSUpsertDAO::POSUpsertDAO;
+
+    // More than one row with that serial number fails the call.
+    QCoro::Task<std::optional<POSItemSerialEntity>> getBySerialNumber(QString serialNumber);
+
+    // The item's serial with that number while it is still "Active".
+    QCoro::Task<std::optional<POSItemSerialEntity>> getSerialWithItemCode(QString itemCode, QString serialNumber);
+};

@@ -1,0 +1,25 @@
+#include "pos_shift_dao.h"
+
+
+qint64 POSShiftDAO::addShift(SqlConnection &connection, const POSShiftEntity &row)
+{
+    return connection.insert(row);
+}
+
+QCoro::Task<qint64> POSShiftDAO::addShift(POSShiftEntity row)
+{
+    return database().run([row](SqlConnection &connection) { return addShift(connection, row); });
+}
+
+QCoro::Task<std::vector<POSShiftEntity>> POSShiftDAO::getOpenShifts(QString userId)
+{
+    return query<POSShiftEntity>(QStringLiteral("SELECT * FROM POSShiftEntity WHERE userId = ?1 AND isClosed = 0"),
+                                 {userId});
+}
+
+QCoro::Task<> POSShiftDAO::setShiftAsClosed(QString shiftId)
+{
+    return database().run([shiftId](SqlConnection &connection) {
+        connection.execute(QStringLiteral("UPDATE POSShiftEntity SET isClosed = 1 WHERE shiftId = ?1"), {shiftId});
+    });
+}

@@ -1,0 +1,90 @@
+#include "pos_transaction_dao.h"
+
+#include "pos_v3/database/offline_transaction_id.h"
+
+
+qint64 POSTransactionDAO::insert(SqlConnection &connection, const POSTransactionEntity &row)
+{
+    return connection.insert(row);
+}
+
+qint64 POSTransactionDAO::createTransaction(SqlConnection &connection, POSTransactionEntity &row)
+{
+    return connection.transaction([&row](SqlConnection &inTransaction) {
+        const qint64 dbTransactionId = insert(inTransaction, row);
+        const QString transactionId = makeOfflineTransactionId(row.deviceName, row.deviceId, row.timestamp,
+                                                               dbTransactionId);
+        setTransactionId(inTransaction, transactionId, dbTransactionId);
+        row.dbTransactionId = dbTransactionId;
+        row.transactionId = transactionId;
+        return dbTransactionId;
+    });
+}
+
+void POSTransactionDAO::setTransactionId(SqlConnection &connection, const QString &transactionId,
+                                         qint64 dbTransactionId)
+{
+    connection.execute(QStringLiteral("UPDATE POSTransactionEntity SET transactionId = ?1 WHERE dbTransactionId = ?2"),
+                       {transactionId, dbTransactionId});
+}
+
+std::optional<POSTransactionEntity> POSTransactionDAO::getTransactionById(SqlConnection &connection,
+                                                                          qint64 dbTransactionId)
+{
+    return connection.queryOne<POSTransactionEntity>(
+        QStringLiteral("SELECT * FROM POSTransactionEntity WHERE dbTransactionId = ?1"), {dbTransactionId});
+}
+
+QCoro::Task<std::optional<POSTransactionEntity>> POSTransactionDAO::getTransactionById(qint64 dbTransactionId)
+{
+    return database().run(
+        [dbTransactionId](SqlConnection &connection) { return getTransactionById(connection, dbTransactionId); });
+}
+
+std::vector<POSTransactionEntity> POSTransactionDAO::getNeverSyncedOfflineTransactions(SqlConnection &connection,
+                                                                                       int limit)
+{
+    return connection.query<POSTransactionEntity>(
+        QStringLiteral("SELECT * FROM POSTransactionEntity WHERE isSynced = 0 AND forceOnline = 0 AND hasFailed = 0 "
+                       "LIMIT ?1"),
+        {limit});
+}
+
+std::vector<POSTransactionEntity> POSTransactionDAO::getFailedOfflineTransactions(SqlConnection &connection, int limit)
+{
+    return connection.query<POSTransactionEntity>(
+        QStringLiteral("SELECT * FROM POSTransactionEntity WHERE isSynced = 0 AND forceOnline = 0 AND hasFailed = 1 "
+                       "LIMIT ?1"),
+        {limit});
+}
+
+std::vector<POSTransactionEntity> POSTransactionDAO::getSyncedShiftTransactions(SqlConnection &connection,
+                                                                                const QString &shiftId)
+{
+    return connection.query<POSTransactionEntity>(
+        QStringLiteral("SELECT * FROM POSTransactionEntity WHERE isSynced = 1 AND shiftId = ?1"), {shiftId});
+}
+
+QCoro::Task<std::optional<qint64>> POSTransactionDAO::getUnsyncedOfflineTransactionCount()
+{
+    return queryInteger(
+        QStringLiteral("SELECT COUNT(*) AS count FROM POSTransactionEntity WHERE isSynced = 0 AND forceOnline = 0"));
+}
+
+QCoro::Task<> POSTransactionDAO::setTransactionAsSynced(QString lastSync, QString transactionId)
+{
+    return database().run([lastSync, transactionId](SqlConnection &connection) {
+        connection.execute(
+            QStringLiteral("UPDATE POSTransactionEntity SET isSynced = 1, lastSync = ?1 WHERE transactionId = ?2"),
+            {lastSync, transactionId});
+    });
+}
+
+QCoro::Task<> POSTransactionDAO::setTransactionAsFailed(QString lastSync, QString transactionId)
+{
+    return database().run([lastSync, transactionId](SqlConnection &connection) {
+        connection.execute(
+            QStringLiteral("UPDATE POSTransactionEntity SET hasFailed = 1, lastSync = ?1 WHERE transactionId = ?2"),
+            {lastSync, transactionId});
+    });
+}

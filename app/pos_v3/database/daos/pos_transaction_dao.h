@@ -1,0 +1,32 @@
+#pragma once
+
+#include "pos_v3/database/entities/pos_transaction_entity.h"
+#include "pos_v3/database/pos_dao.h"
+
+// Stored sales and returns: their offline ids, the unsent queues and the sync marks.
+class POSTransactionDAO : public POSDao
+{
+public:
+    using POSDao::POSDao;
+
+    static qint64 insert(SqlConnection &connection, const POSTransactionEntity &row);
+
+    // Inserts the row and gives it its offline id, both in one database transaction; the row then
+    // carries its new key and id.
+    static qint64 createTransaction(SqlConnection &connection, POSTransactionEntity &row);
+    static void setTransactionId(SqlConnection &connection, const QString &transactionId, qint64 dbTransactionId);
+
+    static std::optional<POSTransactionEntity> getTransactionById(SqlConnection &connection, qint64 dbTransactionId);
+    QCoro::Task<std::optional<POSTransactionEntity>> getTransactionById(qint64 dbTransactionId);
+
+    static std::vector<POSTransactionEntity> getNeverSyncedOfflineTransactions(SqlConnection &connection, int limit);
+    static std::vector<POSTransactionEntity> getFailedOfflineTransactions(SqlConnection &connection, int limit);
+    static std::vector<POSTransactionEntity> getSyncedShiftTransactions(SqlConnection &connection,
+                                                                        const QString &shiftId);
+
+    // Queued and failed together; sales made under force-online are never counted.
+    QCoro::Task<std::optional<qint64>> getUnsyncedOfflineTransactionCount();
+
+    QCoro::Task<> setTransactionAsSynced(QString lastSync, QString transactionId);
+    QCoro::Task<> setTransactionAsFailed(QString lastSync, QString transactionId);
+};

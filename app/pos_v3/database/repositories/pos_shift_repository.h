@@ -1,0 +1,39 @@
+#pragma once
+
+#include "pos_v3/database/pos_database.h"
+#include "pos_v3/models/pos_open_shift.h"
+
+#include <QCoroTask>
+
+#include <memory>
+#include <optional>
+
+class POSShiftAmountDAO;
+class POSShiftDAO;
+class POSTranslationDAO;
+
+// The till's record of the shifts the service opened: which one is open for a user and what was
+// counted at opening. Titles are kept under the language the repository was made with.
+class POSShiftRepository
+{
+public:
+    POSShiftRepository(std::shared_ptr<POSDatabase> database, QString languageKey);
+
+    // The user's first open shift as the store returns it, or none.
+    QCoro::Task<std::optional<POSOpenShift>> getOpenShift(QString userId);
+    QCoro::Task<bool> hasOpenShift(QString userId);
+    // Stores titles, shift row and opening amounts in one database transaction. A profile, currency or
+    // payment method without id or title is refused (std::invalid_argument) before anything is written.
+    QCoro::Task<> createShift(QString userId, const POSOpenShift &openShift);
+    // Closes every row of that shift id; an unknown id changes nothing.
+    QCoro::Task<> setShiftAsClosed(QString shiftId);
+
+    [[nodiscard]] const QString &languageKey() const { return m_languageKey; }
+
+private:
+    std::shared_ptr<POSDatabase> m_database;
+    POSShiftDAO &m_shiftDAO;
+    POSShiftAmountDAO &m_shiftAmountDAO;
+    POSTranslationDAO &m_translationDAO;
+    QString m_languageKey;
+};

@@ -1,0 +1,271 @@
+#include "pos_transaction_repository.h"
+
+#include "pos_v3/database/daos/pos_item_batch_dao.h"
+#include "pos_v3/database/daos/pos_item_serial_dao.h"
+#include "pos_v3/database/daos/pos_payment_dao.h"
+#include "pos_v3/database/daos/pos_payment_entry_dao.h"
+#include "pos_v3/database/daos/pos_transaction_dao.h"
+#include "pos_v3/database/daos/pos_transaction_item_dao.h"
+#include "pos_v3/database/daos/pos_translation_dao.h"
+#include "pos_v3/database/pos_timestamp.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+const QString deliveredSerialStatus = QStringLiteral("Delivered");
+
+QString required(const std::optional<QString> &value, const char *what)
+{
+    if (!value)
+        throw std::invalid_argument(std::string("A stored sale needs ") + what);
+    return *value;
+}
+
+bool presentAndNotEmpty(const std::optional<QString> &value)
+{
+    return value && !value->isEmpty();
+}
+
+// Everything written for one sale, checked and built before the database is touched.
+struct SaleRows
+{
+    POSTransactionEntity header;
+    std::vector<POSTranslationEntity> titles;
+    std::vector<POSTransactionItemEntity> lines;
+    std::vector<POSPaymentEntity> payments;
+    std::vector<POSItemSerialEntity> soldSerials;
+    // Sold quantity per batch id, in the order the lines name them.
+    std::vector<std::pair<QString, double>> soldBatches;
+};
+
+SaleRows saleRows(const POSTransaction &transaction, const QString &languageKey)
+{
+    if (!transaction.timestamp.isValid())
+        throw std::invalid_argument("A stored sale needs the time it was made");
+    SaleRows rows;
+    POSTransactionEntity &header = rows.header;
+    header.transactionType = transaction.transactionType;
+    header.shiftId = transaction.shiftId;
+    header.userId = transaction.userId;
+    header.deviceId = transaction.deviceId;
+    header.customerId = required(transaction.customer.id, "a customer id");
+    header.grandTotal = transaction.grandTotal;
+    header.changeAmount = transaction.changeAmount;
+    header.currency = required(transaction.currency.id, "a currency id");
+    header.timestamp = POSTimestamp::toUtcText(transaction.timestamp);
+    header.forceOnline = transaction.forceOnline;
+    header.isSynced = false;
+    header.hasFailed = false;
+    header.deviceName = transaction.deviceName;
+    header.returnedInvoiceId = transaction.returnedInvoiceId;
+    header.notes = transaction.notes;
+    header.needsReview = transaction.needsReview;
+    header.grandTotalDiscountPercentage = transaction.grandTotalDiscountPercentage;
+    header.grandTotalDiscountValue = transaction.grandTotalDiscountValue;
+    header.bypassGrandTotalDiscountValidations = transaction.bypassGrandTotalDiscountValidations;
+
+    rows.titles = {{languageKey, header.customerId, required(transaction.customer.title, "a customer title")},
+                   {languageKey, header.currency, required(transaction.currency.title, "a currency title")}};
+
+    for (const POSTransactionItem &item : transaction.items) {
+        POSTransactionItemEntity line;
+        line.lineNumber = item.lineNumber;
+        line.id = required(item.id, "an item code on every line");
+        line.title = required(item.title, "an item title on every line");
+        line.quantity = item.quantity;
+        // A line carries neither its untaxed price nor its tax: nothing reads these two columns.
+        line.priceListRate = item.priceListRate;
+        line.discountValue = item.discountValue;
+        line.serialNumber = item.serialNumber;
+        line.batchNumber = item.batchNumber;
+        rows.lines.push_back(line);
+
+        if (presentAndNotEmpty(item.serialNumber))
+            rows.soldSerials.push_back({*item.serialNumber, line.id, std::nullopt, deliveredSerialStatus, {}, {}, {}});
+        if (presentAndNotEmpty(item.batchNumber)) {
+            auto sold = std::ranges::find(rows.soldBatches, *item.batchNumber, &std::pair<QString, double>::first);
+            if (sold == rows.soldBatches.end())
+                rows.soldBatches.emplace_back(*item.batchNumber, item.quantity);
+            else
+                sold->second += item.quantity;
+        }
+    }
+
+    for (const POSPayment &payment : transaction.payments) {
+        POSPaymentEntity row;
+        row.paymentMethod = required(payment.paymentMethod.id, "a payment method id on every payment");
+        row.paidAmount = payment.paidAmount;
+        rows.payments.push_back(row);
+    }
+    return rows;
+}
+
+// Lowers each sold batch's stock by what the sale took; batch ids with no stored batch change nothing.
+std::vector<POSItemBatchEntity> batchesAfterSale(SqlConnection &connection,
+                                                 const std::vector<std::pair<QString, double>> &soldBatches)
+{
+    QStringList batchIds;
+    for (const auto &[batchId, quantity] : soldBatches)
+        batchIds << batchId;
+    std::vector<POSItemBatchEntity> batches;
+    for (const POSItemBatchEntity &stored : POSItemBatchDAO::getBatches(connection, batchIds)) {
+        const auto sold = std::ranges::find(soldBatches, stored.batchId, &std::pair<QString, double>::first);
+        POSItemBatchEntity lowered;
+        lowered.batchId = stored.batchId;
+        lowered.itemCode = stored.itemCode;
+        lowered.productionDate = stored.productionDate;
+        lowered.expiryDate = stored.expiryDate;
+        lowered.batchQty = stored.batchQty - sold->second;
+        batches.push_back(lowered);
+    }
+    return batches;
+}
+
+// Rebuilds stored sales with their lines, payments and titles; runs on the database worker.
+QList<POSTransaction> outputTransactions(SqlConnection &connection, const std::vector<POSTransactionEntity> &rows,
+                                         const QString &languageKey)
+{
+    const auto titled = [&](const QString &id) {
+        return LocalizedObject{id, POSTranslationDAO::titleOf(connection, languageKey, id)};
+    };
+    QList<POSTransaction> transactions;
+    for (const POSTransactionEntity &row : rows) {
+        const qint64 dbTransactionId = row.dbTransactionId.value_or(0);
+        POSTransaction transaction;
+        transaction.currency = titled(row.currency);
+
+        auto lines = POSTransactionItemDAO::getItemsByTransactionId(connection, dbTransactionId);
+        std::ranges::stable_sort(lines, {}, &POSTransactionItemEntity::lineNumber);
+        for (const POSTransactionItemEntity &line : lines) {
+            POSTransactionItem item;
+            item.id = line.id;
+            item.title = line.title;
+            item.priceListRate = line.priceListRate;
+            item.discountValue = line.discountValue;
+            item.quantity = line.quantity;
+            item.lineNumber = int(line.lineNumber);
+            item.serialNumber = line.serialNumber;
+            item.batchNumber = line.batchNumber;
+            transaction.items.append(item);
+        }
+        for (const POSPaymentEntity &payment : POSPaymentDAO::getPaymentsByTransactionId(connection, dbTransactionId))
+            transaction.payments.append(POSPayment{titled(payment.paymentMethod), payment.paidAmount});
+
+        transaction.timestamp = POSTimestamp::fromText(row.timestamp);
+        transaction.customer = titled(row.customerId);
+        transaction.posTransactionId = row.transactionId;
+        transaction.transactionType = row.transactionType;
+        transaction.shiftId = row.shiftId;
+        transaction.userId = row.userId;
+        transaction.deviceId = row.deviceId;
+        transaction.deviceName = row.deviceName;
+        transaction.returnedInvoiceId = row.returnedInvoiceId;
+        transaction.notes = row.notes;
+        transaction.needsReview = row.needsReview;
+        transaction.grandTotal = row.grandTotal;
+        transaction.changeAmount = row.changeAmount;
+        transaction.grandTotalDiscountPercentage = row.grandTotalDiscountPercentage;
+        transaction.grandTotalDiscountValue = row.grandTotalDiscountValue;
+        transaction.bypassGrandTotalDiscountValidations = row.bypassGrandTotalDiscountValidations;
+        transaction.forceOnline = row.forceOnline;
+        transactions.append(transaction);
+    }
+    return transactions;
+}
+
+} // namespace
+
+POSTransactionRepository::POSTransactionRepository(std::shared_ptr<POSDatabase> database, QString languageKey)
+    : m_database(std::move(database)),
+      m_transactionDAO(m_database->transactionDAO()),
+      m_paymentEntryDAO(m_database->paymentEntryDAO()),
+      m_languageKey(std::move(languageKey))
+{
+}
+
+QCoro::Task<bool> POSTransactionRepository::createTransaction(POSTransaction &transaction)
+{
+    // The task is made outside the co_await: GCC 12 destroys a lambda temporary of a co_await expression twice.
+    auto write = m_database->transaction([rows = saleRows(transaction, m_languageKey)](SqlConnection &connection) mutable {
+        for (const POSTranslationEntity &title : rows.titles)
+            POSTranslationDAO::save(connection, title);
+        const qint64 id = POSTransactionDAO::createTransaction(connection, rows.header);
+        for (POSTransactionItemEntity &line : rows.lines) {
+            line.dbTransactionId = id;
+            POSTransactionItemDAO::insert(connection, line);
+        }
+        for (POSPaymentEntity &payment : rows.payments) {
+            payment.dbTransactionId = id;
+            POSPaymentDAO::insert(connection, payment);
+        }
+        POSItemSerialDAO::saveEntities(connection, rows.soldSerials);
+        auto batches = batchesAfterSale(connection, rows.soldBatches);
+        POSItemBatchDAO::saveEntities(connection, batches);
+        return id;
+    });
+    const qint64 dbTransactionId = co_await write;
+    const auto stored = co_await m_transactionDAO.getTransactionById(dbTransactionId);
+    if (!stored)
+        co_return false;
+    transaction.posTransactionId = stored->transactionId;
+    co_return true;
+}
+
+QCoro::Task<QList<POSTransaction>> POSTransactionRepository::getNeverSyncedOfflineTransactions()
+{
+    return m_database->run([languageKey = m_languageKey](SqlConnection &connection) {
+        return outputTransactions(
+            connection, POSTransactionDAO::getNeverSyncedOfflineTransactions(connection, syncBatchSize), languageKey);
+    });
+}
+
+QCoro::Task<QList<POSTransaction>> POSTransactionRepository::getFailedOfflineTransactions()
+{
+    return m_database->run([languageKey = m_languageKey](SqlConnection &connection) {
+        return outputTransactions(connection, POSTransactionDAO::getFailedOfflineTransactions(connection, syncBatchSize),
+                                  languageKey);
+    });
+}
+
+QCoro::Task<std::optional<qint64>> POSTransactionRepository::getUnsyncedOfflineTransactionCount()
+{
+    return m_transactionDAO.getUnsyncedOfflineTransactionCount();
+}
+
+QCoro::Task<> POSTransactionRepository::setTransactionAsSynced(QString transactionId, QDateTime time)
+{
+    return m_transactionDAO.setTransactionAsSynced(POSTimestamp::toUtcText(time), std::move(transactionId));
+}
+
+QCoro::Task<> POSTransactionRepository::setTransactionAsFailed(QString transactionId, QDateTime time)
+{
+    return m_transactionDAO.setTransactionAsFailed(POSTimestamp::toUtcText(time), std::move(transactionId));
+}
+
+QCoro::Task<QList<POSTransaction>> POSTransactionRepository::getSyncedShiftTransactions(QString shiftId)
+{
+    return m_database->run([languageKey = m_languageKey, shiftId](SqlConnection &connection) {
+        return outputTransactions(connection, POSTransactionDAO::getSyncedShiftTransactions(connection, shiftId),
+                                  languageKey);
+    });
+}
+
+QCoro::Task<bool> POSTransactionRepository::addPaymentEntry(const POSPaymentEntry &entry)
+{
+    const POSPaymentEntryEntity row{std::nullopt,        entry.shiftId, entry.userId,
+                                    entry.customerId,    entry.currency, entry.mode,
+                                    entry.modeOfPayment, entry.amount,  entry.timestamp};
+    const qint64 dbPaymentEntryId = co_await m_paymentEntryDAO.insert(row);
+    co_return (co_await m_paymentEntryDAO.getPaymentEntryById(dbPaymentEntryId)).has_value();
+}
+
+QCoro::Task<QList<POSPaymentEntry>> POSTransactionRepository::getShiftPaymentEntries(QString shiftId)
+{
+    QList<POSPaymentEntry> entries;
+    for (const POSPaymentEntryEntity &row : co_await m_paymentEntryDAO.getShiftPaymentEntries(std::move(shiftId)))
+        entries.append({row.shiftId, row.userId, row.customerId, row.currency, row.mode, row.modeOfPayment, row.amount,
+                        row.timestamp});
+    co_return entries;
+}

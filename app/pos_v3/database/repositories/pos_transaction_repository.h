@@ -1,0 +1,54 @@
+#pragma once
+
+#include "pos_v3/database/pos_database.h"
+#include "pos_v3/models/pos_payment_entry.h"
+#include "pos_v3/models/pos_transaction.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QList>
+
+#include <memory>
+#include <optional>
+
+class POSPaymentEntryDAO;
+class POSTransactionDAO;
+
+// Sales and returns stored at the till until the service has them, and the till's payment entries.
+// Titles of the ids it stores are kept under the language the repository was made with.
+class POSTransactionRepository
+{
+public:
+    // How many stored sales one sync request sends.
+    static constexpr int syncBatchSize = 5;
+
+    POSTransactionRepository(std::shared_ptr<POSDatabase> database, QString languageKey);
+
+    // Stores the whole sale in one database transaction: header with its offline id, lines, payments,
+    // sold serials marked delivered and batch stock lowered. On true the sale's posTransactionId holds
+    // the offline id. Any failure leaves nothing of the sale and reaches the caller; a sale without the
+    // ids and titles it must carry is refused (std::invalid_argument) before anything is written.
+    // The sale is written to when the task ends, so it must outlive the task.
+    QCoro::Task<bool> createTransaction(POSTransaction &transaction);
+
+    QCoro::Task<QList<POSTransaction>> getNeverSyncedOfflineTransactions();
+    QCoro::Task<QList<POSTransaction>> getFailedOfflineTransactions();
+    QCoro::Task<std::optional<qint64>> getUnsyncedOfflineTransactionCount();
+    // Marking an id that is not stored changes nothing.
+    QCoro::Task<> setTransactionAsSynced(QString transactionId, QDateTime time);
+    QCoro::Task<> setTransactionAsFailed(QString transactionId, QDateTime time);
+
+    QCoro::Task<QList<POSTransaction>> getSyncedShiftTransactions(QString shiftId);
+
+    // True when the stored entry can be read back.
+    QCoro::Task<bool> addPaymentEntry(const POSPaymentEntry &entry);
+    QCoro::Task<QList<POSPaymentEntry>> getShiftPaymentEntries(QString shiftId);
+
+    [[nodiscard]] const QString &languageKey() const { return m_languageKey; }
+
+private:
+    std::shared_ptr<POSDatabase> m_database;
+    POSTransactionDAO &m_transactionDAO;
+    POSPaymentEntryDAO &m_paymentEntryDAO;
+    QString m_languageKey;
+};

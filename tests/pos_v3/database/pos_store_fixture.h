@@ -1,0 +1,85 @@
+#pragma once
+
+#include "pos_v3/database/entities/pos_item_batch_entity.h"
+#include "pos_v3/database/entities/pos_item_entity.h"
+#include "pos_v3/database/entities/pos_item_serial_entity.h"
+#include "pos_v3/database/pos_database.h"
+#include "support/await.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+// A fresh organisation file per test, with small helpers to seed and inspect rows.
+class POSStoreTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_database = await(POSDatabase::open(m_dir.filePath(QStringLiteral("POS-test.db"))));
+    }
+
+    void exec(const QString &sql)
+    {
+        await(m_database->run([sql](SqlConnection &connection) { connection.execute(sql); }));
+    }
+
+    qint64 count(const QString &table)
+    {
+        return await(m_database->run([table](SqlConnection &connection) {
+            return *connection.queryInteger(QStringLiteral("SELECT COUNT(*) FROM `%1`").arg(table));
+        }));
+    }
+
+    template<SqlEntity Entity>
+    std::vector<Entity> rows(const QString &where = QStringLiteral("1"))
+    {
+        return await(m_database->run([where](SqlConnection &connection) {
+            return connection.query<Entity>(QStringLiteral("SELECT * FROM `%1` WHERE %2").arg(Entity::tableName, where));
+        }));
+    }
+
+    template<SqlEntity Entity>
+    qint64 insert(const Entity &entity)
+    {
+        return await(m_database->run([entity](SqlConnection &connection) { return connection.insert(entity); }));
+    }
+
+    void addItem(const QString &itemCode)
+    {
+        POSItemEntity item;
+        item.itemCode = itemCode;
+        item.itemTitle = itemCode + QStringLiteral(" title");
+        item.itemGroupId = QStringLiteral("Drugs");
+        item.defaultUOM = QStringLiteral("Box");
+        item.description = QString();
+        insert(item);
+    }
+
+    static POSItemBatchEntity batch(const QString &batchId, const QString &itemCode, double quantity,
+                                    std::optional<QString> expiryDate = std::nullopt)
+    {
+        POSItemBatchEntity row;
+        row.batchId = batchId;
+        row.itemCode = itemCode;
+        row.productionDate = QStringLiteral("2024-01-01");
+        row.expiryDate = std::move(expiryDate);
+        row.batchQty = quantity;
+        return row;
+    }
+
+    static POSItemSerialEntity serial(const QString &serialNumber, const QString &itemCode,
+                                      std::optional<QString> batchNumber, const QString &status)
+    {
+        POSItemSerialEntity row;
+        row.serialNumber = serialNumber;
+        row.itemCode = itemCode;
+        row.batchNumber = std::move(batchNumber);
+        row.status = status;
+        return row;
+    }
+
+    QTemporaryDir m_dir;
+    std::shared_ptr<POSDatabase> m_database;
+};

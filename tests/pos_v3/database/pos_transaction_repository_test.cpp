@@ -1,0 +1,282 @@
+#include "pos_store_fixture.h"
+#include "support/await_failure.h"
+
+#include <gmock/gmock.h>
+
+#include "pos_v3/database/daos/pos_item_batch_dao.h"
+#include "pos_v3/database/daos/pos_item_serial_dao.h"
+#include "pos_v3/database/entities/pos_payment_entity.h"
+#include "pos_v3/database/entities/pos_transaction_entity.h"
+#include "pos_v3/database/entities/pos_transaction_item_entity.h"
+#include "pos_v3/database/pos_timestamp.h"
+#include "pos_v3/database/repositories/pos_transaction_repository.h"
+
+#include <QTimeZone>
+
+using ::testing::HasSubstr;
+using ::testing::Optional;
+
+namespace {
+
+POSTransactionItem line(const QString &itemCode, int lineNumber, double quantity,
+                        std::optional<QString> batchNumber = std::nullopt,
+                        std::optional<QString> serialNumber = std::nullopt)
+{
+    POSTransactionItem item;
+    item.id = itemCode;
+    item.title = itemCode + QStringLiteral(" title");
+    item.priceListRate = 12.5;
+    item.discountValue = 1.25;
+    item.quantity = quantity;
+    item.lineNumber = lineNumber;
+    item.batchNumber = std::move(batchNumber);
+    item.serialNumber = std::move(serialNumber);
+    return item;
+}
+
+POSTransaction sale(QList<POSTransactionItem> items = {line("PARA", 0, 2)})
+{
+    POSTransaction transaction;
+    transaction.transactionType = QStringLiteral("Sales");
+    transaction.shiftId = QStringLiteral("SHIFT-1");
+    transaction.userId = QStringLiteral("cashier");
+    transaction.deviceId = QStringLiteral("device-1");
+    transaction.deviceName = QStringLiteral("Till 1");
+    transaction.timestamp = QDateTime(QDate(2024, 5, 1), QTime(10, 20, 30, 123), QTimeZone::utc()).toLocalTime();
+    transaction.currency = LocalizedObject{QStringLiteral("EGP"), QStringLiteral("Egyptian Pound")};
+    transaction.customer = LocalizedObject{QStringLiteral("CUST-1"), QStringLiteral("Walk-in")};
+    transaction.grandTotal = 22.5;
+    transaction.changeAmount = 7.5;
+    transaction.notes = QStringLiteral("wrap it");
+    transaction.needsReview = false;
+    transaction.grandTotalDiscountPercentage = 10;
+    transaction.grandTotalDiscountValue = 2.5;
+    transaction.payments = {POSPayment{LocalizedObject{QStringLiteral("Cash"), QStringLiteral("Cash money")}, 20},
+                            POSPayment{LocalizedObject{QStringLiteral("Card"), QStringLiteral("Visa")}, 10}};
+    transaction.items = std::move(items);
+    return transaction;
+}
+
+class POSTransactionRepositoryTest : public POSStoreTest
+{
+protected:
+    void SetUp() override
+    {
+        POSStoreTest::SetUp();
+        addItem(QStringLiteral("PARA"));
+        addItem(QStringLiteral("IBU"));
+    }
+
+    POSTransactionRepository repository(const QString &languageKey = QStringLiteral("en"))
+    {
+        return POSTransactionRepository(m_database, languageKey);
+    }
+
+    // Stores a sale and answers its offline id.
+    QString store(POSTransaction transaction)
+    {
+        auto repo = repository();
+        EXPECT_TRUE(await(repo.createTransaction(transaction)));
+        return transaction.posTransactionId.value_or(QString());
+    }
+
+    void expectNothingOfTheSale()
+    {
+        for (const char *table : {"POSTransactionEntity", "POSTransactionItemEntity", "POSPaymentEntity",
+                                  "POSTranslationEntity"})
+            EXPECT_EQ(count(QString::fromLatin1(table)), 0) << table;
+    }
+};
+
+} // namespace
+
+TEST_F(POSTransactionRepositoryTest, StoredSaleReadsBackWithItsLinesPaymentsAndTitles)
+{
+    POSTransaction transaction = sale({line("PARA", 2, 1), line("IBU", 0, 3), line("PARA", 1, 2)});
+    auto repo = repository();
+    ASSERT_TRUE(await(repo.createTransaction(transaction)));
+    const qint64 key = *rows<POSTransactionEntity>().front().dbTransactionId;
+    EXPECT_EQ(transaction.posTransactionId, QStringLiteral("POS-Till 1-20240501-102030-%1").arg(key));
+
+    const auto queued = await(repo.getNeverSyncedOfflineTransactions());
+    ASSERT_EQ(queued.size(), 1);
+    const POSTransaction &read = queued.front();
+    EXPECT_EQ(read.posTransactionId, transaction.posTransactionId);
+    EXPECT_FALSE(read.serverTransactionId.has_value());
+    EXPECT_EQ(read.timestamp, transaction.timestamp);
+    EXPECT_EQ(read.timestamp.timeSpec(), Qt::LocalTime);
+    EXPECT_EQ(read.customer.title, "Walk-in");
+    EXPECT_EQ(read.currency.title, "Egyptian Pound");
+    EXPECT_EQ(read.deviceName, "Till 1");
+    EXPECT_EQ(read.notes, "wrap it");
+    EXPECT_EQ(read.needsReview, false);
+    EXPECT_FALSE(read.bypassGrandTotalDiscountValidations.has_value());
+    EXPECT_DOUBLE_EQ(read.grandTotal, 22.5);
+    EXPECT_DOUBLE_EQ(read.changeAmount, 7.5);
+    EXPECT_DOUBLE_EQ(read.grandTotalDiscountValue, 2.5);
+    EXPECT_DOUBLE_EQ(read.balanceBefore, 0);
+
+    ASSERT_EQ(read.items.size(), 3);
+    EXPECT_EQ(read.items[0].id, "IBU");
+    EXPECT_EQ(read.items[1].lineNumber, 1);
+    EXPECT_EQ(read.items[2].lineNumber, 2);
+    EXPECT_EQ(read.items[0].title, "IBU title");
+    EXPECT_DOUBLE_EQ(read.items[0].quantity, 3);
+    EXPECT_DOUBLE_EQ(read.items[0].priceListRate, 12.5);
+    EXPECT_DOUBLE_EQ(read.items[0].discountValue, 1.25);
+
+    ASSERT_EQ(read.payments.size(), 2);
+    EXPECT_EQ(read.payments[0].paymentMethod.id, "Cash");
+    // Payment methods have no stored title: the id stands in.
+    EXPECT_EQ(read.payments[0].paymentMethod.title, "Cash");
+    EXPECT_DOUBLE_EQ(read.payments[1].paidAmount, 10);
+}
+
+TEST_F(POSTransactionRepositoryTest, TitlesAreFoundOnlyUnderTheLanguageTheyWereStoredIn)
+{
+    store(sale());
+    auto arabic = repository(QStringLiteral("ar"));
+    const auto read = await(arabic.getNeverSyncedOfflineTransactions());
+    ASSERT_EQ(read.size(), 1);
+    EXPECT_EQ(read.front().customer.title, "CUST-1");
+    EXPECT_EQ(read.front().currency.title, "EGP");
+}
+
+TEST_F(POSTransactionRepositoryTest, QueuesHandOutFiveAtATimeAndMarksMoveSalesBetweenThem)
+{
+    QStringList ids;
+    for (int i = 0; i < 6; ++i)
+        ids << store(sale());
+    POSTransaction online = sale();
+    online.forceOnline = true;
+    store(online);
+    auto repo = repository();
+
+    const auto first = await(repo.getNeverSyncedOfflineTransactions());
+    ASSERT_EQ(first.size(), 5);
+    EXPECT_EQ(await(repo.getUnsyncedOfflineTransactionCount()), 6);
+
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int i = 0; i < 4; ++i)
+        await(repo.setTransactionAsSynced(*first[i].posTransactionId, now));
+    await(repo.setTransactionAsFailed(*first[4].posTransactionId, now));
+    await(repo.setTransactionAsSynced(QStringLiteral("POS-unknown"), now));
+
+    const auto rest = await(repo.getNeverSyncedOfflineTransactions());
+    ASSERT_EQ(rest.size(), 1);
+    EXPECT_FALSE(rest.front().forceOnline);
+    const auto failed = await(repo.getFailedOfflineTransactions());
+    ASSERT_EQ(failed.size(), 1);
+    EXPECT_EQ(failed.front().posTransactionId, first[4].posTransactionId);
+    // Failed sales still count as unsent; synced and online-only ones never do.
+    EXPECT_EQ(await(repo.getUnsyncedOfflineTransactionCount()), 2);
+
+    const auto marked = rows<POSTransactionEntity>(QStringLiteral("transactionId = '%1'").arg(*first[4].posTransactionId));
+    ASSERT_EQ(marked.size(), 1u);
+    EXPECT_EQ(marked.front().lastSync, POSTimestamp::toUtcText(now));
+    EXPECT_EQ(marked.front().hasFailed, true);
+
+    await(repo.setTransactionAsSynced(*first[4].posTransactionId, now));
+    EXPECT_TRUE(await(repo.getFailedOfflineTransactions()).isEmpty());
+    EXPECT_EQ(await(repo.getUnsyncedOfflineTransactionCount()), 1);
+    EXPECT_EQ(await(repo.getSyncedShiftTransactions(QStringLiteral("SHIFT-1"))).size(), 5);
+    EXPECT_TRUE(await(repo.getSyncedShiftTransactions(QStringLiteral("SHIFT-2"))).isEmpty());
+}
+
+TEST_F(POSTransactionRepositoryTest, ASaleWithoutSyncStateIsInNoQueueAndNotCounted)
+{
+    store(sale());
+    exec(QStringLiteral("UPDATE POSTransactionEntity SET isSynced = NULL"));
+    auto repo = repository();
+    EXPECT_TRUE(await(repo.getNeverSyncedOfflineTransactions()).isEmpty());
+    EXPECT_TRUE(await(repo.getFailedOfflineTransactions()).isEmpty());
+    EXPECT_EQ(await(repo.getUnsyncedOfflineTransactionCount()), 0);
+}
+
+TEST_F(POSTransactionRepositoryTest, ASaleLowersItsBatchesOnceAndDeliversItsSerials)
+{
+    await(m_database->dao<POSItemBatchDAO>().saveEntities({batch("LOT-A", "PARA", 10), batch("LOT-B", "IBU", 4)}));
+    await(m_database->dao<POSItemSerialDAO>().saveEntities({serial("SN-1", "IBU", QStringLiteral("LOT-B"), "Active")}));
+
+    store(sale({line("PARA", 0, 2, QStringLiteral("LOT-A")), line("PARA", 1, 3, QStringLiteral("LOT-A")),
+                line("IBU", 2, 1, QStringLiteral("NO-SUCH-LOT"), QStringLiteral("SN-1")),
+                line("IBU", 3, 1, QString(), QString())}));
+
+    const auto lotA = rows<POSItemBatchEntity>(QStringLiteral("batchId = 'LOT-A'"));
+    ASSERT_EQ(lotA.size(), 1u);
+    EXPECT_DOUBLE_EQ(lotA.front().batchQty, 5);
+    EXPECT_DOUBLE_EQ(rows<POSItemBatchEntity>(QStringLiteral("batchId = 'LOT-B'")).front().batchQty, 4);
+    EXPECT_EQ(count(QStringLiteral("POSItemBatchEntity")), 2);
+
+    const auto serials = rows<POSItemSerialEntity>();
+    ASSERT_EQ(serials.size(), 1u);
+    EXPECT_EQ(serials.front().status, "Delivered");
+    EXPECT_FALSE(serials.front().batchNumber.has_value());
+    EXPECT_EQ(count(QStringLiteral("POSTransactionItemEntity")), 4);
+}
+
+TEST_F(POSTransactionRepositoryTest, ASaleWhosePaymentInsertFailsLeavesNoRowAtAll)
+{
+    await(m_database->dao<POSItemBatchDAO>().saveEntities({batch("LOT-A", "PARA", 10)}));
+    exec(QStringLiteral("CREATE TRIGGER refuse_payments BEFORE INSERT ON POSPaymentEntity "
+                        "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+
+    POSTransaction transaction = sale({line("PARA", 0, 2, QStringLiteral("LOT-A"))});
+    auto repo = repository();
+    EXPECT_TRUE(awaitFailure(repo.createTransaction(transaction)).has_value());
+
+    EXPECT_FALSE(transaction.posTransactionId.has_value());
+    expectNothingOfTheSale();
+    EXPECT_DOUBLE_EQ(rows<POSItemBatchEntity>().front().batchQty, 10);
+    // The connection is usable again once the failed sale has rolled back.
+    exec(QStringLiteral("DROP TRIGGER refuse_payments"));
+    EXPECT_FALSE(store(sale()).isEmpty());
+}
+
+TEST_F(POSTransactionRepositoryTest, ASaleWithASerialOfAnUnknownItemLeavesNoRowAtAll)
+{
+    POSTransaction transaction = sale({line("GHOST", 0, 1, std::nullopt, QStringLiteral("SN-9"))});
+    auto repo = repository();
+    EXPECT_TRUE(awaitFailure(repo.createTransaction(transaction)).has_value());
+    expectNothingOfTheSale();
+}
+
+TEST_F(POSTransactionRepositoryTest, ASaleMissingWhatItMustCarryIsRefusedBeforeAnythingIsWritten)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(POSTransaction &)> spoil;
+    };
+    const QList<Case> cases = {
+        {"customer id", [](POSTransaction &t) { t.customer.id.reset(); }},
+        {"customer title", [](POSTransaction &t) { t.customer.title.reset(); }},
+        {"currency title", [](POSTransaction &t) { t.currency.title.reset(); }},
+        {"payment method id", [](POSTransaction &t) { t.payments.last().paymentMethod.id.reset(); }},
+        {"item title", [](POSTransaction &t) { t.items.first().title.reset(); }},
+        {"time", [](POSTransaction &t) { t.timestamp = QDateTime(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        POSTransaction transaction = sale();
+        c.spoil(transaction);
+        auto repo = repository();
+        EXPECT_THAT(awaitFailure(repo.createTransaction(transaction)), Optional(HasSubstr("needs")));
+        expectNothingOfTheSale();
+    }
+}
+
+TEST_F(POSTransactionRepositoryTest, PaymentEntriesComeBackPerShiftExactlyAsStored)
+{
+    const POSPaymentEntry entry{"SHIFT-1", "cashier", "CUST-1", "EGP", "Pay", "Cash", 25.75, "2024-05-01T10:00:00.000Z"};
+    auto repo = repository();
+    EXPECT_TRUE(await(repo.addPaymentEntry(entry)));
+    EXPECT_TRUE(await(repo.addPaymentEntry(entry)));
+    POSPaymentEntry other = entry;
+    other.shiftId = "SHIFT-2";
+    EXPECT_TRUE(await(repo.addPaymentEntry(other)));
+
+    const auto entries = await(repo.getShiftPaymentEntries(QStringLiteral("SHIFT-1")));
+    EXPECT_EQ(entries, QList<POSPaymentEntry>({entry, entry}));
+    EXPECT_EQ(count(QStringLiteral("POSPaymentEntryEntity")), 3);
+}
