@@ -1,0 +1,117 @@
+#include "api_calls.h"
+
+#include "app_localizations.h"
+#include "configuration/service_configuration.h"
+#include "http_transport.h"
+#include "secret_masking.h"
+#include "unauthorized_exception.h"
+
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QLoggingCategory>
+
+namespace {
+
+Q_LOGGING_CATEGORY(eventTrackerLog, "vendora.events")
+
+constexpr qsizetype kLoggedBodyLength = 1024;
+
+void writeTimingLine(const QString &name, std::chrono::microseconds elapsed)
+{
+    const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
+    qCInfo(eventTrackerLog).noquote() << QStringLiteral("EventTracker: %1, Elapsed: %2 ms").arg(name).arg(milliseconds);
+}
+
+ApiCalls::EventTracker &eventTracker()
+{
+    static ApiCalls::EventTracker tracker = writeTimingLine;
+    return tracker;
+}
+
+HttpTransport::Headers headers(const std::optional<QString> &token)
+{
+    HttpTransport::Headers list{{"Content-Type", "application/json"},
+                                {"x-functions-key", ServiceConfiguration::FuncKey().toUtf8()}};
+    if (token) {
+        list.append(std::pair<QByteArray, QByteArray>("Authorization", "Bearer " + token->toUtf8()));
+    } else {
+        list.append(std::pair<QByteArray, QByteArray>("x-client-name", "Orbisk"));
+        list.append(std::pair<QByteArray, QByteArray>("x-client-version", ServiceConfiguration::clientVersion().toUtf8()));
+    }
+    list.append(std::pair<QByteArray, QByteArray>("Accept-Language", AppLocalizations::currentLanguageCode().toUtf8()));
+    return list;
+}
+
+// Callers build and encode their query strings themselves: nothing is added here.
+QString address(const QString &path)
+{
+    return ServiceConfiguration::ApiUrl() + path;
+}
+
+QString outputLine(const HttpResponse &response)
+{
+    return QStringLiteral("OUTPUT %1 : %2").arg(response.statusCode).arg(ApiCalls::truncate(SecretMasking::maskJson(response.body)));
+}
+
+std::chrono::microseconds elapsedSince(const QElapsedTimer &timer)
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::nanoseconds(timer.nsecsElapsed()));
+}
+
+// Times one exchange, reports it, logs the answer and turns 401 into UnauthorizedException.
+QCoro::Task<HttpResponse> exchange(QByteArray method, QString path, std::optional<QString> token,
+                                   std::optional<QByteArray> body, std::optional<QString> analyticsName,
+                                   std::optional<LoggerWithTag> logger)
+{
+    QElapsedTimer stopwatch;
+    stopwatch.start();
+    const HttpResponse response = co_await HttpTransport::send(method, QUrl(address(path), QUrl::TolerantMode), headers(token), body);
+    const auto elapsed = elapsedSince(stopwatch);
+    if (analyticsName && eventTracker())
+        eventTracker()(*analyticsName, elapsed);
+    if (logger)
+        logger->info(outputLine(response));
+    if (response.statusCode == 401)
+        throw UnauthorizedException();
+    co_return response;
+}
+
+} // namespace
+
+QString ApiCalls::truncate(const QString &body)
+{
+    if (body.size() >= kLoggedBodyLength)
+        return body.left(kLoggedBodyLength) + QStringLiteral("...");
+    return body;
+}
+
+void ApiCalls::setEventTracker(EventTracker tracker)
+{
+    eventTracker() = std::move(tracker);
+}
+
+QCoro::Task<HttpResponse> ApiCalls::get(QString path, std::optional<QString> token, std::optional<QString> analyticsName,
+                                        std::optional<LoggerWithTag> logger)
+{
+    if (logger)
+        logger->info(QStringLiteral("GET: ") + address(path));
+    co_return co_await exchange("GET", path, token, std::nullopt, analyticsName, logger);
+}
+
+QCoro::Task<HttpResponse> ApiCalls::post(QString path, QString analyticsName, std::optional<QJsonObject> body,
+                                         LoggerWithTag logger, std::optional<QString> token)
+{
+    std::optional<QByteArray> json;
+    if (body)
+        json = QJsonDocument(*body).toJson(QJsonDocument::Compact);
+    logger.info(QStringLiteral("POST: ") + address(path));
+    if (json)
+        logger.info(QStringLiteral("JSON INPUT: ") + SecretMasking::maskJson(QString::fromUtf8(*json)));
+    co_return co_await exchange("POST", path, token, json, analyticsName, logger);
+}
+
+QCoro::Task<HttpResponse> ApiCalls::del(QString path, QString analyticsName, LoggerWithTag logger, std::optional<QString> token)
+{
+    logger.info(QStringLiteral("DELETE: ") + address(path));
+    co_return co_await exchange("DELETE", path, token, std::nullopt, analyticsName, logger);
+}

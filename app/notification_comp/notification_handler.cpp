@@ -1,0 +1,6 @@
+#include "notification_handler.h"
+
+QCoro::Task<bool> NotificationHandler::registerPushNotification()
+{
+    co_return true;
+}

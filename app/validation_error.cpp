@@ -1,0 +1,11 @@
+#include "validation_error.h"
+
+#include "json_fields.h"
+
+ValidationError ValidationError::fromJson(const QJsonValue &json)
+{
+    const QString record = QStringLiteral("ValidationError");
+    const QJsonObject object = JsonFields::object(json, record);
+    return {JsonFields::optionalText(object, QStringLiteral("code"), record),
+            JsonFields::optionalText(object, QStringLiteral("message"), record)};
+}
