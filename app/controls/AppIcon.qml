@@ -1,0 +1,13 @@
+import QtQuick
+import QtQuick.Controls.impl
+
+// A one-colour vector icon of the kit, tinted to the colour its place asks for.
+IconImage {
+    id: root
+    property int size: 24
+    sourceSize.width: root.size
+    sourceSize.height: root.size
+    width: root.size
+    height: root.size
+    fillMode: Image.PreserveAspectFit
+}

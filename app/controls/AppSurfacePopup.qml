@@ -1,0 +1,111 @@
+import QtQuick
+import QtQuick.Controls
+import Vendora
+
+// One open dialog or bottom sheet of AppDialogService; closing it hands its result back.
+Popup {
+    id: root
+    required property int surfaceId
+    required property int kind
+    required property var options
+    readonly property bool isSheet: root.kind === AppSurfaceModel.BottomSheet
+    readonly property real windowWidth: parent ? parent.width : 0
+    readonly property real windowHeight: parent ? parent.height : 0
+    readonly property size landscapeSize: AppLayoutMetrics.landscapePopupSize(
+        root.options.width ?? 0, root.options.height ?? 0, root.windowWidth, root.windowHeight)
+
+    modal: true
+    dim: true
+    padding: 0
+    anchors.centerIn: root.isSheet ? undefined : parent
+    x: 0
+    y: root.isSheet ? root.windowHeight - root.height : 0
+    width: root.isSheet ? root.windowWidth : implicitWidth
+    height: root.isSheet ? Math.min(implicitHeight, root.windowHeight) : implicitHeight
+    closePolicy: root.options.dismissible === false ? Popup.CloseOnEscape
+                                                    : Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    background: Rectangle {
+        visible: root.isSheet
+        color: root.options.background ?? "white"
+        radius: AppTheme.sheetRadius
+        Rectangle {
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: parent.radius
+            color: parent.color
+        }
+    }
+    Overlay.modal: Rectangle { color: AppTheme.scrim }
+
+    Component.onCompleted: open()
+    onClosed: AppDialogService.surfaces.close(root.surfaceId)
+
+    contentItem: Loader {
+        LayoutMirroring.enabled: AppDirectionality.isRightToLeft
+        LayoutMirroring.childrenInherit: true
+        sourceComponent: {
+            switch (root.kind) {
+            case AppSurfaceModel.ErrorDialog: return errorDialog
+            case AppSurfaceModel.NoInternet: return noInternet
+            case AppSurfaceModel.LandscapeDialog: return landscapeDialog
+            case AppSurfaceModel.LandscapePopup: return landscapePopup
+            case AppSurfaceModel.BottomSheet: return bottomSheet
+            default: return dialog
+            }
+        }
+    }
+
+    Component {
+        id: errorDialog
+        AppErrorDialog {
+            title: root.options.title
+            hasDetails: root.options.details !== undefined
+            details: root.options.details ?? ""
+            onDone: root.close()
+        }
+    }
+    Component {
+        id: noInternet
+        NoInternetPopup {
+            accentCloseIcon: root.options.accentCloseIcon === true
+            onDone: root.close()
+        }
+    }
+    Component {
+        id: landscapeDialog
+        AppLandscapeDialog {
+            implicitWidth: root.options.width
+            implicitHeight: root.options.height
+            title: root.options.title
+            contentSource: root.options.source
+            contentProperties: root.options.properties
+            onDone: root.close()
+        }
+    }
+    Component {
+        id: landscapePopup
+        LandscapePopup {
+            implicitWidth: root.landscapeSize.width
+            implicitHeight: root.landscapeSize.height
+            contentSource: root.options.source
+            contentProperties: root.options.properties
+            onDone: root.close()
+        }
+    }
+    Component {
+        id: bottomSheet
+        AppBottomSheet {
+            title: root.options.title ?? ""
+            Loader {
+                width: parent.width
+                Component.onCompleted: setSource(root.options.source, root.options.properties)
+            }
+        }
+    }
+    Component {
+        id: dialog
+        Loader {
+            Component.onCompleted: setSource(root.options.source, root.options.properties)
+        }
+    }
+}

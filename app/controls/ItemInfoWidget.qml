@@ -1,0 +1,43 @@
+import QtQuick
+import QtQuick.Controls
+import Vendora
+
+// A detail line: a grey caption above the value in bold, with a divider under it.
+Column {
+    id: root
+    property string title
+    property string value
+    property real preferredWidth: 0
+
+    width: root.preferredWidth > 0 ? root.preferredWidth : implicitWidth
+
+    CustomListTile {
+        id: tile
+        width: parent.width
+        verticalDensity: 4
+        title: Label {
+            // Start-aligned in either direction, also for Latin text in Arabic.
+            horizontalAlignment: Text.AlignLeft
+            text: root.title
+            color: AppTheme.grey
+            font.family: AppTheme.fontFamily
+            font.weight: Font.Medium
+            font.pixelSize: AppTheme.fontBody
+            wrapMode: Text.Wrap
+        }
+        subtitle: Label {
+            horizontalAlignment: Text.AlignLeft
+            text: root.value
+            color: AppTheme.text
+            font.family: AppTheme.fontFamily
+            font.bold: true
+            font.pixelSize: AppTheme.fontBody
+            wrapMode: Text.Wrap
+        }
+    }
+    Rectangle {
+        width: parent.width
+        height: 1
+        color: AppTheme.dragHandle
+    }
+}

@@ -1,0 +1,49 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vendora
+
+// The no-internet pop-up: close button, the picture, the "no_internet" text.
+Rectangle {
+    id: root
+    property bool accentCloseIcon: false
+    signal done()
+
+    color: "white"
+    radius: AppTheme.noInternetRadius
+    implicitWidth: root.Window.width / 2
+    implicitHeight: column.implicitHeight
+    layer.enabled: true
+
+    ColumnLayout {
+        id: column
+        width: parent.width
+        spacing: 0
+        ToolButton {
+            Layout.alignment: Qt.AlignRight
+            icon.source: "qrc:/Vendora/assets/icons/close.svg"
+            icon.color: root.accentCloseIcon ? AppTheme.accent : AppTheme.text
+            onClicked: root.done()
+        }
+        Image {
+            Layout.alignment: Qt.AlignHCenter
+            Layout.preferredHeight: root.Window.height / 3
+            Layout.preferredWidth: Layout.preferredHeight
+            fillMode: Image.PreserveAspectFit
+            source: "qrc:/Vendora/assets/no_internet_image.svg"
+            sourceSize.height: Layout.preferredHeight
+        }
+        Label {
+            Layout.fillWidth: true
+            Layout.topMargin: AppTheme.spacing
+            text: qsTr("no_internet")
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            color: AppTheme.text
+            font.family: AppTheme.fontFamily
+            font.bold: true
+            font.pixelSize: AppTheme.fontBody
+        }
+        Item { implicitHeight: 20 }
+    }
+}

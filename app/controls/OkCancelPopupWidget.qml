@@ -1,0 +1,32 @@
+import QtQuick
+import QtQuick.Layouts
+import Vendora
+
+// The two-button warning pop-up; each button only runs its own action (closing is theirs).
+AppPopup {
+    id: root
+    property string confirmLabel
+    property string cancelLabel
+    signal confirmed()
+    signal cancelled()
+
+    wantedWidth: 300
+    child: Component { WarningImage {} }
+
+    AppPrimaryButton {
+        Layout.fillWidth: true
+        Layout.leftMargin: 30
+        Layout.rightMargin: 30
+        Layout.topMargin: 12
+        label: root.confirmLabel
+        onClicked: root.confirmed()
+    }
+    AppPrimaryButton {
+        Layout.fillWidth: true
+        Layout.leftMargin: 30
+        Layout.rightMargin: 30
+        Layout.topMargin: 12
+        label: root.cancelLabel
+        onClicked: root.cancelled()
+    }
+}

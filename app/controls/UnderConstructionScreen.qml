@@ -1,0 +1,9 @@
+import QtQuick
+import Vendora
+
+// The page that unknown routes open.
+AppDirectionalScaffold {
+    header: CustomAppBar {
+        title: "Under Construction"
+    }
+}

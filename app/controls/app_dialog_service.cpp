@@ -1,0 +1,147 @@
+#include "controls/app_dialog_service.h"
+
+#include "app_localizations.h"
+#include "controls/error_details_redactor.h"
+#include "logger_with_tag.h"
+
+#include <QClipboard>
+#include <QCoroSignal>
+#include <QGuiApplication>
+#include <QJSEngine>
+#include <QPointer>
+#include <QQmlEngine>
+
+namespace {
+QPointer<AppDialogService> s_current;
+
+QVariantMap withContent(const QUrl &source, const QVariantMap &properties)
+{
+    return {{QStringLiteral("source"), source}, {QStringLiteral("properties"), properties}};
+}
+} // namespace
+
+AppDialogService::AppDialogService(QObject *parent) : QObject(parent)
+{
+    s_current = this;
+}
+
+AppDialogService::~AppDialogService() = default;
+
+AppDialogService *AppDialogService::create(QQmlEngine *engine, QJSEngine *)
+{
+    if (!s_current)
+        return new AppDialogService(engine);
+    QJSEngine::setObjectOwnership(s_current, QJSEngine::CppOwnership);
+    return s_current;
+}
+
+AppDialogService *AppDialogService::current()
+{
+    return s_current;
+}
+
+void AppDialogService::showToast(const QString &text)
+{
+    m_toasts->add(AppToastModel::Kind::Plain, text);
+}
+
+void AppDialogService::showTopToast(AppToastModel::Kind kind, const QString &text, std::optional<qreal> topOffset)
+{
+    m_toasts->add(kind, text, topOffset);
+}
+
+void AppDialogService::showTopToast(AppToastModel::Kind kind, const QString &text, qreal topOffset)
+{
+    m_toasts->add(kind, text, topOffset);
+}
+
+QCoro::Task<> AppDialogService::showErrorDialog(const QString &title, const std::optional<QString> &details)
+{
+    QVariantMap options{{QStringLiteral("title"), title}};
+    if (details) {
+        const QString shown = ErrorDetailsRedactor::redact(*details);
+        makeLogger(QStringLiteral("AppDialogService")).error(shown);
+        options.insert(QStringLiteral("details"), shown);
+    }
+    co_await open(AppSurfaceModel::Kind::ErrorDialog, options);
+}
+
+void AppDialogService::showNoInternetPopup()
+{
+    m_surfaces->open(AppSurfaceModel::Kind::NoInternet, {{QStringLiteral("dismissible"), false}});
+}
+
+void AppDialogService::showNoInternetConnectionPopup()
+{
+    m_surfaces->closeDialogs();
+    m_surfaces->open(AppSurfaceModel::Kind::NoInternet,
+                     {{QStringLiteral("dismissible"), true}, {QStringLiteral("accentCloseIcon"), true}});
+}
+
+QCoro::Task<QVariant> AppDialogService::showDialog(const QUrl &source, const QVariantMap &properties, bool dismissible)
+{
+    QVariantMap options = withContent(source, properties);
+    options.insert(QStringLiteral("dismissible"), dismissible);
+    co_return co_await open(AppSurfaceModel::Kind::Dialog, options);
+}
+
+QCoro::Task<QVariant> AppDialogService::showLandscapeDialog(const QUrl &source, const QVariantMap &properties,
+                                                            const QString &title, qreal width, qreal height)
+{
+    QVariantMap options = withContent(source, properties);
+    options.insert(QStringLiteral("title"), title);
+    options.insert(QStringLiteral("width"), width);
+    options.insert(QStringLiteral("height"), height);
+    co_return co_await open(AppSurfaceModel::Kind::LandscapeDialog, options);
+}
+
+QCoro::Task<QVariant> AppDialogService::showLandscapePopup(const QUrl &source, const QVariantMap &properties,
+                                                           std::optional<qreal> width, std::optional<qreal> height)
+{
+    QVariantMap options = withContent(source, properties);
+    if (width)
+        options.insert(QStringLiteral("width"), *width);
+    if (height)
+        options.insert(QStringLiteral("height"), *height);
+    co_return co_await open(AppSurfaceModel::Kind::LandscapePopup, options);
+}
+
+QCoro::Task<QVariant> AppDialogService::showBottomSheet(const QUrl &source, const QVariantMap &properties,
+                                                        const std::optional<QString> &title, const QColor &background,
+                                                        bool enableDrag)
+{
+    QVariantMap options = withContent(source, properties);
+    if (title)
+        options.insert(QStringLiteral("title"), *title);
+    options.insert(QStringLiteral("background"), background);
+    options.insert(QStringLiteral("enableDrag"), enableDrag);
+    co_return co_await open(AppSurfaceModel::Kind::BottomSheet, options);
+}
+
+QCoro::Task<QVariant> AppDialogService::showBottomSheetWithoutTitle(const QUrl &source, const QVariantMap &properties)
+{
+    co_return co_await showBottomSheet(source, properties, std::nullopt);
+}
+
+void AppDialogService::closeTopmost(const QVariant &result)
+{
+    m_surfaces->closeTopmost(result);
+}
+
+void AppDialogService::copyToClipboard(const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    showToast(AppLocalizations::text(QStringLiteral("text_copied")));
+}
+
+QCoro::Task<QVariant> AppDialogService::open(AppSurfaceModel::Kind kind, QVariantMap options)
+{
+    const QPointer<AppSurfaceModel> surfaces = m_surfaces;
+    const int id = surfaces->open(kind, options);
+    while (surfaces) {
+        const auto [closedId, result] = co_await qCoro(surfaces.data(), &AppSurfaceModel::closed);
+        if (closedId == id)
+            co_return result;
+    }
+    co_return QVariant{};
+}

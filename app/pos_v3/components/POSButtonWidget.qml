@@ -1,0 +1,86 @@
+import QtQuick
+import QtQuick.Controls
+import Vendora
+
+// The point-of-sale action button: pill-shaped, grey while disabled, the spinner while busy, and
+// an optional count badge over its upper start corner.
+Item {
+    id: root
+    property string text
+    property color color: AppTheme.primary
+    property bool isLoading: false
+    property bool isEnabled: true
+    property int badgeCount: 0
+    // The width in portrait; 0 means a third of the window.
+    property real preferredWidth: 0
+    readonly property bool active: root.isEnabled && !root.isLoading
+    signal pressed()
+    signal longPressed()
+
+    implicitWidth: POSButtonMetrics.buttonWidth(root.Window.width, root.Window.height, root.preferredWidth)
+    implicitHeight: AppTheme.buttonHeight
+
+    Rectangle {
+        anchors.fill: parent
+        radius: AppTheme.pillRadius
+        color: root.isEnabled ? root.color : AppTheme.inactive
+
+        Label {
+            anchors.fill: parent
+            anchors.leftMargin: AppTheme.smallSpacing
+            anchors.rightMargin: AppTheme.smallSpacing
+            visible: !root.isLoading
+            text: root.text
+            color: "white"
+            font.family: AppTheme.fontFamily
+            font.bold: true
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: AppTheme.fontSmall
+            elide: Text.ElideRight
+        }
+        CustomLoadingIndicator {
+            anchors.centerIn: parent
+            visible: root.isLoading
+            light: true
+            dotSize: 8
+        }
+        TapHandler {
+            enabled: root.active
+            onTapped: root.pressed()
+            onLongPressed: root.longPressed()
+        }
+    }
+
+    Rectangle {
+        visible: root.badgeCount > 0
+        x: (AppDirectionality.isRightToLeft ? root.width - width : 0)
+           + POSButtonMetrics.badgeShift(root.Window.width, root.Window.height, root.preferredWidth,
+                                         AppDirectionality.isRightToLeft)
+        y: -10
+        width: 2 * AppTheme.badgeOuterRadius
+        height: width
+        radius: width / 2
+        color: root.color
+        Rectangle {
+            anchors.centerIn: parent
+            width: 2 * AppTheme.badgeInnerRadius
+            height: width
+            radius: width / 2
+            color: "white"
+            Label {
+                anchors.fill: parent
+                anchors.margins: 2
+                text: root.badgeCount
+                color: root.color
+                font.family: AppTheme.fontFamily
+                font.bold: true
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                fontSizeMode: Text.Fit
+                minimumPixelSize: 6
+            }
+        }
+    }
+}
