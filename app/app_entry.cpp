@@ -2,11 +2,13 @@
 
 #include "app_localizations.h"
 #include "app_storage.h"
+#include "app_window_setup.h"
 #include "keychain_credential_store.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
+#include <QWindow>
 
 int vendora_run(int argc, char *argv[])
 {
@@ -24,5 +26,7 @@ int vendora_run(int argc, char *argv[])
     engine.load(QUrl(QStringLiteral("qrc:/Vendora/Main.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;
+    if (auto *window = qobject_cast<QWindow *>(engine.rootObjects().constFirst()))
+        AppWindowSetup::apply(*window);
     return QGuiApplication::exec();
 }

@@ -1,0 +1,52 @@
+#include "app_offline_controller.h"
+
+#include "configuration/detached_task.h"
+
+#include <QPointer>
+
+AppOfflineController::AppOfflineController(std::unique_ptr<ConnectivitySource> connectivity,
+                                           std::unique_ptr<ReachabilityChecker> checker, QObject *parent)
+    : QObject(parent), m_connectivity(std::move(connectivity)), m_checker(std::move(checker))
+{
+    connect(m_connectivity.get(), &ConnectivitySource::connectivityChanged, this, &AppOfflineController::onConnectivityChanged);
+    connect(m_checker.get(), &ReachabilityChecker::statusChanged, this, &AppOfflineController::onStatusChanged);
+    m_checker->start();
+}
+
+void AppOfflineController::onConnectivityChanged(ConnectivityResult result)
+{
+    m_logger.info(QStringLiteral("Connectivity Changed: ") + connectivityResultName(result));
+    if (result == ConnectivityResult::None) {
+        record(false);
+        return;
+    }
+    startDetached(recordOnlineWhenReachable(), m_logger);
+}
+
+void AppOfflineController::onStatusChanged(bool connected)
+{
+    m_logger.info(QStringLiteral("Reliability Changed: ") + (connected ? QStringLiteral("connected") : QStringLiteral("disconnected")));
+    record(connected);
+}
+
+QCoro::Task<> AppOfflineController::recordOnlineWhenReachable()
+{
+    const QPointer<AppOfflineController> self(this);
+    const bool reachable = co_await m_checker->hasConnection();
+    // An interface that came up without reaching the service changes nothing; the periodic check decides.
+    if (self && reachable)
+        record(true);
+}
+
+void AppOfflineController::record(bool online)
+{
+    const bool isOnlineChanges = !m_written || online != m_isOnline;
+    const bool wasOnlineChanges = m_wasOnline != m_isOnline;
+    m_wasOnline = m_isOnline;
+    m_isOnline = online;
+    m_written = true;
+    if (wasOnlineChanges)
+        emit wasOnlineChanged();
+    if (isOnlineChanges)
+        emit isOnlineChanged();
+}

@@ -1,0 +1,79 @@
+#include "app_router.h"
+
+#include <QJSEngine>
+
+#include <map>
+
+namespace {
+
+QUrl page(const char *path)
+{
+    return QUrl(QStringLiteral("qrc:/Vendora/") + QLatin1String(path));
+}
+
+// Screens of areas still to come open the under-construction page until they exist.
+const std::map<QString, QUrl> &routeTable()
+{
+    static const std::map<QString, QUrl> table = {
+        {QStringLiteral("/"), page("RootHomePage.qml")},
+        {QStringLiteral("/home"), page("home/HomeScreen.qml")},
+        {QStringLiteral("/sideMenu"), AppRouter::underConstructionSource()},
+        {QStringLiteral("/underConstruction"), AppRouter::underConstructionSource()},
+        {QStringLiteral("/logout"), page("LogoutPage.qml")},
+        {QStringLiteral("/about/info"), AppRouter::underConstructionSource()},
+        {QStringLiteral("/settings"), AppRouter::underConstructionSource()},
+        {QStringLiteral("/contactUs"), AppRouter::underConstructionSource()},
+        {QStringLiteral("/microsoft"), AppRouter::underConstructionSource()},
+        {QStringLiteral("/apple"), AppRouter::underConstructionSource()},
+        {QStringLiteral("/pos"), AppRouter::underConstructionSource()},
+        {QStringLiteral("/edit_quick_access"), AppRouter::underConstructionSource()},
+        {QStringLiteral("/totp"), AppRouter::underConstructionSource()},
+    };
+    return table;
+}
+
+} // namespace
+
+const QStringList &AppRouter::routeNames()
+{
+    static const QStringList names = [] {
+        QStringList all;
+        for (const auto &[name, source] : routeTable())
+            all << name;
+        return all;
+    }();
+    return names;
+}
+
+QUrl AppRouter::sourceOf(const QString &routeName)
+{
+    const auto found = routeTable().find(routeName);
+    return found == routeTable().end() ? underConstructionSource() : found->second;
+}
+
+QUrl AppRouter::underConstructionSource()
+{
+    return page("controls/UnderConstructionScreen.qml");
+}
+
+AppRouter &AppRouter::instance()
+{
+    static AppRouter router;
+    return router;
+}
+
+AppRouter *AppRouter::create(QQmlEngine *, QJSEngine *)
+{
+    QJSEngine::setObjectOwnership(&instance(), QJSEngine::CppOwnership);
+    return &instance();
+}
+
+void AppRouter::pushNamed(const QString &routeName)
+{
+    emit navigationRequested(sourceOf(routeName), false);
+}
+
+void AppRouter::replaceNamed(const QString &routeName)
+{
+    emit navigationRequested(sourceOf(routeName), true);
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QString>
+
+// What the error policy and the small utilities show or open; the root view provides it over
+// the control kit, tests over a fake.
+class PolicyPresenter
+{
+public:
+    virtual ~PolicyPresenter() = default;
+
+    virtual void showToast(const QString &text) = 0;
+    // Returns at once; `closesOnTapOutside` false keeps it until its close button is pressed.
+    virtual void showNoInternetPopup(bool closesOnTapOutside) = 0;
+    virtual QCoro::Task<> showErrorDialog(const QString &title, const QString &details) = 0;
+    // The account-deletion notice: completes when its "ok" was pressed and it has gone.
+    virtual QCoro::Task<> showAccountDeletedDialog(const QString &deletionHint, const QString &loggedOutMessage) = 0;
+    virtual void replaceRoute(const QString &routeName) = 0;
+};

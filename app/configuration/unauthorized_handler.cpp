@@ -1,0 +1,57 @@
+#include "unauthorized_handler.h"
+
+#include "app_localizations.h"
+#include "configuration/detached_task.h"
+#include "configuration/failure_class.h"
+#include "configuration/policy_presenter.h"
+
+UnauthorizedHandler::UnauthorizedHandler(PolicyPresenter &presenter, LogOut logOut, Delay delay)
+    : m_presenter(&presenter), m_logOut(std::move(logOut)), m_delay(std::move(delay))
+{
+}
+
+void UnauthorizedHandler::handleFailure(std::exception_ptr failure, bool showPopup) const
+{
+    const ClassifiedFailure classified = classifyFailure(failure);
+    switch (classified.kind) {
+    case FailureClass::Unauthorized:
+        logout();
+        return;
+    case FailureClass::Connection:
+    case FailureClass::Timeout:
+        if (showPopup)
+            showNoInternetConnectionPopup();
+        return;
+    case FailureClass::ProgrammingError:
+        startDetached(m_presenter->showErrorDialog(AppLocalizations::text(QStringLiteral("need_technical_support")),
+                                                   classified.text + QLatin1Char('\n') + classified.typeName),
+                      m_logger);
+        return;
+    case FailureClass::Other:
+        m_logger.error(classified.text);
+        return;
+    }
+}
+
+void UnauthorizedHandler::logout() const
+{
+    startDetached(m_logOut(), m_logger);
+    m_presenter->replaceRoute(QStringLiteral("/logout"));
+}
+
+void UnauthorizedHandler::showNoInternetConnectionPopup() const
+{
+    m_presenter->showNoInternetPopup(false);
+}
+
+QCoro::Task<> UnauthorizedHandler::showAccountDeletedDialog(const QString &willDeleteAt) const
+{
+    const UnauthorizedHandler policy = *this;
+    // The translation holds one printf-style place-holder; it is filled by hand, never used as a format.
+    QString hint = AppLocalizations::text(QStringLiteral("account_deletion_on_hint"));
+    const qsizetype placeHolder = hint.indexOf(QLatin1String("%s"));
+    if (placeHolder >= 0)
+        hint.replace(placeHolder, 2, willDeleteAt);
+    co_await policy.m_presenter->showAccountDeletedDialog(hint, AppLocalizations::text(QStringLiteral("logged_out_msg")));
+    policy.logout();
+}

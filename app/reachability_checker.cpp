@@ -1,0 +1,74 @@
+#include "reachability_checker.h"
+
+#include "configuration/detached_task.h"
+#include "logger_with_tag.h"
+
+#include <QCoroSignal>
+#include <QPointer>
+#include <QTcpSocket>
+
+namespace {
+
+QCoro::Task<bool> acceptsConnection(ProbeTarget target)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + target.timeout;
+    QTcpSocket socket;
+    socket.connectToHost(target.host, target.port);
+    while (socket.state() != QAbstractSocket::ConnectedState) {
+        if (socket.state() == QAbstractSocket::UnconnectedState)
+            co_return false;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0)
+            co_return false;
+        if (!co_await qCoro(&socket, &QAbstractSocket::stateChanged, left))
+            co_return false;
+    }
+    socket.abort();
+    co_return true;
+}
+
+} // namespace
+
+TcpReachabilityChecker::TcpReachabilityChecker(std::vector<ProbeTarget> targets, std::chrono::milliseconds interval,
+                                               QObject *parent)
+    : ReachabilityChecker(parent), m_targets(std::move(targets))
+{
+    m_timer.setInterval(interval);
+    connect(&m_timer, &QTimer::timeout, this, [this] { startDetached(checkNow(), makeLogger(QStringLiteral("ReachabilityChecker"))); });
+}
+
+ProbeTarget TcpReachabilityChecker::serviceTarget(const QUrl &baseUrl)
+{
+    const int defaultPort = baseUrl.scheme() == QLatin1String("http") ? 80 : 443;
+    return {baseUrl.host(), static_cast<quint16>(baseUrl.port(defaultPort))};
+}
+
+QCoro::Task<bool> TcpReachabilityChecker::hasConnection()
+{
+    // Every probe starts now; a later one may already have answered while an earlier one is awaited.
+    std::vector<QCoro::Task<bool>> probes;
+    for (const ProbeTarget &target : m_targets)
+        probes.push_back(acceptsConnection(target));
+    for (auto &probe : probes) {
+        if (co_await std::move(probe))
+            co_return true;
+    }
+    co_return false;
+}
+
+void TcpReachabilityChecker::start()
+{
+    m_timer.start();
+    startDetached(checkNow(), makeLogger(QStringLiteral("ReachabilityChecker")));
+}
+
+QCoro::Task<> TcpReachabilityChecker::checkNow()
+{
+    const QPointer<TcpReachabilityChecker> self(this);
+    const bool connected = co_await hasConnection();
+    if (!self || m_lastReported == connected)
+        co_return;
+    m_lastReported = connected;
+    emit statusChanged(connected);
+}

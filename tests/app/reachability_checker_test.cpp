@@ -1,0 +1,62 @@
+#include "reachability_checker.h"
+#include "fake_service/fake_service.h"
+#include "support/await.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+using namespace std::chrono_literals;
+
+TEST(ReachabilityChecker, ProbesOnlyTheServiceHostAndPort)
+{
+    struct Case
+    {
+        const char *url;
+        const char *host;
+        quint16 port;
+    };
+    const Case cases[] = {
+        {"https://api.vendora.test/v1", "api.vendora.test", 443},
+        {"http://127.0.0.1:7070", "127.0.0.1", 7070},
+        {"http://localhost/api", "localhost", 80},
+    };
+    for (const Case &c : cases) {
+        const ProbeTarget target = TcpReachabilityChecker::serviceTarget(QUrl(QString::fromUtf8(c.url)));
+        EXPECT_EQ(target.host, QString::fromUtf8(c.host)) << c.url;
+        EXPECT_EQ(target.port, c.port) << c.url;
+        EXPECT_EQ(target.timeout, 3s) << c.url;
+    }
+}
+
+TEST(ReachabilityChecker, AnyListeningTargetMeansConnected)
+{
+    FakeService service;
+    const int port = service.start(0);
+    FakeService stopped;
+    const int closedPort = stopped.start(0);
+    stopped.stop();
+
+    TcpReachabilityChecker reachable({{QStringLiteral("127.0.0.1"), quint16(closedPort)}, {QStringLiteral("127.0.0.1"), quint16(port)}});
+    TcpReachabilityChecker unreachable({{QStringLiteral("127.0.0.1"), quint16(closedPort)}});
+
+    EXPECT_TRUE(await(reachable.hasConnection()));
+    EXPECT_FALSE(await(unreachable.hasConnection()));
+}
+
+TEST(ReachabilityChecker, ReportsOnlyChangesOfStatus)
+{
+    FakeService service;
+    const int port = service.start(0);
+    TcpReachabilityChecker checker({{QStringLiteral("127.0.0.1"), quint16(port)}}, 1h);
+    QSignalSpy statuses(&checker, &ReachabilityChecker::statusChanged);
+
+    await(checker.checkNow());
+    await(checker.checkNow());
+    service.stop();
+    await(checker.checkNow());
+
+    ASSERT_EQ(statuses.count(), 2);
+    EXPECT_TRUE(statuses[0][0].toBool());
+    EXPECT_FALSE(statuses[1][0].toBool());
+}

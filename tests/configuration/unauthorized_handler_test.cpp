@@ -1,0 +1,121 @@
+#include "configuration/unauthorized_handler.h"
+#include "support/await.h"
+#include "support/fake_policy_presenter.h"
+#include "support/log_capture.h"
+#include "support/manual_clock.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <stdexcept>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+struct Failure
+{
+    const char *name;
+    std::function<void()> raise;
+};
+
+template<typename T>
+QCoro::Task<T> failingWith(std::function<void()> raise)
+{
+    raise();
+    co_return T{};
+}
+
+QCoro::Task<int> answering(int value)
+{
+    co_return value;
+}
+
+class UnauthorizedHandlerTest : public ::testing::Test
+{
+protected:
+    FakePolicyPresenter presenter;
+    ManualClock clock;
+    int logOuts = 0;
+    UnauthorizedHandler handler{presenter,
+                                [this]() -> QCoro::Task<> {
+                                    ++logOuts;
+                                    co_return;
+                                },
+                                clock.delay()};
+};
+
+} // namespace
+
+TEST_F(UnauthorizedHandlerTest, SuccessfulActionYieldsItsValueUntouched)
+{
+    EXPECT_EQ(await(handler.call(answering(0))), 0);
+    EXPECT_EQ(await(handler.timedCall(answering(5))), 5);
+    EXPECT_TRUE(presenter.showedNothing());
+    EXPECT_TRUE(presenter.routes.isEmpty());
+}
+
+TEST_F(UnauthorizedHandlerTest, ProgrammingErrorShowsTheErrorDialogWithDetails)
+{
+    const Failure failures[] = {
+        {"out of range", [] { throw std::out_of_range("index 3 out of range"); }},
+        {"missing value", [] { (void)std::optional<int>().value(); }},
+        {"invalid state", [] { throw std::logic_error("cart already closed"); }},
+    };
+    for (const Failure &failure : failures) {
+        FakePolicyPresenter local;
+        const UnauthorizedHandler policy(local, [] () -> QCoro::Task<> { co_return; }, clock.delay());
+
+        EXPECT_EQ(await(policy.call(failingWith<int>(failure.raise))), std::nullopt) << failure.name;
+
+        ASSERT_EQ(local.errorDialogs.size(), 1u) << failure.name;
+        EXPECT_EQ(local.errorDialogs[0].title, QStringLiteral("need_technical_support"));
+        EXPECT_TRUE(local.errorDialogs[0].details.contains(QLatin1Char('\n'))) << failure.name;
+        EXPECT_TRUE(local.noInternetPopups.empty());
+    }
+}
+
+TEST_F(UnauthorizedHandlerTest, OtherFailureIsOnlyLogged)
+{
+    LogCapture log;
+
+    EXPECT_EQ(await(handler.call(failingWith<int>([] { throw std::runtime_error("<html>bad gateway</html>"); }))), std::nullopt);
+
+    EXPECT_TRUE(presenter.showedNothing());
+    EXPECT_TRUE(log.contains(QStringLiteral("<html>bad gateway</html>")));
+}
+
+TEST_F(UnauthorizedHandlerTest, TimedCallGivesUpAfterTenSecondsWithThePopup)
+{
+    bool released = false;
+    auto slow = [&]() -> QCoro::Task<int> {
+        while (!released)
+            co_await qCoro(&clock, &ManualClock::moved);
+        co_return 1;
+    };
+    auto slowAction = slow();
+    std::optional<std::optional<int>> result;
+    auto waiter = [&]() -> QCoro::Task<> { result = co_await handler.timedCall(std::move(slowAction)); }();
+
+    clock.advance(9s);
+    EXPECT_FALSE(result.has_value());
+    EXPECT_TRUE(presenter.noInternetPopups.empty());
+
+    clock.advance(1s);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(*result, std::nullopt);
+    EXPECT_EQ(presenter.noInternetPopups, std::vector<bool>{false});
+
+    released = true;
+    clock.advance(1s);
+    EXPECT_EQ(presenter.noInternetPopups.size(), 1u);
+}
+
+TEST_F(UnauthorizedHandlerTest, AccountDeletedDialogThenSignsOut)
+{
+    await(handler.showAccountDeletedDialog(QStringLiteral("Fri, 1 Jan 2027")));
+
+    EXPECT_EQ(presenter.accountDeletedDialogs.size(), 1);
+    EXPECT_EQ(logOuts, 1);
+    EXPECT_EQ(presenter.routes, QStringList{QStringLiteral("/logout")});
+}

@@ -1,0 +1,28 @@
+#include "controls/device_helper.h"
+#include "preferences_store.h"
+#include "support/await.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+const QString key = QStringLiteral("PushNotificationSettingsInstallationId");
+}
+
+TEST(DeviceHelper, AnswersTheStoredInstallationId)
+{
+    PreferencesStore::open()->setValue(key, QStringLiteral("2b7c1f3e-install"));
+
+    EXPECT_EQ(await(DeviceHelper::getDeviceId()), QStringLiteral("2b7c1f3e-install"));
+}
+
+TEST(DeviceHelper, MakesOneIdAndKeepsIt)
+{
+    PreferencesStore::open()->remove(key);
+
+    const QString first = await(DeviceHelper::getDeviceId());
+    const QString second = await(DeviceHelper::getDeviceId());
+
+    EXPECT_FALSE(first.trimmed().isEmpty());
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(PreferencesStore::open()->value(key).toString(), first);
+}
