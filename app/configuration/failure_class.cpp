@@ -1,5 +1,7 @@
 #include "failure_class.h"
 
+#include "json_fields.h"
+
 #include <cxxabi.h>
 
 #include <any>
@@ -29,6 +31,8 @@ ClassifiedFailure classifyFailure(std::exception_ptr failure)
 {
     try {
         std::rethrow_exception(failure);
+    } catch (const JsonFieldError &error) { // an answer's value of the wrong type, or a required one missing
+        return classified(FailureClass::ProgrammingError, error);
     } catch (const std::logic_error &error) { // out of range, invalid argument, domain, length
         return classified(FailureClass::ProgrammingError, error);
     } catch (const std::bad_optional_access &error) { // a required value was missing

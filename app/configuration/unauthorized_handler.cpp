@@ -4,6 +4,9 @@
 #include "configuration/detached_task.h"
 #include "configuration/failure_class.h"
 #include "configuration/policy_presenter.h"
+#include "date_time_helper.h"
+
+#include <stdexcept>
 
 UnauthorizedHandler::UnauthorizedHandler(PolicyPresenter &presenter, LogOut logOut, Delay delay)
     : m_presenter(&presenter), m_logOut(std::move(logOut)), m_delay(std::move(delay))
@@ -47,11 +50,18 @@ void UnauthorizedHandler::showNoInternetConnectionPopup() const
 QCoro::Task<> UnauthorizedHandler::showAccountDeletedDialog(const QString &willDeleteAt) const
 {
     const UnauthorizedHandler policy = *this;
+    QString date = willDeleteAt;
+    try {
+        date = DateTimeHelper::formatDeletionDateUtc(willDeleteAt);
+    } catch (const std::invalid_argument &) {
+        // A stored date of another form is shown as it is: the user must still learn of the deletion.
+        policy.m_logger.error(QStringLiteral("Deletion date of an unknown form: ") + willDeleteAt);
+    }
     // The translation holds one printf-style place-holder; it is filled by hand, never used as a format.
     QString hint = AppLocalizations::text(QStringLiteral("account_deletion_on_hint"));
     const qsizetype placeHolder = hint.indexOf(QLatin1String("%s"));
     if (placeHolder >= 0)
-        hint.replace(placeHolder, 2, willDeleteAt);
+        hint.replace(placeHolder, 2, date);
     co_await policy.m_presenter->showAccountDeletedDialog(hint, AppLocalizations::text(QStringLiteral("logged_out_msg")));
     policy.logout();
 }

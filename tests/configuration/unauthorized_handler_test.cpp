@@ -1,4 +1,6 @@
+#include "app_localizations.h"
 #include "configuration/unauthorized_handler.h"
+#include "json_fields.h"
 #include "support/await.h"
 #include "support/fake_policy_presenter.h"
 #include "support/log_capture.h"
@@ -61,6 +63,7 @@ TEST_F(UnauthorizedHandlerTest, ProgrammingErrorShowsTheErrorDialogWithDetails)
         {"out of range", [] { throw std::out_of_range("index 3 out of range"); }},
         {"missing value", [] { (void)std::optional<int>().value(); }},
         {"invalid state", [] { throw std::logic_error("cart already closed"); }},
+        {"JSON text where a number is expected", [] { (void)JsonFields::optionalInt(QJsonObject{{"qty", "three"}}, QStringLiteral("qty")); }},
     };
     for (const Failure &failure : failures) {
         FakePolicyPresenter local;
@@ -113,9 +116,14 @@ TEST_F(UnauthorizedHandlerTest, TimedCallGivesUpAfterTenSecondsWithThePopup)
 
 TEST_F(UnauthorizedHandlerTest, AccountDeletedDialogThenSignsOut)
 {
-    await(handler.showAccountDeletedDialog(QStringLiteral("Fri, 1 Jan 2027")));
+    AppLocalizations::instance().setTable(QStringLiteral("en"), {{QStringLiteral("account_deletion_on_hint"), QStringLiteral("Deleted on %s.")}});
+    AppLocalizations::instance().setCurrentLanguage(QStringLiteral("en"));
 
-    EXPECT_EQ(presenter.accountDeletedDialogs.size(), 1);
+    await(handler.showAccountDeletedDialog(QStringLiteral("2027-01-01 12:00:00")));
+
+    ASSERT_EQ(presenter.accountDeletedDialogs.size(), 1);
+    EXPECT_TRUE(presenter.accountDeletedDialogs[0].contains(QStringLiteral("2027"))) << presenter.accountDeletedDialogs[0].toStdString();
+    EXPECT_FALSE(presenter.accountDeletedDialogs[0].contains(QStringLiteral("%s")));
     EXPECT_EQ(logOuts, 1);
     EXPECT_EQ(presenter.routes, QStringList{QStringLiteral("/logout")});
 }

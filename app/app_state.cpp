@@ -1,0 +1,89 @@
+#include "app_state.h"
+
+#include "app_localizations.h"
+#include "configuration/detached_task.h"
+
+#include <QJSEngine>
+#include <QPointer>
+
+#include <exception>
+
+namespace {
+QPointer<AppState> s_current;
+}
+
+AppState::AppState(std::shared_ptr<CredentialStore> credentials, SubscriptionRemover removeSubscription, QObject *parent)
+    : QObject(parent), m_model(new AppModel(std::move(credentials), this)), m_removeSubscription(std::move(removeSubscription))
+{
+    connect(m_model, &AppModel::changed, this, &AppState::homePageChanged);
+    s_current = this;
+}
+
+AppState *AppState::create(QQmlEngine *, QJSEngine *)
+{
+    if (s_current)
+        QJSEngine::setObjectOwnership(s_current, QJSEngine::CppOwnership);
+    return s_current;
+}
+
+void AppState::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    startDetached(load(), m_logger);
+    m_logger.info(QStringLiteral("Current language: ") + AppLocalizations::currentLanguageCode());
+}
+
+QCoro::Task<> AppState::load()
+{
+    try {
+        co_await m_model->load();
+        m_userLoaded = true;
+    } catch (const std::exception &error) {
+        // Without a readable user the sign-in screen is the way on.
+        m_logger.error(QStringLiteral("Reading the stored user failed: ") + QString::fromUtf8(error.what()));
+    }
+    m_loaded = true;
+    emit homePageChanged();
+}
+
+bool AppState::showsHome() const
+{
+    return m_userLoaded && !m_model->token().isEmpty();
+}
+
+QString AppState::homeScreen() const
+{
+    if (!m_loaded)
+        return {};
+    return showsHome() ? QStringLiteral("HomeScreen") : QStringLiteral("LoginScreen");
+}
+
+QUrl AppState::homeScreenSource() const
+{
+    if (!m_loaded)
+        return {};
+    return QUrl(showsHome() ? QStringLiteral("qrc:/Vendora/home/HomeScreen.qml")
+                            : QStringLiteral("qrc:/Vendora/identity/LoginScreen.qml"));
+}
+
+void AppState::signOut()
+{
+    startDetached(completeSignOut(), m_logger);
+}
+
+QCoro::Task<> AppState::completeSignOut()
+{
+    try {
+        co_await m_removeSubscription(m_model->token());
+    } catch (const std::exception &error) {
+        m_logger.error(QStringLiteral("Removing the push subscription failed: ") + QString::fromUtf8(error.what()));
+    }
+    try {
+        co_await m_model->logOut();
+    } catch (const std::exception &error) {
+        m_logger.error(QStringLiteral("Signing out locally failed: ") + QString::fromUtf8(error.what()));
+    }
+    co_await m_model->load();
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "app_model.h"
+#include "logger_with_tag.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+
+class QQmlEngine;
+class QJSEngine;
+
+class CredentialStore;
+
+// The root view's state: the signed-in user's model for the whole run, its one start-up load,
+// the first screen that follows from it, and the sign-out that every "/logout" ends in.
+class AppState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(AppModel *appModel READ appModel CONSTANT)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY homePageChanged)
+    Q_PROPERTY(QString homeScreen READ homeScreen NOTIFY homePageChanged)
+    Q_PROPERTY(QUrl homeScreenSource READ homeScreenSource NOTIFY homePageChanged)
+
+public:
+    using SubscriptionRemover = std::function<QCoro::Task<>(QString token)>;
+
+    // The entry makes the one root state before the views load; they reach it as a QML singleton.
+    AppState(std::shared_ptr<CredentialStore> credentials, SubscriptionRemover removeSubscription,
+             QObject *parent = nullptr);
+    static AppState *create(QQmlEngine *engine, QJSEngine *scriptEngine);
+
+    // Starts the load of the stored user, once; the first screen is known when it completes.
+    void start();
+
+    [[nodiscard]] AppModel *appModel() const { return m_model; }
+    [[nodiscard]] bool isLoading() const { return !m_loaded; }
+    // "HomeScreen" with a stored non-empty token, else "LoginScreen"; empty while loading.
+    [[nodiscard]] QString homeScreen() const;
+    [[nodiscard]] QUrl homeScreenSource() const;
+
+    // Removes the push subscription, then signs out locally and reloads, also when the removal failed.
+    Q_INVOKABLE void signOut();
+    QCoro::Task<> completeSignOut();
+
+signals:
+    void homePageChanged();
+
+private:
+    QCoro::Task<> load();
+    [[nodiscard]] bool showsHome() const;
+
+    AppModel *m_model;
+    SubscriptionRemover m_removeSubscription;
+    LoggerWithTag m_logger = makeLogger(QStringLiteral("AppState"));
+    bool m_started = false;
+    bool m_loaded = false;
+    bool m_userLoaded = false;
+};
