@@ -5,7 +5,7 @@
 #include "logger_with_tag.h"
 
 #include <QClipboard>
-#include <QCoroSignal>
+#include <QCoroFuture>
 #include <QGuiApplication>
 #include <QJSEngine>
 #include <QPointer>
@@ -23,9 +23,21 @@ QVariantMap withContent(const QUrl &source, const QVariantMap &properties)
 AppDialogService::AppDialogService(QObject *parent) : QObject(parent)
 {
     s_current = this;
+    connect(m_surfaces, &AppSurfaceModel::closed, this, [this](int surfaceId, const QVariant &result) {
+        const auto pending = m_pending.find(surfaceId);
+        if (pending == m_pending.end())
+            return;
+        pending->result = result;
+        pending->closed->finish();
+    });
 }
 
-AppDialogService::~AppDialogService() = default;
+AppDialogService::~AppDialogService()
+{
+    // Waiters wake up, see the service gone and answer no value.
+    for (const Pending &pending : std::as_const(m_pending))
+        pending.closed->finish();
+}
 
 AppDialogService *AppDialogService::create(QQmlEngine *engine, QJSEngine *)
 {
@@ -136,12 +148,13 @@ void AppDialogService::copyToClipboard(const QString &text)
 
 QCoro::Task<QVariant> AppDialogService::open(AppSurfaceModel::Kind kind, QVariantMap options)
 {
-    const QPointer<AppSurfaceModel> surfaces = m_surfaces;
-    const int id = surfaces->open(kind, options);
-    while (surfaces) {
-        const auto [closedId, result] = co_await qCoro(surfaces.data(), &AppSurfaceModel::closed);
-        if (closedId == id)
-            co_return result;
-    }
-    co_return QVariant{};
+    const QPointer<AppDialogService> self(this);
+    const int id = m_surfaces->open(kind, options);
+    const auto closed = std::make_shared<QPromise<void>>();
+    closed->start();
+    m_pending.insert(id, {closed, std::nullopt});
+    co_await closed->future();
+    if (!self)
+        co_return QVariant{};
+    co_return m_pending.take(id).result.value_or(QVariant{});
 }

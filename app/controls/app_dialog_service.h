@@ -6,9 +6,11 @@
 #include <QCoroTask>
 #include <QColor>
 #include <QObject>
+#include <QPromise>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
 #include <optional>
 
 class QQmlEngine;
@@ -65,8 +67,17 @@ public:
     Q_INVOKABLE void copyToClipboard(const QString &text);
 
 private:
+    struct Pending
+    {
+        std::shared_ptr<QPromise<void>> closed;
+        std::optional<QVariant> result;
+    };
+
     QCoro::Task<QVariant> open(AppSurfaceModel::Kind kind, QVariantMap options);
 
     AppToastModel *m_toasts = new AppToastModel(this);
     AppSurfaceModel *m_surfaces = new AppSurfaceModel(this);
+    // Results of awaited surfaces, kept until their waiter takes them: a waiter resumes later
+    // than the signal that woke it and must not miss a close that came in between.
+    QHash<int, Pending> m_pending;
 };
