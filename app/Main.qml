@@ -2,18 +2,26 @@ import QtQuick
 import QtQuick.Controls
 import Vendora
 
-// The main window; the entry sizes, centres and shows it once it exists.
+// The main window: the navigator over the named routes, and the layer that draws dialogs and toasts.
+// The entry sizes, centres and shows it once it exists.
 ApplicationWindow {
     id: root
     title: "Vendora"
     width: 1024
     height: 768
-
-    LayoutMirroring.enabled: AppLocalizations.isSelectedLanguageRTL
+    font.family: AppTheme.fontFamily
+    LayoutMirroring.enabled: AppDirectionality.isRightToLeft
     LayoutMirroring.childrenInherit: true
 
-    Label {
-        anchors.centerIn: parent
-        text: qsTr("app_name")
+    StackView {
+        id: navigator
+        anchors.fill: parent
+        initialItem: AppRouter.sourceOf("/")
     }
+    Connections {
+        target: AppRouter
+        function onNavigationRequested(source, replace) { replace ? navigator.replace(source) : navigator.push(source) }
+    }
+
+    AppSurfaceHost {}
 }

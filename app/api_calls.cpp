@@ -104,10 +104,11 @@ QCoro::Task<HttpResponse> ApiCalls::post(QString path, QString analyticsName, st
     std::optional<QByteArray> json;
     if (body)
         json = QJsonDocument(*body).toJson(QJsonDocument::Compact);
+    // No body still goes out as an empty one: servers answer a POST without a length with 411.
     logger.info(QStringLiteral("POST: ") + address(path));
     if (json)
         logger.info(QStringLiteral("JSON INPUT: ") + SecretMasking::maskJson(QString::fromUtf8(*json)));
-    co_return co_await exchange("POST", path, token, json, analyticsName, logger);
+    co_return co_await exchange("POST", path, token, json.value_or(QByteArray()), analyticsName, logger);
 }
 
 QCoro::Task<HttpResponse> ApiCalls::del(QString path, QString analyticsName, LoggerWithTag logger, std::optional<QString> token)

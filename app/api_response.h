@@ -32,11 +32,11 @@ struct ApiResponse
         const QJsonObject object = JsonFields::object(json, record);
         ApiResponse response;
         // Both are checked for their type and not kept.
-        (void)JsonFields::optionalText(object, QStringLiteral("developerMessage"), record);
-        (void)JsonFields::optionalText(object, QStringLiteral("messageCode"), record);
-        response.errorMessage = JsonFields::optionalText(object, QStringLiteral("errorMessage"), record);
-        response.message = JsonFields::optionalText(object, QStringLiteral("message"), record);
-        if (const auto errors = JsonFields::optionalArray(object, QStringLiteral("validationErrors"), record)) {
+        (void)JsonFields::optionalString(object, QStringLiteral("developerMessage"));
+        (void)JsonFields::optionalString(object, QStringLiteral("messageCode"));
+        response.errorMessage = JsonFields::optionalString(object, QStringLiteral("errorMessage"));
+        response.message = JsonFields::optionalString(object, QStringLiteral("message"));
+        if (const auto errors = JsonFields::optionalArray(object, QStringLiteral("validationErrors"))) {
             QList<ValidationError> list;
             for (const QJsonValue &error : *errors)
                 list << ValidationError::fromJson(error);

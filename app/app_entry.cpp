@@ -2,8 +2,12 @@
 
 #include "app_localizations.h"
 #include "app_storage.h"
+#include "app_state.h"
+#include "app_theme/app_fonts.h"
 #include "app_window_setup.h"
+#include "controls/app_dialog_service.h"
 #include "keychain_credential_store.h"
+#include "notifications/push_notification_settings.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -20,6 +24,11 @@ int vendora_run(int argc, char *argv[])
     const auto credentials = std::make_shared<KeychainCredentialStore>();
     AppLocalizations::instance().loadTranslations();
     AppLocalizations::instance().setInitialLocale(AppStorage(credentials));
+    AppFonts::load();
+    // The one service behind every dialog, sheet and toast; Main.qml hosts its views.
+    AppDialogService dialogs(nullptr);
+    AppState state(credentials, [](QString token) { return PushNotificationSettings::instance().removeSubscription(std::move(token)); });
+    state.start();
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));

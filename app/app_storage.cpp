@@ -41,7 +41,7 @@ QList<FeatureOutputModel> decodeFeatures(const QString &stored)
             return {};
         try {
             features << FeatureOutputModel::fromJson(feature.object());
-        } catch (const JsonFieldError &) {
+        } catch (const TypeException &) {
             return {};
         }
     }

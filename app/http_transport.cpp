@@ -52,6 +52,11 @@ std::chrono::milliseconds HttpTransport::transferTimeout()
     return gTransferTimeout;
 }
 
+void HttpTransport::closeIdleConnections()
+{
+    manager().clearConnectionCache();
+}
+
 QString HttpTransport::decodeBody(const QByteArray &body, const QByteArray &contentType)
 {
     for (const QByteArray &parameter : contentType.split(';')) {

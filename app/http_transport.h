@@ -24,6 +24,9 @@ public:
     static void setTransferTimeout(std::chrono::milliseconds timeout);
     [[nodiscard]] static std::chrono::milliseconds transferTimeout();
 
+    // Closes kept-alive connections, so a service that stops is not held open until they time out.
+    static void closeIdleConnections();
+
     // Decodes in the charset the content type names; JSON's own UTF-8 when it names none.
     [[nodiscard]] static QString decodeBody(const QByteArray &body, const QByteArray &contentType);
 };

@@ -9,7 +9,7 @@ namespace {
 
 [[noreturn]] void wrongType(const QString &key, const char *expected)
 {
-    throw JsonFieldError(QStringLiteral("JSON member \"%1\" must be %2").arg(key, QLatin1String(expected)).toStdString());
+    throw TypeException(QStringLiteral("JSON member \"%1\" must be %2").arg(key, QLatin1String(expected)));
 }
 
 // The member's value, or nothing when it is missing or null.
@@ -22,6 +22,20 @@ std::optional<QJsonValue> present(const QJsonObject &json, const QString &key)
 }
 
 } // namespace
+
+QJsonObject object(const QJsonValue &value, const QString &record)
+{
+    if (!value.isObject())
+        throw TypeException(QStringLiteral("%1 must be a JSON object").arg(record));
+    return value.toObject();
+}
+
+QString text(const QJsonValue &value, const QString &record)
+{
+    if (!value.isString())
+        throw TypeException(QStringLiteral("%1 must be a text").arg(record));
+    return value.toString();
+}
 
 std::optional<QString> optionalString(const QJsonObject &json, const QString &key)
 {
@@ -37,7 +51,7 @@ QString requiredString(const QJsonObject &json, const QString &key)
 {
     auto value = optionalString(json, key);
     if (!value)
-        throw JsonFieldError(QStringLiteral("JSON member \"%1\" is missing").arg(key).toStdString());
+        throw TypeException(QStringLiteral("JSON member \"%1\" is missing").arg(key));
     return *std::move(value);
 }
 
@@ -73,49 +87,14 @@ std::optional<QJsonObject> optionalObject(const QJsonObject &json, const QString
     return value->toObject();
 }
 
-
-
-namespace {
-
-[[noreturn]] void wrongRecordType(const QString &record, const QString &key, const QString &expected)
+std::optional<QJsonArray> optionalArray(const QJsonObject &json, const QString &key)
 {
-    throw TypeException(QStringLiteral("%1: \"%2\" must be %3").arg(record, key, expected));
-}
-
-} // namespace
-
-QJsonObject object(const QJsonValue &value, const QString &record)
-{
-    if (!value.isObject())
-        throw TypeException(QStringLiteral("%1 must be a JSON object").arg(record));
-    return value.toObject();
-}
-
-std::optional<QString> optionalText(const QJsonObject &object, const QString &key, const QString &record)
-{
-    const QJsonValue value = object.value(key);
-    if (value.isUndefined() || value.isNull())
+    const auto value = present(json, key);
+    if (!value)
         return std::nullopt;
-    if (!value.isString())
-        wrongRecordType(record, key, QStringLiteral("a text"));
-    return value.toString();
-}
-
-std::optional<QJsonArray> optionalArray(const QJsonObject &object, const QString &key, const QString &record)
-{
-    const QJsonValue value = object.value(key);
-    if (value.isUndefined() || value.isNull())
-        return std::nullopt;
-    if (!value.isArray())
-        wrongRecordType(record, key, QStringLiteral("an array"));
-    return value.toArray();
-}
-
-QString text(const QJsonValue &value, const QString &record)
-{
-    if (!value.isString())
-        throw TypeException(QStringLiteral("%1 must be a text").arg(record));
-    return value.toString();
+    if (!value->isArray())
+        wrongType(key, "an array");
+    return value->toArray();
 }
 
 QJsonValue parse(const QByteArray &body)

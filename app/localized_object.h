@@ -18,7 +18,7 @@ public:
     LocalizedObject &operator=(LocalizedObject &&) = default;
     virtual ~LocalizedObject() = default;
 
-    // Throws JsonFieldError when "id" or "title" is present but not a text.
+    // Throws TypeException when "id" or "title" is present but not a text.
     [[nodiscard]] static LocalizedObject fromJson(const QJsonObject &json);
     // Records built on this one write their own members.
     [[nodiscard]] virtual QJsonObject toJson() const;

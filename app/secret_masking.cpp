@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 namespace SecretMasking {
 
@@ -44,6 +45,11 @@ QJsonValue masked(const QJsonValue &value, bool &changed)
 
 QString maskJson(const QString &text)
 {
+    // Large answers (master-data pages) are parsed only when a secret's name could be in them.
+    static const QRegularExpression candidate(QStringLiteral("password|token|secret|\"key\""),
+                                              QRegularExpression::CaseInsensitiveOption);
+    if (!candidate.match(text).hasMatch())
+        return text;
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
     if (error.error != QJsonParseError::NoError)

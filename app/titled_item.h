@@ -9,7 +9,7 @@ struct TitledItem
     QString id;
     QString title;
 
-    // Throws JsonFieldError when "id" or "title" is missing or not a text.
+    // Throws TypeException when "id" or "title" is missing or not a text.
     [[nodiscard]] static TitledItem fromJson(const QJsonObject &json);
     [[nodiscard]] QJsonObject toJson() const;
 

@@ -6,6 +6,6 @@ ValidationError ValidationError::fromJson(const QJsonValue &json)
 {
     const QString record = QStringLiteral("ValidationError");
     const QJsonObject object = JsonFields::object(json, record);
-    return {JsonFields::optionalText(object, QStringLiteral("code"), record),
-            JsonFields::optionalText(object, QStringLiteral("message"), record)};
+    return {JsonFields::optionalString(object, QStringLiteral("code")),
+            JsonFields::optionalString(object, QStringLiteral("message"))};
 }

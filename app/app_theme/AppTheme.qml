@@ -28,6 +28,7 @@ QtObject {
     readonly property color plainToast: "#DD22242A"
     readonly property color scrim: "#80000000"
     readonly property color shadow: "#33000000"
+    // The faint white of large captions on the primary colour (bold 20, line height 1.2).
     readonly property color whiteTranslucent: "#73FFFFFF"
     readonly property color avatarDisc: "#FDE3D6"
 
@@ -55,8 +56,8 @@ QtObject {
     readonly property int toastDefaultTop: 120
     readonly property int toastInsetLandscape: 600
     readonly property int toastInsetPortrait: 60
-    // Three lines of the toast's 12-point text; longer texts shrink to fit down to 10 points.
-    readonly property int toastTextHeight: 52
+    // Three lines of the toast's text (Arabic lines are taller); longer texts shrink to fit down to 10 points.
+    readonly property int toastTextHeight: AppDirectionality.isArabicSelected ? 70 : 56
 
     readonly property int popupRadius: 30
     readonly property int popupMinSize: 100
@@ -72,7 +73,6 @@ QtObject {
     readonly property int badgeOuterRadius: 12
     readonly property int badgeInnerRadius: 10
     readonly property int emptyImageSize: 200
-    readonly property int avatarSize: 36
 
     readonly property int themeAnimation: 200
     readonly property int shapeAnimation: 500

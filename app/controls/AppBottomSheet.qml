@@ -31,6 +31,7 @@ ColumnLayout {
     Item {
         id: holder
         Layout.fillWidth: true
+        Layout.bottomMargin: AppTheme.spacing
         implicitHeight: childrenRect.height
     }
 }

@@ -11,6 +11,8 @@ Popup {
     readonly property bool isSheet: root.kind === AppSurfaceModel.BottomSheet
     readonly property real windowWidth: parent ? parent.width : 0
     readonly property real windowHeight: parent ? parent.height : 0
+    // How far a draggable bottom sheet has been pulled down.
+    property real dragOffset: 0
     readonly property size landscapeSize: AppLayoutMetrics.landscapePopupSize(
         root.options.width ?? 0, root.options.height ?? 0, root.windowWidth, root.windowHeight)
 
@@ -19,7 +21,7 @@ Popup {
     padding: 0
     anchors.centerIn: root.isSheet ? undefined : parent
     x: 0
-    y: root.isSheet ? root.windowHeight - root.height : 0
+    y: root.isSheet ? root.windowHeight - root.height + root.dragOffset : 0
     width: root.isSheet ? root.windowWidth : implicitWidth
     height: root.isSheet ? Math.min(implicitHeight, root.windowHeight) : implicitHeight
     closePolicy: root.options.dismissible === false ? Popup.CloseOnEscape
@@ -43,6 +45,14 @@ Popup {
     contentItem: Loader {
         LayoutMirroring.enabled: AppDirectionality.isRightToLeft
         LayoutMirroring.childrenInherit: true
+        // A sheet pulled down by a third of its height closes; a shorter pull springs back.
+        DragHandler {
+            enabled: root.isSheet && root.options.enableDrag !== false
+            target: null
+            yAxis.minimum: 0
+            onTranslationChanged: root.dragOffset = Math.max(0, translation.y)
+            onActiveChanged: if (!active) root.dragOffset > root.height / 3 ? root.close() : (root.dragOffset = 0)
+        }
         sourceComponent: {
             switch (root.kind) {
             case AppSurfaceModel.ErrorDialog: return errorDialog

@@ -11,6 +11,7 @@ Popup {
     required property real topOffset
     required property color cardColor
     required property string icon
+    required property bool leaving
     readonly property bool plain: root.kind === AppToastModel.Plain
     readonly property real windowWidth: parent ? parent.width : 0
     readonly property real windowHeight: parent ? parent.height : 0
@@ -24,7 +25,10 @@ Popup {
     closePolicy: Popup.NoAutoClose
     background: null
     x: root.plain ? (root.windowWidth - root.width) / 2 : root.sideInset
-    y: root.plain ? root.windowHeight * 7 / 8 - root.height : root.topOffset
+    y: root.plain ? root.windowHeight * 7 / 8 - root.height : root.leaving ? -root.height : root.topOffset
+    opacity: root.plain && root.leaving ? 0 : 1
+    Behavior on y { NumberAnimation { duration: AppTheme.toastAnimation; easing.type: Easing.InCubic } }
+    Behavior on opacity { NumberAnimation { duration: AppTheme.toastAnimation } }
     width: root.plain ? Math.min(plainLabel.implicitWidth + 2 * AppTheme.spacing, root.windowWidth - 2 * AppTheme.spacing)
                       : root.windowWidth - 2 * root.sideInset
     enter: Transition {

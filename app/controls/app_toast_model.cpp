@@ -25,6 +25,8 @@ QVariant AppToastModel::data(const QModelIndex &index, int role) const
         return colorOf(toast.kind);
     case IconRole:
         return iconOf(toast.kind);
+    case LeavingRole:
+        return toast.leaving;
     default:
         return {};
     }
@@ -32,7 +34,8 @@ QVariant AppToastModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> AppToastModel::roleNames() const
 {
-    return {{KindRole, "kind"}, {TextRole, "text"}, {TopOffsetRole, "topOffset"}, {ColorRole, "cardColor"}, {IconRole, "icon"}};
+    return {{KindRole, "kind"}, {TextRole, "text"}, {TopOffsetRole, "topOffset"}, {ColorRole, "cardColor"}, {IconRole, "icon"},
+            {LeavingRole, "leaving"}};
 }
 
 void AppToastModel::add(Kind kind, const QString &text, std::optional<qreal> topOffset)
@@ -41,7 +44,18 @@ void AppToastModel::add(Kind kind, const QString &text, std::optional<qreal> top
     beginInsertRows({}, int(m_toasts.size()), int(m_toasts.size()));
     m_toasts.append({id, kind, text, topOffset.value_or(kDefaultTopOffset)});
     endInsertRows();
+    QTimer::singleShot(kDuration - kSlideDuration, this, [this, id] { markLeaving(id); });
     QTimer::singleShot(kDuration, this, [this, id] { remove(id); });
+}
+
+void AppToastModel::markLeaving(int id)
+{
+    const auto it = std::ranges::find(m_toasts, id, &Toast::id);
+    if (it == m_toasts.end())
+        return;
+    it->leaving = true;
+    const QModelIndex changed = index(int(it - m_toasts.begin()));
+    emit dataChanged(changed, changed, {LeavingRole});
 }
 
 void AppToastModel::remove(int id)

@@ -19,9 +19,11 @@ public:
     enum class Kind { Plain, Success, Error, Neutral };
     Q_ENUM(Kind)
 
-    enum Role { KindRole = Qt::UserRole + 1, TextRole, TopOffsetRole, ColorRole, IconRole };
+    enum Role { KindRole = Qt::UserRole + 1, TextRole, TopOffsetRole, ColorRole, IconRole, LeavingRole };
 
     static constexpr std::chrono::milliseconds kDuration{2000};
+    // The last part of a toast's time, in which it slides out.
+    static constexpr std::chrono::milliseconds kSlideDuration{256};
     static constexpr qreal kDefaultTopOffset = 120;
 
     explicit AppToastModel(QObject *parent = nullptr);
@@ -42,8 +44,10 @@ private:
         Kind kind = Kind::Plain;
         QString text;
         qreal topOffset = kDefaultTopOffset;
+        bool leaving = false;
     };
 
+    void markLeaving(int id);
     void remove(int id);
 
     QList<Toast> m_toasts;

@@ -14,7 +14,7 @@ struct FeatureOutputModel
     std::optional<QString> title;
     std::optional<TOTPOutputModel> totp;
 
-    // Throws JsonFieldError for a member of another type.
+    // Throws TypeException for a member of another type.
     [[nodiscard]] static FeatureOutputModel fromJson(const QJsonObject &json);
     [[nodiscard]] QJsonObject toJson() const;
 

@@ -12,7 +12,7 @@ struct TOTPOutputModel
     std::optional<int> interval;
     std::optional<bool> needsAuth;
 
-    // Throws JsonFieldError for a member of another type.
+    // Throws TypeException for a member of another type.
     [[nodiscard]] static TOTPOutputModel fromJson(const QJsonObject &json);
     [[nodiscard]] QJsonObject toJson() const;
 

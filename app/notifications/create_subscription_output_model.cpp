@@ -5,7 +5,7 @@ CreateSubscriptionOutputModel CreateSubscriptionOutputModel::fromJson(const QJso
     const QString record = QStringLiteral("CreateSubscriptionOutputModel");
     const QJsonObject object = JsonFields::object(json, record);
     // Checked for their type and not kept.
-    (void)JsonFields::optionalText(object, QStringLiteral("platformId"), record);
-    (void)JsonFields::optionalText(object, QStringLiteral("platform"), record);
-    return {JsonFields::optionalText(object, QStringLiteral("id"), record)};
+    (void)JsonFields::optionalString(object, QStringLiteral("platformId"));
+    (void)JsonFields::optionalString(object, QStringLiteral("platform"));
+    return {JsonFields::optionalString(object, QStringLiteral("id"))};
 }

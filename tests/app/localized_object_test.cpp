@@ -24,8 +24,8 @@ TEST(LocalizedObject, ReadsOptionalIdAndTitleWithAmountZero)
 
 TEST(LocalizedObject, RejectsMembersThatAreNotTexts)
 {
-    EXPECT_THROW((void)LocalizedObject::fromJson(json(R"({"id": 7, "title": "Cash"})")), JsonFieldError);
-    EXPECT_THROW((void)LocalizedObject::fromJson(json(R"({"id": "A", "title": ["Cash"]})")), JsonFieldError);
+    EXPECT_THROW((void)LocalizedObject::fromJson(json(R"({"id": 7, "title": "Cash"})")), TypeException);
+    EXPECT_THROW((void)LocalizedObject::fromJson(json(R"({"id": "A", "title": ["Cash"]})")), TypeException);
 }
 
 TEST(TitledItem, RoundTripsAndNeedsBothMembers)
@@ -33,7 +33,7 @@ TEST(TitledItem, RoundTripsAndNeedsBothMembers)
     const QJsonObject complete = json(R"({"id": "share", "title": "Share"})");
     EXPECT_EQ(TitledItem::fromJson(complete).toJson(), complete);
 
-    EXPECT_THROW((void)TitledItem::fromJson(json(R"({"id": "share"})")), JsonFieldError);
-    EXPECT_THROW((void)TitledItem::fromJson(json(R"({"id": "share", "title": null})")), JsonFieldError);
-    EXPECT_THROW((void)TitledItem::fromJson(json(R"({"title": "Share"})")), JsonFieldError);
+    EXPECT_THROW((void)TitledItem::fromJson(json(R"({"id": "share"})")), TypeException);
+    EXPECT_THROW((void)TitledItem::fromJson(json(R"({"id": "share", "title": null})")), TypeException);
+    EXPECT_THROW((void)TitledItem::fromJson(json(R"({"title": "Share"})")), TypeException);
 }

@@ -134,6 +134,8 @@ TEST_F(AppDialogServiceTest, ToastsShowTheirKindAndGoAwayAfterTwoSeconds)
     EXPECT_EQ(at(2, AppToastModel::ColorRole).value<QColor>(), QColor(0x9E9E9E));
     EXPECT_EQ(at(2, AppToastModel::TopOffsetRole).toReal(), 5);
 
+    EXPECT_FALSE(at(1, AppToastModel::LeavingRole).toBool());
+
     QTRY_COMPARE_WITH_TIMEOUT(toasts->rowCount(), 0, 10000);
 }
 

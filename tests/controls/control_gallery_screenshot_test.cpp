@@ -152,9 +152,9 @@ TEST_P(ControlGalleryScreenshot, Toasts)
     QQuickWindow *window = show(gallery::kEmpty);
     m_service.showToast(AppLocalizations::text(QStringLiteral("text_copied")));
     m_service.showTopToast(AppToastModel::Kind::Success, AppLocalizations::text(QStringLiteral("online")), 10.0);
-    m_service.showTopToast(AppToastModel::Kind::Error, AppLocalizations::text(QStringLiteral("item_not_found")), 90.0);
+    m_service.showTopToast(AppToastModel::Kind::Error, AppLocalizations::text(QStringLiteral("item_not_found")), 110.0);
     m_service.showTopToast(AppToastModel::Kind::Neutral,
-                           AppLocalizations::text(QStringLiteral("need_technical_support")).repeated(4), 170.0);
+                           AppLocalizations::text(QStringLiteral("need_technical_support")).repeated(4), 210.0);
     capture(window, QStringLiteral("toasts"));
 }
 

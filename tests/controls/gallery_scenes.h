@@ -161,6 +161,12 @@ inline const QString kBars = QStringLiteral(R"qml(
             description: "TypeError: null is not an object\nat POSCartController.addOrReplaceItem (cart.cpp:120)\nat POSItemController.scan (item.cpp:88)\nat main (main.cpp:10)"
         }
     }
+    AppDateTimePicker {
+        x: 560
+        y: 410
+        mode: AppDateTimePickerController.DateAndTime
+        value: new Date(2024, 0, 31, 9, 30)
+    }
 }
 )qml");
 

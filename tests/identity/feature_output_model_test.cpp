@@ -39,7 +39,7 @@ TEST(FeatureOutputModel, MembersOfAnotherTypeFailTheReading)
 {
     for (const char *text : {R"({"id": 1})", R"({"totp": "none"})", R"({"totp": {"interval": "30"}})",
                              R"({"totp": {"interval": 30.5}})", R"({"totp": {"needsAuth": "yes"}})"})
-        EXPECT_THROW((void)FeatureOutputModel::fromJson(json(text)), JsonFieldError) << text;
+        EXPECT_THROW((void)FeatureOutputModel::fromJson(json(text)), TypeException) << text;
 }
 
 TEST(OAuthProvider, TextFormRoundTrips)

@@ -1,0 +1,98 @@
+#include "pos_database.h"
+
+#include "daos/pos_contract_dao.h"
+#include "daos/pos_contractor_dao.h"
+#include "daos/pos_item_attribute_dao.h"
+#include "daos/pos_item_attribute_value_dao.h"
+#include "daos/pos_item_picture_dao.h"
+#include "pos_dao.h"
+#include "pos_database_migration.h"
+#include "pos_schema.h"
+
+#include <sqlite3.h>
+
+#include <stdexcept>
+
+namespace {
+
+// Brings a freshly opened connection to the current schema, or throws with the file left as it was.
+void prepareSchema(SqlConnection &connection)
+{
+    const int version = connection.userVersion();
+    if (version == POSDatabase::schemaVersion)
+        return;
+    if (version > POSDatabase::schemaVersion || version < 0)
+        throw std::runtime_error("The database file has schema version " + std::to_string(version)
+                                 + ", which this version of the app cannot read. Update the app to open it.");
+
+    // Tables are rebuilt during an upgrade; foreign keys are checked once, before the commit.
+    connection.execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    connection.execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    try {
+        if (version == 0)
+            POSSchema::create(connection);
+        else
+            POSDatabaseMigration::upgrade(connection, version);
+        if (connection.queryInteger(QStringLiteral("PRAGMA foreign_key_check")))
+            throw std::runtime_error("The upgraded database holds rows whose referenced row is missing.");
+        connection.setUserVersion(POSDatabase::schemaVersion);
+        connection.execute(QStringLiteral("COMMIT"));
+    } catch (...) {
+        connection.rollback();
+        connection.execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+        throw;
+    }
+    connection.execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+}
+
+} // namespace
+
+POSDatabase::POSDatabase(QString path) : m_path(std::move(path))
+{
+    // One thread that never expires: the connection belongs to it.
+    m_worker.setMaxThreadCount(1);
+    m_worker.setExpiryTimeout(-1);
+}
+
+POSDatabase::~POSDatabase()
+{
+    m_daos.clear();
+    m_worker.start([this] { m_connection.reset(); });
+    m_worker.waitForDone();
+}
+
+QCoro::Task<std::shared_ptr<POSDatabase>> POSDatabase::open(const QString &path)
+{
+    std::shared_ptr<POSDatabase> database(new POSDatabase(path));
+    co_await database->onWorker([database = database.get()] {
+        auto connection = std::make_unique<SqlConnection>(database->m_path);
+        prepareSchema(*connection);
+        database->m_connection = std::move(connection);
+    });
+    co_return database;
+}
+
+POSItemPictureDAO &POSDatabase::itemPictureDAO()
+{
+    return dao<POSItemPictureDAO>();
+}
+
+POSItemAttributeDAO &POSDatabase::itemAttributeDAO()
+{
+    return dao<POSItemAttributeDAO>();
+}
+
+POSItemAttributeValueDAO &POSDatabase::itemAttributeValueDAO()
+{
+    return dao<POSItemAttributeValueDAO>();
+}
+
+POSContractDAO &POSDatabase::contractDAO()
+{
+    return dao<POSContractDAO>();
+}
+
+POSContractorDAO &POSDatabase::contractorDAO()
+{
+    return dao<POSContractorDAO>();
+}

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "sql_connection.h"
+
+#include <QCoroFuture>
+#include <QCoroTask>
+#include <QFuture>
+#include <QPromise>
+#include <QString>
+#include <QThreadPool>
+
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+
+class POSDao;
+class POSContractDAO;
+class POSContractorDAO;
+class POSItemAttributeDAO;
+class POSItemAttributeValueDAO;
+class POSItemPictureDAO;
+
+// The organisation's open point-of-sale database: one connection, used only on its own worker
+// thread, where every statement runs in the order it was issued; results come back as tasks
+// awaited on the calling thread. DAOs are made on first use and kept for the database's life.
+class POSDatabase
+{
+public:
+    static constexpr int schemaVersion = 15;
+
+    // Opens or creates the file at schema version 15, upgrading an older one in one transaction.
+    static QCoro::Task<std::shared_ptr<POSDatabase>> open(const QString &path);
+
+    ~POSDatabase();
+    POSDatabase(const POSDatabase &) = delete;
+    POSDatabase &operator=(const POSDatabase &) = delete;
+
+    [[nodiscard]] const QString &path() const { return m_path; }
+
+    // Runs work on the worker thread with the connection; exceptions reach the awaiting caller.
+    template<typename Work, typename Result = std::invoke_result_t<Work &, SqlConnection &>>
+    QCoro::Task<Result> run(Work work)
+    {
+        return onWorker([this, work = std::move(work)]() mutable { return work(*m_connection); });
+    }
+
+    // All-or-nothing work: one database transaction on the worker, committed when the body returns,
+    // rolled back when it throws. Nothing else runs on the connection while it is open.
+    template<typename Body>
+    auto transaction(Body body)
+    {
+        return run([body = std::move(body)](SqlConnection &connection) mutable {
+            return connection.transaction(body);
+        });
+    }
+
+    // Named DAO getters: each DAO lives in daos/, in its own file named after it, and its getter
+    // here is defined in pos_database.cpp as dao<ThatDAO>().
+    POSItemPictureDAO &itemPictureDAO();
+    POSItemAttributeDAO &itemAttributeDAO();
+    POSItemAttributeValueDAO &itemAttributeValueDAO();
+    POSContractDAO &contractDAO();
+    POSContractorDAO &contractorDAO();
+
+    // The DAO of a given class over this database, made on first use.
+    template<typename Dao>
+    Dao &dao()
+    {
+        auto &slot = m_daos[std::type_index(typeid(Dao))];
+        if (!slot)
+            slot = std::make_unique<Dao>(*this);
+        return static_cast<Dao &>(*slot);
+    }
+
+private:
+    explicit POSDatabase(QString path);
+
+    // Failures travel beside the future rather than through it, so every one reaches the awaiter as thrown.
+    template<typename Work, typename Result = std::invoke_result_t<Work &>>
+    QCoro::Task<Result> onWorker(Work work)
+    {
+        struct Outcome
+        {
+            std::conditional_t<std::is_void_v<Result>, bool, std::optional<Result>> value{};
+            std::exception_ptr error;
+        };
+        auto outcome = std::make_shared<Outcome>();
+        auto done = std::make_shared<QPromise<void>>();
+        QFuture<void> finished = done->future();
+        done->start();
+        m_worker.start([outcome, done, work = std::move(work)]() mutable {
+            try {
+                if constexpr (std::is_void_v<Result>)
+                    work();
+                else
+                    outcome->value.emplace(work());
+            } catch (...) {
+                outcome->error = std::current_exception();
+            }
+            done->finish();
+        });
+        co_await finished;
+        if (outcome->error)
+            std::rethrow_exception(outcome->error);
+        if constexpr (!std::is_void_v<Result>)
+            co_return std::move(*outcome->value);
+    }
+
+    QString m_path;
+    QThreadPool m_worker;
+    std::unique_ptr<SqlConnection> m_connection;
+    std::unordered_map<std::type_index, std::unique_ptr<POSDao>> m_daos;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "pos_database.h"
+
+#include <QCoroTask>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+// The point-of-sale module's way into the organisation's database: it names the file, opens it at
+// schema version 15 once per process (however many callers ask at the same time), keeps it in a
+// process-wide cache and hands out what is built over it.
+class POSDatabaseController
+{
+public:
+    // Shows the open-failure dialog with the failure's text; the app wires it to its dialog service.
+    using OpenFailureHandler = std::function<void(const QString &message)>;
+
+    // The folder defaults to the application-support folder.
+    explicit POSDatabaseController(QString organizationCode, QString folder = {});
+
+    [[nodiscard]] QString dbName() const;
+    [[nodiscard]] QString databasePath() const;
+
+    // The open database, from the cache or opened now; fails with a clear error when it cannot be opened.
+    QCoro::Task<std::shared_ptr<POSDatabase>> database();
+
+    // Repository factories of the store are built here over database(): each awaits it and answers a
+    // new repository wired with the DAOs of that one database (database()->dao<...>()).
+
+    // The display language under which titles are stored and read; fails when no language is set.
+    [[nodiscard]] static QString languageKey();
+
+    static void setOpenFailureHandler(OpenFailureHandler handler);
+
+private:
+    QString m_organizationCode;
+    QString m_folder;
+};

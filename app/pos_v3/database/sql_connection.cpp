@@ -1,0 +1,128 @@
+#include "sql_connection.h"
+
+#include <sqlite3.h>
+
+void SqlValue::bindTo(SQLite::Statement &statement, int index) const
+{
+    std::visit(
+        [&](const auto &value) {
+            using T = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<T, std::monostate>)
+                statement.bind(index);
+            else if constexpr (std::is_same_v<T, QString>)
+                statement.bind(index, value.toStdString());
+            else if constexpr (std::is_same_v<T, qint64>)
+                statement.bind(index, int64_t(value));
+            else
+                statement.bind(index, value);
+        },
+        m_value);
+}
+
+SqlConnection::SqlConnection(const QString &path)
+    : m_database(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE)
+{
+    // Enforced on every connection; the setting belongs to the connection, not to the file.
+    m_database.exec("PRAGMA foreign_keys = ON");
+}
+
+SQLite::Statement SqlConnection::prepare(const QString &sql, const SqlParams &params)
+{
+    SQLite::Statement statement(m_database, sql.toStdString());
+    for (std::size_t i = 0; i < params.size(); ++i)
+        params[i].bindTo(statement, int(i) + 1);
+    return statement;
+}
+
+std::optional<qint64> SqlConnection::queryInteger(const QString &sql, const SqlParams &params)
+{
+    auto statement = prepare(sql, params);
+    if (!statement.executeStep())
+        return std::nullopt;
+    return statement.getColumn(0).getInt64();
+}
+
+QStringList SqlConnection::queryTexts(const QString &sql, const SqlParams &params)
+{
+    auto statement = prepare(sql, params);
+    QStringList texts;
+    while (statement.executeStep())
+        texts << QString::fromUtf8(statement.getColumn(0).getText(""));
+    return texts;
+}
+
+int SqlConnection::execute(const QString &sql, const SqlParams &params)
+{
+    auto statement = prepare(sql, params);
+    return statement.exec();
+}
+
+void SqlConnection::executeScript(const QString &sql)
+{
+    m_database.exec(sql.toStdString());
+}
+
+qint64 SqlConnection::insertRow(const QString &table, const std::vector<std::pair<QString, SqlValue>> &row,
+                                OnConflict onConflict)
+{
+    QStringList names;
+    QStringList placeholders;
+    SqlParams params;
+    for (const auto &[name, value] : row) {
+        names << QLatin1Char('`') + name + QLatin1Char('`');
+        placeholders << QLatin1Char('?') + QString::number(params.size() + 1);
+        params.push_back(value);
+    }
+    const QString verb = onConflict == OnConflict::Replace  ? QStringLiteral("INSERT OR REPLACE")
+                         : onConflict == OnConflict::Ignore ? QStringLiteral("INSERT OR IGNORE")
+                                                            : QStringLiteral("INSERT OR ABORT");
+    execute(QStringLiteral("%1 INTO `%2` (%3) VALUES (%4)")
+                .arg(verb, table, names.join(QLatin1Char(',')), placeholders.join(QLatin1Char(','))),
+            params);
+    return m_database.getLastInsertRowid();
+}
+
+int SqlConnection::updateRow(const QString &table, const std::vector<std::pair<QString, SqlValue>> &row,
+                             const QStringList &keys)
+{
+    QStringList assignments;
+    QStringList conditions;
+    SqlParams params;
+    for (const auto &[name, value] : row) {
+        params.push_back(value);
+        assignments << QStringLiteral("`%1` = ?%2").arg(name).arg(params.size());
+    }
+    for (const QString &key : keys) {
+        const auto it = std::ranges::find_if(row, [&](const auto &cell) { return cell.first == key; });
+        if (it == row.end())
+            throw std::logic_error("Update key is not a column of " + table.toStdString() + ": " + key.toStdString());
+        params.push_back(it->second);
+        conditions << QStringLiteral("`%1` = ?%2").arg(key).arg(params.size());
+    }
+    return execute(QStringLiteral("UPDATE OR ABORT `%1` SET %2 WHERE %3")
+                       .arg(table, assignments.join(QLatin1Char(',')), conditions.join(QStringLiteral(" AND "))),
+                   params);
+}
+
+bool SqlConnection::inTransaction()
+{
+    return sqlite3_get_autocommit(m_database.getHandle()) == 0;
+}
+
+void SqlConnection::rollback()
+{
+    // A failed statement may already have ended the transaction.
+    if (inTransaction())
+        m_database.exec("ROLLBACK");
+}
+
+int SqlConnection::userVersion()
+{
+    return int(queryInteger(QStringLiteral("PRAGMA user_version")).value_or(0));
+}
+
+void SqlConnection::setUserVersion(int version)
+{
+    // Pragmas take no bound parameters; the value is an integer we produce ourselves.
+    m_database.exec("PRAGMA user_version = " + std::to_string(version));
+}

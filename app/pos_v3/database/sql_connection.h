@@ -1,0 +1,108 @@
+#pragma once
+
+#include "sql_row.h"
+
+#include <SQLiteCpp/Database.h>
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+// What an insert does when the row breaks a uniqueness constraint.
+enum class OnConflict { Abort, Replace, Ignore };
+
+// The open SQLite connection of one organisation file. It lives on the database worker thread:
+// every method here runs there, inside a job handed over by POSDatabase.
+class SqlConnection
+{
+public:
+    explicit SqlConnection(const QString &path);
+
+    [[nodiscard]] SQLite::Database &handle() { return m_database; }
+
+    // Rows of a query mapped to entities; values are bound to ?1, ?2, ... in order.
+    template<SqlEntity Entity>
+    std::vector<Entity> query(const QString &sql, const SqlParams &params = {})
+    {
+        auto statement = prepare(sql, params);
+        std::vector<Entity> rows;
+        while (statement.executeStep())
+            rows.push_back(entityFromRow<Entity>(statement));
+        return rows;
+    }
+
+    // The one row a query finds, or none; more than one row is an error.
+    template<SqlEntity Entity>
+    std::optional<Entity> queryOne(const QString &sql, const SqlParams &params = {})
+    {
+        auto rows = query<Entity>(sql, params);
+        if (rows.size() > 1)
+            throw std::runtime_error("Expected at most one row, found " + std::to_string(rows.size()) + ": "
+                                     + sql.toStdString());
+        if (rows.empty())
+            return std::nullopt;
+        return std::move(rows.front());
+    }
+
+    // A single integer result (a count, a pragma), or none when the query finds no row.
+    std::optional<qint64> queryInteger(const QString &sql, const SqlParams &params = {});
+    QStringList queryTexts(const QString &sql, const SqlParams &params = {});
+
+    // One statement with bound values; answers the number of rows it changed.
+    int execute(const QString &sql, const SqlParams &params = {});
+    // A text of several statements separated by semicolons, run in order; for schema work only.
+    void executeScript(const QString &sql);
+
+    // Inserts every column of the entity (an absent key is NULL, so SQLite assigns it); answers the row id.
+    template<SqlEntity Entity>
+    qint64 insert(const Entity &entity, OnConflict onConflict = OnConflict::Abort)
+    {
+        return insertRow(QString::fromUtf8(Entity::tableName), rowOfEntity(entity), onConflict);
+    }
+
+    // Rewrites every column of the row whose key columns equal the entity's.
+    template<SqlEntity Entity>
+    int update(const Entity &entity)
+    {
+        return updateRow(QString::fromUtf8(Entity::tableName), rowOfEntity(entity), Entity::keyColumns());
+    }
+
+    // Runs the body inside a database transaction: it joins the one already open on this connection,
+    // or opens its own that commits when the body returns and rolls back when it throws.
+    template<typename Body>
+    auto transaction(Body &&body) -> decltype(body(*this))
+    {
+        if (inTransaction())
+            return body(*this);
+        execute(QStringLiteral("BEGIN IMMEDIATE"));
+        try {
+            if constexpr (std::is_void_v<decltype(body(*this))>) {
+                body(*this);
+                execute(QStringLiteral("COMMIT"));
+            } else {
+                auto result = body(*this);
+                execute(QStringLiteral("COMMIT"));
+                return result;
+            }
+        } catch (...) {
+            rollback();
+            throw;
+        }
+    }
+
+    [[nodiscard]] bool inTransaction();
+    void rollback();
+
+    [[nodiscard]] int userVersion();
+    void setUserVersion(int version);
+
+private:
+    SQLite::Statement prepare(const QString &sql, const SqlParams &params);
+    qint64 insertRow(const QString &table, const std::vector<std::pair<QString, SqlValue>> &row, OnConflict onConflict);
+    int updateRow(const QString &table, const std::vector<std::pair<QString, SqlValue>> &row, const QStringList &keys);
+
+    SQLite::Database m_database;
+};
