@@ -2,7 +2,38 @@
 
 #include "configuration/detached_task.h"
 
+#include "call_failures.h"
+#include "configuration/service_configuration.h"
+
+#include <QJSEngine>
 #include <QPointer>
+
+namespace {
+
+// Only the service itself is probed; without a known service address nothing is.
+std::vector<ProbeTarget> serviceProbeTargets()
+{
+    try {
+        return {TcpReachabilityChecker::serviceTarget(QUrl(ServiceConfiguration::ApiUrl()))};
+    } catch (const ConfigurationException &) {
+        return {};
+    }
+}
+
+} // namespace
+
+AppOfflineController &AppOfflineController::instance()
+{
+    static AppOfflineController *controller = new AppOfflineController(
+        std::make_unique<NetworkInformationConnectivity>(), std::make_unique<TcpReachabilityChecker>(serviceProbeTargets()));
+    return *controller;
+}
+
+AppOfflineController *AppOfflineController::create(QQmlEngine *, QJSEngine *)
+{
+    QJSEngine::setObjectOwnership(&instance(), QJSEngine::CppOwnership);
+    return &instance();
+}
 
 AppOfflineController::AppOfflineController(std::unique_ptr<ConnectivitySource> connectivity,
                                            std::unique_ptr<ReachabilityChecker> checker, QObject *parent)

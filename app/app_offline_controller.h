@@ -6,17 +6,28 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 
 #include <memory>
+
+class QQmlEngine;
+class QJSEngine;
 
 // Whether the service can be reached now, with the value it had before its last write.
 class AppOfflineController : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     Q_PROPERTY(bool isOnline READ isOnline NOTIFY isOnlineChanged)
     Q_PROPERTY(bool wasOnline READ wasOnline NOTIFY wasOnlineChanged)
 
 public:
+    // The one instance of the app, made on first use: the platform's network information and a
+    // probe of the current environment's service every 30 seconds.
+    [[nodiscard]] static AppOfflineController &instance();
+    static AppOfflineController *create(QQmlEngine *engine, QJSEngine *scriptEngine);
+
     // Starts listening to both sources at once; the first reachability check runs without being awaited.
     AppOfflineController(std::unique_ptr<ConnectivitySource> connectivity, std::unique_ptr<ReachabilityChecker> checker,
                          QObject *parent = nullptr);

@@ -2,6 +2,7 @@
 
 #include "app_localizations.h"
 #include "configuration/detached_task.h"
+#include "notification_comp/push_notification_handler.h"
 
 #include <QJSEngine>
 #include <QPointer>
@@ -43,6 +44,11 @@ QCoro::Task<> AppState::load()
     } catch (const std::exception &error) {
         // Without a readable user the sign-in screen is the way on.
         m_logger.error(QStringLiteral("Reading the stored user failed: ") + QString::fromUtf8(error.what()));
+    }
+    try {
+        co_await PushNotificationHandler::instance().initialize();
+    } catch (const std::exception &error) {
+        m_logger.error(QStringLiteral("Push notifications did not start: ") + QString::fromUtf8(error.what()));
     }
     m_loaded = true;
     emit homePageChanged();

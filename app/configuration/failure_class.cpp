@@ -1,6 +1,7 @@
 #include "failure_class.h"
 
-#include "json_fields.h"
+#include "call_failures.h"
+#include "unauthorized_exception.h"
 
 #include <cxxabi.h>
 
@@ -31,7 +32,13 @@ ClassifiedFailure classifyFailure(std::exception_ptr failure)
 {
     try {
         std::rethrow_exception(failure);
-    } catch (const JsonFieldError &error) { // an answer's value of the wrong type, or a required one missing
+    } catch (const UnauthorizedException &error) {
+        return classified(FailureClass::Unauthorized, error);
+    } catch (const ConnectionException &error) {
+        return classified(FailureClass::Connection, error);
+    } catch (const TimeoutException &error) {
+        return classified(FailureClass::Timeout, error);
+    } catch (const TypeException &error) { // an answer's value of the wrong type, or a required one missing
         return classified(FailureClass::ProgrammingError, error);
     } catch (const std::logic_error &error) { // out of range, invalid argument, domain, length
         return classified(FailureClass::ProgrammingError, error);

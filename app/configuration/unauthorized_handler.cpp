@@ -4,6 +4,7 @@
 #include "configuration/detached_task.h"
 #include "configuration/failure_class.h"
 #include "configuration/policy_presenter.h"
+#include "controls/error_details_redactor.h"
 #include "date_time_helper.h"
 
 #include <stdexcept>
@@ -26,12 +27,13 @@ void UnauthorizedHandler::handleFailure(std::exception_ptr failure, bool showPop
             showNoInternetConnectionPopup();
         return;
     case FailureClass::ProgrammingError:
+        // The details are shown to the user as they are, but never with a secret in them.
         startDetached(m_presenter->showErrorDialog(AppLocalizations::text(QStringLiteral("need_technical_support")),
-                                                   classified.text + QLatin1Char('\n') + classified.typeName),
+                                                   ErrorDetailsRedactor::redact(classified.text + QLatin1Char('\n') + classified.typeName)),
                       m_logger);
         return;
     case FailureClass::Other:
-        m_logger.error(classified.text);
+        m_logger.error(ErrorDetailsRedactor::redact(classified.text));
         return;
     }
 }

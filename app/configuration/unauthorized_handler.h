@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api_result.h"
 #include "configuration/time_limit.h"
 #include "logger_with_tag.h"
 
@@ -57,6 +58,14 @@ public:
         else
             policy.showNoInternetConnectionPopup();
         co_return std::nullopt;
+    }
+
+    // As `call` with the pop-up allowed; a failure yields a failed result with neither data nor error.
+    template<typename T>
+    QCoro::Task<ApiResult<T>> callApi(QCoro::Task<ApiResult<T>> action) const
+    {
+        auto result = co_await call(std::move(action), true);
+        co_return result ? std::move(*result) : ApiResult<T>::failed();
     }
 
     // The account is scheduled for deletion: tells the user, then signs out.

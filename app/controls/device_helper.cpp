@@ -1,25 +1,16 @@
 #include "device_helper.h"
 
-#include "preferences_store.h"
-
-#include <QUuid>
+#include "notifications/push_notification_settings.h"
 
 namespace DeviceHelper {
 
-namespace {
-const QString installationIdKey = QStringLiteral("PushNotificationSettingsInstallationId");
-}
-
 QCoro::Task<QString> getDeviceId()
 {
-    const auto preferences = PreferencesStore::open();
-    QString id = preferences->value(installationIdKey).toString();
-    if (id.isEmpty()) {
-        id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        preferences->setValue(installationIdKey, id);
-        preferences->sync();
-    }
-    co_return id;
+    PushNotificationSettings &settings = PushNotificationSettings::instance();
+    // Loading makes and stores the installation id when this installation has none yet.
+    if (!settings.installationId())
+        co_await settings.load();
+    co_return settings.installationId().value_or(QString());
 }
 
 } // namespace DeviceHelper

@@ -1,6 +1,9 @@
+#include "api_result.h"
 #include "app_localizations.h"
+#include "call_failures.h"
 #include "configuration/unauthorized_handler.h"
 #include "json_fields.h"
+#include "unauthorized_exception.h"
 #include "support/await.h"
 #include "support/fake_policy_presenter.h"
 #include "support/log_capture.h"
@@ -55,6 +58,92 @@ TEST_F(UnauthorizedHandlerTest, SuccessfulActionYieldsItsValueUntouched)
     EXPECT_EQ(await(handler.timedCall(answering(5))), 5);
     EXPECT_TRUE(presenter.showedNothing());
     EXPECT_TRUE(presenter.routes.isEmpty());
+}
+
+namespace {
+
+enum class Wrapper { Call, CallWithoutPopup, TimedCall, CallApi };
+enum class Shown { SignOut, NoInternetPopup, ErrorDialog, Nothing };
+
+struct PolicyCase
+{
+    const char *failure;
+    std::function<void()> raise;
+    Shown shown;
+};
+
+const PolicyCase policyCases[] = {
+    {"401", [] { throw UnauthorizedException(); }, Shown::SignOut},
+    {"connection refused", [] { throw ConnectionException(QNetworkReply::ConnectionRefusedError, QStringLiteral("Connection refused")); }, Shown::NoInternetPopup},
+    {"time-out", [] { throw TimeoutException(QStringLiteral("Operation canceled")); }, Shown::NoInternetPopup},
+    {"wrong JSON type", [] { throw TypeException(QStringLiteral("qty: expected a number, got a text")); }, Shown::ErrorDialog},
+    {"body not JSON", [] { throw FormatException(QStringLiteral("<html>502</html>")); }, Shown::Nothing},
+};
+
+} // namespace
+
+TEST(UnauthorizedHandlerPolicy, FiveFailureClassesUnderEveryWrapper)
+{
+    for (const Wrapper wrapper : {Wrapper::Call, Wrapper::CallWithoutPopup, Wrapper::TimedCall, Wrapper::CallApi}) {
+        for (const PolicyCase &c : policyCases) {
+            const std::string name = std::string(c.failure) + " / wrapper " + std::to_string(int(wrapper));
+            FakePolicyPresenter presenter;
+            ManualClock clock;
+            int logOuts = 0;
+            const UnauthorizedHandler handler(presenter, [&]() -> QCoro::Task<> { ++logOuts; co_return; }, clock.delay());
+
+            bool yieldedNothing = false;
+            switch (wrapper) {
+            case Wrapper::Call:
+                yieldedNothing = !await(handler.call(failingWith<int>(c.raise)));
+                break;
+            case Wrapper::CallWithoutPopup:
+                yieldedNothing = !await(handler.call(failingWith<int>(c.raise), false));
+                break;
+            case Wrapper::TimedCall:
+                yieldedNothing = !await(handler.timedCall(failingWith<int>(c.raise)));
+                break;
+            case Wrapper::CallApi: {
+                const ApiResult<int> result = await(handler.callApi(failingWith<ApiResult<int>>(c.raise)));
+                yieldedNothing = !result.isSuccess && !result.data && !result.error;
+                break;
+            }
+            }
+            EXPECT_TRUE(yieldedNothing) << name;
+
+            const bool popupAllowed = wrapper != Wrapper::CallWithoutPopup;
+            EXPECT_EQ(logOuts, c.shown == Shown::SignOut ? 1 : 0) << name;
+            EXPECT_EQ(presenter.routes, c.shown == Shown::SignOut ? QStringList{QStringLiteral("/logout")} : QStringList{}) << name;
+            EXPECT_EQ(presenter.noInternetPopups.size(), c.shown == Shown::NoInternetPopup && popupAllowed ? 1u : 0u) << name;
+            EXPECT_EQ(presenter.errorDialogs.size(), c.shown == Shown::ErrorDialog ? 1u : 0u) << name;
+            EXPECT_TRUE(presenter.toasts.isEmpty()) << name;
+        }
+    }
+}
+
+TEST(UnauthorizedHandlerPolicy, FailedApiResultOfTheActionPassesUntouched)
+{
+    FakePolicyPresenter presenter;
+    const UnauthorizedHandler handler(presenter, []() -> QCoro::Task<> { co_return; });
+    auto refused = []() -> QCoro::Task<ApiResult<int>> { co_return ApiResult<int>::failure(QStringLiteral("Shift is closed")); };
+
+    const ApiResult<int> result = await(handler.callApi(refused()));
+
+    EXPECT_FALSE(result.isSuccess);
+    ASSERT_TRUE(result.error);
+    EXPECT_EQ(result.error->message, QStringLiteral("Shift is closed"));
+    EXPECT_TRUE(presenter.showedNothing());
+}
+
+TEST(UnauthorizedHandlerPolicy, ErrorDialogDetailsCarryNoSecret)
+{
+    FakePolicyPresenter presenter;
+    const UnauthorizedHandler handler(presenter, []() -> QCoro::Task<> { co_return; });
+
+    await(handler.call(failingWith<int>([] { throw std::invalid_argument("header Authorization: Bearer eyJhbGciOi.secret"); })));
+
+    ASSERT_EQ(presenter.errorDialogs.size(), 1u);
+    EXPECT_FALSE(presenter.errorDialogs[0].details.contains(QStringLiteral("eyJhbGciOi"))) << presenter.errorDialogs[0].details.toStdString();
 }
 
 TEST_F(UnauthorizedHandlerTest, ProgrammingErrorShowsTheErrorDialogWithDetails)

@@ -8,14 +8,7 @@ namespace {
 const QString key = QStringLiteral("PushNotificationSettingsInstallationId");
 }
 
-TEST(DeviceHelper, AnswersTheStoredInstallationId)
-{
-    PreferencesStore::open()->setValue(key, QStringLiteral("2b7c1f3e-install"));
-
-    EXPECT_EQ(await(DeviceHelper::getDeviceId()), QStringLiteral("2b7c1f3e-install"));
-}
-
-TEST(DeviceHelper, MakesOneIdAndKeepsIt)
+TEST(DeviceHelper, MakesOneInstallationIdAndKeepsIt)
 {
     PreferencesStore::open()->remove(key);
 

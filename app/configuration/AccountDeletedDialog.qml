@@ -1,0 +1,51 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vendora
+
+// Tells the user that the account is scheduled for deletion and that they are signed out.
+Rectangle {
+    id: root
+    property string deletionHint
+    property string loggedOutMessage
+
+    color: "white"
+    radius: 30
+    implicitWidth: Math.max(300, root.Window.width / 3)
+    implicitHeight: column.implicitHeight + 40
+    LayoutMirroring.enabled: AppDirectionality.isRightToLeft
+    LayoutMirroring.childrenInherit: true
+
+    ColumnLayout {
+        id: column
+        anchors.fill: parent
+        anchors.margins: 20
+        spacing: 10
+
+        Label {
+            Layout.fillWidth: true
+            text: root.deletionHint
+            wrapMode: Text.Wrap
+            color: "#22242A"
+            font.family: AppTheme.fontFamily
+            font.pixelSize: 12
+            font.weight: Font.Medium
+        }
+        Label {
+            Layout.fillWidth: true
+            text: root.loggedOutMessage
+            wrapMode: Text.Wrap
+            color: "#22242A"
+            font.family: AppTheme.fontFamily
+            font.pixelSize: 12
+            font.weight: Font.Medium
+        }
+        AppLoadingButton {
+            Layout.alignment: Qt.AlignHCenter
+            Layout.preferredWidth: root.width / 2
+            label: qsTr("ok")
+            backgroundColor: "#EB5333"
+            onTriggered: AppDialogService.closeTopmost()
+        }
+    }
+}

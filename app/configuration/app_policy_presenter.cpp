@@ -1,0 +1,37 @@
+#include "app_policy_presenter.h"
+
+#include "app_router.h"
+#include "controls/app_dialog_service.h"
+
+AppPolicyPresenter::AppPolicyPresenter(AppDialogService &dialogs, AppRouter &router) : m_dialogs(dialogs), m_router(router) {}
+
+void AppPolicyPresenter::showToast(const QString &text)
+{
+    m_dialogs.showToast(text);
+}
+
+void AppPolicyPresenter::showNoInternetPopup(bool closesOnTapOutside)
+{
+    if (closesOnTapOutside)
+        m_dialogs.showNoInternetConnectionPopup();
+    else
+        m_dialogs.showNoInternetPopup();
+}
+
+QCoro::Task<> AppPolicyPresenter::showErrorDialog(const QString &title, const QString &details)
+{
+    co_await m_dialogs.showErrorDialog(title, details);
+}
+
+QCoro::Task<> AppPolicyPresenter::showAccountDeletedDialog(const QString &deletionHint, const QString &loggedOutMessage)
+{
+    QVariantMap texts;
+    texts.insert(QStringLiteral("deletionHint"), deletionHint);
+    texts.insert(QStringLiteral("loggedOutMessage"), loggedOutMessage);
+    co_await m_dialogs.showDialog(QUrl(QStringLiteral("qrc:/Vendora/configuration/AccountDeletedDialog.qml")), texts, false);
+}
+
+void AppPolicyPresenter::replaceRoute(const QString &routeName)
+{
+    m_router.replaceNamed(routeName);
+}

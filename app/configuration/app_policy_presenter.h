@@ -1,0 +1,23 @@
+#pragma once
+
+#include "configuration/policy_presenter.h"
+
+class AppDialogService;
+class AppRouter;
+
+// The policy's dialogs through the control kit's dialog service, its routes through the root navigator.
+class AppPolicyPresenter : public PolicyPresenter
+{
+public:
+    AppPolicyPresenter(AppDialogService &dialogs, AppRouter &router);
+
+    void showToast(const QString &text) override;
+    void showNoInternetPopup(bool closesOnTapOutside) override;
+    QCoro::Task<> showErrorDialog(const QString &title, const QString &details) override;
+    QCoro::Task<> showAccountDeletedDialog(const QString &deletionHint, const QString &loggedOutMessage) override;
+    void replaceRoute(const QString &routeName) override;
+
+private:
+    AppDialogService &m_dialogs;
+    AppRouter &m_router;
+};
