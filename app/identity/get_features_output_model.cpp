@@ -7,7 +7,7 @@ GetFeaturesOutputModel GetFeaturesOutputModel::fromJson(const QJsonValue &json)
     const QString record = QStringLiteral("GetFeaturesOutputModel");
     const QJsonObject object = JsonFields::object(json, record);
     GetFeaturesOutputModel model;
-    if (const auto array = JsonFields::optionalArray(object, QStringLiteral("features"), record)) {
+    if (const auto array = JsonFields::optionalArray(object, QStringLiteral("features"))) {
         QList<FeatureOutputModel> features;
         for (const QJsonValue &feature : *array)
             features << FeatureOutputModel::fromJson(JsonFields::object(feature, QStringLiteral("FeatureOutputModel")));

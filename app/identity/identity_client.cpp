@@ -97,10 +97,10 @@ QCoro::Task<LoginResult> IdentityClient::logIn(QString deviceId, QString organiz
     case 200: {
         logger.info(QStringLiteral("Login succeeded"));
         if (!answer->data)
-            throw JsonFieldError("The sign-in answer has no \"data\"");
+            throw TypeException(QStringLiteral("The sign-in answer has no \"data\""));
         const UserOutputModel &user = answer->data->user;
         if (!user.roles)
-            throw JsonFieldError("The signed-in user has no \"roles\"");
+            throw TypeException(QStringLiteral("The signed-in user has no \"roles\""));
         SuccessfulLoginResult result{user.token, user.userId, user.userName, user.fullName, user.email, {},
                                      user.masterImage, user.profilePicture, user.company};
         for (const RoleOutputModel &role : *user.roles)

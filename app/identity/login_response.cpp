@@ -12,7 +12,7 @@ std::optional<T> optionalRecord(const QJsonObject &json, const QString &key)
 
 std::optional<QList<RoleOutputModel>> optionalRoles(const QJsonObject &json, const QString &key)
 {
-    const auto array = JsonFields::optionalArray(json, key, QStringLiteral("UserOutputModel"));
+    const auto array = JsonFields::optionalArray(json, key);
     if (!array)
         return std::nullopt;
     QList<RoleOutputModel> roles;
@@ -71,6 +71,6 @@ LoginOutputModel LoginOutputModel::fromJson(const QJsonValue &json)
     const QJsonObject object = JsonFields::object(json, QStringLiteral("LoginOutputModel"));
     const auto user = JsonFields::optionalObject(object, QStringLiteral("user"));
     if (!user)
-        throw JsonFieldError("JSON member \"user\" is missing");
+        throw TypeException(QStringLiteral("LoginOutputModel: \"user\" is missing"));
     return {UserOutputModel::fromJson(*user)};
 }
