@@ -1,4 +1,5 @@
 #include "identity/identity_client.h"
+#include "identity/oauth_model.h"
 
 #include "app_model.h"
 #include "call_failures.h"
@@ -228,4 +229,29 @@ TEST(IdentityClientTiming, ElapsedTimeReadsAsHoursMinutesSecondsAndMicroseconds)
 {
     EXPECT_EQ(formatElapsed(std::chrono::microseconds(1'250'000)), QStringLiteral("0:00:01.250000"));
     EXPECT_EQ(formatElapsed(std::chrono::microseconds(3'723'000'042)), QStringLiteral("1:02:03.000042"));
+}
+
+TEST_F(IdentityClientTest, TheProviderScreenOpensTheAddressOfTheChosenProviderOrShowsTheRefusal)
+{
+    service.loadRoutes(QStringLiteral(VENDORA_SOURCE_DIR "/tests/fake_service/demo_routes.json"));
+    AppModel model(std::make_shared<InMemoryCredentialStore>());
+    model.updateLastOAuthProvider(OAuthProvider::Apple);
+    QList<QUrl> opened;
+    ScreenServices services;
+    services.appModel = &model;
+    services.openUrl = [&](const QUrl &url) {
+        opened << url;
+        return true;
+    };
+    OAuthModel oauth(services, client);
+    await(oauth.initialize());
+    EXPECT_EQ(opened, QList<QUrl>{QUrl(QStringLiteral("http://127.0.0.1:7070/oauth/apple/authorize"))});
+    EXPECT_TRUE(oauth.is<OAuthLoadingState>());
+    EXPECT_FALSE(oauth.initializing());
+
+    service.onJson(QStringLiteral("GET"), QStringLiteral("/api/identity/oauth/Apple/request"), envelope(QJsonValue::Null, QStringLiteral("down")), 500);
+    await(oauth.initialize());
+    EXPECT_TRUE(oauth.is<OAuthErrorState>());
+    EXPECT_TRUE(oauth.errorText().contains(QStringLiteral("status code 500")));
+    EXPECT_EQ(opened.size(), 1);
 }
