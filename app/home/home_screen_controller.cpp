@@ -1,5 +1,7 @@
 #include "home/home_screen_controller.h"
 
+#include "home/home_controller_registry.h"
+
 #include "app_features.h"
 #include "app_localizations.h"
 #include "app_model.h"
@@ -17,8 +19,6 @@
 #include <QTimeZone>
 
 namespace {
-
-QPointer<HomeScreenController> s_current;
 
 // Until the point-of-sale screens exist, every one of them, and the shift opening, is this page.
 const QString kPosScreenStandIn = QStringLiteral("/underConstruction");
@@ -51,7 +51,9 @@ HomeScreenController::HomeScreenController(ScreenServices services, AppOfflineCo
       m_modules(new ModuleListModel([this](const FeatureDescription &feature) { launch(feature); }, this)),
       m_quickAccess(new HomeQuickAccessController(m_appModel, [this](const FeatureDescription &feature) { launch(feature); }, this))
 {
-    s_current = this;
+    HomeControllerRegistry::instance().registerHome(this);
+    // Titles are translated when the modules are built.
+    connect(&AppLocalizations::instance(), &AppLocalizations::languageChanged, this, &HomeScreenController::setModulesAndFeatures);
     m_lifecycleSubscription = connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
                                       &HomeScreenController::onApplicationStateChanged);
 }
@@ -59,13 +61,9 @@ HomeScreenController::HomeScreenController(ScreenServices services, AppOfflineCo
 HomeScreenController::~HomeScreenController()
 {
     onClose();
+    HomeControllerRegistry::instance().remove(this);
     if (m_rolesSubscription)
         ServiceConfiguration::eventBus().cancel(*m_rolesSubscription);
-}
-
-HomeScreenController *HomeScreenController::current()
-{
-    return s_current;
 }
 
 void HomeScreenController::setLoading(bool loading)
@@ -98,6 +96,7 @@ QCoro::Task<> HomeScreenController::load()
     co_await getFeatures();
     if (!self)
         co_return;
+    HomeControllerRegistry::instance().registerQuickAccess(this);
     setModulesAndFeatures();
     setLoading(false);
 }

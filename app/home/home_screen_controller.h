@@ -35,9 +35,6 @@ public:
                          QObject *parent = nullptr);
     ~HomeScreenController() override;
 
-    // The registered home controller, which the point-of-sale home reads its module from.
-    [[nodiscard]] static HomeScreenController *current();
-
     [[nodiscard]] bool isLoading() const { return m_isLoading; }
     [[nodiscard]] ModuleListModel *modules() const { return m_modules; }
     [[nodiscard]] HomeQuickAccessController *quickAccess() const { return m_quickAccess; }
