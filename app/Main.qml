@@ -16,7 +16,8 @@ ApplicationWindow {
     StackView {
         id: navigator
         anchors.fill: parent
-        initialItem: AppRouter.sourceOf("/")
+        // StackView takes a text, not a url, as its first page.
+        initialItem: AppRouter.sourceOf("/").toString()
     }
     Connections {
         target: AppRouter

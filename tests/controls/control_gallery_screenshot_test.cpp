@@ -6,6 +6,8 @@
 #include "controls/app_rounded_loading_button_controller.h"
 #include "support/log_capture.h"
 
+#include "support/screenshots.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoroTimer>
@@ -57,8 +59,7 @@ protected:
     {
         m_language = QString::fromLatin1(GetParam());
         AppLocalizations::instance().setCurrentLanguage(m_language);
-        m_outputDir = qEnvironmentVariable("VENDORA_SCREENSHOT_DIR", QDir::tempPath() + QStringLiteral("/screenshots"));
-        QDir().mkpath(m_outputDir);
+        m_outputDir = Screenshots::outputDir();
     }
 
     void TearDown() override { AppLocalizations::instance().setCurrentLanguage(QStringLiteral("en")); }

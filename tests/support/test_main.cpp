@@ -11,6 +11,9 @@ int main(int argc, char *argv[])
     // other app files of one never reach another.
     const QTemporaryDir home;
     qputenv("HOME", home.path().toLocal8Bit());
+    // Listing the tests (ctest's discovery) needs no screen.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("VendoraTests"));

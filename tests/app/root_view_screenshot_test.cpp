@@ -1,0 +1,132 @@
+#include "app_localizations.h"
+#include "app_router.h"
+#include "app_state.h"
+#include "app_storage.h"
+#include "configuration/app_policy_presenter.h"
+#include "configuration/unauthorized_handler.h"
+#include "unauthorized_exception.h"
+#include "controls/app_dialog_service.h"
+#include "in_memory_credential_store.h"
+#include "support/await.h"
+#include "support/log_capture.h"
+#include "support/screenshots.h"
+
+#include <gtest/gtest.h>
+
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+QCoro::Task<> noSubscription(QString)
+{
+    co_return;
+}
+
+// The real root window over a user store of the test's choosing, photographed page by page.
+class RootViewScreenshot : public ::testing::TestWithParam<const char *>
+{
+protected:
+    static void SetUpTestSuite() { Screenshots::prepareViews(); }
+
+    void SetUp() override { AppLocalizations::instance().setCurrentLanguage(QString::fromLatin1(GetParam())); }
+
+    void TearDown() override { AppLocalizations::instance().setCurrentLanguage(QStringLiteral("en")); }
+
+    QQuickWindow *showRoot(const QString &token, bool startLoading = true)
+    {
+        auto credentials = std::make_shared<InMemoryCredentialStore>();
+        if (!token.isEmpty())
+            await(AppStorage(credentials).setToken(token));
+        m_state = std::make_unique<AppState>(credentials, noSubscription);
+        if (startLoading)
+            m_state->start();
+        m_engine = std::make_unique<QQmlApplicationEngine>();
+        m_engine->addImportPath(QStringLiteral("qrc:/"));
+        m_engine->load(QUrl(QStringLiteral("qrc:/Vendora/Main.qml")));
+        if (m_engine->rootObjects().isEmpty()) {
+            ADD_FAILURE() << m_log.lines().join(QLatin1Char('\n')).toStdString();
+            return nullptr;
+        }
+        auto *window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
+        window->resize(900, 640);
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        return window;
+    }
+
+    void capture(QQuickWindow *window, const QString &name)
+    {
+        QTest::qWait(400);
+        EXPECT_TRUE(Screenshots::save(*window, QStringLiteral("root_") + name)) << name.toStdString();
+    }
+
+    LogCapture m_log;
+    AppDialogService m_dialogs{nullptr};
+    std::unique_ptr<AppState> m_state;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+};
+
+} // namespace
+
+TEST_P(RootViewScreenshot, LoadingThenSignInWithoutToken)
+{
+    QQuickWindow *window = showRoot(QString(), false);
+    ASSERT_TRUE(window);
+    capture(window, QStringLiteral("loading"));
+
+    m_state->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_state->isLoading(); }));
+    EXPECT_EQ(m_state->homeScreen(), QStringLiteral("LoginScreen"));
+    capture(window, QStringLiteral("login"));
+}
+
+TEST_P(RootViewScreenshot, HomeWithStoredTokenAndUnknownRoute)
+{
+    QQuickWindow *window = showRoot(QStringLiteral("eyJ.session"));
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_state->isLoading(); }));
+    EXPECT_EQ(m_state->homeScreen(), QStringLiteral("HomeScreen"));
+    capture(window, QStringLiteral("home"));
+
+    AppRouter::instance().pushNamed(QStringLiteral("/no/such/route"));
+    capture(window, QStringLiteral("unknown_route"));
+}
+
+TEST_P(RootViewScreenshot, UnauthorizedCallEndsOnSignIn)
+{
+    QQuickWindow *window = showRoot(QStringLiteral("eyJ.session"));
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_state->homeScreen() == QStringLiteral("HomeScreen"); }));
+    AppPolicyPresenter presenter(m_dialogs, AppRouter::instance());
+    AppModel *model = m_state->appModel();
+    const UnauthorizedHandler handler(presenter, [model] { return model->logOut(); });
+
+    auto refused = []() -> QCoro::Task<int> {
+        throw UnauthorizedException();
+        co_return 0;
+    };
+    EXPECT_FALSE(await(handler.call(refused())));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->isLoggedIn(); }));
+    capture(window, QStringLiteral("logout"));
+}
+
+TEST_P(RootViewScreenshot, AccountDeletedNotice)
+{
+    QQuickWindow *window = showRoot(QStringLiteral("eyJ.session"));
+    ASSERT_TRUE(window);
+    AppPolicyPresenter presenter(m_dialogs, AppRouter::instance());
+    const UnauthorizedHandler handler(presenter, [] () -> QCoro::Task<> { co_return; });
+
+    auto notice = handler.showAccountDeletedDialog(QStringLiteral("2027-03-05 10:00:00"));
+    capture(window, QStringLiteral("account_deleted"));
+    m_dialogs.closeTopmost();
+    await(std::move(notice));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, RootViewScreenshot, ::testing::Values("en", "ar"));

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDir>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QString>
+
+#include "app_localizations.h"
+#include "app_theme/app_fonts.h"
+
+// What every screenshot test of a view needs: the app's style, fonts and texts, and one folder
+// (VENDORA_SCREENSHOT_DIR, else "screenshots" in the build tree) for the pictures.
+namespace Screenshots {
+
+inline QString outputDir()
+{
+    const QString dir = qEnvironmentVariable("VENDORA_SCREENSHOT_DIR", QStringLiteral(VENDORA_BINARY_DIR "/screenshots"));
+    QDir().mkpath(dir);
+    return dir;
+}
+
+inline void prepareViews()
+{
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    AppFonts::load();
+    AppLocalizations::instance().loadTranslations();
+}
+
+// Saves the window's picture as "<name>_<language>.png"; answers whether it was written.
+inline bool save(QQuickWindow &window, const QString &name)
+{
+    const QString dir = outputDir();
+    const QImage image = window.grabWindow();
+    return !image.isNull()
+        && image.save(dir + QStringLiteral("/%1_%2.png").arg(name, AppLocalizations::currentLanguageCode()));
+}
+
+} // namespace Screenshots
