@@ -1,18 +1,14 @@
 #include "app_entry.h"
 
 #include "app_localizations.h"
-#include "app_router.h"
 #include "app_storage.h"
 #include "app_state.h"
 #include "app_theme/app_fonts.h"
 #include "app_window_setup.h"
-#include "configuration/app_policy_presenter.h"
 #include "controls/app_dialog_service.h"
 #include "keychain_credential_store.h"
 #include "notifications/push_notification_settings.h"
-#include "screen_services.h"
 
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
@@ -33,15 +29,6 @@ int vendora_run(int argc, char *argv[])
     AppDialogService dialogs(nullptr);
     AppState state(credentials, [](QString token) { return PushNotificationSettings::instance().removeSubscription(std::move(token)); });
     state.start();
-    AppPolicyPresenter presenter(dialogs, AppRouter::instance());
-    ScreenServices services;
-    services.appModel = state.appModel();
-    services.presenter = &presenter;
-    services.pushRoute = [](const QString &route) { AppRouter::instance().pushNamed(route); };
-    services.openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
-    // Until the point-of-sale store can tell, nobody has an open shift.
-    services.hasOpenShift = []() -> QCoro::Task<bool> { co_return false; };
-    ScreenServices::setCurrent(std::move(services));
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));

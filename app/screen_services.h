@@ -9,9 +9,9 @@
 class AppModel;
 class PolicyPresenter;
 
-// What the root hands to the screens it builds: the signed-in user's model, the presenter of the
-// error policy, navigation and the platform's browser. Screens made from QML take it at their edge;
-// tests build their controllers with their own.
+// What the screens built from QML are handed at their edge: the signed-in user's model, the
+// presenter of the error policy, navigation and the platform's browser. Tests build their
+// controllers with services of their own.
 struct ScreenServices
 {
     AppModel *appModel = nullptr;
@@ -23,7 +23,6 @@ struct ScreenServices
     // Whether the signed-in user has an open point-of-sale shift in the local store.
     std::function<QCoro::Task<bool>()> hasOpenShift;
 
-    // The services of this run; set once by the root before the first screen is built.
-    [[nodiscard]] static const ScreenServices &current();
-    static void setCurrent(ScreenServices services);
+    // The services of this run, over the root state, the dialog service and the navigator.
+    [[nodiscard]] static ScreenServices current();
 };

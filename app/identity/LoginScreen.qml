@@ -21,44 +21,15 @@ AppDirectionalScaffold {
             Layout.preferredHeight: 64
             Layout.topMargin: AppTheme.spacing
 
-            Rectangle {
+            AppErrorWidget {
                 id: errorCard
                 objectName: "loginErrorCard"
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: Math.min(parent.width - 2 * AppTheme.spacing, 480)
                 height: parent.height - AppTheme.smallSpacing
                 visible: controller.messageVisible && controller.errorText !== ""
-                radius: 10
-                color: "white"
-                border.color: AppTheme.errorRed
-                border.width: 1
-
-                RowLayout {
-                    anchors.fill: parent
-                    anchors.margins: AppTheme.smallSpacing
-                    spacing: AppTheme.smallSpacing
-                    Image {
-                        source: "qrc:/Vendora/assets/error_toast_icon.svg"
-                        sourceSize.width: AppTheme.iconSize
-                        sourceSize.height: AppTheme.iconSize
-                    }
-                    Label {
-                        Layout.fillWidth: true
-                        text: controller.errorText
-                        wrapMode: Text.WordWrap
-                        maximumLineCount: 2
-                        elide: Text.ElideRight
-                        color: AppTheme.errorRed
-                        font.family: AppTheme.fontFamily
-                        font.pixelSize: AppTheme.fontBody
-                    }
-                }
-                DragHandler {
-                    target: null
-                    xAxis.enabled: true
-                    yAxis.enabled: false
-                    onActiveChanged: if (!active) controller.hideMessage()
-                }
+                message: controller.errorText
+                onDismissed: controller.hideMessage()
             }
 
             Row {

@@ -66,8 +66,6 @@ int FakeService::start(int port)
     const auto dispatch = [this](const httplib::Request &raw, httplib::Response &response) {
         serve(toRequest(raw), response);
     };
-    // One request per connection: a kept-alive client connection would hold stop() until its time-out.
-    m_server->set_keep_alive_max_count(1);
     m_server->Get(".*", dispatch);
     m_server->Post(".*", dispatch);
     m_server->Put(".*", dispatch);

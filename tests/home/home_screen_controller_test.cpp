@@ -5,7 +5,8 @@
 #include "in_memory_credential_store.h"
 #include "support/await.h"
 #include "support/fake_policy_presenter.h"
-#include "support/service_fixture.h"
+#include "preferences_store.h"
+#include "support/fake_service_test.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -39,12 +40,15 @@ QJsonObject deletionData(bool hasRequest, const QString &willDeleteAt)
             {QStringLiteral("willDeleteAt"), willDeleteAt}};
 }
 
-class HomeScreenControllerTest : public ServiceFixture
+class HomeScreenControllerTest : public FakeServiceTest
 {
 protected:
     void SetUp() override
     {
-        ServiceFixture::SetUp();
+        FakeServiceTest::SetUp();
+        const auto preferences = PreferencesStore::open();
+        preferences->clear();
+        preferences->sync();
         service.loadRoutes(QStringLiteral(VENDORA_SOURCE_DIR "/tests/fake_service/demo_routes.json"));
         AppModel::LoginDetails details;
         details.token = QStringLiteral("tok");

@@ -7,7 +7,8 @@
 #include "in_memory_credential_store.h"
 #include "support/await.h"
 #include "support/log_capture.h"
-#include "support/service_fixture.h"
+#include "preferences_store.h"
+#include "support/fake_service_test.h"
 #include "unauthorized_exception.h"
 
 #include <QJsonArray>
@@ -16,7 +17,7 @@
 
 namespace {
 
-class IdentityClientTest : public ServiceFixture
+class IdentityClientTest : public FakeServiceTest
 {
 protected:
     IdentityClient client{makeLogger(QStringLiteral("IdentityClient"))};

@@ -9,7 +9,7 @@
 #include "support/fake_policy_presenter.h"
 #include "support/log_capture.h"
 #include "support/manual_clock.h"
-#include "support/service_fixture.h"
+#include "support/fake_service_test.h"
 
 #include <QJsonObject>
 #include <QTest>
@@ -18,12 +18,15 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class LoginScreenControllerTest : public ServiceFixture
+class LoginScreenControllerTest : public FakeServiceTest
 {
 protected:
     void SetUp() override
     {
-        ServiceFixture::SetUp();
+        FakeServiceTest::SetUp();
+        const auto preferences = PreferencesStore::open();
+        preferences->clear();
+        preferences->sync();
         DemoIdentity::install(service);
     }
 

@@ -4,19 +4,23 @@
 #include "call_failures.h"
 #include "in_memory_credential_store.h"
 #include "support/await.h"
-#include "support/service_fixture.h"
+#include "preferences_store.h"
+#include "support/fake_service_test.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 
 namespace {
 
-class AppSettingsClientTest : public ServiceFixture
+class AppSettingsClientTest : public FakeServiceTest
 {
 protected:
     void SetUp() override
     {
-        ServiceFixture::SetUp();
+        FakeServiceTest::SetUp();
+        const auto preferences = PreferencesStore::open();
+        preferences->clear();
+        preferences->sync();
         AppModel::LoginDetails details;
         details.token = QStringLiteral("tok");
         await(model.logIn(details));
