@@ -52,12 +52,12 @@ AppDirectionalScaffold {
                 delegate: HomeModuleWidget {
                     required property string title
                     required property string route
-                    required property url icon
+                    required property url iconUrl
                     required property FeatureListModel features
                     Layout.fillWidth: true
                     moduleTitle: title
                     moduleRoute: route
-                    moduleIcon: icon
+                    moduleIcon: iconUrl
                     featureList: features
                     selectionMode: true
                     quickAccess: root.quickAccess

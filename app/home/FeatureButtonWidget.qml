@@ -8,34 +8,34 @@ ItemDelegate {
     id: root
     required property int index
     required property string title
-    required property url icon
+    required property url iconUrl
     property FeatureListModel featureList
 
     width: 100
     height: 120
     onClicked: root.featureList.activate(root.index)
 
+    topPadding: AppTheme.smallSpacing
     contentItem: ColumnLayout {
-        spacing: AppTheme.smallSpacing
+        spacing: AppTheme.smallSpacing / 2
         Rectangle {
             Layout.alignment: Qt.AlignHCenter
-            Layout.preferredWidth: 56
-            Layout.preferredHeight: 56
+            Layout.preferredWidth: 52
+            Layout.preferredHeight: 52
             radius: 14
             color: AppTheme.avatarDisc
             Image {
                 anchors.centerIn: parent
-                source: root.icon
+                source: root.iconUrl
                 sourceSize.width: 28
                 sourceSize.height: 28
             }
         }
         Label {
             Layout.fillWidth: true
-            Layout.fillHeight: true
+            Layout.alignment: Qt.AlignTop
             text: root.title
             horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignTop
             wrapMode: Text.WordWrap
             maximumLineCount: 3
             elide: Text.ElideRight
@@ -43,5 +43,6 @@ ItemDelegate {
             font.family: AppTheme.fontFamily
             font.pixelSize: AppTheme.fontCaption
         }
+        Item { Layout.fillHeight: true }
     }
 }

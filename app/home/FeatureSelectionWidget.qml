@@ -8,7 +8,7 @@ ItemDelegate {
     id: root
     required property string featureId
     required property string title
-    required property url icon
+    required property url iconUrl
     property HomeQuickAccessController quickAccess
     readonly property bool selected: root.quickAccess !== null && root.quickAccess.selectedIds.indexOf(root.featureId) >= 0
 
@@ -16,27 +16,27 @@ ItemDelegate {
     height: 120
     onClicked: root.quickAccess.toggle(root.featureId)
 
+    topPadding: AppTheme.smallSpacing
     contentItem: ColumnLayout {
-        spacing: AppTheme.smallSpacing
+        spacing: AppTheme.smallSpacing / 2
         Rectangle {
             Layout.alignment: Qt.AlignHCenter
-            Layout.preferredWidth: 56
-            Layout.preferredHeight: 56
+            Layout.preferredWidth: 52
+            Layout.preferredHeight: 52
             radius: 14
             color: root.selected ? AppTheme.primary : AppTheme.avatarDisc
             AppIcon {
                 anchors.centerIn: parent
-                source: root.icon
+                source: root.iconUrl
                 size: 28
                 color: root.selected ? "white" : AppTheme.secondary
             }
         }
         Label {
             Layout.fillWidth: true
-            Layout.fillHeight: true
+            Layout.alignment: Qt.AlignTop
             text: root.title
             horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignTop
             wrapMode: Text.WordWrap
             maximumLineCount: 3
             elide: Text.ElideRight
@@ -45,5 +45,6 @@ ItemDelegate {
             font.bold: root.selected
             font.pixelSize: AppTheme.fontCaption
         }
+        Item { Layout.fillHeight: true }
     }
 }

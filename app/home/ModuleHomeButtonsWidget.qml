@@ -13,10 +13,10 @@ Column {
         delegate: AppTabButton {
             required property int index
             required property string title
-            required property url icon
+            required property url iconUrl
             width: root.width
             label: title
-            iconSource: icon
+            iconSource: iconUrl
             onClicked: root.featureList.activate(index)
         }
     }

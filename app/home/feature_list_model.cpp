@@ -26,7 +26,7 @@ QVariant FeatureListModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> FeatureListModel::roleNames() const
 {
-    return {{IdRole, "featureId"}, {TitleRole, "title"}, {IconRole, "icon"}};
+    return {{IdRole, "featureId"}, {TitleRole, "title"}, {IconRole, "iconUrl"}};
 }
 
 void FeatureListModel::setFeatures(QList<FeatureDescription> features)

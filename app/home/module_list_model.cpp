@@ -33,7 +33,7 @@ QVariant ModuleListModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> ModuleListModel::roleNames() const
 {
-    return {{IdRole, "moduleId"}, {TitleRole, "title"}, {RouteRole, "route"}, {IconRole, "icon"}, {FeaturesRole, "features"}};
+    return {{IdRole, "moduleId"}, {TitleRole, "title"}, {RouteRole, "route"}, {IconRole, "iconUrl"}, {FeaturesRole, "features"}};
 }
 
 void ModuleListModel::setModules(QList<ModuleDescription> modules)

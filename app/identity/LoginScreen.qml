@@ -30,6 +30,7 @@ AppDirectionalScaffold {
                 visible: controller.messageVisible && controller.errorText !== ""
                 message: controller.errorText
                 onDismissed: controller.hideMessage()
+                onVisibleChanged: if (visible) swipe.close()
             }
 
             Row {
