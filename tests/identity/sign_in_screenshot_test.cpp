@@ -1,4 +1,5 @@
 #include "app_localizations.h"
+#include "app_router.h"
 #include "app_state.h"
 #include "app_storage.h"
 #include "controls/app_dialog_service.h"
@@ -133,6 +134,9 @@ TEST_P(SignInScreenshot, SignInRefusedThenHomeWithModuleAndQuickAccess)
     EXPECT_EQ(home->quickAccess()->features()->count(), 2);
     EXPECT_EQ(m_state->appModel()->userId(), DemoIdentity::userId);
     capture(window, QStringLiteral("home"));
+
+    AppRouter::instance().pushNamed(QStringLiteral("/edit_quick_access"));
+    capture(window, QStringLiteral("edit_quick_access"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SignInScreenshot, ::testing::Values("en", "ar"));
