@@ -92,7 +92,9 @@ AppDirectionalScaffold {
                     sourceSize.width: 160
                 }
                 Label {
-                    Layout.alignment: Qt.AlignHCenter
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.WordWrap
                     text: qsTr("empty_home")
                     color: AppTheme.grey
                     font.family: AppTheme.fontFamily
