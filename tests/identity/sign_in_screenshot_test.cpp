@@ -10,11 +10,10 @@
 #include "preferences_store.h"
 #include "support/fake_service_test.h"
 #include "support/log_capture.h"
+#include "support/root_window.h"
 #include "support/screenshots.h"
 
 #include <QQmlApplicationEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
 #include <QTest>
 
 namespace {
@@ -53,17 +52,7 @@ protected:
         m_state = std::make_unique<AppState>(m_credentials, noSubscription);
         m_state->start();
         m_engine = std::make_unique<QQmlApplicationEngine>();
-        m_engine->addImportPath(QStringLiteral("qrc:/"));
-        m_engine->load(QUrl(QStringLiteral("qrc:/Vendora/Main.qml")));
-        if (m_engine->rootObjects().isEmpty()) {
-            ADD_FAILURE() << m_log.lines().join(QLatin1Char('\n')).toStdString();
-            return nullptr;
-        }
-        auto *window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
-        window->resize(1000, 720);
-        window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
-        return window;
+        return RootWindow::show(*m_engine, m_log, QSize(1000, 720));
     }
 
     void capture(QQuickWindow *window, const QString &name)
@@ -72,27 +61,6 @@ protected:
         QTest::mouseMove(window, QPoint(window->width() - 2, window->height() - 2));
         QTest::qWait(400);
         EXPECT_TRUE(Screenshots::save(*window, name)) << name.toStdString();
-    }
-
-    // Controllers made in QML hang off the visual items that declare them.
-    template<typename T>
-    static T *findIn(QQuickItem *item)
-    {
-        if (auto *found = item->findChild<T *>(QString(), Qt::FindDirectChildrenOnly))
-            return found;
-        for (QQuickItem *child : item->childItems()) {
-            if (T *found = findIn<T>(child))
-                return found;
-        }
-        return nullptr;
-    }
-
-    template<typename T>
-    T *waitFor(QQuickWindow *window)
-    {
-        T *found = nullptr;
-        (void)QTest::qWaitFor([&] { return (found = findIn<T>(window->contentItem())) != nullptr; }, 5000);
-        return found;
     }
 
     std::shared_ptr<InMemoryCredentialStore> m_credentials = std::make_shared<InMemoryCredentialStore>();
@@ -110,7 +78,7 @@ TEST_P(SignInScreenshot, SignInRefusedThenHomeWithModuleAndQuickAccess)
     AppStorage(m_credentials).setQuickAccessFeatures({QStringLiteral("Vendora_Payment_Entry"), QStringLiteral("Vendora_Sales")});
     QQuickWindow *window = showRoot();
     ASSERT_TRUE(window);
-    LoginScreenController *login = waitFor<LoginScreenController>(window);
+    LoginScreenController *login = RootWindow::waitFor<LoginScreenController>(*window);
     ASSERT_TRUE(login);
     EXPECT_TRUE(login->versionLine().endsWith(QStringLiteral(" LOCAL")));
     capture(window, QStringLiteral("signin"));
@@ -127,7 +95,7 @@ TEST_P(SignInScreenshot, SignInRefusedThenHomeWithModuleAndQuickAccess)
 
     login->setPassword(DemoIdentity::password);
     login->login();
-    HomeScreenController *home = waitFor<HomeScreenController>(window);
+    HomeScreenController *home = RootWindow::waitFor<HomeScreenController>(*window);
     ASSERT_TRUE(home) << m_log.lines().join(QLatin1Char('\n')).toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !home->isLoading(); }, 5000));
     EXPECT_EQ(home->modules()->featuresOf(QStringLiteral("Vendora"))->count(), 4);
