@@ -1,10 +1,30 @@
 #include "pos_database.h"
 
+#include "daos/address_type_dao.h"
+#include "daos/customer_address_dao.h"
+#include "daos/pos_area_dao.h"
+#include "daos/pos_city_dao.h"
 #include "daos/pos_contract_dao.h"
 #include "daos/pos_contractor_dao.h"
+#include "daos/pos_country_dao.h"
+#include "daos/pos_customer_dao.h"
+#include "daos/pos_customer_email_dao.h"
+#include "daos/pos_customer_group_dao.h"
+#include "daos/pos_customer_phone_dao.h"
+#include "daos/pos_customer_type_dao.h"
+#include "daos/pos_drug_active_ingredient_dao.h"
 #include "daos/pos_item_attribute_dao.h"
 #include "daos/pos_item_attribute_value_dao.h"
+#include "daos/pos_item_group_dao.h"
+#include "daos/pos_item_group_restricted_return_dao.h"
 #include "daos/pos_item_picture_dao.h"
+#include "daos/pos_payment_method_dao.h"
+#include "daos/pos_profile_customer_group_dao.h"
+#include "daos/pos_profile_item_group_dao.h"
+#include "daos/pos_profile_settings_dao.h"
+#include "daos/pos_territory_dao.h"
+#include "daos/sales_tax_dao.h"
+#include "daos/unit_of_measurement_dao.h"
 #include "pos_dao.h"
 #include "pos_database_migration.h"
 #include "pos_schema.h"
@@ -95,4 +115,104 @@ POSContractDAO &POSDatabase::contractDAO()
 POSContractorDAO &POSDatabase::contractorDAO()
 {
     return dao<POSContractorDAO>();
+}
+
+POSTerritoryDAO &POSDatabase::territoryDAO()
+{
+    return dao<POSTerritoryDAO>();
+}
+
+POSCustomerTypeDAO &POSDatabase::customerTypeDAO()
+{
+    return dao<POSCustomerTypeDAO>();
+}
+
+POSCustomerGroupDAO &POSDatabase::customerGroupDAO()
+{
+    return dao<POSCustomerGroupDAO>();
+}
+
+POSItemGroupDAO &POSDatabase::itemGroupDAO()
+{
+    return dao<POSItemGroupDAO>();
+}
+
+AddressTypeDAO &POSDatabase::addressTypeDAO()
+{
+    return dao<AddressTypeDAO>();
+}
+
+POSCountryDAO &POSDatabase::countryDAO()
+{
+    return dao<POSCountryDAO>();
+}
+
+POSCityDAO &POSDatabase::cityDAO()
+{
+    return dao<POSCityDAO>();
+}
+
+POSAreaDAO &POSDatabase::areaDAO()
+{
+    return dao<POSAreaDAO>();
+}
+
+UnitOfMeasurementDAO &POSDatabase::uomDAO()
+{
+    return dao<UnitOfMeasurementDAO>();
+}
+
+POSDrugActiveIngredientDAO &POSDatabase::drugActiveIngredientDAO()
+{
+    return dao<POSDrugActiveIngredientDAO>();
+}
+
+POSCustomerDAO &POSDatabase::customerDAO()
+{
+    return dao<POSCustomerDAO>();
+}
+
+POSCustomerPhoneDAO &POSDatabase::customerPhoneDAO()
+{
+    return dao<POSCustomerPhoneDAO>();
+}
+
+POSCustomerEmailDAO &POSDatabase::customerEmailDAO()
+{
+    return dao<POSCustomerEmailDAO>();
+}
+
+CustomerAddressDAO &POSDatabase::customerAddressDAO()
+{
+    return dao<CustomerAddressDAO>();
+}
+
+POSProfileSettingsDAO &POSDatabase::profileDataDAO()
+{
+    return dao<POSProfileSettingsDAO>();
+}
+
+POSPaymentMethodDAO &POSDatabase::paymentMethodDAO()
+{
+    return dao<POSPaymentMethodDAO>();
+}
+
+POSItemGroupRestrictedReturnDAO &POSDatabase::restrictedItemDAO()
+{
+    return dao<POSItemGroupRestrictedReturnDAO>();
+}
+
+SalesTaxDAO &POSDatabase::salesTaxDAO()
+{
+    return dao<SalesTaxDAO>();
+}
+
+POSProfileItemGroupDAO &POSDatabase::posProfileItemGroupDAO()
+{
+    return dao<POSProfileItemGroupDAO>();
+}
+
+POSProfileCustomerGroupDAO &POSDatabase::posProfileCustomerGroupDAO()
+{
+    return dao<POSProfileCustomerGroupDAO>();
 }

@@ -19,6 +19,26 @@ class POSContractorDAO;
 class POSItemAttributeDAO;
 class POSItemAttributeValueDAO;
 class POSItemPictureDAO;
+class POSTerritoryDAO;
+class POSCustomerTypeDAO;
+class POSCustomerGroupDAO;
+class POSItemGroupDAO;
+class AddressTypeDAO;
+class POSCountryDAO;
+class POSCityDAO;
+class POSAreaDAO;
+class UnitOfMeasurementDAO;
+class POSDrugActiveIngredientDAO;
+class POSCustomerDAO;
+class POSCustomerPhoneDAO;
+class POSCustomerEmailDAO;
+class CustomerAddressDAO;
+class POSProfileSettingsDAO;
+class POSPaymentMethodDAO;
+class POSItemGroupRestrictedReturnDAO;
+class SalesTaxDAO;
+class POSProfileItemGroupDAO;
+class POSProfileCustomerGroupDAO;
 
 // The organisation's open point-of-sale database: one connection, used only on its own worker
 // thread, where every statement runs in the order it was issued; results come back as tasks
@@ -61,6 +81,26 @@ public:
     POSItemAttributeValueDAO &itemAttributeValueDAO();
     POSContractDAO &contractDAO();
     POSContractorDAO &contractorDAO();
+    POSTerritoryDAO &territoryDAO();
+    POSCustomerTypeDAO &customerTypeDAO();
+    POSCustomerGroupDAO &customerGroupDAO();
+    POSItemGroupDAO &itemGroupDAO();
+    AddressTypeDAO &addressTypeDAO();
+    POSCountryDAO &countryDAO();
+    POSCityDAO &cityDAO();
+    POSAreaDAO &areaDAO();
+    UnitOfMeasurementDAO &uomDAO();
+    POSDrugActiveIngredientDAO &drugActiveIngredientDAO();
+    POSCustomerDAO &customerDAO();
+    POSCustomerPhoneDAO &customerPhoneDAO();
+    POSCustomerEmailDAO &customerEmailDAO();
+    CustomerAddressDAO &customerAddressDAO();
+    POSProfileSettingsDAO &profileDataDAO();
+    POSPaymentMethodDAO &paymentMethodDAO();
+    POSItemGroupRestrictedReturnDAO &restrictedItemDAO();
+    SalesTaxDAO &salesTaxDAO();
+    POSProfileItemGroupDAO &posProfileItemGroupDAO();
+    POSProfileCustomerGroupDAO &posProfileCustomerGroupDAO();
 
     // The DAO of a given class over this database, made on first use.
     template<typename Dao>

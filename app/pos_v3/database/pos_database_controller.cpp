@@ -137,6 +137,23 @@ QCoro::Task<std::shared_ptr<POSDatabase>> POSDatabaseController::database()
     co_return std::shared_ptr(attempt->database);
 }
 
+QCoro::Task<std::unique_ptr<POSLookupsRepository>> POSDatabaseController::getLookupsRepository()
+{
+    co_return std::make_unique<POSLookupsRepository>(co_await database());
+}
+
+QCoro::Task<std::unique_ptr<POSCustomerRepository>> POSDatabaseController::getCustomerRepository()
+{
+    co_return std::make_unique<POSCustomerRepository>(co_await database());
+}
+
+QCoro::Task<std::unique_ptr<POSProfileSettingRepository>> POSDatabaseController::getPOSProfileRepository()
+{
+    auto database = co_await this->database();
+    auto customers = co_await getCustomerRepository();
+    co_return std::make_unique<POSProfileSettingRepository>(std::move(database), std::move(customers));
+}
+
 QString POSDatabaseController::languageKey()
 {
     const QString code = AppLocalizations::currentLanguageCode();

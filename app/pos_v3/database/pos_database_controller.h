@@ -1,6 +1,9 @@
 #pragma once
 
 #include "pos_database.h"
+#include "pos_customer_repository.h"
+#include "pos_lookups_repository.h"
+#include "pos_profile_setting_repository.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -28,6 +31,9 @@ public:
 
     // Repository factories of the store are built here over database(): each awaits it and answers a
     // new repository wired with the DAOs of that one database (database()->dao<...>()).
+    QCoro::Task<std::unique_ptr<POSLookupsRepository>> getLookupsRepository();
+    QCoro::Task<std::unique_ptr<POSCustomerRepository>> getCustomerRepository();
+    QCoro::Task<std::unique_ptr<POSProfileSettingRepository>> getPOSProfileRepository();
 
     // The display language under which titles are stored and read; fails when no language is set.
     [[nodiscard]] static QString languageKey();

@@ -1,0 +1,186 @@
+#include "pos_profile_setting_repository.h"
+
+#include "daos/pos_item_group_restricted_return_dao.h"
+#include "daos/pos_payment_method_dao.h"
+#include "daos/pos_profile_customer_group_dao.h"
+#include "daos/pos_profile_item_group_dao.h"
+#include "daos/pos_profile_settings_dao.h"
+#include "daos/sales_tax_dao.h"
+
+#include <stdexcept>
+
+namespace {
+
+const QString &requiredText(const std::optional<QString> &text, const char *what)
+{
+    if (!text)
+        throw std::invalid_argument(std::string("The profile's settings cannot be stored: ") + what + " is missing.");
+    return *text;
+}
+
+POSProfileSettingsEntity settingsRow(const POSProfileData &data)
+{
+    POSProfileSettingsEntity row;
+    row.posProfileId = data.id;
+    row.allowGrandTotalDiscount = data.allowGrandTotalDiscount;
+    row.maxGrandTotalDiscountPercentage = data.maxGrandTotalDiscountPercentage;
+    row.maxGrandTotalDiscountAmount = data.maxGrandTotalDiscountAmount;
+    row.forceOnlineMode = data.forceOnlineMode;
+    row.allowPartialPayment = data.allowPartialPayment;
+    row.allowItemRateEditOnSales = data.allowItemRateEditOnSales;
+    row.allowItemRateEditOnReturnItem = data.allowItemRateEditOnReturnItem;
+    row.allowItemRateEditOnReturnInvoice = data.allowItemRateEditOnReturnInvoice;
+    row.deviceName = data.deviceName;
+    row.currency = requiredText(data.currency.title, "the currency's title");
+    if (data.defaultCustomer)
+        row.defaultCustomerId = data.defaultCustomer->id;
+    row.receiptPrintFormat = data.receiptPrintFormat;
+    row.allowSupervisorToBypassInvoiceGrandTotalDiscount = data.allowSupervisorToBypassInvoiceGrandTotalDiscount;
+    row.offlineMaximumCustomerCreditLimit = data.offlineMaximumCustomerCreditLimit;
+    row.updateItemStockIntervalInMinutes = data.updateItemStockIntervalInMinutes;
+    row.hideUnavailableItems = data.hideUnavailableItems;
+    row.defaultCountryCode = data.defaultCountryCode;
+    row.validateOnChange = data.validateOnChange;
+    row.warehouse = data.warehouse;
+    return row;
+}
+
+QList<LocalizedObject> groupsOf(const auto &rows, auto keyOf)
+{
+    QList<LocalizedObject> groups;
+    for (const auto &row : rows)
+        groups.append(LocalizedObject(keyOf(row), keyOf(row)));
+    return groups;
+}
+
+// One row per group of a profile's group list, keyed by the group's id.
+template<typename Entity>
+std::vector<Entity> groupRows(const QList<LocalizedObject> &groups, QString Entity::*groupColumn, const QString &profileId,
+                              const char *what)
+{
+    std::vector<Entity> rows;
+    for (const LocalizedObject &group : groups) {
+        Entity row;
+        row.*groupColumn = requiredText(group.id, what);
+        row.posProfile = profileId;
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+} // namespace
+
+POSProfileSettingRepository::POSProfileSettingRepository(std::shared_ptr<POSDatabase> database,
+                                                         std::unique_ptr<POSCustomerRepository> customers)
+    : m_database(std::move(database)), m_customers(std::move(customers))
+{
+}
+
+QCoro::Task<std::optional<POSProfileData>> POSProfileSettingRepository::getProfileSettings(QString profileId)
+{
+    const auto row = co_await m_database->profileDataDAO().getById(profileId);
+    if (!row)
+        co_return std::nullopt;
+
+    POSProfileData data;
+    if (row->defaultCustomerId)
+        data.defaultCustomer = co_await m_customers->getCustomerById(*row->defaultCustomerId);
+
+    for (const SalesTaxEntity &tax : co_await m_database->salesTaxDAO().getTaxesByPOSProfile(row->posProfileId))
+        data.salesTaxes.append(SalesTax(tax.id, tax.title, tax.rate, tax.isIncluded));
+    for (const POSPaymentMethodEntity &method : co_await m_database->paymentMethodDAO().getPaymentMethods(row->posProfileId))
+        data.paymentMethods.append(POSPaymentMethod(method.id, method.title, method.allowInReturns));
+    for (const auto &group : co_await m_database->restrictedItemDAO().getItemGroupRestrictedReturn())
+        data.itemGroupsRestrictedInReturn.append(LocalizedObject(group.id, group.title));
+    data.itemGroups = groupsOf(co_await m_database->posProfileItemGroupDAO().getGroupsByPOSProfile(row->posProfileId),
+                               [](const POSProfileItemGroupEntity &group) { return group.itemGroup; });
+    data.customerGroups =
+        groupsOf(co_await m_database->posProfileCustomerGroupDAO().getGroupsByPOSProfile(row->posProfileId),
+                 [](const POSProfileCustomerGroupEntity &group) { return group.customerGroup; });
+
+    data.id = row->posProfileId;
+    data.allowGrandTotalDiscount = row->allowGrandTotalDiscount;
+    data.maxGrandTotalDiscountPercentage = row->maxGrandTotalDiscountPercentage;
+    data.maxGrandTotalDiscountAmount = row->maxGrandTotalDiscountAmount;
+    data.allowSupervisorToBypassInvoiceGrandTotalDiscount = row->allowSupervisorToBypassInvoiceGrandTotalDiscount;
+    data.forceOnlineMode = row->forceOnlineMode;
+    data.allowPartialPayment = row->allowPartialPayment;
+    data.allowItemRateEditOnSales = row->allowItemRateEditOnSales;
+    data.allowItemRateEditOnReturnItem = row->allowItemRateEditOnReturnItem;
+    data.allowItemRateEditOnReturnInvoice = row->allowItemRateEditOnReturnInvoice;
+    data.deviceName = row->deviceName;
+    data.currency = LocalizedObject(row->currency, row->currency);
+    data.receiptPrintFormat = row->receiptPrintFormat;
+    data.updateItemStockIntervalInMinutes = row->updateItemStockIntervalInMinutes;
+    data.offlineMaximumCustomerCreditLimit = row->offlineMaximumCustomerCreditLimit;
+    data.hideUnavailableItems = row->hideUnavailableItems;
+    data.defaultCountryCode = row->defaultCountryCode;
+    data.validateOnChange = row->validateOnChange;
+    data.warehouse = row->warehouse;
+    co_return data;
+}
+
+QCoro::Task<> POSProfileSettingRepository::savePOSProfileSetting(POSProfileData data)
+{
+    co_await m_database->profileDataDAO().saveProfileData(settingsRow(data));
+    co_await savePaymentMethods(data.paymentMethods, data.id);
+    co_await saveSalesTaxes(data.salesTaxes, data.id);
+    co_await savePOSProfileItemGroups(data.id, data.itemGroups);
+    co_await savePOSProfileCustomerGroups(data.id, data.customerGroups);
+    co_await saveItemGroupsRestrictedInReturn(data.itemGroupsRestrictedInReturn);
+}
+
+QCoro::Task<> POSProfileSettingRepository::savePaymentMethods(QList<POSPaymentMethod> paymentMethods, QString profileId)
+{
+    std::vector<POSPaymentMethodEntity> rows;
+    for (const POSPaymentMethod &method : paymentMethods) {
+        POSPaymentMethodEntity row;
+        row.allowInReturns = method.allowInReturns;
+        row.posProfile = profileId;
+        row.id = requiredText(method.id, "a payment method's id");
+        row.title = requiredText(method.title, "a payment method's title");
+        rows.push_back(std::move(row));
+    }
+    co_await m_database->paymentMethodDAO().replaceProfileRows(profileId, std::move(rows));
+}
+
+QCoro::Task<> POSProfileSettingRepository::saveSalesTaxes(QList<SalesTax> salesTaxes, QString profileId)
+{
+    std::vector<SalesTaxEntity> rows;
+    for (const SalesTax &tax : salesTaxes) {
+        SalesTaxEntity row;
+        row.rate = tax.rate;
+        row.isIncluded = tax.isIncluded;
+        row.posProfile = profileId;
+        row.id = requiredText(tax.id, "a sales tax's id");
+        row.title = requiredText(tax.title, "a sales tax's title");
+        rows.push_back(std::move(row));
+    }
+    co_await m_database->salesTaxDAO().replaceProfileRows(profileId, std::move(rows));
+}
+
+QCoro::Task<> POSProfileSettingRepository::savePOSProfileItemGroups(QString profileId, QList<LocalizedObject> itemGroups)
+{
+    co_await m_database->posProfileItemGroupDAO().replaceProfileRows(
+        profileId, groupRows(itemGroups, &POSProfileItemGroupEntity::itemGroup, profileId, "an item group's id"));
+}
+
+QCoro::Task<> POSProfileSettingRepository::savePOSProfileCustomerGroups(QString profileId,
+                                                                        QList<LocalizedObject> customerGroups)
+{
+    co_await m_database->posProfileCustomerGroupDAO().replaceProfileRows(
+        profileId,
+        groupRows(customerGroups, &POSProfileCustomerGroupEntity::customerGroup, profileId, "a customer group's id"));
+}
+
+QCoro::Task<> POSProfileSettingRepository::saveItemGroupsRestrictedInReturn(QList<LocalizedObject> itemGroups)
+{
+    std::vector<POSItemGroupRestrictedReturnEntity> rows;
+    for (const LocalizedObject &group : itemGroups) {
+        POSItemGroupRestrictedReturnEntity row;
+        row.id = requiredText(group.id, "a restricted item group's id");
+        row.title = group.title.value_or(row.id);
+        rows.push_back(std::move(row));
+    }
+    co_await m_database->restrictedItemDAO().replaceAll(std::move(rows));
+}

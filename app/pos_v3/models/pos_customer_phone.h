@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+// One phone number of a customer.
+struct POSCustomerPhone
+{
+    QString customerId;
+    QString phone;
+};
