@@ -23,10 +23,10 @@ const std::map<QString, QUrl> &routeTable()
         {QStringLiteral("/about/info"), AppRouter::underConstructionSource()},
         {QStringLiteral("/settings"), AppRouter::underConstructionSource()},
         {QStringLiteral("/contactUs"), AppRouter::underConstructionSource()},
-        {QStringLiteral("/microsoft"), AppRouter::underConstructionSource()},
-        {QStringLiteral("/apple"), AppRouter::underConstructionSource()},
+        {QStringLiteral("/microsoft"), page("identity/OAuthLoginScreen.qml")},
+        {QStringLiteral("/apple"), page("identity/OAuthLoginScreen.qml")},
         {QStringLiteral("/pos"), AppRouter::underConstructionSource()},
-        {QStringLiteral("/edit_quick_access"), AppRouter::underConstructionSource()},
+        {QStringLiteral("/edit_quick_access"), page("home/EditQuickAccessScreen.qml")},
         {QStringLiteral("/totp"), AppRouter::underConstructionSource()},
     };
     return table;

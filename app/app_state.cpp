@@ -27,6 +27,11 @@ AppState *AppState::create(QQmlEngine *, QJSEngine *)
     return s_current;
 }
 
+AppState *AppState::current()
+{
+    return s_current;
+}
+
 void AppState::start()
 {
     if (m_started)

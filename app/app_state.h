@@ -35,6 +35,8 @@ public:
     AppState(std::shared_ptr<CredentialStore> credentials, SubscriptionRemover removeSubscription,
              QObject *parent = nullptr);
     static AppState *create(QQmlEngine *engine, QJSEngine *scriptEngine);
+    // The root state of this run; none before the entry has made it.
+    [[nodiscard]] static AppState *current();
 
     // Starts the load of the stored user, once; the first screen is known when it completes.
     void start();

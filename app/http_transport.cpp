@@ -24,8 +24,11 @@ QNetworkAccessManager &manager()
     return *instance;
 }
 
-bool isTransportError(QNetworkReply::NetworkError error)
+bool isTransportError(QNetworkReply::NetworkError error, const QVariant &status)
 {
+    // Qt reports an HTTP 400 answer as an invalid protocol operation: it is an answer all the same.
+    if (error == QNetworkReply::ProtocolInvalidOperationError && status.isValid())
+        return false;
     // Codes below 200 are connection and proxy failures, 300 to 399 broken protocol exchanges;
     // the others mirror an HTTP status the service did send.
     const int code = static_cast<int>(error);
@@ -85,13 +88,13 @@ QCoro::Task<HttpResponse> HttpTransport::send(QByteArray method, QUrl url, Heade
     co_await reply.get();
 
     const QNetworkReply::NetworkError error = reply->error();
-    if (isTransportError(error)) {
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (isTransportError(error, status)) {
         // A transfer time-out ends the reply as cancelled.
         if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError)
             throw TimeoutException(QStringLiteral("No answer from %1 in time").arg(url.toString()));
         throw ConnectionException(error, reply->errorString());
     }
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid())
         throw ConnectionException(error, QStringLiteral("No HTTP answer from %1").arg(url.toString()));
 

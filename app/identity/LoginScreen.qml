@@ -1,10 +1,245 @@
 import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
 import Vendora
 
-// Stands in for the sign-in screen until it is built.
+// Sign-in with organisation code, user id and password, or through an identity provider.
 AppDirectionalScaffold {
-    header: CustomAppBar {
-        title: qsTr("login")
-        hasBackButton: false
+    id: root
+    backgroundColor: AppTheme.primary
+
+    LoginScreenController { id: controller }
+
+    AppBackgroundWidget { anchors.fill: parent }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Item {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 64
+            Layout.topMargin: AppTheme.spacing
+
+            AppErrorWidget {
+                id: errorCard
+                objectName: "loginErrorCard"
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: Math.min(parent.width - 2 * AppTheme.spacing, 480)
+                height: parent.height - AppTheme.smallSpacing
+                visible: controller.messageVisible && controller.errorText !== ""
+                message: controller.errorText
+                onDismissed: controller.hideMessage()
+                onVisibleChanged: if (visible) swipe.close()
+            }
+
+            Row {
+                anchors.centerIn: parent
+                visible: !errorCard.visible
+                spacing: AppTheme.spacing
+                LayoutMirroring.enabled: false
+
+                Label {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: qsTr("en")
+                    color: AppLocalizations.isSelectedLanguageRTL ? AppTheme.whiteTranslucent : "white"
+                    font.family: AppTheme.fontFamily
+                    font.bold: !AppLocalizations.isSelectedLanguageRTL
+                    font.pixelSize: AppLocalizations.isSelectedLanguageRTL ? AppTheme.fontBody : AppTheme.fontLarge
+                    TapHandler { onTapped: controller.selectLanguage("en") }
+                }
+                Rectangle {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 1
+                    height: 20
+                    color: "white"
+                }
+                Label {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: qsTr("ar")
+                    color: AppLocalizations.isSelectedLanguageRTL ? "white" : AppTheme.whiteTranslucent
+                    font.family: "Noto Sans Arabic"
+                    font.bold: AppLocalizations.isSelectedLanguageRTL
+                    font.pixelSize: AppLocalizations.isSelectedLanguageRTL ? AppTheme.fontLarge : AppTheme.fontBody
+                    TapHandler { onTapped: controller.selectLanguage("ar") }
+                }
+            }
+        }
+
+        Image {
+            Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: AppTheme.smallSpacing
+            Layout.bottomMargin: AppTheme.spacing * 2
+            source: "qrc:/Vendora/assets/logo.svg"
+            sourceSize.height: 65
+            fillMode: Image.PreserveAspectFit
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.maximumWidth: 520
+            Layout.alignment: Qt.AlignHCenter
+            radius: AppTheme.cardRadius
+            color: "white"
+
+            Flickable {
+                id: scroller
+                anchors.fill: parent
+                anchors.margins: AppTheme.spacing * 1.5
+                contentHeight: form.implicitHeight
+                boundsBehavior: Flickable.StopAtBounds
+                clip: true
+
+                ColumnLayout {
+                    id: form
+                    width: scroller.width
+                    spacing: AppTheme.smallSpacing
+
+                    AppTextFormField {
+                        id: organizationField
+                        objectName: "organizationCodeField"
+                        Layout.fillWidth: true
+                        hint: qsTr("organization_code")
+                        iconSource: "qrc:/Vendora/assets/organization.svg"
+                        hasError: controller.organizationCodeError
+                        nextField: userIdField
+                        text: controller.organizationCode
+                        onTextEdited: controller.organizationCode = text
+                        onActiveFocusChanged: if (activeFocus) controller.clearFieldError(LoginScreenController.OrganizationCode)
+                    }
+                    AppTextFormField {
+                        id: userIdField
+                        objectName: "userIdField"
+                        Layout.fillWidth: true
+                        hint: qsTr("user_id")
+                        iconSource: "qrc:/Vendora/assets/user-id.svg"
+                        inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
+                        hasError: controller.userIdError
+                        nextField: passwordField
+                        text: controller.userId
+                        onTextEdited: controller.userId = text
+                        onActiveFocusChanged: if (activeFocus) controller.clearFieldError(LoginScreenController.UserId)
+                    }
+                    AppTextFormField {
+                        id: passwordField
+                        objectName: "passwordField"
+                        Layout.fillWidth: true
+                        hint: qsTr("password")
+                        iconSource: "qrc:/Vendora/assets/password-new.svg"
+                        echoMode: controller.passwordHidden ? TextInput.Password : TextInput.Normal
+                        hasError: controller.passwordError
+                        text: controller.password
+                        onTextEdited: controller.password = text
+                        onActiveFocusChanged: if (activeFocus) controller.clearFieldError(LoginScreenController.Password)
+                        suffix: ToolButton {
+                            width: AppTheme.iconSize + AppTheme.smallSpacing
+                            height: width
+                            icon.source: controller.passwordHidden ? "qrc:/Vendora/assets/see-password.svg" : "qrc:/Vendora/assets/hide.svg"
+                            icon.color: AppTheme.grey
+                            onClicked: controller.togglePasswordHidden()
+                        }
+                    }
+
+                    RowLayout {
+                        Layout.fillWidth: true
+                        Layout.topMargin: AppTheme.spacing
+
+                        FlatButton {
+                            text: qsTr("login")
+                            font.bold: true
+                            font.pixelSize: AppTheme.fontLarge
+                            enabled: !controller.busy
+                            onClicked: controller.login()
+                        }
+                        Item { Layout.fillWidth: true }
+                        RoundButton {
+                            objectName: "loginButton"
+                            Layout.preferredWidth: 56
+                            Layout.preferredHeight: 56
+                            enabled: !controller.busy
+                            onClicked: controller.login()
+                            background: Rectangle {
+                                radius: width / 2
+                                color: AppTheme.primary
+                            }
+                            contentItem: Item {
+                                AppIcon {
+                                    anchors.centerIn: parent
+                                    visible: !controller.busy
+                                    source: AppDirectionality.isRightToLeft ? "qrc:/Vendora/assets/icons/back.svg" : "qrc:/Vendora/assets/icons/forward.svg"
+                                    color: "white"
+                                }
+                                CustomLoadingIndicator {
+                                    anchors.centerIn: parent
+                                    visible: controller.busy
+                                    light: true
+                                    dotSize: 6
+                                }
+                            }
+                        }
+                    }
+
+                    RowLayout {
+                        Layout.fillWidth: true
+                        Layout.topMargin: AppTheme.spacing
+                        spacing: AppTheme.smallSpacing
+                        Rectangle { Layout.fillWidth: true; height: 1; color: AppTheme.inactive }
+                        Label {
+                            text: qsTr("option_sign")
+                            color: AppTheme.grey
+                            font.family: AppTheme.fontFamily
+                            font.pixelSize: AppTheme.fontCaption
+                        }
+                        Rectangle { Layout.fillWidth: true; height: 1; color: AppTheme.inactive }
+                    }
+
+                    Row {
+                        Layout.alignment: Qt.AlignHCenter
+                        Layout.topMargin: AppTheme.smallSpacing
+                        spacing: AppTheme.spacing * 2
+                        Repeater {
+                            model: [
+                                { icon: "qrc:/Vendora/assets/window_icon.svg", provider: "microsoft" },
+                                { icon: "qrc:/Vendora/assets/apple_icon.svg", provider: "apple" }
+                            ]
+                            delegate: RoundButton {
+                                required property var modelData
+                                width: 52
+                                height: 52
+                                flat: true
+                                onClicked: modelData.provider === "microsoft" ? controller.onMicrosoftLogin() : controller.onAppleLogin()
+                                background: Rectangle {
+                                    radius: width / 2
+                                    color: "white"
+                                    border.color: AppTheme.inactive
+                                }
+                                contentItem: Image {
+                                    source: modelData.icon
+                                    sourceSize.width: AppTheme.iconSize
+                                    sourceSize.height: AppTheme.iconSize
+                                    fillMode: Image.Pad
+                                }
+                            }
+                        }
+                    }
+
+                    PolicyNoteWidget {
+                        Layout.fillWidth: true
+                        Layout.topMargin: AppTheme.spacing
+                    }
+
+                    Label {
+                        objectName: "versionLine"
+                        Layout.fillWidth: true
+                        horizontalAlignment: Text.AlignHCenter
+                        text: controller.versionLine
+                        color: AppTheme.grey
+                        font.family: AppTheme.fontFamily
+                        font.pixelSize: AppTheme.fontSmall
+                    }
+                }
+            }
+        }
     }
 }

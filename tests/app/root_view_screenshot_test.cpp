@@ -9,6 +9,7 @@
 #include "in_memory_credential_store.h"
 #include "support/await.h"
 #include "support/log_capture.h"
+#include "support/root_window.h"
 #include "support/screenshots.h"
 
 #include <gtest/gtest.h>
@@ -46,17 +47,7 @@ protected:
         if (startLoading)
             m_state->start();
         m_engine = std::make_unique<QQmlApplicationEngine>();
-        m_engine->addImportPath(QStringLiteral("qrc:/"));
-        m_engine->load(QUrl(QStringLiteral("qrc:/Vendora/Main.qml")));
-        if (m_engine->rootObjects().isEmpty()) {
-            ADD_FAILURE() << m_log.lines().join(QLatin1Char('\n')).toStdString();
-            return nullptr;
-        }
-        auto *window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
-        window->resize(900, 640);
-        window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
-        return window;
+        return RootWindow::show(*m_engine, m_log, QSize(900, 640));
     }
 
     void capture(QQuickWindow *window, const QString &name)

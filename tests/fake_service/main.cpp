@@ -1,3 +1,4 @@
+#include "demo_identity.h"
 #include "fake_service.h"
 
 #include <QCommandLineParser>
@@ -24,6 +25,7 @@ int main(int argc, char *argv[])
             return 1;
         }
     }
+    DemoIdentity::install(service);
     const int port = service.start(parser.value(QStringLiteral("port")).toInt());
     if (port <= 0) {
         std::fprintf(stderr, "fake_service: cannot listen on port %s\n", qPrintable(parser.value(QStringLiteral("port"))));

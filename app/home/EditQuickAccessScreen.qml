@@ -1,0 +1,74 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vendora
+
+// The quick-access editor: every way out stores the choice.
+AppDirectionalScaffold {
+    id: root
+    readonly property HomeQuickAccessController quickAccess: HomeControllerRegistry.quickAccess
+
+    function leave() {
+        if (root.quickAccess)
+            root.quickAccess.setFeatures()
+        root.StackView.view.pop()
+    }
+
+    header: CustomAppBar {
+        onGoBack: root.leave()
+    }
+    Keys.onBackPressed: root.leave()
+
+    Flickable {
+        id: list
+        anchors.fill: parent
+        contentHeight: content.implicitHeight + 2 * AppTheme.spacing
+        boundsBehavior: Flickable.StopAtBounds
+
+        ColumnLayout {
+            id: content
+            x: AppTheme.spacing
+            width: list.width - 2 * AppTheme.spacing
+            spacing: AppTheme.smallSpacing
+
+            Label {
+                Layout.fillWidth: true
+                text: qsTr("add_to_quick_access")
+                color: AppTheme.text
+                font.family: AppTheme.fontFamily
+                font.bold: true
+                font.pixelSize: AppTheme.fontLarge
+            }
+            Label {
+                Layout.fillWidth: true
+                text: qsTr("add_to_quick_access_message")
+                wrapMode: Text.WordWrap
+                color: AppTheme.grey
+                font.family: AppTheme.fontFamily
+                font.pixelSize: AppTheme.fontBody
+            }
+            Repeater {
+                model: root.quickAccess ? root.quickAccess.modules : null
+                delegate: HomeModuleWidget {
+                    required property string title
+                    required property string route
+                    required property url iconUrl
+                    required property FeatureListModel features
+                    Layout.fillWidth: true
+                    moduleTitle: title
+                    moduleRoute: route
+                    moduleIcon: iconUrl
+                    featureList: features
+                    selectionMode: true
+                    quickAccess: root.quickAccess
+                }
+            }
+        }
+    }
+
+    footer: AppPrimaryButton {
+        label: qsTr("done")
+        font.capitalization: Font.AllUppercase
+        onClicked: root.leave()
+    }
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "configuration/unauthorized_handler.h"
+#include "event_bus.h"
+#include "home/home_quick_access_controller.h"
+#include "home/module_list_model.h"
+#include "screen_services.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+class AppModel;
+class AppOfflineController;
+
+// The home's state: the user's features turned into modules and feature buttons, quick access,
+// the loading flag, and the account-deletion check at load and at every return to the foreground.
+class HomeScreenController : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    Q_PROPERTY(ModuleListModel *modules READ modules CONSTANT)
+    Q_PROPERTY(HomeQuickAccessController *quickAccess READ quickAccess CONSTANT)
+
+public:
+    using Clock = std::function<QDateTime()>;
+    // Asks the user for a feature's one-time code when it needs one; true when it may run.
+    using FeatureGate = std::function<QCoro::Task<bool>(QString featureId)>;
+
+    // The home screen makes it with the services of the run.
+    explicit HomeScreenController(QObject *parent = nullptr);
+    HomeScreenController(ScreenServices services, AppOfflineController *offline, Clock now = QDateTime::currentDateTime,
+                         QObject *parent = nullptr);
+    ~HomeScreenController() override;
+
+    [[nodiscard]] bool isLoading() const { return m_isLoading; }
+    [[nodiscard]] ModuleListModel *modules() const { return m_modules; }
+    [[nodiscard]] HomeQuickAccessController *quickAccess() const { return m_quickAccess; }
+
+    QCoro::Task<> load();
+    QCoro::Task<> reload();
+    Q_INVOKABLE void startLoad();
+    Q_INVOKABLE void startReload();
+    // Rebuilds the modules from the granted features, in the current language.
+    Q_INVOKABLE void setModulesAndFeatures();
+
+    QCoro::Task<> getFeatures();
+    QCoro::Task<> getAppSettings();
+    QCoro::Task<> getDeletionMasterData();
+    void registerUpdateRolesNotificationHandler();
+    // Releases the subscriptions; the view calls it when it goes.
+    Q_INVOKABLE void onClose();
+
+signals:
+    void isLoadingChanged();
+
+private:
+    void setLoading(bool loading);
+    void onOnlineChanged();
+    void onApplicationStateChanged(Qt::ApplicationState state);
+    void launch(const FeatureDescription &feature);
+    QCoro::Task<> runFeature(FeatureDescription feature);
+    // Opens a point-of-sale screen once the user has an open shift.
+    QCoro::Task<> navigateWithPosShift();
+
+    ScreenServices m_services;
+    AppModel &m_appModel;
+    UnauthorizedHandler m_policy;
+    QPointer<AppOfflineController> m_offline;
+    Clock m_now;
+    LoggerWithTag m_logger = makeLogger(QStringLiteral("HomePageState"));
+    bool m_isLoading = true;
+    ModuleListModel *m_modules;
+    HomeQuickAccessController *m_quickAccess;
+    QMetaObject::Connection m_onlineSubscription;
+    QMetaObject::Connection m_lifecycleSubscription;
+    std::optional<EventBus::ListenerId> m_rolesSubscription;
+};

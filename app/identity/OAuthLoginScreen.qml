@@ -1,0 +1,38 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vendora
+
+// Identity-provider sign-in: asks for the provider's address and opens it in the browser.
+AppDirectionalScaffold {
+    id: root
+
+    OAuthModel { id: model }
+    Component.onCompleted: model.start()
+
+    header: CustomAppBar {
+        onGoBack: root.StackView.view.pop()
+    }
+
+    ColumnLayout {
+        anchors.centerIn: parent
+        width: parent.width - 2 * AppTheme.spacing
+        spacing: AppTheme.spacing
+
+        CustomLoadingIndicator {
+            Layout.alignment: Qt.AlignHCenter
+            visible: model.stateName !== "OAuthErrorState"
+        }
+        Label {
+            objectName: "oauthMessage"
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            visible: !model.initializing
+            text: model.stateName === "OAuthErrorState" ? model.errorText : qsTr("loading")
+            color: AppTheme.text
+            font.family: AppTheme.fontFamily
+            font.pixelSize: AppTheme.fontBody
+        }
+    }
+}

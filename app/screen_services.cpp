@@ -1,0 +1,41 @@
+#include "screen_services.h"
+
+#include "app_router.h"
+#include "app_state.h"
+#include "configuration/app_policy_presenter.h"
+#include "controls/app_dialog_service.h"
+
+#include <QDesktopServices>
+
+#include <memory>
+
+namespace {
+
+PolicyPresenter *runPresenter()
+{
+    static std::unique_ptr<AppPolicyPresenter> presenter;
+    static AppDialogService *presentedBy = nullptr;
+    AppDialogService *dialogs = AppDialogService::current();
+    if (!dialogs)
+        return nullptr;
+    if (dialogs != presentedBy) {
+        presenter = std::make_unique<AppPolicyPresenter>(*dialogs, AppRouter::instance());
+        presentedBy = dialogs;
+    }
+    return presenter.get();
+}
+
+} // namespace
+
+ScreenServices ScreenServices::current()
+{
+    ScreenServices services;
+    if (AppState *state = AppState::current())
+        services.appModel = state->appModel();
+    services.presenter = runPresenter();
+    services.pushRoute = [](const QString &route) { AppRouter::instance().pushNamed(route); };
+    services.openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+    // Until the point-of-sale store can tell, nobody has an open shift.
+    services.hasOpenShift = []() -> QCoro::Task<bool> { co_return false; };
+    return services;
+}

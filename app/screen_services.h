@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+class AppModel;
+class PolicyPresenter;
+
+// What the screens built from QML are handed at their edge: the signed-in user's model, the
+// presenter of the error policy, navigation and the platform's browser. Tests build their
+// controllers with services of their own.
+struct ScreenServices
+{
+    AppModel *appModel = nullptr;
+    PolicyPresenter *presenter = nullptr;
+    // Opens a named route on top of the current page.
+    std::function<void(const QString &)> pushRoute;
+    // Opens an address with the system's browser; answers whether it could.
+    std::function<bool(const QUrl &)> openUrl;
+    // Whether the signed-in user has an open point-of-sale shift in the local store.
+    std::function<QCoro::Task<bool>()> hasOpenShift;
+
+    // The services of this run, over the root state, the dialog service and the navigator.
+    [[nodiscard]] static ScreenServices current();
+};

@@ -1,0 +1,224 @@
+#include "home/home_screen_controller.h"
+
+#include "app_model.h"
+#include "app_offline_controller.h"
+#include "in_memory_credential_store.h"
+#include "support/await.h"
+#include "support/fake_policy_presenter.h"
+#include "preferences_store.h"
+#include "support/fake_service_test.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTest>
+
+namespace {
+
+class StillChecker : public ReachabilityChecker
+{
+public:
+    QCoro::Task<bool> hasConnection() override { co_return true; }
+    void start() override {}
+};
+
+QJsonObject envelope(const QJsonValue &data)
+{
+    return {{QStringLiteral("data"), data}, {QStringLiteral("errorMessage"), QJsonValue::Null}, {QStringLiteral("validationErrors"), QJsonArray()}};
+}
+
+QJsonObject feature(const QString &id, const QString &title)
+{
+    return {{QStringLiteral("id"), id}, {QStringLiteral("title"), title}};
+}
+
+QJsonObject deletionData(bool hasRequest, const QString &willDeleteAt)
+{
+    return {{QStringLiteral("deleteAfterDays"), 30},
+            {QStringLiteral("deletionReasons"), QJsonArray()},
+            {QStringLiteral("hasDeletionRequest"), hasRequest},
+            {QStringLiteral("enableUserDeletionRequest"), true},
+            {QStringLiteral("willDeleteAt"), willDeleteAt}};
+}
+
+class HomeScreenControllerTest : public FakeServiceTest
+{
+protected:
+    void SetUp() override
+    {
+        FakeServiceTest::SetUp();
+        const auto preferences = PreferencesStore::open();
+        preferences->clear();
+        preferences->sync();
+        service.loadRoutes(QStringLiteral(VENDORA_SOURCE_DIR "/tests/fake_service/demo_routes.json"));
+        AppModel::LoginDetails details;
+        details.token = QStringLiteral("tok");
+        details.userId = QStringLiteral("cashier");
+        await(model->logIn(details));
+    }
+
+    std::unique_ptr<HomeScreenController> makeController()
+    {
+        ScreenServices services;
+        services.appModel = model.get();
+        services.presenter = &presenter;
+        services.pushRoute = [this](const QString &route) { pushedRoutes << route; };
+        services.hasOpenShift = []() -> QCoro::Task<bool> { co_return true; };
+        return std::make_unique<HomeScreenController>(services, &offline, [this] { return now; });
+    }
+
+    void answerFeatures(const QJsonArray &features)
+    {
+        service.onJson(QStringLiteral("GET"), QStringLiteral("/api/identity/user/features"),
+                       envelope(QJsonObject{{QStringLiteral("features"), features}}));
+    }
+
+    static QStringList featureIds(const FeatureListModel *features)
+    {
+        QStringList ids;
+        for (const FeatureDescription &description : features->features())
+            ids << description.id;
+        return ids;
+    }
+
+    std::shared_ptr<InMemoryCredentialStore> credentials = std::make_shared<InMemoryCredentialStore>();
+    std::unique_ptr<AppModel> model = std::make_unique<AppModel>(credentials);
+    FakePolicyPresenter presenter;
+    ConnectivitySource *connectivity = new ConnectivitySource;
+    StillChecker *checker = new StillChecker;
+    AppOfflineController offline{std::unique_ptr<ConnectivitySource>(connectivity), std::unique_ptr<ReachabilityChecker>(checker)};
+    QDateTime now = QDateTime(QDate(2030, 5, 10), QTime(12, 0));
+    QStringList pushedRoutes;
+};
+
+} // namespace
+
+TEST_F(HomeScreenControllerTest, ThePointOfSaleModuleShowsOnlyTheGrantedFeaturesInItsOwnOrder)
+{
+    answerFeatures({feature(QStringLiteral("Vendora_Payment_Entry"), QStringLiteral("P")), feature(QStringLiteral("Other_App"), QStringLiteral("O")),
+                    feature(QStringLiteral("Vendora_Sales"), QStringLiteral("S"))});
+    const auto controller = makeController();
+    EXPECT_TRUE(controller->isLoading());
+
+    await(controller->load());
+
+    EXPECT_FALSE(controller->isLoading());
+    ASSERT_EQ(controller->modules()->rowCount(), 1);
+    const ModuleDescription &module = controller->modules()->modules().front();
+    EXPECT_EQ(module.id, QStringLiteral("Vendora"));
+    EXPECT_EQ(module.route, QStringLiteral("/pos"));
+    EXPECT_EQ(featureIds(controller->modules()->featuresOf(QStringLiteral("Vendora"))),
+              (QStringList{QStringLiteral("Vendora_Sales"), QStringLiteral("Vendora_Payment_Entry")}));
+
+    // A tap on a feature runs the shift check, then opens the stand-in of the point-of-sale screen.
+    controller->modules()->featuresOf(QStringLiteral("Vendora"))->activate(0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !pushedRoutes.isEmpty(); }, 1000));
+    EXPECT_EQ(pushedRoutes, QStringList{QStringLiteral("/underConstruction")});
+
+    answerFeatures({feature(QStringLiteral("Other_App"), QStringLiteral("O"))});
+    await(controller->reload());
+    ASSERT_EQ(controller->modules()->rowCount(), 1);
+    EXPECT_EQ(controller->modules()->featuresOf(QStringLiteral("Vendora"))->count(), 0);
+    EXPECT_FALSE(controller->modules()->hasFeatures());
+}
+
+TEST_F(HomeScreenControllerTest, ALaterDuplicateFeatureReplacesTheEarlierOneAtTheEnd)
+{
+    answerFeatures({feature(QStringLiteral("Vendora_Sales"), QStringLiteral("First")), feature(QStringLiteral("Vendora_Returns"), QStringLiteral("R")),
+                    feature(QStringLiteral("Vendora_Sales"), QStringLiteral("Second"))});
+    const auto controller = makeController();
+    await(controller->getFeatures());
+
+    ASSERT_EQ(model->features().size(), 2);
+    EXPECT_EQ(model->features()[0].id, QStringLiteral("Vendora_Returns"));
+    EXPECT_EQ(model->features()[1].id, QStringLiteral("Vendora_Sales"));
+    EXPECT_EQ(model->features()[1].title, QStringLiteral("Second"));
+}
+
+TEST_F(HomeScreenControllerTest, AReachedDeletionDateSignsOutAndALaterOneIsOnlyStored)
+{
+    const auto controller = makeController();
+    const QString path = QStringLiteral("/api/settings/user-deletion-master-data");
+
+    service.onJson(QStringLiteral("GET"), path, envelope(deletionData(true, QStringLiteral("2030-06-01 09:00:00"))));
+    await(controller->getDeletionMasterData());
+    EXPECT_EQ(model->willDeleteAt(), QStringLiteral("2030-06-01 09:00:00"));
+    EXPECT_TRUE(presenter.accountDeletedDialogs.isEmpty());
+
+    service.onJson(QStringLiteral("GET"), path, envelope(deletionData(false, QString())));
+    await(controller->getDeletionMasterData());
+    EXPECT_TRUE(model->willDeleteAt().isEmpty());
+
+    service.onJson(QStringLiteral("GET"), path, envelope(deletionData(true, QStringLiteral("2030-05-10 08:00:00"))));
+    await(controller->getDeletionMasterData());
+    EXPECT_EQ(presenter.accountDeletedDialogs.size(), 1);
+    EXPECT_EQ(presenter.routes, QStringList{QStringLiteral("/logout")});
+
+    // Returning to the foreground checks again, without any no-connection pop-up on failure.
+    FakeService::Fault dropped;
+    dropped.dropConnection = true;
+    service.fault(QStringLiteral("GET"), path, dropped);
+    await(controller->getDeletionMasterData());
+    EXPECT_TRUE(presenter.noInternetPopups.empty());
+}
+
+TEST_F(HomeScreenControllerTest, AFailedReloadClearsTheBusyStateAndKeepsTheModules)
+{
+    const auto controller = makeController();
+    await(controller->load());
+    const int modulesBefore = controller->modules()->featuresOf(QStringLiteral("Vendora"))->count();
+    ASSERT_EQ(modulesBefore, 4);
+
+    FakeService::Fault html;
+    html.nonJsonBody = true;
+    service.fault(QStringLiteral("GET"), QStringLiteral("/api/identity/user/features"), html);
+    service.fault(QStringLiteral("GET"), QStringLiteral("/api/settings/user-deletion-master-data"), html);
+    await(controller->reload());
+
+    EXPECT_FALSE(controller->isLoading());
+    EXPECT_EQ(controller->modules()->featuresOf(QStringLiteral("Vendora"))->count(), modulesBefore);
+}
+
+TEST_F(HomeScreenControllerTest, ComingBackOnlineFetchesTheFeaturesAgain)
+{
+    const auto controller = makeController();
+    await(controller->load());
+    service.clearRequests();
+
+    emit checker->statusChanged(false);
+    emit checker->statusChanged(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !service.requestsTo(QStringLiteral("GET"), QStringLiteral("/api/identity/user/features")).empty(); }, 2000));
+
+    service.clearRequests();
+    emit checker->statusChanged(true);
+    QTest::qWait(100);
+    EXPECT_TRUE(service.requestsTo(QStringLiteral("GET"), QStringLiteral("/api/identity/user/features")).empty());
+}
+
+TEST_F(HomeScreenControllerTest, QuickAccessKeepsItsOrderAcrossARestart)
+{
+    {
+        const auto controller = makeController();
+        await(controller->load());
+        HomeQuickAccessController *quickAccess = controller->quickAccess();
+        EXPECT_EQ(quickAccess->features()->count(), 0);
+        quickAccess->toggle(QStringLiteral("Vendora_Payment_Entry"));
+        quickAccess->toggle(QStringLiteral("Vendora_Sales"));
+        quickAccess->toggle(QStringLiteral("Vendora_Returns"));
+        quickAccess->toggle(QStringLiteral("Vendora_Payment_Entry"));
+        quickAccess->toggle(QStringLiteral("Vendora_Payment_Entry"));
+        quickAccess->setFeatures();
+    }
+
+    // A new run: the stored user is read again and matched against what is granted now.
+    model = std::make_unique<AppModel>(credentials);
+    await(model->load());
+    answerFeatures({feature(QStringLiteral("Vendora_Sales"), QStringLiteral("S")), feature(QStringLiteral("Vendora_Payment_Entry"), QStringLiteral("P"))});
+    const auto controller = makeController();
+    await(controller->load());
+
+    EXPECT_EQ(featureIds(controller->quickAccess()->features()),
+              (QStringList{QStringLiteral("Vendora_Sales"), QStringLiteral("Vendora_Payment_Entry")}));
+    // The code no longer granted stays stored until the next save.
+    EXPECT_EQ(model->quickAccessFeatures(), (QStringList{QStringLiteral("Vendora_Sales"), QStringLiteral("Vendora_Returns"),
+                                                         QStringLiteral("Vendora_Payment_Entry")}));
+}
