@@ -101,6 +101,11 @@ QCoro::Task<HttpResponse> HttpTransport::send(QByteArray method, QUrl url, Heade
     HttpResponse response;
     response.statusCode = status.toInt();
     response.bodyBytes = reply->readAll();
+    // Qt may report an error status before it notices that the connection closed mid-answer.
+    const QVariant announcedLength = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (announcedLength.isValid() && response.bodyBytes.size() < announcedLength.toLongLong())
+        throw ConnectionException(QNetworkReply::RemoteHostClosedError,
+                                  QStringLiteral("The answer from %1 was cut short").arg(url.toString()));
     response.body = decodeBody(response.bodyBytes, reply->rawHeader("Content-Type"));
     co_return response;
 }
