@@ -1,5 +1,6 @@
 #include "api_calls.h"
 
+#include "app_center_events.h"
 #include "app_localizations.h"
 #include "configuration/service_configuration.h"
 #include "http_transport.h"
@@ -8,25 +9,10 @@
 
 #include <QElapsedTimer>
 #include <QJsonDocument>
-#include <QLoggingCategory>
 
 namespace {
 
-Q_LOGGING_CATEGORY(eventTrackerLog, "vendora.events")
-
 constexpr qsizetype kLoggedBodyLength = 1024;
-
-void writeTimingLine(const QString &name, std::chrono::microseconds elapsed)
-{
-    const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
-    qCInfo(eventTrackerLog).noquote() << QStringLiteral("EventTracker: %1, Elapsed: %2 ms").arg(name).arg(milliseconds);
-}
-
-ApiCalls::EventTracker &eventTracker()
-{
-    static ApiCalls::EventTracker tracker = writeTimingLine;
-    return tracker;
-}
 
 HttpTransport::Headers headers(const std::optional<QString> &token)
 {
@@ -67,8 +53,8 @@ QCoro::Task<HttpResponse> exchange(QByteArray method, QString path, std::optiona
     stopwatch.start();
     const HttpResponse response = co_await HttpTransport::send(method, QUrl(address(path), QUrl::TolerantMode), headers(token), body);
     const auto elapsed = elapsedSince(stopwatch);
-    if (analyticsName && eventTracker())
-        eventTracker()(*analyticsName, elapsed);
+    if (analyticsName)
+        AppCenterEvents::trackEvent(*analyticsName, elapsed);
     if (logger)
         logger->info(outputLine(response));
     if (response.statusCode == 401)
@@ -83,11 +69,6 @@ QString ApiCalls::truncate(const QString &body)
     if (body.size() >= kLoggedBodyLength)
         return body.left(kLoggedBodyLength) + QStringLiteral("...");
     return body;
-}
-
-void ApiCalls::setEventTracker(EventTracker tracker)
-{
-    eventTracker() = std::move(tracker);
 }
 
 QCoro::Task<HttpResponse> ApiCalls::get(QString path, std::optional<QString> token, std::optional<QString> analyticsName,
