@@ -36,7 +36,7 @@ QString address(const QString &path)
 
 QString outputLine(const HttpResponse &response)
 {
-    return QStringLiteral("OUTPUT %1 : %2").arg(response.statusCode).arg(ApiCalls::truncate(SecretMasking::maskJson(response.body)));
+    return QStringLiteral("OUTPUT %1 : %2").arg(response.statusCode).arg(ApiCalls::truncate(SecretMasking::mask(response.body)));
 }
 
 std::chrono::microseconds elapsedSince(const QElapsedTimer &timer)
@@ -88,7 +88,7 @@ QCoro::Task<HttpResponse> ApiCalls::post(QString path, QString analyticsName, st
     // No body still goes out as an empty one: servers answer a POST without a length with 411.
     logger.info(QStringLiteral("POST: ") + address(path));
     if (json)
-        logger.info(QStringLiteral("JSON INPUT: ") + SecretMasking::maskJson(QString::fromUtf8(*json)));
+        logger.info(QStringLiteral("JSON INPUT: ") + SecretMasking::mask(QString::fromUtf8(*json)));
     co_return co_await exchange("POST", path, token, json.value_or(QByteArray()), analyticsName, logger);
 }
 
