@@ -45,5 +45,8 @@ int vendora_run(int argc, char *argv[])
         return 1;
     if (auto *window = qobject_cast<QWindow *>(engine.rootObjects().constFirst()))
         AppWindowSetup::apply(*window);
-    return QGuiApplication::exec();
+    const int exitCode = QGuiApplication::exec();
+    // The dialog service ends with this function; the database controllers must not reach it after.
+    POSDatabaseController::setOpenFailureHandler({});
+    return exitCode;
 }
