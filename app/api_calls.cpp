@@ -1,5 +1,6 @@
 #include "api_calls.h"
 
+#include "app_center_events.h"
 #include "app_localizations.h"
 #include "configuration/service_configuration.h"
 #include "http_transport.h"
@@ -8,25 +9,10 @@
 
 #include <QElapsedTimer>
 #include <QJsonDocument>
-#include <QLoggingCategory>
 
 namespace {
 
-Q_LOGGING_CATEGORY(eventTrackerLog, "vendora.events")
-
 constexpr qsizetype kLoggedBodyLength = 1024;
-
-void writeTimingLine(const QString &name, std::chrono::microseconds elapsed)
-{
-    const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
-    qCInfo(eventTrackerLog).noquote() << QStringLiteral("EventTracker: %1, Elapsed: %2 ms").arg(name).arg(milliseconds);
-}
-
-ApiCalls::EventTracker &eventTracker()
-{
-    static ApiCalls::EventTracker tracker = writeTimingLine;
-    return tracker;
-}
 
 HttpTransport::Headers headers(const std::optional<QString> &token)
 {
@@ -50,7 +36,7 @@ QString address(const QString &path)
 
 QString outputLine(const HttpResponse &response)
 {
-    return QStringLiteral("OUTPUT %1 : %2").arg(response.statusCode).arg(ApiCalls::truncate(SecretMasking::maskJson(response.body)));
+    return QStringLiteral("OUTPUT %1 : %2").arg(response.statusCode).arg(ApiCalls::truncate(SecretMasking::mask(response.body)));
 }
 
 std::chrono::microseconds elapsedSince(const QElapsedTimer &timer)
@@ -67,8 +53,8 @@ QCoro::Task<HttpResponse> exchange(QByteArray method, QString path, std::optiona
     stopwatch.start();
     const HttpResponse response = co_await HttpTransport::send(method, QUrl(address(path), QUrl::TolerantMode), headers(token), body);
     const auto elapsed = elapsedSince(stopwatch);
-    if (analyticsName && eventTracker())
-        eventTracker()(*analyticsName, elapsed);
+    if (analyticsName)
+        AppCenterEvents::trackEvent(*analyticsName, elapsed);
     if (logger)
         logger->info(outputLine(response));
     if (response.statusCode == 401)
@@ -83,11 +69,6 @@ QString ApiCalls::truncate(const QString &body)
     if (body.size() >= kLoggedBodyLength)
         return body.left(kLoggedBodyLength) + QStringLiteral("...");
     return body;
-}
-
-void ApiCalls::setEventTracker(EventTracker tracker)
-{
-    eventTracker() = std::move(tracker);
 }
 
 QCoro::Task<HttpResponse> ApiCalls::get(QString path, std::optional<QString> token, std::optional<QString> analyticsName,
@@ -107,7 +88,7 @@ QCoro::Task<HttpResponse> ApiCalls::post(QString path, QString analyticsName, st
     // No body still goes out as an empty one: servers answer a POST without a length with 411.
     logger.info(QStringLiteral("POST: ") + address(path));
     if (json)
-        logger.info(QStringLiteral("JSON INPUT: ") + SecretMasking::maskJson(QString::fromUtf8(*json)));
+        logger.info(QStringLiteral("JSON INPUT: ") + SecretMasking::mask(QString::fromUtf8(*json)));
     co_return co_await exchange("POST", path, token, json.value_or(QByteArray()), analyticsName, logger);
 }
 

@@ -6,8 +6,6 @@
 #include <QCoroTask>
 #include <QJsonObject>
 
-#include <chrono>
-#include <functional>
 #include <optional>
 
 // Every call to the vendor's service: address of the current environment, the common headers, the
@@ -16,9 +14,6 @@
 class ApiCalls
 {
 public:
-    // Reports how long a call with an analytics name took.
-    using EventTracker = std::function<void(const QString &name, std::chrono::microseconds elapsed)>;
-
     [[nodiscard]] static QCoro::Task<HttpResponse> get(QString path, std::optional<QString> token = std::nullopt,
                                                        std::optional<QString> analyticsName = std::nullopt,
                                                        std::optional<LoggerWithTag> logger = std::nullopt);
@@ -30,6 +25,4 @@ public:
 
     // A body of 1024 characters or more is cut to 1024 and marked with "...".
     [[nodiscard]] static QString truncate(const QString &body);
-
-    static void setEventTracker(EventTracker tracker);
 };

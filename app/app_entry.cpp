@@ -5,9 +5,13 @@
 #include "app_state.h"
 #include "app_theme/app_fonts.h"
 #include "app_window_setup.h"
+#include "configuration/service_configuration.h"
 #include "controls/app_dialog_service.h"
 #include "keychain_credential_store.h"
+#include "logger_with_tag.h"
 #include "notifications/push_notification_settings.h"
+#include "pos_v3/database/pos_database_controller.h"
+#include "pos_v3/database/pos_database_open_failure_dialog.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -27,6 +31,10 @@ int vendora_run(int argc, char *argv[])
     AppFonts::load();
     // The one service behind every dialog, sheet and toast; Main.qml hosts its views.
     AppDialogService dialogs(nullptr);
+    POSDatabaseController::setOpenFailureHandler(
+        [&dialogs](const QString &message) { POSDatabaseOpenFailureDialog::show(dialogs, message); });
+    // Reading the deployment settings now logs a missing or broken file at launch, not at the first call.
+    makeLogger(QStringLiteral("AppEntry")).info(QStringLiteral("Service environment: ") + ServiceConfiguration::environment());
     AppState state(credentials, [](QString token) { return PushNotificationSettings::instance().removeSubscription(std::move(token)); });
     state.start();
 
@@ -37,5 +45,8 @@ int vendora_run(int argc, char *argv[])
         return 1;
     if (auto *window = qobject_cast<QWindow *>(engine.rootObjects().constFirst()))
         AppWindowSetup::apply(*window);
-    return QGuiApplication::exec();
+    const int exitCode = QGuiApplication::exec();
+    // The dialog service ends with this function; the database controllers must not reach it after.
+    POSDatabaseController::setOpenFailureHandler({});
+    return exitCode;
 }

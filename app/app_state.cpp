@@ -3,11 +3,13 @@
 #include "app_localizations.h"
 #include "configuration/detached_task.h"
 #include "notification_comp/push_notification_handler.h"
+#include "pos_v3/managers/pos_session_manager.h"
 
 #include <QJSEngine>
 #include <QPointer>
 
 #include <exception>
+#include <stdexcept>
 
 namespace {
 QPointer<AppState> s_current;
@@ -17,6 +19,7 @@ AppState::AppState(std::shared_ptr<CredentialStore> credentials, SubscriptionRem
     : QObject(parent), m_model(new AppModel(std::move(credentials), this)), m_removeSubscription(std::move(removeSubscription))
 {
     connect(m_model, &AppModel::changed, this, &AppState::homePageChanged);
+    m_model->setNotificationCanceller([] { return PushNotificationHandler::instance().cancelAllNotification(); });
     s_current = this;
 }
 
@@ -97,4 +100,30 @@ QCoro::Task<> AppState::completeSignOut()
         m_logger.error(QStringLiteral("Signing out locally failed: ") + QString::fromUtf8(error.what()));
     }
     co_await m_model->load();
+}
+
+POSSessionManager *AppState::ensurePosSessionManager()
+{
+    const QString &organizationCode = m_model->organizationCode();
+    const QString &userId = m_model->userId();
+    if (m_sessionManager && !organizationCode.isNull() && m_sessionManager->isSameOrganization(organizationCode)
+        && !userId.isNull() && m_sessionManager->isSameUser(userId))
+        return m_sessionManager;
+    if (!m_model->isLoggedIn() || organizationCode.isNull() || userId.isNull())
+        throw std::logic_error("Can't create a POS Session manager without a logged in user");
+    // Views may still hold the previous manager until they are rebuilt.
+    if (m_sessionManager)
+        m_sessionManager->deleteLater();
+    m_sessionManager = new POSSessionManager(organizationCode, userId, this);
+    return m_sessionManager;
+}
+
+POSSessionManager *AppState::posSessionManager()
+{
+    try {
+        return ensurePosSessionManager();
+    } catch (const std::logic_error &error) {
+        m_logger.error(QString::fromUtf8(error.what()));
+        return nullptr;
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "app_model.h"
 #include "logger_with_tag.h"
+#include "pos_v3/managers/pos_session_manager.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -51,6 +52,12 @@ public:
     Q_INVOKABLE void signOut();
     QCoro::Task<> completeSignOut();
 
+    // The session manager of the signed-in user, kept while the same organisation and user stay
+    // signed in and replaced when another signs in; throws std::logic_error when nobody is signed in.
+    POSSessionManager *ensurePosSessionManager();
+    // The same for views: none, with the reason logged, when nobody is signed in.
+    Q_INVOKABLE POSSessionManager *posSessionManager();
+
 signals:
     void homePageChanged();
 
@@ -59,6 +66,7 @@ private:
     [[nodiscard]] bool showsHome() const;
 
     AppModel *m_model;
+    POSSessionManager *m_sessionManager = nullptr;
     SubscriptionRemover m_removeSubscription;
     LoggerWithTag m_logger = makeLogger(QStringLiteral("AppState"));
     bool m_started = false;

@@ -63,6 +63,9 @@ QCoro::Task<bool> KeychainCredentialStore::remove(QString key)
 
 void KeychainCredentialStore::fallBackToMemory(const QString &reason)
 {
+    // Jobs that were already running when the first one failed fail the same way.
+    if (m_inMemory)
+        return;
     m_inMemory = true;
     m_logger.error(QStringLiteral("No keyring answers (%1): secrets are kept in memory for this run").arg(reason));
 }

@@ -14,8 +14,44 @@ const QString kMask = QStringLiteral("***");
 bool isSecretName(const QString &name)
 {
     const QString lower = name.toLower();
-    return lower.contains(QLatin1String("password")) || lower.contains(QLatin1String("token"))
-           || lower.contains(QLatin1String("secret")) || lower == QLatin1String("key");
+    static const QStringList parts = {QStringLiteral("password"), QStringLiteral("passwd"), QStringLiteral("token"),
+                                      QStringLiteral("secret"), QStringLiteral("authorization")};
+    static const QStringList whole = {QStringLiteral("key"), QStringLiteral("otp"), QStringLiteral("totp"),
+                                      QStringLiteral("x-functions-key")};
+    return whole.contains(lower)
+           || std::any_of(parts.begin(), parts.end(), [&](const QString &part) { return lower.contains(part); });
+}
+
+// A one-time-code settings object keeps its interval and flags; only its key inside is secret.
+bool isOneTimeCodeSettings(const QString &name, const QJsonValue &value)
+{
+    return value.isObject() && name.compare(QLatin1String("totp"), Qt::CaseInsensitive) == 0;
+}
+
+QString maskFreeText(const QString &text)
+{
+    static const QRegularExpression bearer(QStringLiteral(R"((\bBearer\s+)[^\s"',;]+)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression pair(
+        QStringLiteral(R"((["']?)\b([A-Za-z][\w-]*)\1(\s*[:=]\s*["']?)(?!Bearer\s)([^\s"',;&}]+))"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString result = text;
+    result.replace(bearer, QStringLiteral("\\1") + kMask);
+    // Replaced from the end so the earlier matches' positions stay valid.
+    QList<QRegularExpressionMatch> secrets;
+    for (qsizetype offset = 0;;) {
+        const QRegularExpressionMatch match = pair.match(result, offset);
+        if (!match.hasMatch())
+            break;
+        const bool secret = isSecretName(match.captured(2));
+        if (secret && match.captured(4) != kMask)
+            secrets.prepend(match);
+        // A value that is no secret may hold a pair itself ("failed: accessToken=...").
+        offset = secret ? match.capturedEnd(4) : match.capturedStart(4);
+    }
+    for (const QRegularExpressionMatch &match : secrets)
+        result.replace(match.capturedStart(4), match.capturedLength(4), kMask);
+    return result;
 }
 
 QJsonValue masked(const QJsonValue &value, bool &changed)
@@ -23,7 +59,7 @@ QJsonValue masked(const QJsonValue &value, bool &changed)
     if (value.isObject()) {
         QJsonObject object = value.toObject();
         for (auto it = object.begin(); it != object.end(); ++it) {
-            if (isSecretName(it.key()) && !it.value().isNull()) {
+            if (isSecretName(it.key()) && !it.value().isNull() && !isOneTimeCodeSettings(it.key(), it.value())) {
                 it.value() = kMask;
                 changed = true;
             } else {
@@ -38,22 +74,30 @@ QJsonValue masked(const QJsonValue &value, bool &changed)
             *it = masked(*it, changed);
         return array;
     }
+    if (value.isString()) {
+        const QString text = maskFreeText(value.toString());
+        if (text != value.toString()) {
+            changed = true;
+            return text;
+        }
+    }
     return value;
 }
 
 } // namespace
 
-QString maskJson(const QString &text)
+QString mask(const QString &text)
 {
-    // Large answers (master-data pages) are parsed only when a secret's name could be in them.
-    static const QRegularExpression candidate(QStringLiteral("password|token|secret|\"key\""),
-                                              QRegularExpression::CaseInsensitiveOption);
+    // Large answers (master-data pages) are searched further only when a secret could be in them.
+    static const QRegularExpression candidate(
+        QStringLiteral(R"(password|passwd|token|secret|authorization|bearer|otp|functions-key|\bkey\b)"),
+        QRegularExpression::CaseInsensitiveOption);
     if (!candidate.match(text).hasMatch())
         return text;
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError)
-        return text;
+    if (error.error != QJsonParseError::NoError || !(document.isObject() || document.isArray()))
+        return maskFreeText(text);
     bool changed = false;
     const QJsonValue result = masked(document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object()), changed);
     if (!changed)

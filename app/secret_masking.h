@@ -2,10 +2,13 @@
 
 #include <QString>
 
-// Keeps passwords, tokens and one-time-code keys out of the log.
+// Keeps passwords, tokens, access keys and one-time-code keys out of the log, the error dialog and
+// the clipboard.
 namespace SecretMasking {
 
-// A JSON text with the values of secret members replaced by "***"; any other text comes back unchanged.
-[[nodiscard]] QString maskJson(const QString &text);
+// The text with every secret value replaced by "***": in a JSON text the values of secret members
+// (at any depth), in any other text bearer tokens and "name: value" or "name=value" pairs with a
+// secret name. A text without secrets comes back unchanged.
+[[nodiscard]] QString mask(const QString &text);
 
 } // namespace SecretMasking

@@ -4,8 +4,8 @@
 #include "configuration/detached_task.h"
 #include "configuration/failure_class.h"
 #include "configuration/policy_presenter.h"
-#include "controls/error_details_redactor.h"
 #include "date_time_helper.h"
+#include "secret_masking.h"
 
 #include <stdexcept>
 
@@ -29,11 +29,11 @@ void UnauthorizedHandler::handleFailure(std::exception_ptr failure, bool showPop
     case FailureClass::ProgrammingError:
         // The details are shown to the user as they are, but never with a secret in them.
         startDetached(m_presenter->showErrorDialog(AppLocalizations::text(QStringLiteral("need_technical_support")),
-                                                   ErrorDetailsRedactor::redact(classified.text + QLatin1Char('\n') + classified.typeName)),
+                                                   SecretMasking::mask(classified.text + QLatin1Char('\n') + classified.typeName)),
                       m_logger);
         return;
     case FailureClass::Other:
-        m_logger.error(ErrorDetailsRedactor::redact(classified.text));
+        m_logger.error(SecretMasking::mask(classified.text));
         return;
     }
 }

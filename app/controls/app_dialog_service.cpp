@@ -1,8 +1,8 @@
 #include "controls/app_dialog_service.h"
 
 #include "app_localizations.h"
-#include "controls/error_details_redactor.h"
 #include "logger_with_tag.h"
+#include "secret_masking.h"
 
 #include <QClipboard>
 #include <QCoroFuture>
@@ -71,7 +71,7 @@ QCoro::Task<> AppDialogService::showErrorDialog(const QString &title, const std:
 {
     QVariantMap options{{QStringLiteral("title"), title}};
     if (details) {
-        const QString shown = ErrorDetailsRedactor::redact(*details);
+        const QString shown = SecretMasking::mask(*details);
         makeLogger(QStringLiteral("AppDialogService")).error(shown);
         options.insert(QStringLiteral("details"), shown);
     }

@@ -3,11 +3,14 @@
 #include "stream_file_client.h"
 
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 
 // The observable state of one streamed file for the view that shows it.
 class StreamFileController : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made with its client by the view that streams")
     Q_PROPERTY(State state READ state NOTIFY stateChanged)
     Q_PROPERTY(QString file READ file NOTIFY stateChanged)
 

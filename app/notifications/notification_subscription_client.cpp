@@ -23,7 +23,7 @@ QCoro::Task<ApiResult<std::monostate>> NotificationSubscriptionClient::removeSub
     }
     m_logger.error(QStringLiteral("remove notification subscription failed with status code %1\r\nResponse body:\r\n%2")
                        .arg(response.statusCode)
-                       .arg(SecretMasking::maskJson(response.body)));
+                       .arg(SecretMasking::mask(response.body)));
     co_return ApiResult<std::monostate>::failure(
         CreateSubscriptionResponse::fromBody(response.bodyBytes, CreateSubscriptionOutputModel::fromJson));
 }

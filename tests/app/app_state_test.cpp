@@ -1,5 +1,6 @@
 #include "app_state.h"
 #include "app_storage.h"
+#include "pos_v3/managers/pos_session_manager.h"
 #include "in_memory_credential_store.h"
 #include "support/await.h"
 
@@ -77,4 +78,46 @@ TEST(AppState, SignOutEndsOnSignInAlsoWhenTheRemovalFails)
         EXPECT_FALSE(state.appModel()->isLoggedIn()) << removalFails;
         EXPECT_EQ(state.homeScreen(), QStringLiteral("LoginScreen")) << removalFails;
     }
+}
+
+TEST(AppState, SessionManagerLastsWhileTheSameUserOfTheSameOrganisationIsSignedIn)
+{
+    AppState state(storeWithToken(QString()), removedFine);
+    AppModel &model = *state.appModel();
+    const auto signIn = [&](const char *organization, const char *user) {
+        AppModel::LoginDetails details;
+        details.token = QStringLiteral("eyJ.session");
+        details.organizationCode = QString::fromUtf8(organization);
+        details.userId = QString::fromUtf8(user);
+        await(model.logIn(details));
+    };
+
+    signIn("ACME", "Cashier.One");
+    POSSessionManager *first = state.ensurePosSessionManager();
+    EXPECT_EQ(first->organizationCode(), QStringLiteral("acme"));
+    EXPECT_EQ(state.ensurePosSessionManager(), first);
+
+    signIn("acme", "CASHIER.ONE");
+    EXPECT_EQ(state.ensurePosSessionManager(), first);
+
+    signIn("globex", "cashier.one");
+    POSSessionManager *second = state.ensurePosSessionManager();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->organizationCode(), QStringLiteral("globex"));
+
+    signIn("globex", "cashier.two");
+    EXPECT_NE(state.ensurePosSessionManager(), second);
+}
+
+TEST(AppState, NoSessionManagerWithoutASignedInUser)
+{
+    AppState state(storeWithToken(QString()), removedFine);
+    await(state.appModel()->load());
+    try {
+        state.ensurePosSessionManager();
+        FAIL() << "a manager was made for nobody";
+    } catch (const std::logic_error &error) {
+        EXPECT_STREQ(error.what(), "Can't create a POS Session manager without a logged in user");
+    }
+    EXPECT_EQ(state.posSessionManager(), nullptr);
 }

@@ -19,3 +19,16 @@ TEST(KeychainCredentialStore, KeepsSecretsForTheRunWhenNoKeyringAnswers)
     EXPECT_LE(std::ranges::count_if(lines, [](const QString &line) { return line.contains(QStringLiteral("No keyring")); }), 1);
     EXPECT_FALSE(capture.contains(QStringLiteral("t1")));
 }
+
+TEST(KeychainCredentialStore, SaysOnceWhenReadsStartedTogetherFindNoKeyring)
+{
+    LogCapture capture;
+    KeychainCredentialStore store(QStringLiteral("VendoraTests"));
+
+    auto token = store.read(QStringLiteral("UserToken"));
+    auto features = store.read(QStringLiteral("Features"));
+    EXPECT_FALSE(await(std::move(token)).has_value());
+    EXPECT_FALSE(await(std::move(features)).has_value());
+
+    EXPECT_EQ(std::ranges::count_if(capture.lines(), [](const QString &line) { return line.contains(QStringLiteral("No keyring")); }), 1);
+}

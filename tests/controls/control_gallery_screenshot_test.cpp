@@ -4,6 +4,7 @@
 #include "app_theme/app_fonts.h"
 #include "controls/app_dialog_service.h"
 #include "controls/app_rounded_loading_button_controller.h"
+#include "pos_v3/database/pos_database_open_failure_dialog.h"
 #include "support/log_capture.h"
 
 #include "support/screenshots.h"
@@ -193,6 +194,14 @@ TEST_P(ControlGalleryScreenshot, FeatureNotSupportedPopup)
     QQuickWindow *window = show(gallery::kEmpty);
     auto result = m_service.showDialog(QUrl(QStringLiteral("qrc:/Vendora/controls/FeatureNotSupportedPopup.qml")));
     capture(window, QStringLiteral("feature_not_supported_popup"));
+}
+
+TEST_P(ControlGalleryScreenshot, DatabaseOpenFailureDialog)
+{
+    QQuickWindow *window = show(gallery::kEmpty);
+    POSDatabaseOpenFailureDialog::show(
+        m_service, QStringLiteral("There is no migration supplied to update the database to the current version. Aborting the migration."));
+    capture(window, QStringLiteral("database_open_failure_dialog"));
 }
 
 TEST_P(ControlGalleryScreenshot, BottomSheet)

@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <optional>
+#include <string>
 
 namespace detail {
 
@@ -48,4 +49,16 @@ inline void await(QCoro::Task<> &&task)
     QCoro::waitFor(detail::caught(std::move(task), failure));
     if (failure)
         std::rethrow_exception(failure);
+}
+
+// Runs a task that should fail and answers its error text, or none when it succeeded.
+template<typename T>
+std::optional<std::string> awaitFailure(QCoro::Task<T> &&task)
+{
+    try {
+        await(std::move(task));
+    } catch (const std::exception &error) {
+        return std::string(error.what());
+    }
+    return std::nullopt;
 }

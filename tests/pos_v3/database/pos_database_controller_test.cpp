@@ -1,5 +1,5 @@
 #include "pos_v3/database/pos_database_controller.h"
-#include "support/await_failure.h"
+#include "support/await.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "pos_v3/database/entities/pos_transaction_entity.h"
 #include "pos_v3/database/pos_database_controller.h"
-#include "support/await_failure.h"
+#include "support/await.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "pos_v3/database/entities/pos_item_view.h"
 #include "pos_v3/database/entities/pos_translation_entity.h"
 #include "pos_v3/database/pos_database.h"
-#include "support/await_failure.h"
+#include "support/await.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+class AppDialogService;
+
+// Tells the user that the organisation's point-of-sale database could not be opened, and why.
+namespace POSDatabaseOpenFailureDialog {
+
+// Opens the dialog without waiting for it to be closed.
+void show(AppDialogService &dialogs, const QString &message);
+
+} // namespace POSDatabaseOpenFailureDialog
