@@ -41,7 +41,7 @@ std::chrono::microseconds elapsedOf(const QElapsedTimer &timer)
 QString statusFailureText(const QString &lead, const HttpResponse &response)
 {
     return lead + QString::number(response.statusCode) + QStringLiteral("\r\nResponse body:\r\n")
-        + SecretMasking::maskJson(response.body);
+        + SecretMasking::mask(response.body);
 }
 
 } // namespace

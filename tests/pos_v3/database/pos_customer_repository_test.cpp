@@ -1,7 +1,7 @@
 #include "pos_v3/database/pos_customer_repository.h"
 #include "pos_v3/database/pos_lookups_repository.h"
 #include "store_fixture.h"
-#include "support/await_failure.h"
+#include "support/await.h"
 #include "support/log_capture.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #include "pos_store_fixture.h"
-#include "support/await_failure.h"
+#include "support/await.h"
 
 #include "pos_v3/database/daos/pos_item_batch_dao.h"
 #include "pos_v3/database/daos/pos_item_serial_dao.h"

@@ -1,6 +1,6 @@
 #include "pos_v3/database/pos_lookups_repository.h"
 #include "store_fixture.h"
-#include "support/await_failure.h"
+#include "support/await.h"
 
 namespace {
 

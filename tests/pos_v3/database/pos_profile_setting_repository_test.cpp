@@ -1,7 +1,7 @@
 #include "pos_v3/database/pos_database_controller.h"
 #include "pos_v3/database/pos_profile_setting_repository.h"
 #include "store_fixture.h"
-#include "support/await_failure.h"
+#include "support/await.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "pos_store_fixture.h"
-#include "support/await_failure.h"
+#include "support/await.h"
 
 #include <gmock/gmock.h>
 
