@@ -18,7 +18,8 @@ QPointer<AppState> s_current;
 AppState::AppState(std::shared_ptr<CredentialStore> credentials, SubscriptionRemover removeSubscription, QObject *parent)
     : QObject(parent), m_model(new AppModel(std::move(credentials), this)), m_removeSubscription(std::move(removeSubscription))
 {
-    connect(m_model, &AppModel::changed, this, &AppState::homePageChanged);
+    // The root page chooses once, when the stored user has been read; later sign-ins and sign-outs
+    // move on through the routes, so the root page must not follow the model and build home twice.
     m_model->setNotificationCanceller([] { return PushNotificationHandler::instance().cancelAllNotification(); });
     s_current = this;
 }
