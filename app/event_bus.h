@@ -1,10 +1,13 @@
 #pragma once
 
+#include "logger_with_tag.h"
+
 #include <QCoreApplication>
 #include <QMetaObject>
 
 #include <algorithm>
 #include <any>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -13,7 +16,8 @@
 
 // The app-wide typed event bus: `fire(event)` reaches the listeners of that event's type that are
 // listening when it is fired, once the firing code's current step has finished (queued on the event
-// loop, so a listener never runs inside the code that fired). No replay to later listeners.
+// loop, so a listener never runs inside the code that fired). No replay to later listeners. A
+// listener that throws is logged; the other listeners still hear the event.
 class EventBus
 {
 public:
@@ -58,7 +62,14 @@ public:
                     if (entry == listeners.end())
                         continue;
                     const auto deliver = entry->deliver;
-                    deliver(boxed);
+                    // Delivery runs from the event loop: nothing may be thrown through it.
+                    try {
+                        deliver(boxed);
+                    } catch (const std::exception &error) {
+                        makeLogger(QStringLiteral("EventBus")).error(QStringLiteral("A listener failed: ") + QString::fromUtf8(error.what()));
+                    } catch (...) {
+                        makeLogger(QStringLiteral("EventBus")).error(QStringLiteral("A listener failed"));
+                    }
                 }
             },
             Qt::QueuedConnection);

@@ -1,6 +1,10 @@
 #include "event_bus.h"
 
+#include "support/log_capture.h"
+
 #include <QCoreApplication>
+
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -57,4 +61,19 @@ TEST(EventBus, PendingDeliveryOutlivingTheBusIsDropped)
     }
     QCoreApplication::processEvents();
     EXPECT_EQ(heard, 0);
+}
+
+TEST(EventBus, AThrowingListenerIsLoggedAndTheOthersStillHear)
+{
+    EventBus bus;
+    int heard = 0;
+    bus.listen<Ping>([](const Ping &) { throw std::runtime_error("listener broke"); });
+    bus.listen<Ping>([&](const Ping &) { ++heard; });
+    LogCapture log;
+
+    bus.fire(Ping{});
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(heard, 1);
+    EXPECT_TRUE(log.contains(QStringLiteral("listener broke")));
 }
