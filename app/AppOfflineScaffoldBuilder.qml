@@ -15,10 +15,10 @@ Page {
     LayoutMirroring.enabled: AppDirectionality.isRightToLeft
     LayoutMirroring.childrenInherit: true
     font.family: AppTheme.fontFamily
-    background: Rectangle { color: "#F7F7F8" }
+    background: Rectangle { color: AppTheme.scaffoldBackground }
 
     header: Item {
-        implicitHeight: 80
+        implicitHeight: AppTheme.offlineScaffoldTopHeight
         ColumnLayout {
             anchors.fill: parent
             spacing: 0

@@ -31,6 +31,8 @@ QtObject {
     // The faint white of large captions on the primary colour (bold 20, line height 1.2).
     readonly property color whiteTranslucent: "#73FFFFFF"
     readonly property color avatarDisc: "#FDE3D6"
+    // Behind the portrait point-of-sale screens.
+    readonly property color scaffoldBackground: "#F7F7F8"
 
     readonly property string fontFamily: AppDirectionality.isArabicSelected ? "Noto Sans Arabic" : "Noto Sans"
 
@@ -49,6 +51,8 @@ QtObject {
     readonly property int appBarHeight: 56
     readonly property int appBarIconSize: 20
     readonly property int statusBarHeight: 24
+    // The app bar with the status bar under it, on the portrait point-of-sale screens.
+    readonly property int offlineScaffoldTopHeight: 80
 
     readonly property int toastRadius: 30
     readonly property int toastDuration: 2000

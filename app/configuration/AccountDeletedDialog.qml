@@ -10,7 +10,7 @@ Rectangle {
     property string loggedOutMessage
 
     color: "white"
-    radius: 30
+    radius: AppTheme.popupRadius
     implicitWidth: Math.max(300, root.Window.width / 3)
     implicitHeight: column.implicitHeight + 40
     LayoutMirroring.enabled: AppDirectionality.isRightToLeft
@@ -26,7 +26,7 @@ Rectangle {
             Layout.fillWidth: true
             text: root.deletionHint
             wrapMode: Text.Wrap
-            color: "#22242A"
+            color: AppTheme.text
             font.family: AppTheme.fontFamily
             font.pixelSize: 12
             font.weight: Font.Medium
@@ -35,7 +35,7 @@ Rectangle {
             Layout.fillWidth: true
             text: root.loggedOutMessage
             wrapMode: Text.Wrap
-            color: "#22242A"
+            color: AppTheme.text
             font.family: AppTheme.fontFamily
             font.pixelSize: 12
             font.weight: Font.Medium
@@ -44,7 +44,7 @@ Rectangle {
             Layout.alignment: Qt.AlignHCenter
             Layout.preferredWidth: root.width / 2
             label: qsTr("ok")
-            backgroundColor: "#EB5333"
+            backgroundColor: AppTheme.primary
             onTriggered: AppDialogService.closeTopmost()
         }
     }

@@ -7,7 +7,7 @@ Item {
     id: root
     property string imageUrl
     property bool online
-    readonly property url placeholder: "qrc:/Vendora/assets/package.svg"
+    readonly property url placeholder: "qrc:/Vendora/assets/package.png"
     // Decided once: going online later does not start a download in a view already shown.
     property bool streams: false
 
