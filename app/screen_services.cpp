@@ -1,11 +1,13 @@
 #include "screen_services.h"
 
+#include "app_model.h"
 #include "app_router.h"
 #include "app_state.h"
 #include "configuration/app_policy_presenter.h"
 #include "controls/app_dialog_service.h"
 
 #include <QDesktopServices>
+#include <QPointer>
 
 #include <memory>
 
@@ -38,4 +40,13 @@ ScreenServices ScreenServices::current()
     // Until the point-of-sale store can tell, nobody has an open shift.
     services.hasOpenShift = []() -> QCoro::Task<bool> { co_return false; };
     return services;
+}
+
+UnauthorizedHandler ScreenServices::errorPolicy() const
+{
+    const QPointer<AppModel> model = appModel;
+    return UnauthorizedHandler(*presenter, [model]() -> QCoro::Task<> {
+        if (model)
+            co_await model->logOut();
+    });
 }

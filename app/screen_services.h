@@ -1,5 +1,7 @@
 #pragma once
 
+#include "configuration/unauthorized_handler.h"
+
 #include <QCoroTask>
 #include <QString>
 #include <QUrl>
@@ -22,6 +24,10 @@ struct ScreenServices
     std::function<bool(const QUrl &)> openUrl;
     // Whether the signed-in user has an open point-of-sale shift in the local store.
     std::function<QCoro::Task<bool>()> hasOpenShift;
+
+    // The error policy of a screen's service calls: dialogs through the presenter; a 401 starts
+    // the sign-out of the model and opens "/logout", which completes it.
+    [[nodiscard]] UnauthorizedHandler errorPolicy() const;
 
     // The services of this run, over the root state, the dialog service and the navigator.
     [[nodiscard]] static ScreenServices current();

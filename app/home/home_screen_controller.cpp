@@ -46,8 +46,7 @@ HomeScreenController::HomeScreenController(QObject *parent)
 
 HomeScreenController::HomeScreenController(ScreenServices services, AppOfflineController *offline, Clock now, QObject *parent)
     : QObject(parent), m_services(std::move(services)), m_appModel(*m_services.appModel),
-      // "/logout" completes the sign-out itself.
-      m_policy(*m_services.presenter, []() -> QCoro::Task<> { co_return; }), m_offline(offline), m_now(std::move(now)),
+      m_policy(m_services.errorPolicy()), m_offline(offline), m_now(std::move(now)),
       m_modules(new ModuleListModel([this](const FeatureDescription &feature) { launch(feature); }, this)),
       m_quickAccess(new HomeQuickAccessController(m_appModel, [this](const FeatureDescription &feature) { launch(feature); }, this))
 {

@@ -10,19 +10,6 @@
 
 #include <QPointer>
 
-namespace {
-
-UnauthorizedHandler policyFor(const ScreenServices &services)
-{
-    AppModel *model = services.appModel;
-    return UnauthorizedHandler(*services.presenter, [model]() -> QCoro::Task<> {
-        if (model)
-            co_await model->logOut();
-    });
-}
-
-} // namespace
-
 LoginScreenController::LoginScreenController(QObject *parent)
     : LoginScreenController(
           ScreenServices::current(),
@@ -35,7 +22,7 @@ LoginScreenController::LoginScreenController(QObject *parent)
 LoginScreenController::LoginScreenController(ScreenServices services, std::unique_ptr<LoginModel> model, DeviceIdSource deviceId,
                                              PushRegistration registerPush, QObject *parent)
     : QObject(parent), m_services(std::move(services)), m_model(std::move(model)), m_deviceId(std::move(deviceId)),
-      m_registerPush(std::move(registerPush)), m_policy(policyFor(m_services))
+      m_registerPush(std::move(registerPush)), m_policy(m_services.errorPolicy())
 {
     m_model->setParent(this);
     m_messageTimer.setSingleShot(true);

@@ -222,3 +222,17 @@ TEST_F(HomeScreenControllerTest, QuickAccessKeepsItsOrderAcrossARestart)
     EXPECT_EQ(model->quickAccessFeatures(), (QStringList{QStringLiteral("Vendora_Sales"), QStringLiteral("Vendora_Returns"),
                                                          QStringLiteral("Vendora_Payment_Entry")}));
 }
+
+TEST_F(HomeScreenControllerTest, ARejectedSessionSignsOutAtOnceAndOpensLogout)
+{
+    FakeService::Fault rejected;
+    rejected.status = 401;
+    service.fault(QStringLiteral("GET"), QStringLiteral("/api/identity/user/features"), rejected);
+    const auto controller = makeController();
+
+    await(controller->getFeatures());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !model->isLoggedIn(); }, 2000));
+
+    EXPECT_EQ(presenter.routes, QStringList{QStringLiteral("/logout")});
+    EXPECT_TRUE(presenter.noInternetPopups.empty());
+}
