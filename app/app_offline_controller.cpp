@@ -1,9 +1,10 @@
 #include "app_offline_controller.h"
 
-#include "configuration/detached_task.h"
-
 #include "call_failures.h"
+#include "configuration/detached_task.h"
 #include "configuration/service_configuration.h"
+#include "network_information_connectivity.h"
+#include "tcp_reachability_checker.h"
 
 #include <QJSEngine>
 #include <QPointer>

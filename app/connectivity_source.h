@@ -18,15 +18,3 @@ public:
 signals:
     void connectivityChanged(ConnectivityResult result);
 };
-
-// The platform's network information: an interface going up or down, or the medium changing.
-class NetworkInformationConnectivity : public ConnectivitySource
-{
-    Q_OBJECT
-
-public:
-    explicit NetworkInformationConnectivity(QObject *parent = nullptr);
-
-private:
-    void report();
-};

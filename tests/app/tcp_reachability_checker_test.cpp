@@ -1,4 +1,4 @@
-#include "reachability_checker.h"
+#include "tcp_reachability_checker.h"
 #include "fake_service/fake_service.h"
 #include "support/await.h"
 

@@ -1,4 +1,4 @@
-#include "reachability_checker.h"
+#include "tcp_reachability_checker.h"
 
 #include "configuration/detached_task.h"
 #include "logger_with_tag.h"
