@@ -9,7 +9,12 @@ FocusScope {
         id: holder
         anchors.fill: parent
     }
+    // Focusing the scope itself would hand the focus straight back to the field it last held:
+    // the focus moves to this empty item instead, so no field keeps it.
+    Item {
+        id: focusSink
+    }
     TapHandler {
-        onTapped: root.forceActiveFocus()
+        onTapped: focusSink.forceActiveFocus()
     }
 }

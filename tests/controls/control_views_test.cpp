@@ -226,3 +226,24 @@ TEST_F(ControlViews, PopupContentIsAtMostHalfTheWindowWide)
 }
 
 } // namespace
+
+TEST_F(ControlViews, TapOnAnEmptyPartOfTheScreenTakesTheFocusFromTheField)
+{
+    ASSERT_NE(load(QStringLiteral(R"qml(
+    AppDirectionalScaffold {
+        objectName: "screen"
+        anchors.fill: parent
+        TextField { objectName: "field"; width: 200 }
+    }
+)qml")), nullptr);
+    QQuickItem *field = item("field");
+
+    click(field);
+    ASSERT_TRUE(field->hasActiveFocus());
+
+    click(item("screen"), QPointF(250, 300));
+    EXPECT_FALSE(field->hasActiveFocus());
+
+    click(field);
+    EXPECT_TRUE(field->hasActiveFocus()) << "a tap that a control takes keeps its focus";
+}
