@@ -247,3 +247,21 @@ TEST_F(ControlViews, TapOnAnEmptyPartOfTheScreenTakesTheFocusFromTheField)
     click(field);
     EXPECT_TRUE(field->hasActiveFocus()) << "a tap that a control takes keeps its focus";
 }
+
+TEST_F(ControlViews, NoInternetPopupOfTheErrorPolicyStaysOnATapOutsideTheKitsOneGoes)
+{
+    ASSERT_NE(load(QStringLiteral("    AppSurfaceHost {}\n")), nullptr);
+    QQuickItem *content = qobject_cast<QQuickWindow *>(m_engine.rootObjects().constFirst())->contentItem();
+    AppSurfaceModel *surfaces = m_service.surfaces();
+
+    m_service.showNoInternetPopup();
+    QTest::qWait(50);
+    click(content, QPointF(5, 5));
+    EXPECT_EQ(surfaces->rowCount(), 1) << "the error policy's pop-up closes only with its close button";
+
+    surfaces->closeTopmost();
+    m_service.showNoInternetConnectionPopup();
+    QTest::qWait(50);
+    click(content, QPointF(5, 5));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return surfaces->rowCount() == 0; }, 1000));
+}
