@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -40,7 +42,7 @@ Window {
 }
 )";
 
-class AppOfflineScaffoldScreenshot : public ::testing::TestWithParam<std::tuple<const char *, bool>>
+class AppOfflineScaffoldScreenshot : public ::testing::TestWithParam<std::tuple<std::string, bool>>
 {
 protected:
     static void SetUpTestSuite() { Screenshots::prepareViews(); }
@@ -55,7 +57,7 @@ protected:
 TEST_P(AppOfflineScaffoldScreenshot, StatusBarSitsUnderTheAppBar)
 {
     const auto [language, online] = GetParam();
-    AppLocalizations::instance().setCurrentLanguage(QString::fromLatin1(language));
+    AppLocalizations::instance().setCurrentLanguage(QString::fromStdString(language));
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
     engine.setInitialProperties({{QStringLiteral("online"), online}});
@@ -75,4 +77,5 @@ TEST_P(AppOfflineScaffoldScreenshot, StatusBarSitsUnderTheAppBar)
 }
 
 INSTANTIATE_TEST_SUITE_P(LanguagesAndStates, AppOfflineScaffoldScreenshot,
-                         ::testing::Combine(::testing::Values("en", "ar"), ::testing::Bool()));
+                         ::testing::Combine(::testing::Values(std::string("en"), std::string("ar")), ::testing::Bool()),
+                         [](const auto &info) { return std::get<0>(info.param) + (std::get<1>(info.param) ? "_online" : "_offline"); });
