@@ -8,7 +8,7 @@ Button {
     id: root
     property string label
     property color color: AppTheme.accent
-    readonly property bool landscape: root.Window.width > root.Window.height
+    readonly property bool landscape: AppLayoutMetrics.isLandscape(root.Window.width, root.Window.height)
 
     implicitHeight: AppTheme.buttonHeight
     implicitWidth: Math.max(contentItem.implicitWidth + 2 * AppTheme.spacing,

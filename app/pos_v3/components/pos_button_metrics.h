@@ -17,5 +17,4 @@ public:
     Q_INVOKABLE static qreal buttonWidth(qreal windowWidth, qreal windowHeight, qreal width);
     // Horizontal shift of the badge from the button's start corner; width <= 0 means none given.
     Q_INVOKABLE static qreal badgeShift(qreal windowWidth, qreal windowHeight, qreal width, bool rightToLeft);
-    [[nodiscard]] static bool isLandscape(qreal windowWidth, qreal windowHeight) { return windowWidth > windowHeight; }
 };
