@@ -2,14 +2,17 @@ import QtQuick
 import QtQuick.Controls
 import Vendora
 
-// A detail line: a grey caption above the value in bold, with a divider under it.
-Column {
+// A detail line: a grey caption above the value in bold, with a divider line under it that
+// takes no height of its own: the detail line is exactly as high as its row.
+Item {
     id: root
     property string title
     property string value
     property real preferredWidth: 0
 
     width: root.preferredWidth > 0 ? root.preferredWidth : implicitWidth
+    implicitWidth: tile.implicitWidth
+    implicitHeight: tile.implicitHeight
 
     CustomListTile {
         id: tile
@@ -36,6 +39,7 @@ Column {
         }
     }
     Rectangle {
+        anchors.bottom: tile.bottom
         width: parent.width
         height: 1
         color: AppTheme.dragHandle

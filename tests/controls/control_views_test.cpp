@@ -265,3 +265,12 @@ TEST_F(ControlViews, NoInternetPopupOfTheErrorPolicyStaysOnATapOutsideTheKitsOne
     click(content, QPointF(5, 5));
     EXPECT_TRUE(QTest::qWaitFor([&] { return surfaces->rowCount() == 0; }, 1000));
 }
+
+TEST_F(ControlViews, DetailLineIsAsHighAsItsTwoLineRow)
+{
+    ASSERT_NE(load(QStringLiteral(R"qml(
+    ItemInfoWidget { objectName: "info"; preferredWidth: 300; title: "Date"; value: "2024-05-01" }
+)qml")), nullptr);
+    // A two-line row of vertical density 4: 72 + 4 * 4.
+    EXPECT_DOUBLE_EQ(item("info")->height(), 88);
+}
