@@ -22,6 +22,10 @@ ApplicationWindow {
     Connections {
         target: AppRouter
         function onNavigationRequested(source, replace) { replace ? navigator.replace(source) : navigator.push(source) }
+        function onPageRequested(pageId, source, properties, animated) {
+            AppRouter.pageOpened(pageId, navigator.push(source, properties, animated ? StackView.PushTransition : StackView.Immediate))
+        }
+        function onCloseRequested() { navigator.pop() }
     }
 
     AppSurfaceHost {}

@@ -1,5 +1,6 @@
 #include "app_router.h"
 
+#include <QCoroFuture>
 #include <QJSEngine>
 
 #include <map>
@@ -76,4 +77,60 @@ void AppRouter::pushNamed(const QString &routeName)
 void AppRouter::replaceNamed(const QString &routeName)
 {
     emit navigationRequested(sourceOf(routeName), true);
+}
+
+QCoro::Task<QVariant> AppRouter::normalNavigate(QUrl source, QVariantMap properties)
+{
+    co_return co_await open(std::move(source), std::move(properties), true, QString());
+}
+
+QCoro::Task<QVariant> AppRouter::instantNavigate(QUrl source, QVariantMap properties, QString routeName)
+{
+    co_return co_await open(std::move(source), std::move(properties), false, std::move(routeName));
+}
+
+QCoro::Task<QVariant> AppRouter::open(QUrl source, QVariantMap properties, bool animated, QString routeName)
+{
+    const int pageId = m_nextPageId++;
+    const auto closed = std::make_shared<QPromise<void>>();
+    closed->start();
+    m_opened.insert(pageId, {closed, nullptr, std::move(routeName), QVariant()});
+    emit pageRequested(pageId, source, properties, animated);
+    // Without a navigator, or when the page could not be made, nothing was opened.
+    if (!m_opened.value(pageId).page) {
+        m_opened.remove(pageId);
+        co_return QVariant();
+    }
+    co_await closed->future();
+    co_return m_opened.take(pageId).result;
+}
+
+void AppRouter::pageOpened(int pageId, QQuickItem *page)
+{
+    const auto opened = m_opened.find(pageId);
+    if (opened == m_opened.end() || !page)
+        return;
+    opened->page = page;
+    if (!opened->routeName.isEmpty())
+        page->setObjectName(opened->routeName);
+    // The navigator destroys a page it made once the page has left the stack.
+    connect(page, &QObject::destroyed, this, [this, pageId] {
+        const auto ended = m_opened.find(pageId);
+        if (ended != m_opened.end())
+            ended->closed->finish();
+    });
+}
+
+void AppRouter::closePage(QQuickItem *page, const QVariant &result)
+{
+    for (OpenedPage &opened : m_opened) {
+        if (opened.page && opened.page == page)
+            opened.result = result;
+    }
+    goBack();
+}
+
+void AppRouter::goBack()
+{
+    emit closeRequested();
 }

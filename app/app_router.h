@@ -1,9 +1,17 @@
 #pragma once
 
+#include <QCoroTask>
+#include <QHash>
 #include <QObject>
+#include <QPointer>
+#include <QPromise>
+#include <QQuickItem>
 #include <QStringList>
 #include <QUrl>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
+
+#include <memory>
 
 class QQmlEngine;
 class QJSEngine;
@@ -29,9 +37,35 @@ public:
     // The current page gives way to the route's page.
     Q_INVOKABLE void replaceNamed(const QString &routeName);
 
+    // Opens a page that is not in the route table on top of the current one and answers the value
+    // it is closed with (none when it is left without one): normalNavigate slides it in,
+    // instantNavigate shows it at once under the given route name.
+    QCoro::Task<QVariant> normalNavigate(QUrl source, QVariantMap properties = {});
+    QCoro::Task<QVariant> instantNavigate(QUrl source, QVariantMap properties, QString routeName);
+    // The navigator hands over the page it opened for pageRequested; the page's end ends the wait.
+    Q_INVOKABLE void pageOpened(int pageId, QQuickItem *page);
+    // The current page closes, handing `result` to whoever opened it.
+    Q_INVOKABLE void closePage(QQuickItem *page, const QVariant &result = {});
+    // Goes back one page (the app bars' back arrow).
+    Q_INVOKABLE void goBack();
+
 signals:
     void navigationRequested(const QUrl &source, bool replace);
+    void pageRequested(int pageId, const QUrl &source, const QVariantMap &properties, bool animated);
+    void closeRequested();
 
 private:
+    struct OpenedPage
+    {
+        std::shared_ptr<QPromise<void>> closed;
+        QPointer<QQuickItem> page;
+        QString routeName;
+        QVariant result;
+    };
+
     AppRouter() = default;
+    QCoro::Task<QVariant> open(QUrl source, QVariantMap properties, bool animated, QString routeName);
+
+    QHash<int, OpenedPage> m_opened;
+    int m_nextPageId = 1;
 };

@@ -13,14 +13,14 @@ ToolBar {
     property AppBarBackAction backAction
     default property alias actions: actionRow.data
     readonly property bool hasLeading: root.hasBackButton || root.hasHome
-    // Goes back one page; a screen outside a StackView handles it itself.
+    // Goes back one page of the navigator; a screen may add its own leave-taking to it.
     signal goBack()
 
     implicitHeight: AppTheme.appBarHeight
     LayoutMirroring.enabled: AppDirectionality.isRightToLeft
     LayoutMirroring.childrenInherit: true
     background: Rectangle { color: "white" }
-    onGoBack: if (root.StackView.view) root.StackView.view.pop()
+    onGoBack: AppRouter.goBack()
 
     Connections {
         target: root.backAction

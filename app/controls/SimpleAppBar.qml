@@ -13,7 +13,7 @@ ToolBar {
     LayoutMirroring.enabled: AppDirectionality.isRightToLeft
     LayoutMirroring.childrenInherit: true
     background: Rectangle { color: "white" }
-    onGoBack: if (root.StackView.view) root.StackView.view.pop()
+    onGoBack: AppRouter.goBack()
 
     Loader {
         anchors.left: parent.left

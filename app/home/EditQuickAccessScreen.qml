@@ -8,16 +8,19 @@ AppDirectionalScaffold {
     id: root
     readonly property HomeQuickAccessController quickAccess: HomeControllerRegistry.quickAccess
 
-    function leave() {
+    function storeChoice() {
         if (root.quickAccess)
             root.quickAccess.setFeatures()
-        root.StackView.view.pop()
     }
 
+    // The app bar goes back by itself after this.
     header: CustomAppBar {
-        onGoBack: root.leave()
+        onGoBack: root.storeChoice()
     }
-    Keys.onBackPressed: root.leave()
+    Keys.onBackPressed: {
+        root.storeChoice()
+        AppRouter.goBack()
+    }
 
     Flickable {
         id: list

@@ -10,9 +10,7 @@ AppDirectionalScaffold {
     OAuthModel { id: model }
     Component.onCompleted: model.start()
 
-    header: CustomAppBar {
-        onGoBack: root.StackView.view.pop()
-    }
+    header: CustomAppBar {}
 
     ColumnLayout {
         anchors.centerIn: parent

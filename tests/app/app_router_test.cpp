@@ -1,8 +1,58 @@
 #include "app_router.h"
 
+#include "app_state.h"
+#include "controls/app_dialog_service.h"
+#include "in_memory_credential_store.h"
+#include "support/await.h"
+#include "support/root_window.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QQuickItem>
+
+namespace {
+
+QCoro::Task<> noSubscription(QString)
+{
+    co_return;
+}
+
+// The real root window, whose navigator opens the pages asked for.
+class AppRouterNavigation : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_state.start();
+        m_window = RootWindow::show(m_engine, m_log, QSize(400, 640));
+        ASSERT_TRUE(m_window);
+        for (QQuickItem *item : m_window->findChildren<QQuickItem *>()) {
+            if (item->inherits("QQuickStackView"))
+                m_navigator = item;
+        }
+        ASSERT_TRUE(m_navigator && m_navigator->inherits("QQuickStackView"));
+    }
+
+    [[nodiscard]] QQuickItem *currentPage() const { return m_navigator->property("currentItem").value<QQuickItem *>(); }
+    [[nodiscard]] int depth() const { return m_navigator->property("depth").toInt(); }
+
+    // Waits for the page on top to settle and answers it.
+    QQuickItem *pageOnTop(int expectedDepth)
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return depth() == expectedDepth && !m_navigator->property("busy").toBool(); }, 2000));
+        return currentPage();
+    }
+
+    LogCapture m_log;
+    AppDialogService m_dialogs{nullptr};
+    AppState m_state{std::make_shared<InMemoryCredentialStore>(), noSubscription};
+    QQmlApplicationEngine m_engine;
+    QQuickWindow *m_window = nullptr;
+    QQuickItem *m_navigator = nullptr;
+};
+
+} // namespace
 
 TEST(AppRouter, HasExactlyTheThirteenNamedRoutes)
 {
@@ -26,4 +76,31 @@ TEST(AppRouter, EveryPageExistsInTheApp)
         const QUrl source = AppRouter::sourceOf(name);
         EXPECT_TRUE(QFile::exists(QLatin1Char(':') + source.path())) << name.toStdString() << " -> " << source.toString().toStdString();
     }
+}
+
+TEST_F(AppRouterNavigation, AnOpenedPageAnswersTheValueItClosesWithOrNoneWhenLeftWithout)
+{
+    const QUrl page = AppRouter::underConstructionSource();
+
+    auto closedWithValue = AppRouter::instance().normalNavigate(page);
+    QQuickItem *opened = pageOnTop(2);
+    ASSERT_TRUE(opened);
+    AppRouter::instance().closePage(opened, 42);
+    EXPECT_EQ(await(std::move(closedWithValue)), QVariant(42));
+    EXPECT_TRUE(pageOnTop(1));
+
+    auto leftWithout = AppRouter::instance().instantNavigate(page, {}, QStringLiteral("/stock"));
+    QQuickItem *instant = pageOnTop(2);
+    ASSERT_TRUE(instant);
+    EXPECT_EQ(instant->objectName(), QStringLiteral("/stock"));
+    // Its app bar's back arrow leaves it without a value.
+    QQuickItem *back = nullptr;
+    for (QQuickItem *item : instant->findChildren<QQuickItem *>()) {
+        if (!back && item->inherits("QQuickToolButton") && item->isVisible())
+            back = item;
+    }
+    ASSERT_TRUE(back);
+    QTest::mouseClick(m_window, Qt::LeftButton, {}, back->mapToScene(QPointF(back->width() / 2, back->height() / 2)).toPoint());
+    EXPECT_FALSE(await(std::move(leftWithout)).isValid());
+    EXPECT_EQ(depth(), 1);
 }
