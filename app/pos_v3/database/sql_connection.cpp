@@ -85,31 +85,36 @@ void SqlConnection::executeScript(const QString &sql)
 qint64 SqlConnection::insertRow(const QString &table, const std::vector<std::pair<QString, SqlValue>> &row,
                                 OnConflict onConflict)
 {
-    QStringList names;
-    QStringList placeholders;
-    SqlParams params;
-    for (const auto &[name, value] : row) {
-        names << QLatin1Char('`') + name + QLatin1Char('`');
-        placeholders << QLatin1Char('?') + QString::number(params.size() + 1);
-        params.push_back(value);
-    }
     const QString verb = onConflict == OnConflict::Replace  ? QStringLiteral("INSERT OR REPLACE")
                          : onConflict == OnConflict::Ignore ? QStringLiteral("INSERT OR IGNORE")
                                                             : QStringLiteral("INSERT OR ABORT");
-    execute(QStringLiteral("%1 INTO `%2` (%3) VALUES (%4)")
-                .arg(verb, table, names.join(QLatin1Char(',')), placeholders.join(QLatin1Char(','))),
-            params);
+    // A table's rows always carry all its columns, so its statement text is built once.
+    QString &sql = m_writeStatements[verb + QLatin1Char(' ') + table];
+    if (sql.isEmpty()) {
+        QStringList names;
+        QStringList placeholders;
+        for (const auto &cell : row) {
+            names << QLatin1Char('`') + cell.first + QLatin1Char('`');
+            placeholders << QLatin1Char('?') + QString::number(placeholders.size() + 1);
+        }
+        sql = QStringLiteral("%1 INTO `%2` (%3) VALUES (%4)")
+                  .arg(verb, table, names.join(QLatin1Char(',')), placeholders.join(QLatin1Char(',')));
+    }
+    SqlParams params;
+    params.reserve(row.size());
+    for (const auto &cell : row)
+        params.push_back(cell.second);
+    execute(sql, params);
     return m_database.getLastInsertRowid();
 }
 
 int SqlConnection::updateRow(const QString &table, const std::vector<std::pair<QString, SqlValue>> &row,
                              const QStringList &keys)
 {
-    QStringList assignments;
-    QStringList conditions;
-    SqlParams params;
     // Key columns keep their value, so they are left out of the SET: rewriting a parent key makes
     // SQLite look for its child rows, which scans a child table that has no index on the reference.
+    SqlParams params;
+    QStringList assignments;
     for (const auto &[name, value] : row) {
         if (keys.contains(name))
             continue;
@@ -118,6 +123,7 @@ int SqlConnection::updateRow(const QString &table, const std::vector<std::pair<Q
     }
     if (assignments.isEmpty())
         return 0;
+    QStringList conditions;
     for (const QString &key : keys) {
         const auto it = std::ranges::find_if(row, [&](const auto &cell) { return cell.first == key; });
         if (it == row.end())
@@ -125,9 +131,11 @@ int SqlConnection::updateRow(const QString &table, const std::vector<std::pair<Q
         params.push_back(it->second);
         conditions << QStringLiteral("`%1` = ?%2").arg(key).arg(params.size());
     }
-    return execute(QStringLiteral("UPDATE OR ABORT `%1` SET %2 WHERE %3")
-                       .arg(table, assignments.join(QLatin1Char(',')), conditions.join(QStringLiteral(" AND "))),
-                   params);
+    QString &sql = m_writeStatements[QStringLiteral("UPDATE ") + table];
+    if (sql.isEmpty())
+        sql = QStringLiteral("UPDATE OR ABORT `%1` SET %2 WHERE %3")
+                  .arg(table, assignments.join(QLatin1Char(',')), conditions.join(QStringLiteral(" AND ")));
+    return execute(sql, params);
 }
 
 bool SqlConnection::inTransaction()

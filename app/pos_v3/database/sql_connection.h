@@ -4,6 +4,7 @@
 
 #include <SQLiteCpp/Database.h>
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -139,6 +140,8 @@ private:
     int updateRow(const QString &table, const std::vector<std::pair<QString, SqlValue>> &row, const QStringList &keys);
 
     SQLite::Database m_database;
+    // Insert and update texts per table and conflict rule.
+    QHash<QString, QString> m_writeStatements;
     // Declared after the database, so the statements are finalised before it closes.
     std::unordered_map<QString, CachedStatement> m_statements;
 };
