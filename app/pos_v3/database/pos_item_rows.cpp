@@ -13,6 +13,34 @@ const QString &required(const std::optional<QString> &text, const char *what)
     return *text;
 }
 
+// The drug details and their row share every field but the ingredients, under the same names.
+template<typename From, typename To>
+void copyDrugFields(const From &from, To &to)
+{
+    to.manufacturingType = from.manufacturingType;
+    to.manufacturingCompany = from.manufacturingCompany;
+    to.keywords = from.keywords;
+    to.warnings = from.warnings;
+    to.notes = from.notes;
+    to.fastMovingItem = from.fastMovingItem;
+    to.refrigeratorClass = from.refrigeratorClass;
+    to.shortageItem = from.shortageItem;
+    to.genericName = from.genericName;
+    to.company1 = from.company1;
+    to.country1 = from.country1;
+    to.company2 = from.company2;
+    to.country2 = from.country2;
+    to.drugRegistrationNumber = from.drugRegistrationNumber;
+    to.storageTemperature = from.storageTemperature;
+    to.activeIngredientsCsv = from.activeIngredientsCsv;
+    to.contractingClassification = from.contractingClassification;
+    to.contractingBlockClassification = from.contractingBlockClassification;
+    to.narcoticDrugsClassification = from.narcoticDrugsClassification;
+    to.arabicName = from.arabicName;
+    to.drugRegistrationYear = from.drugRegistrationYear;
+    to.shapeType = from.shapeType;
+}
+
 } // namespace
 
 POSItemEntity fromItem(const POSItem &item)
@@ -74,58 +102,15 @@ DrugInfoEntity fromDrugInfo(const POSItem &item)
     row.itemCode = required(item.id, "its code");
     if (!item.drugInfo)
         return row;
-    const ItemDrugInfo &info = *item.drugInfo;
-    row.manufacturingType = info.manufacturingType;
-    row.manufacturingCompany = info.manufacturingCompany;
-    row.keywords = info.keywords;
-    row.warnings = info.warnings;
-    row.notes = info.notes;
-    row.fastMovingItem = info.fastMovingItem;
-    row.refrigeratorClass = info.refrigeratorClass;
-    row.shortageItem = info.shortageItem;
-    row.genericName = info.genericName;
-    row.company1 = info.company1;
-    row.country1 = info.country1;
-    row.company2 = info.company2;
-    row.country2 = info.country2;
-    row.drugRegistrationNumber = info.drugRegistrationNumber;
-    row.storageTemperature = info.storageTemperature;
-    row.activeIngredientsCsv = info.activeIngredientsCsv;
-    row.contractingClassification = info.contractingClassification;
-    row.contractingBlockClassification = info.contractingBlockClassification;
-    row.narcoticDrugsClassification = info.narcoticDrugsClassification;
-    row.arabicName = info.arabicName;
-    row.drugRegistrationYear = info.drugRegistrationYear;
-    row.shapeType = info.shapeType;
+    copyDrugFields(*item.drugInfo, row);
     return row;
 }
 
 ItemDrugInfo toDrugInfo(const DrugInfoEntity &row, QStringList activeIngredients)
 {
     ItemDrugInfo info;
-    info.manufacturingType = row.manufacturingType;
-    info.manufacturingCompany = row.manufacturingCompany;
-    info.keywords = row.keywords;
-    info.warnings = row.warnings;
-    info.notes = row.notes;
-    info.fastMovingItem = row.fastMovingItem;
-    info.refrigeratorClass = row.refrigeratorClass;
-    info.shortageItem = row.shortageItem;
-    info.genericName = row.genericName;
-    info.company1 = row.company1;
-    info.country1 = row.country1;
-    info.company2 = row.company2;
-    info.country2 = row.country2;
-    info.drugRegistrationNumber = row.drugRegistrationNumber;
-    info.storageTemperature = row.storageTemperature;
-    info.activeIngredientsCsv = row.activeIngredientsCsv;
-    info.contractingClassification = row.contractingClassification;
-    info.contractingBlockClassification = row.contractingBlockClassification;
-    info.narcoticDrugsClassification = row.narcoticDrugsClassification;
+    copyDrugFields(row, info);
     info.activeIngredients = std::move(activeIngredients);
-    info.arabicName = row.arabicName;
-    info.drugRegistrationYear = row.drugRegistrationYear;
-    info.shapeType = row.shapeType;
     return info;
 }
 

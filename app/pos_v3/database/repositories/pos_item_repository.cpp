@@ -201,16 +201,17 @@ void POSItemRepository::setMatchedFields(const QList<Filter> &filters, const POS
 QCoro::Task<std::optional<POSItem>> POSItemRepository::tryFindByBarcode(QString barcode)
 {
     auto row = co_await m_database->itemDAO().getItemByBarcode(std::move(barcode));
-    if (!row)
-        co_return std::nullopt;
-    std::vector<POSItemEntity> rows{std::move(*row)};
-    const QList<POSItem> items = co_await mapEntities(std::move(rows));
-    co_return items.front();
+    co_return co_await loadItem(std::move(row));
 }
 
 QCoro::Task<std::optional<POSItem>> POSItemRepository::tryGetById(QString itemCode)
 {
     auto row = co_await m_database->itemDAO().getById(std::move(itemCode));
+    co_return co_await loadItem(std::move(row));
+}
+
+QCoro::Task<std::optional<POSItem>> POSItemRepository::loadItem(std::optional<POSItemEntity> row)
+{
     if (!row)
         co_return std::nullopt;
     std::vector<POSItemEntity> rows{std::move(*row)};

@@ -77,6 +77,9 @@ public:
     QCoro::Task<> save(POSItem item);
 
 private:
+    // The fully loaded item of a row found by a lookup, or none.
+    QCoro::Task<std::optional<POSItem>> loadItem(std::optional<POSItemEntity> row);
+
     LoggerWithTag m_logger = makeLogger(QStringLiteral("POS Item Repository"));
     std::shared_ptr<POSDatabase> m_database;
     POSItemBatchDAO &m_itemBatchDAO;
