@@ -104,6 +104,9 @@ QCoro::Task<std::shared_ptr<POSDatabase>> POSDatabase::open(const QString &path)
     co_await database->onWorker([database = database.get()] {
         auto connection = std::make_unique<SqlConnection>(database->m_path);
         prepareSchema(*connection);
+        // Only a file we accepted changes journal: a refused one stays as it was. A committed sale
+        // still survives power loss (FULL syncs the log at each commit), with one sync instead of several.
+        connection->executeScript(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL"));
         database->m_connection = std::move(connection);
     });
     co_return database;

@@ -26,35 +26,55 @@ SqlConnection::SqlConnection(const QString &path)
     m_database.exec("PRAGMA foreign_keys = ON");
 }
 
-SQLite::Statement SqlConnection::prepare(const QString &sql, const SqlParams &params)
+BoundStatement SqlConnection::prepare(const QString &sql, const SqlParams &params)
 {
-    SQLite::Statement statement(m_database, sql.toStdString());
-    for (std::size_t i = 0; i < params.size(); ++i)
-        params[i].bindTo(statement, int(i) + 1);
-    return statement;
+    // Texts built for a list length (one placeholder per value) vary; keep the cache small.
+    constexpr std::size_t cacheLimit = 200;
+    const auto bindAll = [&params](SQLite::Statement &statement) {
+        statement.clearBindings();
+        for (std::size_t i = 0; i < params.size(); ++i)
+            params[i].bindTo(statement, int(i) + 1);
+    };
+
+    auto found = m_statements.find(sql);
+    if (found == m_statements.end()) {
+        if (m_statements.size() >= cacheLimit)
+            std::erase_if(m_statements, [](const auto &entry) { return !entry.second.busy; });
+        found = m_statements
+                    .emplace(sql, CachedStatement{std::make_unique<SQLite::Statement>(m_database, sql.toStdString())})
+                    .first;
+    } else if (found->second.busy) {
+        // The same text while it is still stepping: a statement of its own for this use.
+        auto own = std::make_unique<SQLite::Statement>(m_database, sql.toStdString());
+        bindAll(*own);
+        return BoundStatement(std::move(own));
+    }
+    bindAll(*found->second.statement);
+    found->second.busy = true;
+    return BoundStatement(*found->second.statement, &found->second.busy);
 }
 
 std::optional<qint64> SqlConnection::queryInteger(const QString &sql, const SqlParams &params)
 {
     auto statement = prepare(sql, params);
-    if (!statement.executeStep())
+    if (!statement->executeStep())
         return std::nullopt;
-    return statement.getColumn(0).getInt64();
+    return statement->getColumn(0).getInt64();
 }
 
 QStringList SqlConnection::queryTexts(const QString &sql, const SqlParams &params)
 {
     auto statement = prepare(sql, params);
     QStringList texts;
-    while (statement.executeStep())
-        texts << QString::fromUtf8(statement.getColumn(0).getText(""));
+    while (statement->executeStep())
+        texts << QString::fromUtf8(statement->getColumn(0).getText(""));
     return texts;
 }
 
 int SqlConnection::execute(const QString &sql, const SqlParams &params)
 {
     auto statement = prepare(sql, params);
-    return statement.exec();
+    return statement->exec();
 }
 
 void SqlConnection::executeScript(const QString &sql)
@@ -65,33 +85,45 @@ void SqlConnection::executeScript(const QString &sql)
 qint64 SqlConnection::insertRow(const QString &table, const std::vector<std::pair<QString, SqlValue>> &row,
                                 OnConflict onConflict)
 {
-    QStringList names;
-    QStringList placeholders;
-    SqlParams params;
-    for (const auto &[name, value] : row) {
-        names << QLatin1Char('`') + name + QLatin1Char('`');
-        placeholders << QLatin1Char('?') + QString::number(params.size() + 1);
-        params.push_back(value);
-    }
     const QString verb = onConflict == OnConflict::Replace  ? QStringLiteral("INSERT OR REPLACE")
                          : onConflict == OnConflict::Ignore ? QStringLiteral("INSERT OR IGNORE")
                                                             : QStringLiteral("INSERT OR ABORT");
-    execute(QStringLiteral("%1 INTO `%2` (%3) VALUES (%4)")
-                .arg(verb, table, names.join(QLatin1Char(',')), placeholders.join(QLatin1Char(','))),
-            params);
+    // A table's rows always carry all its columns, so its statement text is built once.
+    QString &sql = m_writeStatements[verb + QLatin1Char(' ') + table];
+    if (sql.isEmpty()) {
+        QStringList names;
+        QStringList placeholders;
+        for (const auto &cell : row) {
+            names << QLatin1Char('`') + cell.first + QLatin1Char('`');
+            placeholders << QLatin1Char('?') + QString::number(placeholders.size() + 1);
+        }
+        sql = QStringLiteral("%1 INTO `%2` (%3) VALUES (%4)")
+                  .arg(verb, table, names.join(QLatin1Char(',')), placeholders.join(QLatin1Char(',')));
+    }
+    SqlParams params;
+    params.reserve(row.size());
+    for (const auto &cell : row)
+        params.push_back(cell.second);
+    execute(sql, params);
     return m_database.getLastInsertRowid();
 }
 
 int SqlConnection::updateRow(const QString &table, const std::vector<std::pair<QString, SqlValue>> &row,
                              const QStringList &keys)
 {
-    QStringList assignments;
-    QStringList conditions;
+    // Key columns keep their value, so they are left out of the SET: rewriting a parent key makes
+    // SQLite look for its child rows, which scans a child table that has no index on the reference.
     SqlParams params;
+    QStringList assignments;
     for (const auto &[name, value] : row) {
+        if (keys.contains(name))
+            continue;
         params.push_back(value);
         assignments << QStringLiteral("`%1` = ?%2").arg(name).arg(params.size());
     }
+    if (assignments.isEmpty())
+        return 0;
+    QStringList conditions;
     for (const QString &key : keys) {
         const auto it = std::ranges::find_if(row, [&](const auto &cell) { return cell.first == key; });
         if (it == row.end())
@@ -99,9 +131,11 @@ int SqlConnection::updateRow(const QString &table, const std::vector<std::pair<Q
         params.push_back(it->second);
         conditions << QStringLiteral("`%1` = ?%2").arg(key).arg(params.size());
     }
-    return execute(QStringLiteral("UPDATE OR ABORT `%1` SET %2 WHERE %3")
-                       .arg(table, assignments.join(QLatin1Char(',')), conditions.join(QStringLiteral(" AND "))),
-                   params);
+    QString &sql = m_writeStatements[QStringLiteral("UPDATE ") + table];
+    if (sql.isEmpty())
+        sql = QStringLiteral("UPDATE OR ABORT `%1` SET %2 WHERE %3")
+                  .arg(table, assignments.join(QLatin1Char(',')), conditions.join(QStringLiteral(" AND ")));
+    return execute(sql, params);
 }
 
 bool SqlConnection::inTransaction()

@@ -4,15 +4,42 @@
 
 #include <SQLiteCpp/Database.h>
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
+#include <unordered_map>
 #include <vector>
 
 // What an insert does when the row breaks a uniqueness constraint.
 enum class OnConflict { Abort, Replace, Ignore };
+
+// A statement ready to step, with its values bound; it is reset for its next use when this goes.
+class BoundStatement
+{
+public:
+    BoundStatement(SQLite::Statement &statement, bool *busy) : m_statement(&statement), m_busy(busy) {}
+    explicit BoundStatement(std::unique_ptr<SQLite::Statement> own) : m_own(std::move(own)), m_statement(m_own.get()) {}
+    BoundStatement(const BoundStatement &) = delete;
+    BoundStatement &operator=(const BoundStatement &) = delete;
+    ~BoundStatement()
+    {
+        m_statement->tryReset();
+        if (m_busy)
+            *m_busy = false;
+    }
+
+    SQLite::Statement &operator*() { return *m_statement; }
+    SQLite::Statement *operator->() { return m_statement; }
+
+private:
+    std::unique_ptr<SQLite::Statement> m_own;
+    SQLite::Statement *m_statement;
+    bool *m_busy = nullptr;
+};
 
 // The open SQLite connection of one organisation file. It lives on the database worker thread:
 // every method here runs there, inside a job handed over by POSDatabase.
@@ -29,8 +56,8 @@ public:
     {
         auto statement = prepare(sql, params);
         std::vector<Entity> rows;
-        while (statement.executeStep())
-            rows.push_back(entityFromRow<Entity>(statement));
+        while (statement->executeStep())
+            rows.push_back(entityFromRow<Entity>(*statement));
         return rows;
     }
 
@@ -100,9 +127,21 @@ public:
     void setUserVersion(int version);
 
 private:
-    SQLite::Statement prepare(const QString &sql, const SqlParams &params);
+    // Statements are prepared once per text and kept: the master-data writes run the same few
+    // statements hundreds of thousands of times.
+    struct CachedStatement
+    {
+        std::unique_ptr<SQLite::Statement> statement;
+        bool busy = false;
+    };
+
+    BoundStatement prepare(const QString &sql, const SqlParams &params);
     qint64 insertRow(const QString &table, const std::vector<std::pair<QString, SqlValue>> &row, OnConflict onConflict);
     int updateRow(const QString &table, const std::vector<std::pair<QString, SqlValue>> &row, const QStringList &keys);
 
     SQLite::Database m_database;
+    // Insert and update texts per table and conflict rule.
+    QHash<QString, QString> m_writeStatements;
+    // Declared after the database, so the statements are finalised before it closes.
+    std::unordered_map<QString, CachedStatement> m_statements;
 };

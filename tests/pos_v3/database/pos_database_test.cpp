@@ -50,6 +50,19 @@ TEST_F(POSDatabaseTest, NewFileHasTheFullSchemaAtVersion15)
     EXPECT_EQ(await(database->run([](SqlConnection &connection) { return connection.userVersion(); })), 15);
 }
 
+// A committed sale must survive power loss: write-ahead log with a sync at every commit.
+TEST_F(POSDatabaseTest, AcceptedFileCommitsThroughADurableWriteAheadLog)
+{
+    auto database = open();
+    const auto pragma = [&](const char *name) {
+        return await(database->run([name](SqlConnection &connection) {
+            return connection.queryTexts(QStringLiteral("PRAGMA %1").arg(QLatin1String(name)));
+        }));
+    };
+    EXPECT_EQ(pragma("journal_mode"), QStringList{"wal"});
+    EXPECT_EQ(pragma("synchronous"), QStringList{"2"});
+}
+
 TEST_F(POSDatabaseTest, EntityRoundTripKeepsNullsFlagsAndAssignsKeys)
 {
     auto database = open();

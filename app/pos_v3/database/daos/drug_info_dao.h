@@ -4,8 +4,14 @@
 #include "pos_v3/database/entities/drug_info_entity.h"
 
 // Pharmacy details of items, keyed by item code.
-class DrugInfoDAO : public POSEntityDAO<DrugInfoEntity>
+class DrugInfoDAO : public POSKeyedUpsertDAO<DrugInfoEntity, DrugInfoDAO>
 {
 public:
-    using POSEntityDAO::POSEntityDAO;
+    using POSKeyedUpsertDAO::POSKeyedUpsertDAO;
+
+    static QString lookupColumn() { return QStringLiteral("itemCode"); }
+    static QString lookupValue(const DrugInfoEntity &row) { return row.itemCode; }
+    static QString keyOf(const DrugInfoEntity &row) { return row.itemCode; }
+
+    QCoro::Task<std::vector<DrugInfoEntity>> getByItemCodes(const QStringList &itemCodes) { return rowsOfItems(itemCodes); }
 };

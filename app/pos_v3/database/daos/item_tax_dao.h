@@ -3,9 +3,15 @@
 #include "pos_v3/database/daos/pos_entity_dao.h"
 #include "pos_v3/database/entities/item_tax_entity.h"
 
-// Taxes of items.
-class ItemTaxDAO : public POSEntityDAO<ItemTaxEntity>
+// Taxes of items, one row per item and tax.
+class ItemTaxDAO : public POSKeyedUpsertDAO<ItemTaxEntity, ItemTaxDAO>
 {
 public:
-    using POSEntityDAO::POSEntityDAO;
+    using POSKeyedUpsertDAO::POSKeyedUpsertDAO;
+
+    static QString lookupColumn() { return QStringLiteral("itemCode"); }
+    static QString lookupValue(const ItemTaxEntity &row) { return row.itemCode; }
+    static QString keyOf(const ItemTaxEntity &row) { return row.itemCode + QChar(0x1f) + row.id; }
+
+    QCoro::Task<std::vector<ItemTaxEntity>> getByItemCodes(const QStringList &itemCodes) { return rowsOfItems(itemCodes); }
 };

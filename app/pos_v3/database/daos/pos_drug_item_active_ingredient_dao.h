@@ -4,8 +4,21 @@
 #include "pos_v3/database/entities/pos_drug_item_active_ingredient_entity.h"
 
 // Active ingredients of drug items, keyed by item code and ingredient.
-class POSDrugItemActiveIngredientDAO : public POSEntityDAO<POSDrugItemActiveIngredientEntity>
+class POSDrugItemActiveIngredientDAO
+    : public POSKeyedUpsertDAO<POSDrugItemActiveIngredientEntity, POSDrugItemActiveIngredientDAO>
 {
 public:
-    using POSEntityDAO::POSEntityDAO;
+    using POSKeyedUpsertDAO::POSKeyedUpsertDAO;
+
+    static QString lookupColumn() { return QStringLiteral("itemCode"); }
+    static QString lookupValue(const POSDrugItemActiveIngredientEntity &row) { return row.itemCode; }
+    static QString keyOf(const POSDrugItemActiveIngredientEntity &row)
+    {
+        return row.itemCode + QChar(0x1f) + row.drugActiveIngredient;
+    }
+
+    QCoro::Task<std::vector<POSDrugItemActiveIngredientEntity>> getByItemCodes(const QStringList &itemCodes)
+    {
+        return rowsOfItems(itemCodes);
+    }
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pos_v3/database/pos_dao.h"
+#include "pos_v3/database/sql_helpers.h"
 
 // A DAO of one table with the shared single-row writes: insert (abort on a constraint violation,
 // answers the new row id) and update (every column, NULLs included, by the table's key).
@@ -58,8 +59,7 @@ public:
     static void saveEntities(SqlConnection &connection, std::vector<Entity> &entities)
     {
         connection.transaction([&entities](SqlConnection &inTransaction) {
-            for (Entity &entity : entities)
-                insertOrUpdate(inTransaction, entity);
+            upsertList<Entity, POSUpsertDAO>(inTransaction, entities, StoredDuplicates::Fail);
         });
     }
     QCoro::Task<> saveEntities(std::vector<Entity> entities)
@@ -68,8 +68,11 @@ public:
             [entities = std::move(entities)](SqlConnection &connection) mutable { saveEntities(connection, entities); });
     }
 
-private:
-    static QString selectByKey()
+    // The business key as the list upsert reads it.
+    static QString lookupValue(const Entity &entity) { return entity.*BusinessKey; }
+    static QString keyOf(const Entity &entity) { return entity.*BusinessKey; }
+
+    static QString lookupColumn()
     {
         QString keyColumn;
         std::apply(
@@ -83,6 +86,47 @@ private:
                 (match(columns), ...);
             },
             Entity::columns());
-        return QStringLiteral("SELECT * FROM %1 WHERE %2 = ?1").arg(QString::fromUtf8(Entity::tableName), keyColumn);
+        return keyColumn;
+    }
+
+private:
+    static QString selectByKey()
+    {
+        return QStringLiteral("SELECT * FROM %1 WHERE %2 = ?1").arg(QString::fromUtf8(Entity::tableName), lookupColumn());
+    }
+};
+
+// A table of the item master data written by upsert on a business key of one or more columns
+// (Keyed: lookupColumn(), lookupValue(row), keyOf(row); see upsertList). A stored row keeps its key
+// and takes every column from the row; the first stored row of a key is the one rewritten.
+template<SqlEntity Entity, typename Keyed>
+class POSKeyedUpsertDAO : public POSEntityDAO<Entity>
+{
+public:
+    using POSEntityDAO<Entity>::POSEntityDAO;
+
+    // Upserts the list in order in one transaction (the caller's when one is open): all or nothing.
+    static void saveEntities(SqlConnection &connection, std::vector<Entity> &rows)
+    {
+        connection.transaction([&rows](SqlConnection &inTransaction) {
+            upsertList<Entity, Keyed>(inTransaction, rows, StoredDuplicates::FirstWins);
+        });
+    }
+    QCoro::Task<> saveEntities(std::vector<Entity> rows)
+    {
+        return this->database().run(
+            [rows = std::move(rows)](SqlConnection &connection) mutable { saveEntities(connection, rows); });
+    }
+    QCoro::Task<> insertOrUpdate(Entity row) { return saveEntities(std::vector<Entity>{std::move(row)}); }
+
+protected:
+    // The rows of a set of items, one bound placeholder per code; an empty "IN ()" matches no row.
+    QCoro::Task<std::vector<Entity>> rowsOfItems(const QStringList &itemCodes)
+    {
+        SqlParams params(itemCodes.cbegin(), itemCodes.cend());
+        return this->template query<Entity>(QStringLiteral("SELECT * FROM %1 WHERE itemCode IN (%2)")
+                                                .arg(QLatin1String(Entity::tableName),
+                                                     numberedPlaceholders(itemCodes.size(), 1)),
+                                            std::move(params));
     }
 };

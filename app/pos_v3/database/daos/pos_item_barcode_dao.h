@@ -3,9 +3,18 @@
 #include "pos_v3/database/daos/pos_entity_dao.h"
 #include "pos_v3/database/entities/pos_item_barcode_entity.h"
 
-// Barcodes of items.
-class POSItemBarcodeDAO : public POSEntityDAO<POSItemBarcodeEntity>
+// Barcodes of items, one row per barcode and item.
+class POSItemBarcodeDAO : public POSKeyedUpsertDAO<POSItemBarcodeEntity, POSItemBarcodeDAO>
 {
 public:
-    using POSEntityDAO::POSEntityDAO;
+    using POSKeyedUpsertDAO::POSKeyedUpsertDAO;
+
+    static QString lookupColumn() { return QStringLiteral("itemCode"); }
+    static QString lookupValue(const POSItemBarcodeEntity &row) { return row.itemCode; }
+    static QString keyOf(const POSItemBarcodeEntity &row) { return row.barcode + QChar(0x1f) + row.itemCode; }
+
+    QCoro::Task<std::vector<POSItemBarcodeEntity>> getByItemCodes(const QStringList &itemCodes)
+    {
+        return rowsOfItems(itemCodes);
+    }
 };

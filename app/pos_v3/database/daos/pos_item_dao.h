@@ -4,8 +4,26 @@
 #include "pos_v3/database/entities/pos_item_entity.h"
 
 // Catalogue items, keyed by item code.
-class POSItemDAO : public POSEntityDAO<POSItemEntity>
+class POSItemDAO : public POSKeyedUpsertDAO<POSItemEntity, POSItemDAO>
 {
 public:
-    using POSEntityDAO::POSEntityDAO;
+    using POSKeyedUpsertDAO::POSKeyedUpsertDAO;
+
+    static QString lookupColumn() { return QStringLiteral("itemCode"); }
+    static QString lookupValue(const POSItemEntity &row) { return row.itemCode; }
+    static QString keyOf(const POSItemEntity &row) { return row.itemCode; }
+
+    QCoro::Task<std::optional<POSItemEntity>> getById(QString itemCode)
+    {
+        return queryOne<POSItemEntity>(QStringLiteral("SELECT * FROM POSItemEntity WHERE itemCode = ?1"), {itemCode});
+    }
+
+    // Exact and case-sensitive; when several items share the barcode the first found wins.
+    QCoro::Task<std::optional<POSItemEntity>> getItemByBarcode(QString barcode)
+    {
+        return queryOne<POSItemEntity>(
+            QStringLiteral("SELECT e.* FROM POSItemEntity AS e JOIN POSItemBarcodeEntity AS b "
+                           "ON e.itemCode = b.itemCode WHERE b.barcode = ?1 LIMIT 1"),
+            {barcode});
+    }
 };

@@ -13,3 +13,22 @@ QCoro::Task<std::optional<POSItemSerialEntity>> POSItemSerialDAO::getSerialWithI
                        "AND status == 'Active'"),
         {itemCode, serialNumber});
 }
+
+QCoro::Task<std::vector<POSItemSerialEntity>> POSItemSerialDAO::getSerialsByItemCode(QString itemCode,
+                                                                                    QString serialText)
+{
+    return query<POSItemSerialEntity>(
+        QStringLiteral("SELECT * FROM POSItemSerialEntity WHERE itemCode = ?1 AND serialNumber LIKE '%' || ?2 || '%' "
+                       "AND status == 'Active'"),
+        {itemCode, serialText});
+}
+
+QCoro::Task<std::vector<POSItemSerialEntity>> POSItemSerialDAO::getSerialByBatchCode(QString itemCode,
+                                                                                    QString serialText,
+                                                                                    QString batchText)
+{
+    return query<POSItemSerialEntity>(
+        QStringLiteral("SELECT * FROM POSItemSerialEntity WHERE itemCode = ?1 AND serialNumber LIKE '%' || ?2 || '%' "
+                       "AND batchNumber LIKE '%' || ?3 || '%' AND status == 'Active'"),
+        {itemCode, serialText, batchText});
+}

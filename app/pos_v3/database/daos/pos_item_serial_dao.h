@@ -14,4 +14,11 @@ public:
 
     // The item's serial with that number while it is still "Active".
     QCoro::Task<std::optional<POSItemSerialEntity>> getSerialWithItemCode(QString itemCode, QString serialNumber);
+
+    // The item's active serials whose number contains the serial text (LIKE: "%" and "_" are wildcards,
+    // ASCII letters match in either case).
+    QCoro::Task<std::vector<POSItemSerialEntity>> getSerialsByItemCode(QString itemCode, QString serialText);
+    // The same, only those whose batch number also contains the batch text.
+    QCoro::Task<std::vector<POSItemSerialEntity>> getSerialByBatchCode(QString itemCode, QString serialText,
+                                                                       QString batchText);
 };

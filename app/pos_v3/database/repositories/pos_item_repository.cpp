@@ -1,15 +1,272 @@
 #include "pos_item_repository.h"
 
+#include "pos_v3/database/daos/drug_info_dao.h"
+#include "pos_v3/database/daos/item_tax_dao.h"
+#include "pos_v3/database/daos/pos_drug_item_active_ingredient_dao.h"
+#include "pos_v3/database/daos/pos_item_barcode_dao.h"
 #include "pos_v3/database/daos/pos_item_batch_dao.h"
+#include "pos_v3/database/daos/pos_item_dao.h"
+#include "pos_v3/database/daos/pos_item_price_dao.h"
 #include "pos_v3/database/daos/pos_item_serial_dao.h"
+#include "pos_v3/database/daos/pos_item_unit_of_measurement_dao.h"
+#include "pos_v3/database/list_to_map.h"
+#include "pos_v3/database/pos_item_rows.h"
 
 #include <ranges>
+#include <stdexcept>
+
+namespace {
+
+// The search statement with every value bound; filter columns are checked against the view's columns first.
+struct ItemSearch
+{
+    QString sql;
+    SqlParams params;
+};
+
+ItemSearch itemSearch(int pageSize, const QList<Filter> &filters, bool hideUnavailableItems, int offset,
+                      const QList<LocalizedObject> &itemGroups, const QString &searchMode)
+{
+    for (const Filter &filter : filters) {
+        if (!POSItemRepository::searchableColumns().contains(filter.column))
+            throw std::invalid_argument("The item search cannot filter on \"" + filter.column.toStdString() + "\".");
+    }
+    const bool advanced = searchMode == POSItemRepository::advancedSearch;
+    if (!advanced && searchMode != POSItemRepository::standardSearch)
+        throw std::invalid_argument("Unknown item search mode \"" + searchMode.toStdString() + "\".");
+
+    ItemSearch search;
+    const auto bind = [&search](SqlValue value) {
+        search.params.push_back(std::move(value));
+        return QLatin1Char('?') + QString::number(search.params.size());
+    };
+
+    // No group at all compares with one empty id, so only items of an empty group id qualify.
+    QStringList groupPlaceholders;
+    for (const LocalizedObject &group : itemGroups)
+        groupPlaceholders << bind(group.id.value_or(QString()));
+    if (groupPlaceholders.isEmpty())
+        groupPlaceholders << bind(QString());
+
+    QStringList conditions{
+        QStringLiteral("itemGroupId IN (%1)").arg(groupPlaceholders.join(QLatin1Char(','))),
+        QStringLiteral("(status = 'Active' OR status IS NULL)"),
+        QStringLiteral("(expiryDate IS NULL OR expiryDate >= Date())"),
+    };
+    if (hideUnavailableItems)
+        conditions << QStringLiteral("quantity > 0.0");
+
+    QStringList filterConditions;
+    for (const Filter &filter : filters) {
+        const QString match =
+            QStringLiteral("%1 LIKE '%' || %2 || '%'").arg(filter.column, bind(filter.value.toLower()));
+        filterConditions << (advanced && filter.value.isEmpty()
+                                 ? QStringLiteral("(%1 OR %2 IS NULL)").arg(match, filter.column)
+                                 : match);
+    }
+    if (!filterConditions.isEmpty())
+        conditions << QLatin1Char('(') + filterConditions.join(advanced ? QStringLiteral(" AND ") : QStringLiteral(" OR "))
+                          + QLatin1Char(')');
+
+    // Explicit order by item code keeps consecutive pages consecutive slices.
+    search.sql = QStringLiteral("SELECT * FROM POSItemView WHERE %1 GROUP BY id ORDER BY id LIMIT %2 OFFSET %3")
+                     .arg(conditions.join(QStringLiteral(" AND ")), bind(pageSize), bind(offset));
+    return search;
+}
+
+QStringList itemCodesOf(const std::vector<POSItemEntity> &rows)
+{
+    QStringList codes;
+    codes.reserve(qsizetype(rows.size()));
+    for (const POSItemEntity &row : rows)
+        codes << row.itemCode;
+    return codes;
+}
+
+template<typename Row, typename Convert>
+auto convertAll(const QList<Row> &rows, Convert convert)
+{
+    QList<std::invoke_result_t<Convert &, const Row &>> converted;
+    converted.reserve(rows.size());
+    for (const Row &row : rows)
+        converted.append(convert(row));
+    return converted;
+}
+
+template<typename Row>
+std::vector<Row> toVector(const QList<Row> &rows)
+{
+    return std::vector<Row>(rows.cbegin(), rows.cend());
+}
+
+// The items of the rows, in order, each with the child rows of its code.
+QList<POSItem> assembleItems(const std::vector<POSItemEntity> &rows, const std::vector<ItemTaxEntity> &taxes,
+                             const std::vector<POSItemBarcodeEntity> &barcodes, const std::vector<DrugInfoEntity> &drugs,
+                             const std::vector<POSItemUnitOfMeasurementEntity> &units,
+                             const std::vector<POSDrugItemActiveIngredientEntity> &ingredients)
+{
+    const auto taxesOf = listToMap(taxes, [](const auto &row) { return row.itemCode; });
+    const auto barcodesOf = listToMap(barcodes, [](const auto &row) { return row.itemCode; });
+    const auto drugsOf = listToMap(drugs, [](const auto &row) { return row.itemCode; });
+    const auto unitsOf = listToMap(units, [](const auto &row) { return row.itemCode; });
+    const auto ingredientsOf = listToMap(ingredients, [](const auto &row) { return row.itemCode; });
+
+    QList<POSItem> items;
+    items.reserve(qsizetype(rows.size()));
+    for (const POSItemEntity &row : rows) {
+        std::optional<ItemDrugInfo> drugInfo;
+        if (const auto drugRows = drugsOf.value(row.itemCode); !drugRows.isEmpty()) {
+            drugInfo = POSItemRows::toDrugInfo(
+                drugRows.front(), convertAll(ingredientsOf.value(row.itemCode),
+                                             [](const auto &ingredient) { return ingredient.drugActiveIngredient; }));
+        }
+        items.append(POSItemRows::toItem(
+            row, convertAll(taxesOf.value(row.itemCode), POSItemRows::toTax),
+            convertAll(barcodesOf.value(row.itemCode), [](const auto &barcode) { return barcode.barcode; }),
+            std::move(drugInfo), convertAll(unitsOf.value(row.itemCode), POSItemRows::toUnit)));
+    }
+    return items;
+}
+
+} // namespace
 
 POSItemRepository::POSItemRepository(std::shared_ptr<POSDatabase> database)
     : m_database(std::move(database)),
       m_itemBatchDAO(m_database->itemBatchDAO()),
       m_itemSerialDAO(m_database->itemSerialDAO())
 {
+}
+
+const QStringList &POSItemRepository::searchableColumns()
+{
+    static const QStringList columns = [] {
+        QStringList names;
+        std::apply([&names](const auto &...columns) { ((names << QString::fromUtf8(columns.name)), ...); },
+                   POSItemView::columns());
+        return names;
+    }();
+    return columns;
+}
+
+QCoro::Task<QList<SearchItemResult>> POSItemRepository::searchItems(int pageSize, QList<Filter> filters,
+                                                                    bool hideUnavailableItems, int offset,
+                                                                    QList<LocalizedObject> itemGroups,
+                                                                    QString searchMode)
+{
+    const ItemSearch search = itemSearch(pageSize, filters, hideUnavailableItems, offset, itemGroups, searchMode);
+    auto query = m_database->run(
+        [search](SqlConnection &connection) { return connection.query<POSItemView>(search.sql, search.params); });
+    const std::vector<POSItemView> rows = co_await std::move(query);
+    m_logger.info(QString::number(rows.size()) + QStringLiteral(" record(s) from query: ") + search.sql);
+
+    std::vector<POSItemEntity> itemRows;
+    QList<QMap<QString, QString>> matched;
+    for (const POSItemView &row : rows) {
+        QMap<QString, QString> fields;
+        setMatchedFields(filters, row, fields);
+        matched.append(fields);
+        auto itemRow = co_await m_database->itemDAO().getById(row.id);
+        if (!itemRow)
+            throw std::runtime_error("The item " + row.id.toStdString() + " of the search has no stored row.");
+        itemRows.push_back(std::move(*itemRow));
+    }
+
+    const QList<POSItem> items = co_await mapEntities(std::move(itemRows));
+    QList<SearchItemResult> results;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        SearchItemResult result{items.at(i), std::nullopt};
+        if (!matched.at(i).isEmpty())
+            result.matchedFields = matched.at(i);
+        results.append(std::move(result));
+    }
+    co_return results;
+}
+
+void POSItemRepository::setMatchedFields(const QList<Filter> &filters, const POSItemView &row,
+                                         QMap<QString, QString> &matchedFields)
+{
+    if (filters.size() > 2 && !filters.at(2).value.isEmpty() && row.batchNumber
+        && filters.at(2).value.toLower() == row.batchNumber->toLower()) {
+        matchedFields.clear();
+        matchedFields.insert(QStringLiteral("batchNumber"), *row.batchNumber);
+        return;
+    }
+    if (filters.size() > 4 && !filters.at(4).value.isEmpty() && row.serialNumber
+        && row.serialNumber->toLower().contains(filters.at(4).value.toLower())) {
+        matchedFields.clear();
+        matchedFields.insert(QStringLiteral("serialNumber"), *row.serialNumber);
+    }
+}
+
+QCoro::Task<std::optional<POSItem>> POSItemRepository::tryFindByBarcode(QString barcode)
+{
+    auto row = co_await m_database->itemDAO().getItemByBarcode(std::move(barcode));
+    co_return co_await loadItem(std::move(row));
+}
+
+QCoro::Task<std::optional<POSItem>> POSItemRepository::tryGetById(QString itemCode)
+{
+    auto row = co_await m_database->itemDAO().getById(std::move(itemCode));
+    co_return co_await loadItem(std::move(row));
+}
+
+QCoro::Task<std::optional<POSItem>> POSItemRepository::loadItem(std::optional<POSItemEntity> row)
+{
+    if (!row)
+        co_return std::nullopt;
+    std::vector<POSItemEntity> rows{std::move(*row)};
+    const QList<POSItem> items = co_await mapEntities(std::move(rows));
+    co_return items.front();
+}
+
+QCoro::Task<QList<POSItem>> POSItemRepository::mapEntities(std::vector<POSItemEntity> rows)
+{
+    const QStringList codes = itemCodesOf(rows);
+    const auto taxes = co_await m_database->itemTaxDAO().getByItemCodes(codes);
+    const auto barcodes = co_await m_database->itemBarcodeDAO().getByItemCodes(codes);
+    const auto drugs = co_await m_database->drugItemDAO().getByItemCodes(codes);
+    const auto units = co_await m_database->itemUnitOfMeasurementDAO().getByItemCodes(codes);
+    const auto ingredients = co_await m_database->drugItemActiveIngredientDAO().getByItemCodes(codes);
+
+    co_return assembleItems(rows, taxes, barcodes, drugs, units, ingredients);
+}
+
+QCoro::Task<std::optional<ItemPrice>> POSItemRepository::getItemPrice(QString itemCode, QString batchId)
+{
+    const auto row = co_await m_database->itemPriceDAO().getItemPrice(std::move(itemCode), std::move(batchId));
+    if (!row)
+        co_return std::nullopt;
+    co_return POSItemRows::toPrice(*row);
+}
+
+QCoro::Task<std::optional<ItemUnitOfMeasurement>> POSItemRepository::getUnitOfMeasurement(QString unitName,
+                                                                                         QString itemCode)
+{
+    const auto row = co_await m_database->itemUnitOfMeasurementDAO().getUomByItemCode(std::move(unitName),
+                                                                                      std::move(itemCode));
+    if (!row)
+        co_return std::nullopt;
+    co_return POSItemRows::toUnit(*row);
+}
+
+QCoro::Task<std::vector<POSItemUnitOfMeasurementEntity>> POSItemRepository::getItemUnitOfMeasures(QString itemCode)
+{
+    co_return co_await m_database->itemUnitOfMeasurementDAO().getByItemCode(std::move(itemCode));
+}
+
+QCoro::Task<QList<POSSerial>> POSItemRepository::getSerialsByItemCode(QString itemCode, QString serialText,
+                                                                      QString batchText)
+{
+    std::vector<POSItemSerialEntity> rows;
+    if (batchText.isEmpty())
+        rows = co_await m_itemSerialDAO.getSerialsByItemCode(std::move(itemCode), std::move(serialText));
+    else
+        rows = co_await m_itemSerialDAO.getSerialByBatchCode(std::move(itemCode), std::move(serialText),
+                                                             std::move(batchText));
+    QList<POSSerial> serials;
+    for (const POSItemSerialEntity &row : rows)
+        serials.append(POSItemRows::toSerial(row));
+    co_return serials;
 }
 
 QCoro::Task<std::vector<POSBatch>> POSItemRepository::getBatchesByItemCode(QString itemCode, QString batchText)
@@ -31,4 +288,59 @@ QCoro::Task<std::optional<POSBatch>> POSItemRepository::getBatchWithSpecificSeri
     if (!batch)
         co_return std::nullopt;
     co_return toDomainModel(*batch);
+}
+
+QCoro::Task<> POSItemRepository::saveItems(QList<POSItem> items)
+{
+    std::vector<POSItemEntity> itemRows;
+    std::vector<ItemTaxEntity> taxRows;
+    std::vector<DrugInfoEntity> drugRows;
+    std::vector<POSItemBarcodeEntity> barcodeRows;
+    std::vector<POSDrugItemActiveIngredientEntity> ingredientRows;
+    std::vector<POSItemUnitOfMeasurementEntity> unitRows;
+    for (const POSItem &item : items) {
+        itemRows.push_back(POSItemRows::fromItem(item));
+        const QString &itemCode = itemRows.back().itemCode;
+        for (const ItemTax &tax : item.taxes)
+            taxRows.push_back(POSItemRows::fromTax(tax, itemCode));
+        drugRows.push_back(POSItemRows::fromDrugInfo(item));
+        for (const QString &barcode : item.barcodes)
+            barcodeRows.push_back(POSItemRows::fromBarcode(barcode, itemCode));
+        if (item.drugInfo) {
+            for (const QString &ingredient : item.drugInfo->activeIngredients)
+                ingredientRows.push_back(POSItemRows::fromIngredient(itemCode, ingredient));
+        }
+        for (const ItemUnitOfMeasurement &unit : item.uoms)
+            unitRows.push_back(POSItemRows::fromUnit(unit));
+    }
+    co_await m_database->itemDAO().saveEntities(std::move(itemRows));
+    co_await m_database->itemTaxDAO().saveEntities(std::move(taxRows));
+    co_await m_database->drugItemDAO().saveEntities(std::move(drugRows));
+    co_await m_database->itemBarcodeDAO().saveEntities(std::move(barcodeRows));
+    co_await m_database->drugItemActiveIngredientDAO().saveEntities(std::move(ingredientRows));
+    co_await m_database->itemUnitOfMeasurementDAO().saveEntities(std::move(unitRows));
+}
+
+QCoro::Task<> POSItemRepository::saveItemPrices(QList<ItemPrice> prices)
+{
+    auto rows = toVector(convertAll(prices, POSItemRows::fromPrice));
+    co_await m_database->itemPriceDAO().saveEntities(std::move(rows));
+}
+
+QCoro::Task<> POSItemRepository::saveBatches(QList<POSBatch> batches)
+{
+    auto rows = toVector(convertAll(batches, POSItemRows::fromBatch));
+    co_await m_itemBatchDAO.saveEntities(std::move(rows));
+}
+
+QCoro::Task<> POSItemRepository::saveSerials(QList<POSSerial> serials)
+{
+    auto rows = toVector(convertAll(serials, POSItemRows::fromSerial));
+    co_await m_itemSerialDAO.saveEntities(std::move(rows));
+}
+
+QCoro::Task<> POSItemRepository::save(POSItem item)
+{
+    std::vector<POSItemEntity> rows{POSItemRows::fromItem(item)};
+    co_await m_database->itemDAO().saveEntities(std::move(rows));
 }

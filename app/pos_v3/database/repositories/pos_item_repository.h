@@ -1,9 +1,21 @@
 #pragma once
 
+#include "logger_with_tag.h"
+#include "pos_v3/database/entities/pos_item_entity.h"
+#include "pos_v3/database/entities/pos_item_unit_of_measurement_entity.h"
+#include "pos_v3/database/entities/pos_item_view.h"
 #include "pos_v3/database/pos_batch.h"
 #include "pos_v3/database/pos_database.h"
+#include "pos_v3/models/filter.h"
+#include "pos_v3/models/item_price.h"
+#include "pos_v3/models/pos_item.h"
+#include "pos_v3/models/pos_serial.h"
+#include "pos_v3/models/search_item_result.h"
 
 #include <QCoroTask>
+#include <QList>
+#include <QMap>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -12,18 +24,63 @@
 class POSItemBatchDAO;
 class POSItemSerialDAO;
 
-// The item master data of the open profile: here the batch choices of an item for the cart.
+// The item master data of the open profile: the item search and lookups of the sales screen, the
+// batch and serial choices of the cart, and the writes of the master-data download.
 class POSItemRepository
 {
 public:
+    // "Standard": any filter may match; "Advanced": every filter with a value must match.
+    static inline const QString standardSearch = QStringLiteral("Standard");
+    static inline const QString advancedSearch = QStringLiteral("Advanced");
+
     explicit POSItemRepository(std::shared_ptr<POSDatabase> database);
+
+    // The columns of the item view a filter may name; any other is refused before a statement is built.
+    [[nodiscard]] static const QStringList &searchableColumns();
+
+    // One page of items in the given groups, by item code: serials active or none, batches unexpired or
+    // none, in stock when asked; each with the batch or serial number its search text named.
+    QCoro::Task<QList<SearchItemResult>> searchItems(int pageSize, QList<Filter> filters, bool hideUnavailableItems,
+                                                     int offset, QList<LocalizedObject> itemGroups,
+                                                     QString searchMode);
+
+    // The batch number (third filter, equal ignoring case) or else the serial number (fifth filter,
+    // contained ignoring case) of the row that the search named; empty when it named neither.
+    static void setMatchedFields(const QList<Filter> &filters, const POSItemView &row,
+                                 QMap<QString, QString> &matchedFields);
+
+    QCoro::Task<std::optional<POSItem>> tryFindByBarcode(QString barcode);
+    QCoro::Task<std::optional<POSItem>> tryGetById(QString itemCode);
+    // The items of the rows, in order, with their taxes, barcodes, drug details and units: four queries.
+    QCoro::Task<QList<POSItem>> mapEntities(std::vector<POSItemEntity> rows);
+
+    QCoro::Task<std::optional<ItemPrice>> getItemPrice(QString itemCode, QString batchId);
+    QCoro::Task<std::optional<ItemUnitOfMeasurement>> getUnitOfMeasurement(QString unitName, QString itemCode);
+    QCoro::Task<std::vector<POSItemUnitOfMeasurementEntity>> getItemUnitOfMeasures(QString itemCode);
+    // The item's active serials containing the serial text, within batches containing the batch text
+    // when one is given.
+    QCoro::Task<QList<POSSerial>> getSerialsByItemCode(QString itemCode, QString serialText, QString batchText);
 
     // The item's unexpired batches whose id contains the text; an empty text gives all of them.
     QCoro::Task<std::vector<POSBatch>> getBatchesByItemCode(QString itemCode, QString batchText);
     // The batch that an active serial of the item points to, or none.
     QCoro::Task<std::optional<POSBatch>> getBatchWithSpecificSerial(QString itemCode, QString serialNumber);
 
+    // Items, then their taxes, drug details, barcodes, ingredients and units: six transactions in that
+    // order; a failure keeps the lists committed before it. Nothing the service stops sending is deleted.
+    QCoro::Task<> saveItems(QList<POSItem> items);
+    QCoro::Task<> saveItemPrices(QList<ItemPrice> prices);
+    // Items must be stored before their batches and serials.
+    QCoro::Task<> saveBatches(QList<POSBatch> batches);
+    QCoro::Task<> saveSerials(QList<POSSerial> serials);
+    // Rewrites the item row alone (the stock after a return).
+    QCoro::Task<> save(POSItem item);
+
 private:
+    // The fully loaded item of a row found by a lookup, or none.
+    QCoro::Task<std::optional<POSItem>> loadItem(std::optional<POSItemEntity> row);
+
+    LoggerWithTag m_logger = makeLogger(QStringLiteral("POS Item Repository"));
     std::shared_ptr<POSDatabase> m_database;
     POSItemBatchDAO &m_itemBatchDAO;
     POSItemSerialDAO &m_itemSerialDAO;

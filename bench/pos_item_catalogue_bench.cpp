@@ -1,0 +1,332 @@
+// Stores a pharmacy catalogue of 100,000 items through the item repository, beside a plain SQLite
+// prepared-insert loop writing the same rows, then times item searches at 10,000 and 100,000 items
+// and barcode lookups.
+//
+// Ratios per item: 1 tax, 1.3 barcodes, 1.5 units, 1.5 prices; 70% drugs with 1.5 active ingredients;
+// 60% batch-tracked with 2 batches (one in ten expired); 5% serial-tracked with 5 serials.
+
+#include "pos_v3/database/pos_database.h"
+#include "pos_v3/database/repositories/pos_item_repository.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <QCoroTask>
+
+#include <SQLiteCpp/Statement.h>
+#include <SQLiteCpp/Transaction.h>
+
+#include <algorithm>
+#include <functional>
+#include <random>
+
+namespace {
+
+constexpr int pageSize = 1000;
+constexpr int groupCount = 20;
+const QStringList words{"Para", "Amoxi", "Ibupro", "Cefa", "Metfor", "Losar", "Omepra", "Panto", "Vita", "Zinc"};
+
+struct Page
+{
+    QList<POSItem> items;
+    QList<ItemPrice> prices;
+    QList<POSBatch> batches;
+    QList<POSSerial> serials;
+};
+
+QString code(int number)
+{
+    return QStringLiteral("ITEM-%1").arg(number, 6, 10, QLatin1Char('0'));
+}
+
+QString barcode(int number, int which)
+{
+    return QStringLiteral("622%1%2").arg(number, 9, 10, QLatin1Char('0')).arg(which);
+}
+
+QString batchId(int number, int which)
+{
+    return QStringLiteral("B%1-%2").arg(number, 6, 10, QLatin1Char('0')).arg(which);
+}
+
+Page page(int first, int count)
+{
+    const QString today = QDateTime::currentDateTimeUtc().date().toString(Qt::ISODate);
+    const QString expired = QDateTime::currentDateTimeUtc().date().addDays(-30).toString(Qt::ISODate);
+    const QString valid = QDateTime::currentDateTimeUtc().date().addYears(2).toString(Qt::ISODate);
+    Page page;
+    for (int number = first; number < first + count; ++number) {
+        const QString itemCode = code(number);
+        POSItem item(itemCode, words.at(number % words.size()) + QStringLiteral(" %1 mg tablets").arg(number % 997));
+        item.itemGroup = LocalizedObject(QStringLiteral("GROUP-%1").arg(number % groupCount), QString());
+        item.priceListRate = 5 + number % 300;
+        item.quantity = number % 9 == 0 ? 0 : number % 120;
+        item.defaultUOM = QStringLiteral("Box");
+        item.description = QStringLiteral("Pack of %1").arg(number % 30 + 1);
+        item.isBatchRequired = number % 10 < 6;
+        item.isSerialRequired = number % 20 == 7;
+        item.taxes = {ItemTax{QStringLiteral("VAT"), 14, itemCode}};
+        item.barcodes = {barcode(number, 0)};
+        if (number % 10 < 3)
+            item.barcodes << barcode(number, 1);
+        item.uoms = {ItemUnitOfMeasurement{itemCode, QStringLiteral("Box"), 1}};
+        if (number % 2 == 0)
+            item.uoms << ItemUnitOfMeasurement{itemCode, QStringLiteral("Strip"), 0.1};
+        if (number % 10 < 7) {
+            ItemDrugInfo &info = item.drugInfo.emplace();
+            info.genericName = words.at(number % words.size());
+            info.activeIngredients = {QStringLiteral("ING-%1").arg(number % 400)};
+            if (number % 2 == 0)
+                info.activeIngredients << QStringLiteral("ING-%1").arg(number % 400 + 400);
+        }
+        page.items.append(item);
+        page.prices.append(ItemPrice{QStringLiteral("PRICE-%1").arg(number), itemCode, std::nullopt,
+                                     QStringLiteral("Box"), QStringLiteral("EGP"), item.priceListRate,
+                                     QStringLiteral("Retail")});
+        if (item.isBatchRequired) {
+            for (int which = 0; which < 2; ++which) {
+                const bool isExpired = which == 0 && number % 10 == 0;
+                page.batches.append(POSBatch{batchId(number, which), today, isExpired ? expired : valid, itemCode, 20});
+            }
+            if (number % 2 == 0)
+                page.prices.append(ItemPrice{QStringLiteral("PRICE-%1-B").arg(number), itemCode, batchId(number, 1),
+                                             QStringLiteral("Box"), QStringLiteral("EGP"), item.priceListRate + 1,
+                                             QStringLiteral("Retail")});
+        }
+        if (item.isSerialRequired) {
+            for (int which = 0; which < 5; ++which)
+                page.serials.append(POSSerial{QStringLiteral("SN%1-%2").arg(number).arg(which), itemCode,
+                                              item.isBatchRequired ? std::optional(batchId(number, 1)) : std::nullopt,
+                                              which == 0 ? QStringLiteral("Delivered") : QStringLiteral("Active")});
+        }
+    }
+    return page;
+}
+
+QCoro::Task<> storeThroughRepository(POSItemRepository &repository, int first, int count)
+{
+    for (int start = first; start < first + count; start += pageSize) {
+        const Page rows = page(start, std::min(pageSize, first + count - start));
+        co_await repository.saveItems(rows.items);
+        co_await repository.saveItemPrices(rows.prices);
+        co_await repository.saveBatches(rows.batches);
+        co_await repository.saveSerials(rows.serials);
+    }
+}
+
+// The same rows with one prepared insert per table and one transaction per page: the floor for this machine.
+void storePlain(SQLite::Database &database, int count)
+{
+    SQLite::Statement item(database, "INSERT INTO POSItemEntity VALUES (?,?,?,?,?,NULL,NULL,NULL,0,?,?,?,?,NULL)");
+    SQLite::Statement tax(database, "INSERT INTO ItemTaxEntity (itemCode,id,rate) VALUES (?,?,?)");
+    SQLite::Statement drug(database, "INSERT INTO DrugInfoEntity (itemCode,genericName,fastMovingItem,"
+                                     "refrigeratorClass,shortageItem,storageTemperature) VALUES (?,?,0,0,0,0)");
+    SQLite::Statement code(database, "INSERT INTO POSItemBarcodeEntity (barcode,itemCode) VALUES (?,?)");
+    SQLite::Statement ingredient(database,
+                                 "INSERT INTO POSDrugItemActiveIngredientEntity (itemCode,drugActiveIngredient) VALUES (?,?)");
+    SQLite::Statement unit(database,
+                           "INSERT INTO POSItemUnitOfMeasurementEntity (itemCode,unitOfMeasurement,conversionFactor) "
+                           "VALUES (?,?,?)");
+    SQLite::Statement price(database, "INSERT INTO POSItemPriceEntity (itemCode,rate,priceList,currency,batchId,"
+                                      "unitOfMeasurement,id) VALUES (?,?,?,?,?,?,?)");
+    SQLite::Statement batch(database, "INSERT INTO POSItemBatchEntity (batchId,itemCode,productionDate,expiryDate,"
+                                      "batchQty) VALUES (?,?,?,?,?)");
+    SQLite::Statement serial(database,
+                             "INSERT INTO POSItemSerialEntity (serialNumber,itemCode,batchNumber,status) VALUES (?,?,?,?)");
+    const auto run = [](SQLite::Statement &statement, std::initializer_list<std::function<void(int)>> binds) {
+        int index = 1;
+        for (const auto &bind : binds)
+            bind(index++);
+        statement.exec();
+        statement.reset();
+    };
+    const auto text = [](SQLite::Statement &statement, const QString &value) {
+        return [&statement, value = value.toStdString()](int index) { statement.bind(index, value); };
+    };
+    const auto optionalText = [](SQLite::Statement &statement, const std::optional<QString> &value) {
+        return [&statement, value](int index) {
+            if (value)
+                statement.bind(index, value->toStdString());
+            else
+                statement.bind(index);
+        };
+    };
+    const auto number = [](SQLite::Statement &statement, double value) {
+        return [&statement, value](int index) { statement.bind(index, value); };
+    };
+    for (int start = 0; start < count; start += pageSize) {
+        const Page rows = page(start, std::min(pageSize, count - start));
+        SQLite::Transaction transaction(database);
+        for (const POSItem &i : rows.items) {
+            run(item, {text(item, *i.id), text(item, *i.title), text(item, *i.itemGroup.id),
+                       number(item, i.isBatchRequired), number(item, i.isSerialRequired), number(item, i.priceListRate),
+                       number(item, i.quantity), text(item, i.defaultUOM), text(item, i.description)});
+            for (const ItemTax &t : i.taxes)
+                run(tax, {text(tax, *i.id), text(tax, t.id), number(tax, t.rate)});
+            run(drug, {text(drug, *i.id), optionalText(drug, i.drugInfo ? i.drugInfo->genericName : std::nullopt)});
+            for (const QString &b : i.barcodes)
+                run(code, {text(code, b), text(code, *i.id)});
+            if (i.drugInfo) {
+                for (const QString &a : i.drugInfo->activeIngredients)
+                    run(ingredient, {text(ingredient, *i.id), text(ingredient, a)});
+            }
+            for (const ItemUnitOfMeasurement &u : i.uoms)
+                run(unit, {text(unit, u.itemCode), text(unit, u.uom), number(unit, u.conversionFactor)});
+        }
+        for (const ItemPrice &p : rows.prices)
+            run(price, {text(price, p.itemCode), number(price, p.priceListRate), text(price, p.priceList),
+                        text(price, p.currency), optionalText(price, p.batchNumber), optionalText(price, p.uom),
+                        text(price, p.id)});
+        for (const POSBatch &b : rows.batches)
+            run(batch, {text(batch, b.batchId), text(batch, b.itemCode), optionalText(batch, b.productionDate),
+                        optionalText(batch, b.expiryDate), number(batch, b.batchQty)});
+        for (const POSSerial &s : rows.serials)
+            run(serial, {text(serial, s.serialNumber), text(serial, s.itemCode), optionalText(serial, s.batchNumber),
+                         text(serial, s.status)});
+        transaction.commit();
+    }
+}
+
+struct Percentiles
+{
+    double p50 = 0;
+    double p95 = 0;
+};
+
+Percentiles percentiles(std::vector<double> millis)
+{
+    std::ranges::sort(millis);
+    const auto at = [&millis](double share) { return millis.at(std::size_t(share * double(millis.size() - 1))); };
+    return {at(0.5), at(0.95)};
+}
+
+QList<Filter> standard(const QString &text)
+{
+    QList<Filter> filters;
+    for (const char *column : {"id", "title", "batchNumber", "itemGroupId", "serialNumber", "barcode", "description"})
+        filters.append(Filter{QString::fromUtf8(column), text});
+    return filters;
+}
+
+QList<Filter> advanced(const QString &title, const QString &ingredient)
+{
+    QList<Filter> filters;
+    for (const char *column : {"id", "title", "batchNumber", "itemGroupId", "serialNumber", "description"})
+        filters.append(Filter{QString::fromUtf8(column), QString()});
+    filters[1].value = title;
+    filters.append(Filter{QStringLiteral("drugActiveIngredient"), ingredient});
+    return filters;
+}
+
+QCoro::Task<> timeSearches(POSItemRepository &repository, int itemCount, QTextStream &out)
+{
+    QList<LocalizedObject> groups;
+    for (int group = 0; group < groupCount; ++group)
+        groups.append(LocalizedObject(QStringLiteral("GROUP-%1").arg(group), QString()));
+    struct Query
+    {
+        const char *name;
+        QList<Filter> filters;
+        QString mode;
+        int offset;
+    };
+    const std::vector<Query> queries{
+        {"browse, first page", {}, POSItemRepository::standardSearch, 0},
+        {"browse, page 50", {}, POSItemRepository::standardSearch, 1000},
+        {"standard, common word", standard(QStringLiteral("amoxi")), POSItemRepository::standardSearch, 0},
+        {"standard, whole item code", standard(code(itemCount - 7)), POSItemRepository::standardSearch, 0},
+        {"standard, batch number", standard(batchId(itemCount / 2, 1)), POSItemRepository::standardSearch, 0},
+        {"standard, no match", standard(QStringLiteral("zzzz")), POSItemRepository::standardSearch, 0},
+        {"advanced, title and ingredient", advanced(QStringLiteral("vita"), QStringLiteral("ing-12")),
+         POSItemRepository::advancedSearch, 0},
+    };
+    std::vector<double> all;
+    for (const Query &query : queries) {
+        std::vector<double> millis;
+        for (int run = 0; run < 20; ++run) {
+            QElapsedTimer timer;
+            timer.start();
+            const auto results = co_await repository.searchItems(20, query.filters, true, query.offset, groups, query.mode);
+            millis.push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+        const Percentiles p = percentiles(millis);
+        all.insert(all.end(), millis.begin(), millis.end());
+        out << "  search at " << itemCount << " items, " << query.name << ": p50 " << p.p50 << " ms, p95 " << p.p95
+            << " ms" << Qt::endl;
+    }
+    const Percentiles p = percentiles(all);
+    out << "Item search at " << itemCount << " items, all typical queries: p50 " << p.p50 << " ms, p95 " << p.p95
+        << " ms" << Qt::endl;
+}
+
+QCoro::Task<> timeBarcodes(POSItemRepository &repository, int itemCount, QTextStream &out)
+{
+    std::mt19937 random(7);
+    std::vector<double> millis;
+    for (int run = 0; run < 200; ++run) {
+        const int number = int(random() % unsigned(itemCount));
+        QElapsedTimer timer;
+        timer.start();
+        const auto item = co_await repository.tryFindByBarcode(barcode(number, 0));
+        millis.push_back(double(timer.nsecsElapsed()) / 1e6);
+        if (!item)
+            out << "missing item for barcode " << barcode(number, 0) << "\n";
+    }
+    const Percentiles p = percentiles(millis);
+    out << "Barcode lookup at " << itemCount << " items: p50 " << p.p50 << " ms, p95 " << p.p95 << " ms" << Qt::endl;
+}
+
+QCoro::Task<int> run(const QString &folder, int large, QTextStream &out)
+{
+    const int small = large / 10;
+
+    {
+        const auto plain = co_await POSDatabase::open(folder + QStringLiteral("/POS-plain.db"));
+        QElapsedTimer timer;
+        timer.start();
+        co_await plain->run([large](SqlConnection &connection) { storePlain(connection.handle(), large); });
+        const double seconds = double(timer.elapsed()) / 1000.0;
+        out << "Plain prepared inserts: " << large << " items with their rows in " << seconds << " s, "
+            << qRound(large / seconds) << " items per second" << Qt::endl;
+    }
+
+    const auto database = co_await POSDatabase::open(folder + QStringLiteral("/POS-bench.db"));
+    POSItemRepository repository(database);
+    QElapsedTimer timer;
+    timer.start();
+    co_await storeThroughRepository(repository, 0, small);
+    const qint64 smallMillis = timer.elapsed();
+    out << "Repository: " << small << " items with their rows in " << double(smallMillis) / 1000.0 << " s" << Qt::endl;
+    co_await timeSearches(repository, small, out);
+    co_await timeBarcodes(repository, small, out);
+
+    timer.restart();
+    co_await storeThroughRepository(repository, small, large - small);
+    const double seconds = double(smallMillis + timer.elapsed()) / 1000.0;
+    out << "Repository: " << large << " items with their rows in " << seconds << " s, " << qRound(large / seconds)
+        << " items per second" << Qt::endl;
+    co_await timeSearches(repository, large, out);
+    co_await timeBarcodes(repository, large, out);
+
+    // Storing the same catalogue again goes through the update path of every upsert.
+    timer.restart();
+    co_await storeThroughRepository(repository, 0, large);
+    const double again = double(timer.elapsed()) / 1000.0;
+    out << "Repository, same catalogue again: " << again << " s, " << qRound(large / again) << " items per second" << Qt::endl;
+    co_return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTemporaryDir dir;
+    // The catalogue size may be given for a quicker run; the targets are for 100,000.
+    const int items = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
+    return QCoro::waitFor(run(dir.path(), items, out));
+}

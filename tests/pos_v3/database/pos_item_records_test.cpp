@@ -1,0 +1,275 @@
+#include "pos_item_catalogue.h"
+#include "pos_store_fixture.h"
+#include "support/await_failure.h"
+
+#include "pos_v3/database/entities/drug_info_entity.h"
+#include "pos_v3/database/entities/item_tax_entity.h"
+#include "pos_v3/database/entities/pos_drug_item_active_ingredient_entity.h"
+#include "pos_v3/database/entities/pos_item_barcode_entity.h"
+#include "pos_v3/database/entities/pos_item_price_entity.h"
+#include "pos_v3/database/entities/pos_item_unit_of_measurement_entity.h"
+#include "pos_v3/database/repositories/pos_item_repository.h"
+
+namespace {
+
+const QStringList itemTables{"POSItemEntity",         "ItemTaxEntity",       "DrugInfoEntity",
+                             "POSItemBarcodeEntity",  "POSDrugItemActiveIngredientEntity",
+                             "POSItemUnitOfMeasurementEntity", "POSItemPriceEntity", "POSItemBatchEntity",
+                             "POSItemSerialEntity"};
+
+POSItem drug(const QString &code, double taxRate)
+{
+    POSItem item = catalogueItem(code, code + QStringLiteral(" tablets"), QStringLiteral("Drugs"), 7,
+                                 {code + QStringLiteral("-EAN"), code + QStringLiteral("-UPC")});
+    item.taxes = {ItemTax{QStringLiteral("VAT"), taxRate, code}, ItemTax{QStringLiteral("City"), 1, code}};
+    item.uoms = {ItemUnitOfMeasurement{code, QStringLiteral("Box"), 1},
+                 ItemUnitOfMeasurement{code, QStringLiteral("Strip"), 0.1}};
+    item.maxAllowedQtyPerTransaction = 3;
+    item.imageUrl = QStringLiteral("https://images.invalid/") + code;
+    ItemDrugInfo &info = item.drugInfo.emplace();
+    info.genericName = QStringLiteral("Generic ") + code;
+    info.refrigeratorClass = true;
+    info.storageTemperature = 8;
+    info.activeIngredients = {QStringLiteral("ING-1"), QStringLiteral("ING-2")};
+    return item;
+}
+
+ItemPrice price(const QString &id, const QString &itemCode, std::optional<QString> batch, double rate)
+{
+    return ItemPrice{id, itemCode, std::move(batch), QStringLiteral("Box"), QStringLiteral("EGP"), rate,
+                     QStringLiteral("Retail")};
+}
+
+class POSItemRecordsTest : public POSStoreTest
+{
+protected:
+    POSItemRepository &repository() { return m_repository.emplace(m_database); }
+
+    // Every table's row keys, so a second save can be checked for keeping them.
+    QMap<QString, QStringList> keysOfAllTables()
+    {
+        QMap<QString, QStringList> keys;
+        for (const QString &table : itemTables) {
+            const QString key = table == "POSItemEntity" || table == "DrugInfoEntity" ? "itemCode"
+                                : table == "POSDrugItemActiveIngredientEntity" ? "itemCode || '/' || drugActiveIngredient"
+                                                                               : "dbId";
+            keys[table] = await(m_database->run([table, key](SqlConnection &connection) {
+                return connection.queryTexts(QStringLiteral("SELECT %1 FROM %2 ORDER BY 1").arg(key, table));
+            }));
+        }
+        return keys;
+    }
+
+    void saveCatalogue(double taxRate, double batchQty)
+    {
+        await(repository().saveItems({drug("PARA", taxRate), drug("IBU", taxRate)}));
+        await(repository().saveItemPrices({price("P1", "PARA", QStringLiteral("B1"), 10 + taxRate),
+                                           price("P2", "PARA", std::nullopt, 11)}));
+        await(repository().saveBatches({POSBatch{"B1", std::nullopt, std::nullopt, "PARA", batchQty},
+                                        POSBatch{"B2", std::nullopt, std::nullopt, "IBU", batchQty}}));
+        await(repository().saveSerials({POSSerial{"S1", "PARA", QStringLiteral("B1"), "Active"}}));
+    }
+
+    QStringList texts(const QString &sql)
+    {
+        return await(m_database->run([sql](SqlConnection &connection) { return connection.queryTexts(sql); }));
+    }
+
+    std::optional<POSItemRepository> m_repository;
+};
+
+} // namespace
+
+TEST_F(POSItemRecordsTest, SavingTheSameCatalogueTwiceKeepsKeysAndRowCountsWithTheSecondValues)
+{
+    saveCatalogue(14, 5);
+    const auto keys = keysOfAllTables();
+    for (const QString &table : itemTables)
+        EXPECT_FALSE(keys.value(table).isEmpty()) << table.toStdString();
+
+    saveCatalogue(10, 2);
+
+    EXPECT_EQ(keysOfAllTables(), keys);
+    EXPECT_EQ(texts("SELECT rate FROM ItemTaxEntity WHERE id = 'VAT' ORDER BY itemCode"), (QStringList{"10.0", "10.0"}));
+    EXPECT_EQ(texts("SELECT rate FROM POSItemPriceEntity WHERE id = 'P1'"), QStringList{"20.0"});
+    EXPECT_EQ(texts("SELECT batchQty FROM POSItemBatchEntity ORDER BY batchId"), (QStringList{"2.0", "2.0"}));
+}
+
+TEST_F(POSItemRecordsTest, AStoredItemReadsBackWithEverythingThatWasWritten)
+{
+    await(repository().saveItems({drug("PARA", 14)}));
+
+    const auto item = await(repository().tryGetById("PARA"));
+    ASSERT_TRUE(item.has_value());
+    EXPECT_EQ(item->title, "PARA tablets");
+    EXPECT_EQ(item->itemGroup.id, "Drugs");
+    EXPECT_EQ(item->itemGroup.title, "Drugs");
+    EXPECT_EQ(item->barcodes, (QStringList{"PARA-EAN", "PARA-UPC"}));
+    EXPECT_EQ(item->taxes, drug("PARA", 14).taxes);
+    EXPECT_EQ(item->uoms, drug("PARA", 14).uoms);
+    EXPECT_EQ(item->imageUrl, "https://images.invalid/PARA");
+    EXPECT_DOUBLE_EQ(item->quantity, 7);
+    EXPECT_TRUE(item->addons.isEmpty());
+    ASSERT_TRUE(item->drugInfo.has_value());
+    EXPECT_EQ(item->drugInfo, drug("PARA", 14).drugInfo);
+}
+
+// The cap must survive the round trip, or an offline sale could exceed it.
+TEST_F(POSItemRecordsTest, ThePerSaleCapAndTheActiveIngredientsAreReadBack)
+{
+    await(repository().saveItems({drug("PARA", 14)}));
+    EXPECT_EQ(texts("SELECT maxAllowedQuantityForSales FROM POSItemEntity"), QStringList{"3.0"});
+
+    const auto item = await(repository().tryGetById("PARA"));
+    ASSERT_TRUE(item.has_value());
+    EXPECT_EQ(item->maxAllowedQtyPerTransaction, 3);
+    ASSERT_TRUE(item->drugInfo.has_value());
+    EXPECT_EQ(item->drugInfo->activeIngredients, (QStringList{"ING-1", "ING-2"}));
+
+    POSItem uncapped = drug("IBU", 14);
+    uncapped.maxAllowedQtyPerTransaction.reset();
+    await(repository().saveItems({uncapped}));
+    EXPECT_FALSE(await(repository().tryGetById("IBU"))->maxAllowedQtyPerTransaction.has_value());
+}
+
+TEST_F(POSItemRecordsTest, AnItemWithoutDetailsGetsAnEmptyDrugRowAndNoIngredients)
+{
+    await(repository().saveItems({catalogueItem("GAUZE", "Gauze", "Supplies", 1)}));
+
+    EXPECT_EQ(count("DrugInfoEntity"), 1);
+    EXPECT_EQ(count("POSDrugItemActiveIngredientEntity"), 0);
+    const auto item = await(repository().tryGetById("GAUZE"));
+    ASSERT_TRUE(item.has_value());
+    ASSERT_TRUE(item->drugInfo.has_value());
+    EXPECT_EQ(*item->drugInfo, ItemDrugInfo{});
+    EXPECT_TRUE(item->taxes.isEmpty());
+    EXPECT_TRUE(item->barcodes.isEmpty());
+    EXPECT_TRUE(item->uoms.isEmpty());
+}
+
+TEST_F(POSItemRecordsTest, ItemsWithoutCodeTitleOrGroupAreRefused)
+{
+    POSItem noTitle = catalogueItem("X", "X", "Drugs", 1);
+    noTitle.title.reset();
+    POSItem noGroup = catalogueItem("Y", "Y", "Drugs", 1);
+    noGroup.itemGroup.id.reset();
+    for (const POSItem &item : {POSItem(std::nullopt, QStringLiteral("No code")), noTitle, noGroup})
+        EXPECT_TRUE(awaitFailure(repository().saveItems({item})).has_value());
+    EXPECT_EQ(count("POSItemEntity"), 0);
+}
+
+TEST_F(POSItemRecordsTest, SaveRewritesTheItemRowAlone)
+{
+    await(repository().saveItems({drug("PARA", 14)}));
+    POSItem changed = drug("PARA", 99);
+    changed.quantity = 2;
+    changed.taxes.clear();
+    changed.barcodes.clear();
+
+    await(repository().save(changed));
+
+    const auto item = await(repository().tryGetById("PARA"));
+    EXPECT_DOUBLE_EQ(item->quantity, 2);
+    EXPECT_EQ(item->taxes, drug("PARA", 14).taxes);
+    EXPECT_EQ(item->barcodes.size(), 2);
+}
+
+TEST_F(POSItemRecordsTest, ARemovedBarcodeStaysAndDuplicatePricesKeepTheLast)
+{
+    await(repository().saveItems({drug("PARA", 14)}));
+    POSItem fewer = drug("PARA", 14);
+    fewer.barcodes = {"PARA-EAN"};
+    await(repository().saveItems({fewer}));
+    EXPECT_EQ(count("POSItemBarcodeEntity"), 2);
+
+    await(repository().saveItemPrices({price("P1", "PARA", QStringLiteral("B1"), 1),
+                                       price("P1", "PARA", QStringLiteral("B1"), 2)}));
+    EXPECT_EQ(texts("SELECT rate FROM POSItemPriceEntity"), QStringList{"2.0"});
+}
+
+TEST_F(POSItemRecordsTest, ASerialOfAnUnstoredItemFailsItsWholeList)
+{
+    await(repository().saveItems({drug("PARA", 14)}));
+    EXPECT_TRUE(awaitFailure(repository().saveSerials({POSSerial{"S1", "PARA", std::nullopt, "Active"},
+                                                        POSSerial{"S2", "GONE", std::nullopt, "Active"}}))
+                    .has_value());
+    EXPECT_EQ(count("POSItemSerialEntity"), 0);
+}
+
+TEST_F(POSItemRecordsTest, BarcodeLookupIsExactAndCaseSensitive)
+{
+    POSItem item = drug("PARA", 14);
+    item.barcodes = {"abc-123", "x' OR '1'='1"};
+    await(repository().saveItems({item}));
+
+    const std::vector<std::pair<QString, bool>> cases{
+        {"abc-123", true}, {"ABC-123", false}, {"abc", false}, {"", false}, {"x' OR '1'='1", true}, {"nothing", false}};
+    for (const auto &[barcode, found] : cases) {
+        const auto result = await(repository().tryFindByBarcode(barcode));
+        EXPECT_EQ(result.has_value(), found) << barcode.toStdString();
+        if (result) {
+            EXPECT_EQ(result->id, "PARA");
+        }
+    }
+}
+
+TEST_F(POSItemRecordsTest, PriceByBatch)
+{
+    await(repository().saveItems({drug("PARA", 14)}));
+    await(repository().saveItemPrices({price("P1", "PARA", QStringLiteral("B1"), 10), price("P2", "PARA", std::nullopt, 11)}));
+
+    const auto found = await(repository().getItemPrice("PARA", "B1"));
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(*found, (ItemPrice{"P1", "PARA", std::nullopt, std::nullopt, "EGP", 10, "Retail"}));
+    for (const char *batch : {"", "B2", "b1"})
+        EXPECT_FALSE(await(repository().getItemPrice("PARA", batch)).has_value()) << batch;
+    EXPECT_FALSE(await(repository().getItemPrice("IBU", "B1")).has_value());
+    EXPECT_EQ(texts("SELECT count(*) FROM POSItemPriceEntity WHERE batchId IS NULL"), QStringList{"1"});
+}
+
+TEST_F(POSItemRecordsTest, UnitsOfAnItem)
+{
+    await(repository().saveItems({drug("PARA", 14), drug("IBU", 14)}));
+
+    EXPECT_EQ(await(repository().getUnitOfMeasurement("Strip", "PARA")), (ItemUnitOfMeasurement{"PARA", "Strip", 0.1}));
+    EXPECT_FALSE(await(repository().getUnitOfMeasurement("Bottle", "PARA")).has_value());
+    EXPECT_FALSE(await(repository().getUnitOfMeasurement("Strip", "NONE")).has_value());
+
+    const auto rows = await(repository().getItemUnitOfMeasures("PARA"));
+    ASSERT_EQ(rows.size(), 2u);
+    for (const auto &row : rows) {
+        EXPECT_EQ(row.itemCode, "PARA");
+        EXPECT_TRUE(row.dbId.has_value());
+    }
+}
+
+TEST_F(POSItemRecordsTest, ActiveSerialsOfAnItem)
+{
+    await(repository().saveItems({drug("PARA", 14), drug("IBU", 14)}));
+    await(repository().saveSerials({POSSerial{"SN-100", "PARA", QStringLiteral("LOT-A"), "Active"},
+                                     POSSerial{"SN-101", "PARA", std::nullopt, "Active"},
+                                     POSSerial{"SN-102", "PARA", QStringLiteral("LOT-A"), "Delivered"},
+                                     POSSerial{"SN-103", "PARA", QStringLiteral("LOT-B"), "active"},
+                                     POSSerial{"SN-200", "IBU", QStringLiteral("LOT-A"), "Active"}}));
+
+    struct Case
+    {
+        const char *serialText;
+        const char *batchText;
+        QStringList expected;
+    };
+    const std::vector<Case> cases{
+        {"", "", {"SN-100", "SN-101"}},
+        {"101", "", {"SN-101"}},
+        {"sn-10", "", {"SN-100", "SN-101"}},
+        {"", "lot-a", {"SN-100"}},
+        {"", "LOT-B", {}},
+    };
+    for (const Case &c : cases) {
+        QStringList found;
+        for (const POSSerial &serial : await(repository().getSerialsByItemCode("PARA", c.serialText, c.batchText)))
+            found << serial.serialNumber;
+        found.sort();
+        EXPECT_EQ(found, c.expected) << c.serialText << " / " << c.batchText;
+    }
+}

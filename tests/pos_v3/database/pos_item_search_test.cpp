@@ -1,0 +1,209 @@
+#include "pos_item_catalogue.h"
+#include "pos_store_fixture.h"
+#include "support/await_failure.h"
+
+#include "pos_v3/database/repositories/pos_item_repository.h"
+
+#include <QDate>
+
+namespace {
+
+QString utcDay(int offset)
+{
+    return QDateTime::currentDateTimeUtc().date().addDays(offset).toString(Qt::ISODate);
+}
+
+POSBatch batchOf(const QString &itemCode, const QString &batchId, std::optional<QString> expiry)
+{
+    return POSBatch{batchId, std::nullopt, std::move(expiry), itemCode, 5};
+}
+
+// The seven filters of the standard search, all with the same text.
+QList<Filter> standard(const QString &text)
+{
+    QList<Filter> filters;
+    for (const char *column : {"id", "title", "batchNumber", "itemGroupId", "serialNumber", "barcode", "description"})
+        filters.append(Filter{QString::fromUtf8(column), text});
+    return filters;
+}
+
+// The advanced search's form: id, title, batch, group, serial, description, ingredient.
+QList<Filter> advanced(const QStringList &values)
+{
+    QList<Filter> filters;
+    const QStringList columns{"id", "title", "batchNumber", "itemGroupId", "serialNumber", "description",
+                              "drugActiveIngredient"};
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        filters.append(Filter{columns.at(i), values.value(i)});
+    return filters;
+}
+
+const QList<LocalizedObject> allGroups{LocalizedObject(QStringLiteral("Drugs"), QStringLiteral("Drugs")),
+                                       LocalizedObject(QStringLiteral("Devices"), QStringLiteral("Devices"))};
+
+struct SearchCase
+{
+    const char *name;
+    QList<Filter> filters;
+    QString mode = POSItemRepository::standardSearch;
+    QList<LocalizedObject> groups = allGroups;
+    bool hideUnavailable = false;
+    // Item codes of the page, each with its matched field as "key=value" or "" for none.
+    QStringList expected;
+};
+
+void PrintTo(const SearchCase &searchCase, std::ostream *out)
+{
+    *out << searchCase.name;
+}
+
+class POSItemSearchTest : public POSStoreTest, public ::testing::WithParamInterface<SearchCase>
+{
+protected:
+    void SetUp() override
+    {
+        POSStoreTest::SetUp();
+        POSItem paracetamol = catalogueItem("PARA", "Paracetamol 500", "Drugs", 10, {"6221000000011"});
+        paracetamol.drugInfo.emplace().activeIngredients = {"paracetamol"};
+        await(repository().saveItems({
+            paracetamol,
+            catalogueItem("IBU", "Ibuprofen", "Drugs", 0),
+            catalogueItem("AMOX", "Amoxicillin", "Drugs", 5),
+            catalogueItem("MIX", "Mixed lots", "Drugs", 3),
+            catalogueItem("LOT", "Lot tracked", "Drugs", 3),
+            catalogueItem("METER", "Glucose meter", "Devices", 2),
+            catalogueItem("SOLD", "Sold thermometer", "Devices", 1),
+            catalogueItem("ARAB", QString::fromUtf8("دواء"), "Drugs", 1),
+            catalogueItem("OTHER", "Other group", "Cosmetics", 1),
+        }));
+        await(repository().saveBatches({
+            batchOf("PARA", "B-PARA-1", utcDay(30)),
+            batchOf("AMOX", "B-AMOX-OLD", utcDay(-1)),
+            batchOf("MIX", "B-MIX-OLD", utcDay(-1)),
+            batchOf("MIX", "B-MIX-NEW", utcDay(0)),
+            batchOf("LOT", "LOT7", std::nullopt),
+        }));
+        await(repository().saveSerials({
+            POSSerial{"SN-AAA-001", "METER", std::nullopt, "Active"},
+            POSSerial{"SN-AAA-002", "METER", std::nullopt, "Delivered"},
+            POSSerial{"SN-BBB-001", "SOLD", std::nullopt, "Delivered"},
+            POSSerial{"LOT7-X1", "LOT", QStringLiteral("LOT7"), "Active"},
+        }));
+    }
+
+    POSItemRepository &repository() { return m_repository.emplace(m_database); }
+
+    QStringList page(int pageSize, const QList<Filter> &filters, bool hideUnavailable, int offset,
+                     const QList<LocalizedObject> &groups, const QString &mode)
+    {
+        QStringList found;
+        for (const SearchItemResult &result :
+             await(repository().searchItems(pageSize, filters, hideUnavailable, offset, groups, mode))) {
+            QString matched;
+            if (result.matchedFields) {
+                EXPECT_EQ(result.matchedFields->size(), 1);
+                matched = result.matchedFields->firstKey() + QLatin1Char('=') + result.matchedFields->first();
+            }
+            found << *result.item.id + QLatin1Char(' ') + matched;
+        }
+        return found;
+    }
+
+    std::optional<POSItemRepository> m_repository;
+};
+
+QStringList codes(std::initializer_list<const char *> entries)
+{
+    QStringList list;
+    for (const char *entry : entries)
+        list << QString::fromUtf8(entry);
+    return list;
+}
+
+} // namespace
+
+TEST_P(POSItemSearchTest, FindsThePageOfQualifyingItems)
+{
+    const SearchCase &c = GetParam();
+    EXPECT_EQ(page(20, c.filters, c.hideUnavailable, 0, c.groups, c.mode), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, POSItemSearchTest,
+    ::testing::Values(
+        // Expired-only and delivered-only items are left out; an item with a valid batch beside an expired one is found once.
+        SearchCase{"NoFilters", {}, POSItemRepository::standardSearch, allGroups, false,
+                   codes({"ARAB ", "IBU ", "LOT ", "METER ", "MIX ", "PARA "})},
+        SearchCase{"HideUnavailable", {}, POSItemRepository::standardSearch, allGroups, true,
+                   codes({"ARAB ", "LOT ", "METER ", "MIX ", "PARA "})},
+        SearchCase{"OneGroup", {}, POSItemRepository::standardSearch,
+                   {LocalizedObject(QStringLiteral("Devices"), QStringLiteral("Devices"))}, false, codes({"METER "})},
+        SearchCase{"NoGroups", {}, POSItemRepository::standardSearch, {}, false, {}},
+        SearchCase{"StandardAnyColumnAnyCase", standard("para"), POSItemRepository::standardSearch, allGroups, false,
+                   codes({"PARA "})},
+        SearchCase{"StandardBarcode", standard("6221000000011"), POSItemRepository::standardSearch, allGroups, false,
+                   codes({"PARA "})},
+        SearchCase{"StandardWholeBatchIsMatched", standard("b-para-1"), POSItemRepository::standardSearch, allGroups,
+                   false, codes({"PARA batchNumber=B-PARA-1"})},
+        SearchCase{"StandardPartOfBatchIsNotMatched", standard("b-para"), POSItemRepository::standardSearch, allGroups,
+                   false, codes({"PARA "})},
+        SearchCase{"StandardPartOfActiveSerialIsMatched", standard("aaa-00"), POSItemRepository::standardSearch,
+                   allGroups, false, codes({"METER serialNumber=SN-AAA-001"})},
+        SearchCase{"BatchWinsOverSerial", standard("lot7"), POSItemRepository::standardSearch, allGroups, false,
+                   codes({"LOT batchNumber=LOT7"})},
+        SearchCase{"PercentIsAWildcard", standard("5%0"), POSItemRepository::standardSearch, allGroups, false,
+                   codes({"PARA "})},
+        SearchCase{"ArabicText", standard(QString::fromUtf8("دواء")), POSItemRepository::standardSearch, allGroups,
+                   false, codes({"ARAB "})},
+        SearchCase{"TwoFiltersMatchNoBatch", {Filter{"id", "lot"}, Filter{"batchNumber", "lot7"}},
+                   POSItemRepository::standardSearch, allGroups, false, codes({"LOT "})},
+        SearchCase{"AdvancedAllEmptyIsNoFilter", advanced({}), POSItemRepository::advancedSearch, allGroups, false,
+                   codes({"ARAB ", "IBU ", "LOT ", "METER ", "MIX ", "PARA "})},
+        SearchCase{"AdvancedTitleFindsItemsWithoutSerials", advanced({"", "ibu"}), POSItemRepository::advancedSearch,
+                   allGroups, false, codes({"IBU "})},
+        SearchCase{"AdvancedIngredient", advanced({"", "", "", "", "", "", "paracet"}),
+                   POSItemRepository::advancedSearch, allGroups, false, codes({"PARA "})},
+        SearchCase{"AdvancedEveryValueMustHold", advanced({"", "para", "lot7"}), POSItemRepository::advancedSearch,
+                   allGroups, false, {}},
+        SearchCase{"AdvancedSerialIsMatched", advanced({"", "", "", "devices", "aaa"}),
+                   POSItemRepository::advancedSearch, allGroups, false, codes({"METER serialNumber=SN-AAA-001"})}),
+    [](const ::testing::TestParamInfo<SearchCase> &info) { return std::string(info.param.name); });
+
+TEST_F(POSItemSearchTest, PagesAreConsecutiveSlicesByItemCode)
+{
+    const QString mode = POSItemRepository::standardSearch;
+    EXPECT_EQ(page(4, {}, false, 0, allGroups, mode), codes({"ARAB ", "IBU ", "LOT ", "METER "}));
+    EXPECT_EQ(page(4, {}, false, 4, allGroups, mode), codes({"MIX ", "PARA "}));
+    EXPECT_TRUE(page(4, {}, false, 8, allGroups, mode).isEmpty());
+}
+
+TEST_F(POSItemSearchTest, ResultsCarryTheFullyLoadedItem)
+{
+    const auto results = await(repository().searchItems(20, standard("b-para-1"), false, 0, allGroups,
+                                                         POSItemRepository::standardSearch));
+    ASSERT_EQ(results.size(), 1);
+    EXPECT_EQ(results.front().item.barcodes, QStringList{"6221000000011"});
+    ASSERT_TRUE(results.front().item.drugInfo.has_value());
+    EXPECT_EQ(results.front().item.drugInfo->activeIngredients, QStringList{"paracetamol"});
+}
+
+TEST_F(POSItemSearchTest, RefusesAColumnOutsideTheViewBeforeAnyStatement)
+{
+    const QList<Filter> hostile{Filter{"title) OR 1=1; DROP TABLE POSItemEntity; --", "x"}};
+    const auto error = awaitFailure(
+        repository().searchItems(20, hostile, false, 0, allGroups, POSItemRepository::standardSearch));
+    ASSERT_TRUE(error.has_value());
+    EXPECT_NE(error->find("cannot filter"), std::string::npos);
+    EXPECT_EQ(count("POSItemEntity"), 9);
+}
+
+TEST_F(POSItemSearchTest, ValuesAreBoundNotSpliced)
+{
+    EXPECT_TRUE(page(20, standard("' OR 1=1 --"), false, 0, allGroups, POSItemRepository::standardSearch).isEmpty());
+    EXPECT_EQ(count("POSItemEntity"), 9);
+}
+
+TEST_F(POSItemSearchTest, RefusesAnUnknownMode)
+{
+    EXPECT_TRUE(awaitFailure(repository().searchItems(20, {}, false, 0, allGroups, QStringLiteral("Fuzzy"))).has_value());
+}
