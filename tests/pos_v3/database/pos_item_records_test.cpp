@@ -1,6 +1,6 @@
 #include "pos_item_catalogue.h"
 #include "pos_store_fixture.h"
-#include "support/await_failure.h"
+#include "support/await.h"
 
 #include "pos_v3/database/entities/drug_info_entity.h"
 #include "pos_v3/database/entities/item_tax_entity.h"

@@ -1,6 +1,6 @@
 #include "pos_item_catalogue.h"
 #include "pos_store_fixture.h"
-#include "support/await_failure.h"
+#include "support/await.h"
 
 #include "pos_v3/database/repositories/pos_item_repository.h"
 
