@@ -1,9 +1,9 @@
 #pragma once
 
 #include "pos_database.h"
-#include "pos_customer_repository.h"
-#include "pos_lookups_repository.h"
-#include "pos_profile_setting_repository.h"
+#include "pos_v3/database/repositories/pos_customer_repository.h"
+#include "pos_v3/database/repositories/pos_lookups_repository.h"
+#include "pos_v3/database/repositories/pos_profile_setting_repository.h"
 #include "pos_v3/database/repositories/pos_item_repository.h"
 #include "pos_v3/database/repositories/pos_shift_repository.h"
 #include "pos_v3/database/repositories/pos_transaction_repository.h"

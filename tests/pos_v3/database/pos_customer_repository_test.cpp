@@ -1,6 +1,6 @@
-#include "pos_v3/database/pos_customer_repository.h"
-#include "pos_v3/database/pos_lookups_repository.h"
-#include "store_fixture.h"
+#include "pos_v3/database/repositories/pos_customer_repository.h"
+#include "pos_v3/database/repositories/pos_lookups_repository.h"
+#include "pos_store_fixture.h"
 #include "support/await.h"
 #include "support/log_capture.h"
 
@@ -36,12 +36,12 @@ POSCustomerPtr customer(const QString &id, const QString &title, const QString &
     return value;
 }
 
-class POSCustomerRepositoryTest : public StoreFixture
+class POSCustomerRepositoryTest : public POSStoreTest
 {
 protected:
     void SetUp() override
     {
-        StoreFixture::SetUp();
+        POSStoreTest::SetUp();
         POSLookupsRepository lookups(m_database);
         await(lookups.saveCustomerGroups({{QStringLiteral("Retail"), QStringLiteral("Retail customers")},
                                           {QStringLiteral("Wholesale"), QStringLiteral("Wholesale customers")}}));

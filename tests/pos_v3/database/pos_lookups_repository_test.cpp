@@ -1,10 +1,10 @@
-#include "pos_v3/database/pos_lookups_repository.h"
-#include "store_fixture.h"
+#include "pos_v3/database/repositories/pos_lookups_repository.h"
+#include "pos_store_fixture.h"
 #include "support/await.h"
 
 namespace {
 
-class POSLookupsRepositoryTest : public StoreFixture
+class POSLookupsRepositoryTest : public POSStoreTest
 {
 protected:
     POSLookupsRepository repository() { return POSLookupsRepository(m_database); }

@@ -1,6 +1,6 @@
 #include "pos_v3/database/pos_database_controller.h"
-#include "pos_v3/database/pos_profile_setting_repository.h"
-#include "store_fixture.h"
+#include "pos_v3/database/repositories/pos_profile_setting_repository.h"
+#include "pos_store_fixture.h"
 #include "support/await.h"
 
 namespace {
@@ -47,7 +47,7 @@ POSProfileData profile(const QString &id)
     return data;
 }
 
-class POSProfileSettingRepositoryTest : public StoreFixture
+class POSProfileSettingRepositoryTest : public POSStoreTest
 {
 protected:
     POSProfileSettingRepository repository()
@@ -184,7 +184,7 @@ TEST_F(POSProfileSettingRepositoryTest, AFailedCustomerGroupInsertKeepsTheGroups
 {
     auto settings = repository();
     await(settings.savePOSProfileCustomerGroups(QStringLiteral("POS-1"), groups({"B", "C"})));
-    execute(QStringLiteral("CREATE TRIGGER refuse_bad BEFORE INSERT ON POSProfileCustomerGroupEntity "
+    exec(QStringLiteral("CREATE TRIGGER refuse_bad BEFORE INSERT ON POSProfileCustomerGroupEntity "
                            "WHEN NEW.customerGroup = 'BAD' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
 
     EXPECT_TRUE(awaitFailure(settings.savePOSProfileCustomerGroups(QStringLiteral("POS-1"), groups({"A", "BAD"}))));

@@ -20,16 +20,23 @@ protected:
         m_database = await(POSDatabase::open(m_dir.filePath(QStringLiteral("POS-test.db"))));
     }
 
+    // Runs one or several statements.
     void exec(const QString &sql)
     {
-        await(m_database->run([sql](SqlConnection &connection) { connection.execute(sql); }));
+        await(m_database->run([sql](SqlConnection &connection) { connection.executeScript(sql); }));
     }
 
-    qint64 count(const QString &table)
+    qint64 count(const QString &table, const QString &where = QStringLiteral("1"), SqlParams params = {})
     {
-        return await(m_database->run([table](SqlConnection &connection) {
-            return *connection.queryInteger(QStringLiteral("SELECT COUNT(*) FROM `%1`").arg(table));
+        const QString sql = QStringLiteral("SELECT COUNT(*) FROM `%1` WHERE %2").arg(table, where);
+        return await(m_database->run([sql, params](SqlConnection &connection) {
+            return *connection.queryInteger(sql, params);
         }));
+    }
+
+    QStringList texts(const QString &sql, SqlParams params = {})
+    {
+        return await(m_database->run([sql, params](SqlConnection &connection) { return connection.queryTexts(sql, params); }));
     }
 
     template<SqlEntity Entity>

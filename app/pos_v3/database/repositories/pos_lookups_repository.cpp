@@ -1,4 +1,4 @@
-#include "pos_lookups_repository.h"
+#include "pos_v3/database/repositories/pos_lookups_repository.h"
 
 #include "daos/address_type_dao.h"
 #include "daos/pos_area_dao.h"

@@ -1,4 +1,4 @@
-#include "pos_customer_repository.h"
+#include "pos_v3/database/repositories/pos_customer_repository.h"
 
 #include "daos/customer_address_dao.h"
 #include "daos/pos_area_dao.h"
@@ -11,7 +11,7 @@
 #include "daos/pos_customer_type_dao.h"
 #include "daos/pos_territory_dao.h"
 #include "list_to_map.h"
-#include "pos_customer_rows.h"
+#include "pos_v3/database/pos_customer_rows.h"
 
 #include <functional>
 #include <stdexcept>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "localized_object.h"
-#include "pos_v3/database/pos_customer_repository.h"
+#include "pos_v3/database/repositories/pos_customer_repository.h"
 #include "pos_v3/database/pos_database.h"
 #include "pos_v3/models/pos_profile_data.h"
 

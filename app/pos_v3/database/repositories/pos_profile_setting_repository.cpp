@@ -1,4 +1,4 @@
-#include "pos_profile_setting_repository.h"
+#include "pos_v3/database/repositories/pos_profile_setting_repository.h"
 
 #include "daos/pos_item_group_restricted_return_dao.h"
 #include "daos/pos_payment_method_dao.h"
