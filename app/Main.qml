@@ -21,7 +21,7 @@ ApplicationWindow {
     }
     Connections {
         target: AppRouter
-        function onNavigationRequested(source, replace) { replace ? navigator.replace(source) : navigator.push(source) }
+        function onNavigationRequested(source, replace) { AppRouter.pageOpened(replace ? navigator.replace(source) : navigator.push(source)) }
     }
 
     AppSurfaceHost {}

@@ -1,5 +1,6 @@
 #include "app_router.h"
 
+#include <QCoroSignal>
 #include <QJSEngine>
 
 #include <map>
@@ -76,4 +77,23 @@ void AppRouter::pushNamed(const QString &routeName)
 void AppRouter::replaceNamed(const QString &routeName)
 {
     emit navigationRequested(sourceOf(routeName), true);
+}
+
+QCoro::Task<> AppRouter::pushNamedAndWait(const QString &routeName)
+{
+    m_openedPage = nullptr;
+    pushNamed(routeName);
+    QObject *const page = m_openedPage.data();
+    if (!page)
+        co_return;
+    // The navigator destroys the pages it made once they are popped. A wait on the page's own signal
+    // would be dropped with the page, so the router passes it on.
+    connect(page, &QObject::destroyed, this, [this, page] { emit pageClosed(page); });
+    while (co_await qCoro(this, &AppRouter::pageClosed) != page) {
+    }
+}
+
+void AppRouter::pageOpened(QObject *page)
+{
+    m_openedPage = page;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
@@ -28,10 +30,18 @@ public:
     Q_INVOKABLE void pushNamed(const QString &routeName);
     // The current page gives way to the route's page.
     Q_INVOKABLE void replaceNamed(const QString &routeName);
+    // Opens a route on top and completes when its page has left the navigator (at once without one).
+    QCoro::Task<> pushNamedAndWait(const QString &routeName);
+    // The navigator reports each page it has just opened.
+    Q_INVOKABLE void pageOpened(QObject *page);
 
 signals:
     void navigationRequested(const QUrl &source, bool replace);
+    // A page awaited by pushNamedAndWait has been closed.
+    void pageClosed(QObject *page);
 
 private:
     AppRouter() = default;
+
+    QPointer<QObject> m_openedPage;
 };

@@ -20,8 +20,9 @@
 
 namespace {
 
-// Until the point-of-sale screens exist, every one of them, and the shift opening, is this page.
+// Until they exist, the point-of-sale screens and the shift-opening screen open this page.
 const QString kPosScreenStandIn = QStringLiteral("/underConstruction");
+const QString kOpenShiftScreenStandIn = QStringLiteral("/underConstruction");
 
 struct PosFeature
 {
@@ -263,9 +264,15 @@ QCoro::Task<> HomeScreenController::runFeature(FeatureDescription feature)
 
 QCoro::Task<> HomeScreenController::navigateWithPosShift()
 {
-    const bool hasOpenShift = m_services.hasOpenShift ? co_await m_services.hasOpenShift() : false;
-    if (!hasOpenShift)
-        m_logger.info(QStringLiteral("No open shift: the shift opening comes first"));
-    if (m_services.pushRoute)
-        m_services.pushRoute(kPosScreenStandIn);
+    // Copied: the home may go while a screen it opened is shown.
+    const ScreenServices services = m_services;
+    const LoggerWithTag logger = m_logger;
+    if (!co_await services.hasOpenShift()) {
+        co_await services.pushRouteAndWait(kOpenShiftScreenStandIn);
+        if (!co_await services.hasOpenShift()) {
+            logger.info(QStringLiteral("No shift was opened, so no point-of-sale screen opens"));
+            co_return;
+        }
+    }
+    co_await services.pushRouteAndWait(kPosScreenStandIn);
 }

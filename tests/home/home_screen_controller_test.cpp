@@ -61,8 +61,16 @@ protected:
         ScreenServices services;
         services.appModel = model.get();
         services.presenter = &presenter;
-        services.pushRoute = [this](const QString &route) { pushedRoutes << route; };
-        services.hasOpenShift = []() -> QCoro::Task<bool> { co_return true; };
+        // Each opened screen is closed again at once.
+        services.pushRouteAndWait = [this](const QString &route) -> QCoro::Task<> {
+            pushedRoutes << route;
+            co_return;
+        };
+        // Answers the next of `openShiftAnswers`, then true.
+        services.hasOpenShift = [this]() -> QCoro::Task<bool> {
+            ++shiftChecks;
+            co_return openShiftAnswers.isEmpty() ? true : openShiftAnswers.takeFirst();
+        };
         return std::make_unique<HomeScreenController>(services, &offline, [this] { return now; });
     }
 
@@ -88,6 +96,8 @@ protected:
     AppOfflineController offline{std::unique_ptr<ConnectivitySource>(connectivity), std::unique_ptr<ReachabilityChecker>(checker)};
     QDateTime now = QDateTime(QDate(2030, 5, 10), QTime(12, 0));
     QStringList pushedRoutes;
+    QList<bool> openShiftAnswers;
+    int shiftChecks = 0;
 };
 
 } // namespace
@@ -108,11 +118,6 @@ TEST_F(HomeScreenControllerTest, ThePointOfSaleModuleShowsOnlyTheGrantedFeatures
     EXPECT_EQ(module.route, QStringLiteral("/pos"));
     EXPECT_EQ(featureIds(controller->modules()->featuresOf(QStringLiteral("Vendora"))),
               (QStringList{QStringLiteral("Vendora_Sales"), QStringLiteral("Vendora_Payment_Entry")}));
-
-    // A tap on a feature runs the shift check, then opens the stand-in of the point-of-sale screen.
-    controller->modules()->featuresOf(QStringLiteral("Vendora"))->activate(0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !pushedRoutes.isEmpty(); }, 1000));
-    EXPECT_EQ(pushedRoutes, QStringList{QStringLiteral("/underConstruction")});
 
     answerFeatures({feature(QStringLiteral("Other_App"), QStringLiteral("O"))});
     await(controller->reload());
@@ -221,4 +226,40 @@ TEST_F(HomeScreenControllerTest, QuickAccessKeepsItsOrderAcrossARestart)
     // The code no longer granted stays stored until the next save.
     EXPECT_EQ(model->quickAccessFeatures(), (QStringList{QStringLiteral("Vendora_Sales"), QStringLiteral("Vendora_Returns"),
                                                          QStringLiteral("Vendora_Payment_Entry")}));
+}
+
+TEST_F(HomeScreenControllerTest, AFeatureOpensItsScreenOnlyOnceTheUserHasAnOpenShift)
+{
+    // Both the shift opening and the point-of-sale screens are the under-construction page for now.
+    const QString standIn = QStringLiteral("/underConstruction");
+    struct Case
+    {
+        const char *name;
+        QList<bool> answers;
+        QStringList opened;
+        int checks;
+    } const cases[] = {
+        {"shift already open", {true}, {standIn}, 1},
+        {"shift opened on the shift screen", {false, true}, {standIn, standIn}, 2},
+        {"shift screen left without opening one", {false, false}, {standIn}, 2},
+    };
+    const auto controller = makeController();
+    await(controller->load());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        pushedRoutes.clear();
+        openShiftAnswers = c.answers;
+        shiftChecks = 0;
+        const FeatureDescription sales = controller->modules()->featuresOf(QStringLiteral("Vendora"))->features().front();
+        await(sales.action());
+        EXPECT_EQ(pushedRoutes, c.opened);
+        EXPECT_EQ(shiftChecks, c.checks);
+    }
+
+    // A tap goes the same way.
+    pushedRoutes.clear();
+    openShiftAnswers = {true};
+    controller->modules()->featuresOf(QStringLiteral("Vendora"))->activate(0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !pushedRoutes.isEmpty(); }, 1000));
+    EXPECT_EQ(pushedRoutes, QStringList{standIn});
 }
