@@ -16,6 +16,7 @@
 #include "settings/app_settings_client.h"
 
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QTimeZone>
 
 namespace {
@@ -149,7 +150,15 @@ QCoro::Task<> HomeScreenController::getAppSettings()
 
 QCoro::Task<> HomeScreenController::getDeletionMasterData()
 {
+    // The first load and a return to the foreground may ask at the same time: one answer, one dialog.
+    if (m_deletionCheckRunning)
+        co_return;
+    m_deletionCheckRunning = true;
     const QPointer<HomeScreenController> self(this);
+    const auto checkEnded = qScopeGuard([self] {
+        if (self)
+            self->m_deletionCheckRunning = false;
+    });
     const UnauthorizedHandler policy = m_policy;
     const AppSettingsClient client(m_logger, m_appModel);
     const auto result = co_await policy.call(client.getDeletionMasterData(), false);

@@ -158,6 +158,15 @@ TEST_F(HomeScreenControllerTest, AReachedDeletionDateSignsOutAndALaterOneIsOnlyS
     EXPECT_EQ(presenter.accountDeletedDialogs.size(), 1);
     EXPECT_EQ(presenter.routes, QStringList{QStringLiteral("/logout")});
 
+    // A return to the foreground during the first load's check asks nothing more and shows one dialog.
+    service.clearRequests();
+    presenter.accountDeletedDialogs.clear();
+    auto first = controller->getDeletionMasterData();
+    await(controller->getDeletionMasterData());
+    await(std::move(first));
+    EXPECT_EQ(service.requestsTo(QStringLiteral("GET"), path).size(), 1u);
+    EXPECT_EQ(presenter.accountDeletedDialogs.size(), 1);
+
     // Returning to the foreground checks again, without any no-connection pop-up on failure.
     FakeService::Fault dropped;
     dropped.dropConnection = true;
