@@ -138,14 +138,16 @@ QCoro::Task<> HomeScreenController::getFeatures()
 
 QCoro::Task<> HomeScreenController::getAppSettings()
 {
-    const AppSettingsClient client(m_logger, m_appModel);
+    // The logger is copied: the home may go before the answer comes.
+    const LoggerWithTag logger = m_logger;
+    const AppSettingsClient client(logger, m_appModel);
     const auto result = co_await m_policy.call(client.getAppSettingsV3());
     if (!result || !result->isSuccess || !result->data || !result->data->minimumRequiredVersion)
         co_return;
     const MinimumRequiredVersion &version = *result->data->minimumRequiredVersion;
     // The desktop has no app store to ask about the installed version, so a valid minimum is only logged.
     if (version.buildNumber.value_or(0) > 0 && !version.buildDisplayVersion.value_or(QString()).isEmpty())
-        m_logger.info(QStringLiteral("Minimum required version: ") + *version.buildDisplayVersion);
+        logger.info(QStringLiteral("Minimum required version: ") + *version.buildDisplayVersion);
 }
 
 QCoro::Task<> HomeScreenController::getDeletionMasterData()
@@ -273,12 +275,16 @@ QCoro::Task<> HomeScreenController::runFeature(FeatureDescription feature)
 
 QCoro::Task<> HomeScreenController::navigateWithPosShift()
 {
-    // Copied: the home may go while a screen it opened is shown.
+    // Copied: the home may go while a screen it opened is shown, and then nothing more opens.
+    const QPointer<HomeScreenController> self(this);
     const ScreenServices services = m_services;
     const LoggerWithTag logger = m_logger;
     if (!co_await services.hasOpenShift()) {
         co_await services.pushRouteAndWait(kOpenShiftScreenStandIn);
-        if (!co_await services.hasOpenShift()) {
+        const bool opened = co_await services.hasOpenShift();
+        if (!self)
+            co_return;
+        if (!opened) {
             logger.info(QStringLiteral("No shift was opened, so no point-of-sale screen opens"));
             co_return;
         }

@@ -64,6 +64,8 @@ protected:
         // Each opened screen is closed again at once.
         services.pushRouteAndWait = [this](const QString &route) -> QCoro::Task<> {
             pushedRoutes << route;
+            if (whileScreenShown)
+                whileScreenShown();
             co_return;
         };
         // Answers the next of `openShiftAnswers`, then true.
@@ -98,6 +100,7 @@ protected:
     QStringList pushedRoutes;
     QList<bool> openShiftAnswers;
     int shiftChecks = 0;
+    std::function<void()> whileScreenShown;
 };
 
 } // namespace
@@ -264,6 +267,17 @@ TEST_F(HomeScreenControllerTest, AFeatureOpensItsScreenOnlyOnceTheUserHasAnOpenS
         EXPECT_EQ(pushedRoutes, c.opened);
         EXPECT_EQ(shiftChecks, c.checks);
     }
+
+    // The home goes while the shift is being opened: nothing more opens.
+    pushedRoutes.clear();
+    openShiftAnswers = {false, true};
+    std::unique_ptr<HomeScreenController> leaving = makeController();
+    await(leaving->load());
+    const FeatureDescription leavingSales = leaving->modules()->featuresOf(QStringLiteral("Vendora"))->features().front();
+    whileScreenShown = [&] { leaving.reset(); };
+    await(leavingSales.action());
+    whileScreenShown = nullptr;
+    EXPECT_EQ(pushedRoutes, QStringList{standIn});
 
     // A tap goes the same way.
     pushedRoutes.clear();
