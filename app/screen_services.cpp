@@ -36,9 +36,18 @@ ScreenServices ScreenServices::current()
         services.appModel = state->appModel();
     services.presenter = runPresenter();
     services.pushRoute = [](const QString &route) { AppRouter::instance().pushNamed(route); };
+    services.pushRouteAndWait = [](QString route) -> QCoro::Task<> {
+        co_await AppRouter::instance().normalNavigate(AppRouter::sourceOf(route));
+    };
     services.openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
-    // Until the point-of-sale store can tell, nobody has an open shift.
-    services.hasOpenShift = []() -> QCoro::Task<bool> { co_return false; };
+    // Asked of the session manager of whoever is signed in when the question comes; nobody signed in has no shift.
+    services.hasOpenShift = []() -> QCoro::Task<bool> {
+        AppState *state = AppState::current();
+        POSSessionManager *manager = state ? state->posSessionManager() : nullptr;
+        if (!manager)
+            co_return false;
+        co_return co_await manager->hasOpenShift();
+    };
     return services;
 }
 

@@ -20,6 +20,8 @@ struct ScreenServices
     PolicyPresenter *presenter = nullptr;
     // Opens a named route on top of the current page.
     std::function<void(const QString &)> pushRoute;
+    // The same, completing when the route's page has been closed.
+    std::function<QCoro::Task<>(const QString &)> pushRouteAndWait;
     // Opens an address with the system's browser; answers whether it could.
     std::function<bool(const QUrl &)> openUrl;
     // Whether the signed-in user has an open point-of-sale shift in the local store.

@@ -16,12 +16,14 @@
 #include "settings/app_settings_client.h"
 
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QTimeZone>
 
 namespace {
 
-// Until the point-of-sale screens exist, every one of them, and the shift opening, is this page.
+// Until they exist, the point-of-sale screens and the shift-opening screen open this page.
 const QString kPosScreenStandIn = QStringLiteral("/underConstruction");
+const QString kOpenShiftScreenStandIn = QStringLiteral("/underConstruction");
 
 struct PosFeature
 {
@@ -135,19 +137,29 @@ QCoro::Task<> HomeScreenController::getFeatures()
 
 QCoro::Task<> HomeScreenController::getAppSettings()
 {
-    const AppSettingsClient client(m_logger, m_appModel);
+    // The logger is copied: the home may go before the answer comes.
+    const LoggerWithTag logger = m_logger;
+    const AppSettingsClient client(logger, m_appModel);
     const auto result = co_await m_policy.call(client.getAppSettingsV3());
     if (!result || !result->isSuccess || !result->data || !result->data->minimumRequiredVersion)
         co_return;
     const MinimumRequiredVersion &version = *result->data->minimumRequiredVersion;
     // The desktop has no app store to ask about the installed version, so a valid minimum is only logged.
     if (version.buildNumber.value_or(0) > 0 && !version.buildDisplayVersion.value_or(QString()).isEmpty())
-        m_logger.info(QStringLiteral("Minimum required version: ") + *version.buildDisplayVersion);
+        logger.info(QStringLiteral("Minimum required version: ") + *version.buildDisplayVersion);
 }
 
 QCoro::Task<> HomeScreenController::getDeletionMasterData()
 {
+    // The first load and a return to the foreground may ask at the same time: one answer, one dialog.
+    if (m_deletionCheckRunning)
+        co_return;
+    m_deletionCheckRunning = true;
     const QPointer<HomeScreenController> self(this);
+    const auto checkEnded = qScopeGuard([self] {
+        if (self)
+            self->m_deletionCheckRunning = false;
+    });
     const UnauthorizedHandler policy = m_policy;
     const AppSettingsClient client(m_logger, m_appModel);
     const auto result = co_await policy.call(client.getDeletionMasterData(), false);
@@ -262,9 +274,19 @@ QCoro::Task<> HomeScreenController::runFeature(FeatureDescription feature)
 
 QCoro::Task<> HomeScreenController::navigateWithPosShift()
 {
-    const bool hasOpenShift = m_services.hasOpenShift ? co_await m_services.hasOpenShift() : false;
-    if (!hasOpenShift)
-        m_logger.info(QStringLiteral("No open shift: the shift opening comes first"));
-    if (m_services.pushRoute)
-        m_services.pushRoute(kPosScreenStandIn);
+    // Copied: the home may go while a screen it opened is shown, and then nothing more opens.
+    const QPointer<HomeScreenController> self(this);
+    const ScreenServices services = m_services;
+    const LoggerWithTag logger = m_logger;
+    if (!co_await services.hasOpenShift()) {
+        co_await services.pushRouteAndWait(kOpenShiftScreenStandIn);
+        const bool opened = co_await services.hasOpenShift();
+        if (!self)
+            co_return;
+        if (!opened) {
+            logger.info(QStringLiteral("No shift was opened, so no point-of-sale screen opens"));
+            co_return;
+        }
+    }
+    co_await services.pushRouteAndWait(kPosScreenStandIn);
 }

@@ -72,6 +72,7 @@ private:
     Clock m_now;
     LoggerWithTag m_logger = makeLogger(QStringLiteral("HomePageState"));
     bool m_isLoading = true;
+    bool m_deletionCheckRunning = false;
     ModuleListModel *m_modules;
     HomeQuickAccessController *m_quickAccess;
     QMetaObject::Connection m_onlineSubscription;

@@ -231,9 +231,10 @@ QCoro::Task<> LoginScreenController::completeLogin(SuccessfulLoginResult result,
     try {
         co_await m_services.appModel->logIn(details);
     } catch (const AppStorageError &error) {
+        if (!self)
+            co_return;
         m_logger.error(QStringLiteral("Storing the signed-in user failed: ") + QString::fromUtf8(error.what()));
-        if (self)
-            showErrorMessage(AppLocalizations::text(QStringLiteral("server_error")));
+        showErrorMessage(AppLocalizations::text(QStringLiteral("server_error")));
         co_return;
     }
     if (!self)

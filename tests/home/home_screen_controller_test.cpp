@@ -61,8 +61,18 @@ protected:
         ScreenServices services;
         services.appModel = model.get();
         services.presenter = &presenter;
-        services.pushRoute = [this](const QString &route) { pushedRoutes << route; };
-        services.hasOpenShift = []() -> QCoro::Task<bool> { co_return true; };
+        // Each opened screen is closed again at once.
+        services.pushRouteAndWait = [this](const QString &route) -> QCoro::Task<> {
+            pushedRoutes << route;
+            if (whileScreenShown)
+                whileScreenShown();
+            co_return;
+        };
+        // Answers the next of `openShiftAnswers`, then true.
+        services.hasOpenShift = [this]() -> QCoro::Task<bool> {
+            ++shiftChecks;
+            co_return openShiftAnswers.isEmpty() ? true : openShiftAnswers.takeFirst();
+        };
         return std::make_unique<HomeScreenController>(services, &offline, [this] { return now; });
     }
 
@@ -88,6 +98,9 @@ protected:
     AppOfflineController offline{std::unique_ptr<ConnectivitySource>(connectivity), std::unique_ptr<ReachabilityChecker>(checker)};
     QDateTime now = QDateTime(QDate(2030, 5, 10), QTime(12, 0));
     QStringList pushedRoutes;
+    QList<bool> openShiftAnswers;
+    int shiftChecks = 0;
+    std::function<void()> whileScreenShown;
 };
 
 } // namespace
@@ -108,11 +121,6 @@ TEST_F(HomeScreenControllerTest, ThePointOfSaleModuleShowsOnlyTheGrantedFeatures
     EXPECT_EQ(module.route, QStringLiteral("/pos"));
     EXPECT_EQ(featureIds(controller->modules()->featuresOf(QStringLiteral("Vendora"))),
               (QStringList{QStringLiteral("Vendora_Sales"), QStringLiteral("Vendora_Payment_Entry")}));
-
-    // A tap on a feature runs the shift check, then opens the stand-in of the point-of-sale screen.
-    controller->modules()->featuresOf(QStringLiteral("Vendora"))->activate(0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !pushedRoutes.isEmpty(); }, 1000));
-    EXPECT_EQ(pushedRoutes, QStringList{QStringLiteral("/underConstruction")});
 
     answerFeatures({feature(QStringLiteral("Other_App"), QStringLiteral("O"))});
     await(controller->reload());
@@ -152,6 +160,15 @@ TEST_F(HomeScreenControllerTest, AReachedDeletionDateSignsOutAndALaterOneIsOnlyS
     await(controller->getDeletionMasterData());
     EXPECT_EQ(presenter.accountDeletedDialogs.size(), 1);
     EXPECT_EQ(presenter.routes, QStringList{QStringLiteral("/logout")});
+
+    // A return to the foreground during the first load's check asks nothing more and shows one dialog.
+    service.clearRequests();
+    presenter.accountDeletedDialogs.clear();
+    auto first = controller->getDeletionMasterData();
+    await(controller->getDeletionMasterData());
+    await(std::move(first));
+    EXPECT_EQ(service.requestsTo(QStringLiteral("GET"), path).size(), 1u);
+    EXPECT_EQ(presenter.accountDeletedDialogs.size(), 1);
 
     // Returning to the foreground checks again, without any no-connection pop-up on failure.
     FakeService::Fault dropped;
@@ -235,4 +252,51 @@ TEST_F(HomeScreenControllerTest, ARejectedSessionSignsOutAtOnceAndOpensLogout)
 
     EXPECT_EQ(presenter.routes, QStringList{QStringLiteral("/logout")});
     EXPECT_TRUE(presenter.noInternetPopups.empty());
+}
+
+TEST_F(HomeScreenControllerTest, AFeatureOpensItsScreenOnlyOnceTheUserHasAnOpenShift)
+{
+    // Both the shift opening and the point-of-sale screens are the under-construction page for now.
+    const QString standIn = QStringLiteral("/underConstruction");
+    struct Case
+    {
+        const char *name;
+        QList<bool> answers;
+        QStringList opened;
+        int checks;
+    } const cases[] = {
+        {"shift already open", {true}, {standIn}, 1},
+        {"shift opened on the shift screen", {false, true}, {standIn, standIn}, 2},
+        {"shift screen left without opening one", {false, false}, {standIn}, 2},
+    };
+    const auto controller = makeController();
+    await(controller->load());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        pushedRoutes.clear();
+        openShiftAnswers = c.answers;
+        shiftChecks = 0;
+        const FeatureDescription sales = controller->modules()->featuresOf(QStringLiteral("Vendora"))->features().front();
+        await(sales.action());
+        EXPECT_EQ(pushedRoutes, c.opened);
+        EXPECT_EQ(shiftChecks, c.checks);
+    }
+
+    // The home goes while the shift is being opened: nothing more opens.
+    pushedRoutes.clear();
+    openShiftAnswers = {false, true};
+    std::unique_ptr<HomeScreenController> leaving = makeController();
+    await(leaving->load());
+    const FeatureDescription leavingSales = leaving->modules()->featuresOf(QStringLiteral("Vendora"))->features().front();
+    whileScreenShown = [&] { leaving.reset(); };
+    await(leavingSales.action());
+    whileScreenShown = nullptr;
+    EXPECT_EQ(pushedRoutes, QStringList{standIn});
+
+    // A tap goes the same way.
+    pushedRoutes.clear();
+    openShiftAnswers = {true};
+    controller->modules()->featuresOf(QStringLiteral("Vendora"))->activate(0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !pushedRoutes.isEmpty(); }, 1000));
+    EXPECT_EQ(pushedRoutes, QStringList{standIn});
 }

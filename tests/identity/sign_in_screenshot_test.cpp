@@ -14,6 +14,7 @@
 #include "support/screenshots.h"
 
 #include <QQmlApplicationEngine>
+#include <QQmlExpression>
 #include <QTest>
 
 namespace {
@@ -102,6 +103,22 @@ TEST_P(SignInScreenshot, SignInRefusedThenHomeWithModuleAndQuickAccess)
     EXPECT_EQ(home->quickAccess()->features()->count(), 2);
     EXPECT_EQ(m_state->appModel()->userId(), DemoIdentity::userId);
     capture(window, QStringLiteral("home"));
+
+    // No shift is open in the store yet: a feature opens the shift opening's stand-in, and leaving it
+    // without opening a shift opens nothing more.
+    QStringList opened;
+    const auto watch = QObject::connect(&AppRouter::instance(), &AppRouter::pageRequested, window,
+                                        [&](int, const QUrl &source, const QVariantMap &, bool) { opened << source.toString(); });
+    home->modules()->featuresOf(QStringLiteral("Vendora"))->activate(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, 5000));
+    EXPECT_EQ(opened, QStringList{AppRouter::underConstructionSource().toString()});
+    const auto items = window->findChildren<QQuickItem *>();
+    const auto navigator = std::ranges::find_if(items, [](QQuickItem *item) { return item->inherits("QQuickStackView"); });
+    ASSERT_NE(navigator, items.end());
+    QQmlExpression(qmlContext(*navigator), *navigator, QStringLiteral("pop()")).evaluate();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_log.lines().join(QLatin1Char('\n')).contains(QStringLiteral("No shift was opened")); }, 5000));
+    EXPECT_EQ(opened.size(), 1);
+    QObject::disconnect(watch);
 
     AppRouter::instance().pushNamed(QStringLiteral("/edit_quick_access"));
     capture(window, QStringLiteral("edit_quick_access"));

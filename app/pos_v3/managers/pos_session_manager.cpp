@@ -1,10 +1,10 @@
 #include "pos_session_manager.h"
 
-POSSessionManager::POSSessionManager(const QString &organizationCode, QString userId, QObject *parent)
+POSSessionManager::POSSessionManager(const QString &organizationCode, QString userId, QObject *parent, QString folder)
     : QObject(parent),
       m_organizationCode(organizationCode.toLower()),
       m_userId(std::move(userId)),
-      m_databaseController(m_organizationCode)
+      m_databaseController(m_organizationCode, std::move(folder))
 {
 }
 
@@ -16,4 +16,9 @@ bool POSSessionManager::isSameOrganization(const QString &organizationCode) cons
 bool POSSessionManager::isSameUser(const QString &userId) const
 {
     return userId.toLower() == m_userId.toLower();
+}
+
+QCoro::Task<bool> POSSessionManager::hasOpenShift()
+{
+    return withRepo<bool>([userId = m_userId](POSShiftRepository &repository) { return repository.hasOpenShift(userId); });
 }
