@@ -1,6 +1,6 @@
 #include "app_localizations.h"
 #include "app_storage.h"
-#include "clean_preferences.h"
+#include "support/clean_preferences.h"
 #include "in_memory_credential_store.h"
 #include "support/log_capture.h"
 

@@ -1,7 +1,7 @@
 #include "app_features.h"
 #include "app_localizations.h"
 #include "app_model.h"
-#include "clean_preferences.h"
+#include "support/clean_preferences.h"
 #include "in_memory_credential_store.h"
 #include "support/await.h"
 #include "support/log_capture.h"

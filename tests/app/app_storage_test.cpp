@@ -1,5 +1,5 @@
 #include "app_storage.h"
-#include "clean_preferences.h"
+#include "support/clean_preferences.h"
 #include "in_memory_credential_store.h"
 #include "support/await.h"
 

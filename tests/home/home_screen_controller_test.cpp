@@ -5,7 +5,7 @@
 #include "in_memory_credential_store.h"
 #include "support/await.h"
 #include "support/fake_policy_presenter.h"
-#include "preferences_store.h"
+#include "support/clean_preferences.h"
 #include "support/fake_service_test.h"
 
 #include <QJsonArray>
@@ -46,10 +46,8 @@ protected:
     void SetUp() override
     {
         FakeServiceTest::SetUp();
-        const auto preferences = PreferencesStore::open();
-        preferences->clear();
-        preferences->sync();
-        service.loadRoutes(QStringLiteral(VENDORA_SOURCE_DIR "/tests/fake_service/demo_routes.json"));
+        clearPreferences();
+        loadDemoRoutes();
         AppModel::LoginDetails details;
         details.token = QStringLiteral("tok");
         details.userId = QStringLiteral("cashier");

@@ -149,7 +149,7 @@ TEST_F(IdentityClientTest, ANetworkFailureReachesTheCaller)
 
 TEST_F(IdentityClientTest, ProviderAddressIsRequestedWithThePathAndRedirectOfEachProvider)
 {
-    service.loadRoutes(QStringLiteral(VENDORA_SOURCE_DIR "/tests/fake_service/demo_routes.json"));
+    loadDemoRoutes();
     struct Case
     {
         OAuthProvider provider;
@@ -234,7 +234,7 @@ TEST(IdentityClientTiming, ElapsedTimeReadsAsHoursMinutesSecondsAndMicroseconds)
 
 TEST_F(IdentityClientTest, TheProviderScreenOpensTheAddressOfTheChosenProviderOrShowsTheRefusal)
 {
-    service.loadRoutes(QStringLiteral(VENDORA_SOURCE_DIR "/tests/fake_service/demo_routes.json"));
+    loadDemoRoutes();
     AppModel model(std::make_shared<InMemoryCredentialStore>());
     model.updateLastOAuthProvider(OAuthProvider::Apple);
     QList<QUrl> opened;

@@ -9,6 +9,7 @@
 #include "support/fake_policy_presenter.h"
 #include "support/log_capture.h"
 #include "support/manual_clock.h"
+#include "support/clean_preferences.h"
 #include "support/fake_service_test.h"
 
 #include <QJsonObject>
@@ -24,9 +25,7 @@ protected:
     void SetUp() override
     {
         FakeServiceTest::SetUp();
-        const auto preferences = PreferencesStore::open();
-        preferences->clear();
-        preferences->sync();
+        clearPreferences();
         DemoIdentity::install(service);
     }
 

@@ -7,7 +7,7 @@
 #include "home/home_screen_controller.h"
 #include "identity/login_screen_controller.h"
 #include "in_memory_credential_store.h"
-#include "preferences_store.h"
+#include "support/clean_preferences.h"
 #include "support/fake_service_test.h"
 #include "support/log_capture.h"
 #include "support/root_window.h"
@@ -33,10 +33,8 @@ protected:
     void SetUp() override
     {
         FakeServiceTest::SetUp();
-        const auto preferences = PreferencesStore::open();
-        preferences->clear();
-        preferences->sync();
-        service.loadRoutes(QStringLiteral(VENDORA_SOURCE_DIR "/tests/fake_service/demo_routes.json"));
+        clearPreferences();
+        loadDemoRoutes();
         DemoIdentity::install(service);
         AppLocalizations::instance().setCurrentLanguage(QString::fromLatin1(GetParam()));
     }

@@ -1,6 +1,7 @@
 #include "notifications/push_notification_settings.h"
 #include "preferences_store.h"
 #include "support/await.h"
+#include "support/clean_preferences.h"
 #include "support/fake_service_test.h"
 #include "support/log_capture.h"
 
@@ -29,7 +30,7 @@ protected:
     void SetUp() override
     {
         FakeServiceTest::SetUp();
-        PreferencesStore::open()->clear();
+        clearPreferences();
     }
 
     PushNotificationSettings settings{NotificationSubscriptionClient(makeLogger(QStringLiteral("NotificationSubscriptionClient")))};

@@ -4,7 +4,7 @@
 #include "call_failures.h"
 #include "in_memory_credential_store.h"
 #include "support/await.h"
-#include "preferences_store.h"
+#include "support/clean_preferences.h"
 #include "support/fake_service_test.h"
 
 #include <QJsonArray>
@@ -18,9 +18,7 @@ protected:
     void SetUp() override
     {
         FakeServiceTest::SetUp();
-        const auto preferences = PreferencesStore::open();
-        preferences->clear();
-        preferences->sync();
+        clearPreferences();
         AppModel::LoginDetails details;
         details.token = QStringLiteral("tok");
         await(model.logIn(details));

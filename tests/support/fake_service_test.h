@@ -24,5 +24,13 @@ protected:
         service.stop();
     }
 
+    // The canned answers ./scripts/run serves the app.
+    void loadDemoRoutes()
+    {
+        QString error;
+        ASSERT_TRUE(service.loadRoutes(QStringLiteral(VENDORA_SOURCE_DIR "/tests/fake_service/demo_routes.json"), &error))
+            << error.toStdString();
+    }
+
     FakeService service;
 };
