@@ -5,8 +5,8 @@
 #include "app_state.h"
 #include "configuration/app_policy_presenter.h"
 #include "controls/app_dialog_service.h"
+#include "controls/url_helper.h"
 
-#include <QDesktopServices>
 #include <QPointer>
 
 #include <memory>
@@ -39,7 +39,7 @@ ScreenServices ScreenServices::current()
     services.pushRouteAndWait = [](QString route) -> QCoro::Task<> {
         co_await AppRouter::instance().normalNavigate(AppRouter::sourceOf(route));
     };
-    services.openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+    services.openUrl = UrlHelper::defaultOpener();
     // Asked of the session manager of whoever is signed in when the question comes; nobody signed in has no shift.
     services.hasOpenShift = []() -> QCoro::Task<bool> {
         AppState *state = AppState::current();
