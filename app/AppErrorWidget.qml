@@ -15,7 +15,7 @@ SwipeDelegate {
     swipe.right: Item { width: root.width; height: root.height }
     swipe.onCompleted: root.dismissed()
     background: Rectangle {
-        color: "white"
+        color: AppTheme.surface
         radius: 8
         border.color: AppTheme.inactive
     }

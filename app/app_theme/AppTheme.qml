@@ -26,8 +26,14 @@ QtObject {
     readonly property color disabled: "#61000000"
     readonly property color iconDefault: "#73000000"
     readonly property color plainToast: "#DD22242A"
+    readonly property color toastText: "white"
     readonly property color scrim: "#80000000"
     readonly property color shadow: "#33000000"
+    // Laid over a flat button while it is pressed, and under a filled text field.
+    readonly property color pressedOverlay: "#14000000"
+    readonly property color filledField: "#0D000000"
+    // The surface colour fully transparent: where a clipped text fades into the surface.
+    readonly property color surfaceFaded: "#00FFFFFF"
     // The faint white of large captions on the primary colour (bold 20, line height 1.2).
     readonly property color whiteTranslucent: "#73FFFFFF"
     readonly property color avatarDisc: "#FDE3D6"

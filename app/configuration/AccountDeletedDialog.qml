@@ -9,7 +9,7 @@ Rectangle {
     property string deletionHint
     property string loggedOutMessage
 
-    color: "white"
+    color: AppTheme.surface
     radius: AppTheme.popupRadius
     implicitWidth: Math.max(300, root.Window.width / 3)
     implicitHeight: column.implicitHeight + 40

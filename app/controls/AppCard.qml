@@ -5,7 +5,7 @@ import Vendora
 Rectangle {
     id: root
     default property alias content: holder.data
-    color: "white"
+    color: AppTheme.surface
     radius: 4
     implicitWidth: holder.childrenRect.width + 2 * AppTheme.smallSpacing
     implicitHeight: holder.childrenRect.height + 2 * AppTheme.smallSpacing

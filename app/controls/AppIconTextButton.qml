@@ -29,7 +29,7 @@ Button {
         Item { Layout.fillWidth: true }
     }
     background: Rectangle {
-        color: "white"
+        color: AppTheme.surface
         border.color: AppTheme.inactive
         radius: 4
     }

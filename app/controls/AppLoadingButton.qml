@@ -22,7 +22,7 @@ Button {
             anchors.centerIn: parent
             visible: !root.isLoading
             text: root.label
-            color: "white"
+            color: AppTheme.textOnPrimary
             font: root.font
         }
         CustomLoadingIndicator {

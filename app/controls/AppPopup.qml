@@ -15,7 +15,7 @@ Rectangle {
     readonly property real contentWidth: AppLayoutMetrics.popupContentWidth(
         root.wantedWidth, column.implicitWidth, root.Window.width)
 
-    color: "white"
+    color: AppTheme.surface
     radius: AppTheme.popupRadius
     implicitWidth: root.contentWidth + 2 * AppTheme.spacing * 1.5
     implicitHeight: Math.max(AppTheme.popupMinSize, column.implicitHeight) + 2 * AppTheme.spacing * 1.5

@@ -17,7 +17,7 @@ Button {
     font.bold: true
     contentItem: Label {
         text: root.label
-        color: "white"
+        color: AppTheme.textOnPrimary
         font: root.font
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter

@@ -38,7 +38,7 @@ Item {
             anchors.centerIn: parent
             visible: root.controller.labelShown
             text: root.label
-            color: "white"
+            color: AppTheme.textOnPrimary
             font.family: AppTheme.fontFamily
             font.bold: true
             font.capitalization: Font.AllUppercase
@@ -55,7 +55,7 @@ Item {
                      || root.controller.state === AppRoundedLoadingButtonController.Error
             source: root.controller.state === AppRoundedLoadingButtonController.Success
                     ? "qrc:/Vendora/assets/icons/check.svg" : "qrc:/Vendora/assets/icons/close.svg"
-            color: "white"
+            color: AppTheme.textOnPrimary
             opacity: visible ? 1 : 0
             Behavior on opacity { NumberAnimation { duration: AppTheme.markAnimation } }
         }

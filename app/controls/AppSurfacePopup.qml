@@ -28,7 +28,7 @@ Popup {
                                                     : Popup.CloseOnEscape | Popup.CloseOnPressOutside
     background: Rectangle {
         visible: root.isSheet
-        color: root.options.background ?? "white"
+        color: root.options.background ?? AppTheme.surface
         radius: AppTheme.sheetRadius
         Rectangle {
             anchors.bottom: parent.bottom

@@ -51,7 +51,7 @@ Popup {
                 anchors.fill: parent
                 anchors.margins: AppTheme.smallSpacing
                 text: root.text
-                color: "white"
+                color: AppTheme.toastText
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
@@ -82,7 +82,7 @@ Popup {
                 anchors.verticalCenter: parent.verticalCenter
                 height: AppTheme.toastTextHeight
                 text: root.text
-                color: "white"
+                color: AppTheme.toastText
                 wrapMode: Text.Wrap
                 maximumLineCount: 3
                 elide: Text.ElideRight

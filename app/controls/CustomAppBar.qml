@@ -19,7 +19,7 @@ ToolBar {
     implicitHeight: AppTheme.appBarHeight
     LayoutMirroring.enabled: AppDirectionality.isRightToLeft
     LayoutMirroring.childrenInherit: true
-    background: Rectangle { color: "white" }
+    background: Rectangle { color: AppTheme.surface }
     onGoBack: AppRouter.goBack()
 
     Connections {

@@ -21,7 +21,7 @@ Item {
                 width: root.dotSize
                 height: root.dotSize
                 radius: root.dotSize / 2
-                color: root.light ? "white" : AppTheme.primary
+                color: root.light ? AppTheme.textOnPrimary : AppTheme.primary
                 y: root.dotSize / 2
                 SequentialAnimation on y {
                     loops: Animation.Infinite

@@ -24,6 +24,6 @@ Button {
     Material.foreground: root.foregroundColor
     background: Rectangle {
         radius: 2
-        color: root.down ? "#14000000" : "transparent"
+        color: root.down ? AppTheme.pressedOverlay : "transparent"
     }
 }

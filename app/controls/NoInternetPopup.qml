@@ -9,7 +9,7 @@ Rectangle {
     property bool accentCloseIcon: false
     signal done()
 
-    color: "white"
+    color: AppTheme.surface
     radius: AppTheme.noInternetRadius
     implicitWidth: root.Window.width / 2
     implicitHeight: column.implicitHeight

@@ -52,7 +52,7 @@ ColumnLayout {
         }
         background: Rectangle {
             implicitHeight: 40
-            color: root.filled ? "#0D000000" : "transparent"
+            color: root.filled ? AppTheme.filledField : "transparent"
             AppUnderline {
                 anchors.bottom: parent.bottom
                 width: parent.width

@@ -16,7 +16,7 @@ Item {
         width: root.size
         height: root.size
         radius: root.size / 2
-        color: "white"
+        color: AppTheme.surface
         clip: true
         Image {
             id: remote

@@ -12,7 +12,7 @@ ToolBar {
     implicitHeight: AppTheme.appBarHeight
     LayoutMirroring.enabled: AppDirectionality.isRightToLeft
     LayoutMirroring.childrenInherit: true
-    background: Rectangle { color: "white" }
+    background: Rectangle { color: AppTheme.surface }
     onGoBack: AppRouter.goBack()
 
     Loader {
@@ -32,7 +32,7 @@ ToolBar {
         id: backArrow
         ToolButton {
             icon.source: (AppDirectionality.isRightToLeft ? "qrc:/Vendora/assets/icons/back_rtl.svg" : "qrc:/Vendora/assets/icons/back.svg")
-            icon.color: "black"
+            icon.color: AppTheme.textOnSurface
             icon.width: AppTheme.appBarIconSize
             icon.height: AppTheme.appBarIconSize
             onClicked: root.goBack()

@@ -56,8 +56,8 @@ ColumnLayout {
             width: collapsedText.width
             height: collapsedText.font.pixelSize * 1.4
             gradient: Gradient {
-                GradientStop { position: 0; color: "#00FFFFFF" }
-                GradientStop { position: 1; color: "white" }
+                GradientStop { position: 0; color: AppTheme.surfaceFaded }
+                GradientStop { position: 1; color: AppTheme.surface }
             }
         }
         ScrollView {

@@ -29,7 +29,7 @@ ItemDelegate {
                 anchors.centerIn: parent
                 source: root.iconUrl
                 size: 28
-                color: root.selected ? "white" : AppTheme.secondary
+                color: root.selected ? AppTheme.textOnPrimary : AppTheme.secondary
             }
         }
         Label {

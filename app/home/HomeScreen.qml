@@ -18,7 +18,7 @@ AppDirectionalScaffold {
         Label {
             anchors.centerIn: parent
             text: qsTr("home")
-            color: "white"
+            color: AppTheme.textOnPrimary
             font.family: AppTheme.fontFamily
             font.bold: true
             font.pixelSize: AppTheme.fontTitle
@@ -33,12 +33,12 @@ AppDirectionalScaffold {
                 objectName: "syncButton"
                 visible: root.landscape
                 icon.source: "qrc:/Vendora/assets/sync_icon.svg"
-                icon.color: "white"
+                icon.color: AppTheme.textOnPrimary
                 onClicked: controller.startReload()
             }
             ToolButton {
                 icon.source: "qrc:/Vendora/assets/settings.svg"
-                icon.color: "white"
+                icon.color: AppTheme.textOnPrimary
                 onClicked: AppRouter.pushNamed("/sideMenu")
             }
         }
@@ -67,7 +67,7 @@ AppDirectionalScaffold {
                     anchors.margins: AppTheme.spacing
                     verticalAlignment: Text.AlignVCenter
                     text: qsTr("welcome") + " " + AppState.appModel.fullName + " 👋"
-                    color: "white"
+                    color: AppTheme.textOnPrimary
                     font.family: AppTheme.fontFamily
                     font.pixelSize: AppTheme.fontLarge
                     font.bold: true

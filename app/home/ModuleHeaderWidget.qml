@@ -35,7 +35,7 @@ Item {
         Label {
             Layout.fillWidth: true
             text: root.title
-            color: "white"
+            color: AppTheme.textOnPrimary
             font.family: AppTheme.fontFamily
             font.bold: true
             font.pixelSize: AppTheme.fontTitle
@@ -44,7 +44,7 @@ Item {
         AppIcon {
             visible: root.route !== "" && !root.selectionMode
             source: AppDirectionality.isRightToLeft ? "qrc:/Vendora/assets/icons/back.svg" : "qrc:/Vendora/assets/icons/forward.svg"
-            color: "white"
+            color: AppTheme.textOnPrimary
         }
     }
     TapHandler {

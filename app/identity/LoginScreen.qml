@@ -42,7 +42,7 @@ AppDirectionalScaffold {
                 Label {
                     anchors.verticalCenter: parent.verticalCenter
                     text: qsTr("en")
-                    color: AppLocalizations.isSelectedLanguageRTL ? AppTheme.whiteTranslucent : "white"
+                    color: AppLocalizations.isSelectedLanguageRTL ? AppTheme.whiteTranslucent : AppTheme.textOnPrimary
                     font.family: AppTheme.fontFamily
                     font.bold: !AppLocalizations.isSelectedLanguageRTL
                     font.pixelSize: AppLocalizations.isSelectedLanguageRTL ? AppTheme.fontBody : AppTheme.fontLarge
@@ -52,12 +52,12 @@ AppDirectionalScaffold {
                     anchors.verticalCenter: parent.verticalCenter
                     width: 1
                     height: 20
-                    color: "white"
+                    color: AppTheme.textOnPrimary
                 }
                 Label {
                     anchors.verticalCenter: parent.verticalCenter
                     text: qsTr("ar")
-                    color: AppLocalizations.isSelectedLanguageRTL ? "white" : AppTheme.whiteTranslucent
+                    color: AppLocalizations.isSelectedLanguageRTL ? AppTheme.textOnPrimary : AppTheme.whiteTranslucent
                     font.family: "Noto Sans Arabic"
                     font.bold: AppLocalizations.isSelectedLanguageRTL
                     font.pixelSize: AppLocalizations.isSelectedLanguageRTL ? AppTheme.fontLarge : AppTheme.fontBody
@@ -81,7 +81,7 @@ AppDirectionalScaffold {
             Layout.maximumWidth: 520
             Layout.alignment: Qt.AlignHCenter
             radius: AppTheme.cardRadius
-            color: "white"
+            color: AppTheme.surface
 
             Flickable {
                 id: scroller
@@ -168,7 +168,7 @@ AppDirectionalScaffold {
                                     anchors.centerIn: parent
                                     visible: !controller.busy
                                     source: AppDirectionality.isRightToLeft ? "qrc:/Vendora/assets/icons/back.svg" : "qrc:/Vendora/assets/icons/forward.svg"
-                                    color: "white"
+                                    color: AppTheme.textOnPrimary
                                 }
                                 CustomLoadingIndicator {
                                     anchors.centerIn: parent
@@ -211,7 +211,7 @@ AppDirectionalScaffold {
                                 onClicked: modelData.provider === "microsoft" ? controller.onMicrosoftLogin() : controller.onAppleLogin()
                                 background: Rectangle {
                                     radius: width / 2
-                                    color: "white"
+                                    color: AppTheme.surface
                                     border.color: AppTheme.inactive
                                 }
                                 contentItem: Image {

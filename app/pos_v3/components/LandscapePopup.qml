@@ -11,7 +11,7 @@ Rectangle {
     property var contentProperties: ({})
     signal done()
 
-    color: "white"
+    color: AppTheme.surface
     radius: AppTheme.landscapeDialogRadius
     clip: true
 

@@ -31,7 +31,7 @@ Item {
             anchors.rightMargin: AppTheme.smallSpacing
             visible: !root.isLoading
             text: root.text
-            color: "white"
+            color: AppTheme.textOnPrimary
             font.family: AppTheme.fontFamily
             font.bold: true
             horizontalAlignment: Text.AlignHCenter
@@ -68,7 +68,7 @@ Item {
             width: 2 * AppTheme.badgeInnerRadius
             height: width
             radius: width / 2
-            color: "white"
+            color: AppTheme.surface
             Label {
                 anchors.fill: parent
                 anchors.margins: 2

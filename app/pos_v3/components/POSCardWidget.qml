@@ -25,7 +25,7 @@ Item {
         id: card
         anchors.fill: parent
         radius: AppTheme.cardRadius
-        color: "white"
+        color: AppTheme.surface
     }
     Column {
         id: column

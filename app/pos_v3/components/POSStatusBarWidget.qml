@@ -30,7 +30,7 @@ Rectangle {
         Label {
             text: root.isOnline ? qsTr("online") : qsTr("offline")
             font.capitalization: Font.AllUppercase
-            color: "white"
+            color: AppTheme.textOnPrimary
             font.family: AppTheme.fontFamily
             font.bold: true
             font.pixelSize: AppTheme.fontCaption
@@ -39,7 +39,7 @@ Rectangle {
         Label {
             visible: root.message !== ""
             text: root.message
-            color: "white"
+            color: AppTheme.textOnPrimary
             font.family: AppTheme.fontFamily
             font.bold: true
             font.pixelSize: AppTheme.fontCaption
@@ -48,13 +48,13 @@ Rectangle {
         AppIcon {
             visible: root.unsyncedCount < 1
             source: "qrc:/Vendora/assets/icons/done_all.svg"
-            color: "white"
+            color: AppTheme.textOnPrimary
             size: 18
         }
         Label {
             visible: root.unsyncedCount >= 1
             text: qsTr("unsynced") + ": " + root.unsyncedCount
-            color: "white"
+            color: AppTheme.textOnPrimary
             font.family: AppTheme.fontFamily
             font.bold: true
             font.pixelSize: AppTheme.fontCaption
