@@ -66,7 +66,7 @@ AppDirectionalScaffold {
                     anchors.fill: parent
                     anchors.margins: AppTheme.spacing
                     verticalAlignment: Text.AlignVCenter
-                    text: qsTr("welcome") + " " + AppState.appModel.fullName + " 👋"
+                    text: controller.welcomeText
                     color: AppTheme.textOnPrimary
                     font.family: AppTheme.fontFamily
                     font.pixelSize: AppTheme.fontLarge

@@ -55,6 +55,8 @@ HomeScreenController::HomeScreenController(ScreenServices services, AppOfflineCo
     HomeControllerRegistry::instance().registerHome(this);
     // Titles are translated when the modules are built.
     connect(&AppLocalizations::instance(), &AppLocalizations::languageChanged, this, &HomeScreenController::setModulesAndFeatures);
+    connect(&AppLocalizations::instance(), &AppLocalizations::languageChanged, this, &HomeScreenController::welcomeTextChanged);
+    connect(&m_appModel, &AppModel::changed, this, &HomeScreenController::welcomeTextChanged);
     m_lifecycleSubscription = connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
                                       &HomeScreenController::onApplicationStateChanged);
 }
@@ -65,6 +67,11 @@ HomeScreenController::~HomeScreenController()
     HomeControllerRegistry::instance().remove(this);
     if (m_rolesSubscription)
         ServiceConfiguration::eventBus().cancel(*m_rolesSubscription);
+}
+
+QString HomeScreenController::welcomeText() const
+{
+    return AppLocalizations::text(QStringLiteral("welcome")) + QLatin1Char(' ') + m_appModel.fullName() + QStringLiteral(" 👋");
 }
 
 void HomeScreenController::setLoading(bool loading)

@@ -23,6 +23,7 @@ class HomeScreenController : public QObject
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(ModuleListModel *modules READ modules CONSTANT)
     Q_PROPERTY(HomeQuickAccessController *quickAccess READ quickAccess CONSTANT)
+    Q_PROPERTY(QString welcomeText READ welcomeText NOTIFY welcomeTextChanged)
 
 public:
     using Clock = std::function<QDateTime()>;
@@ -38,6 +39,8 @@ public:
     [[nodiscard]] bool isLoading() const { return m_isLoading; }
     [[nodiscard]] ModuleListModel *modules() const { return m_modules; }
     [[nodiscard]] HomeQuickAccessController *quickAccess() const { return m_quickAccess; }
+    // The banner's greeting of the signed-in user, in the current language.
+    [[nodiscard]] QString welcomeText() const;
 
     QCoro::Task<> load();
     QCoro::Task<> reload();
@@ -55,6 +58,7 @@ public:
 
 signals:
     void isLoadingChanged();
+    void welcomeTextChanged();
 
 private:
     void setLoading(bool loading);

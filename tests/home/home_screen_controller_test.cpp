@@ -1,5 +1,6 @@
 #include "home/home_screen_controller.h"
 
+#include "app_localizations.h"
 #include "app_model.h"
 #include "app_offline_controller.h"
 #include "in_memory_credential_store.h"
@@ -10,6 +11,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -125,6 +127,27 @@ TEST_F(HomeScreenControllerTest, ThePointOfSaleModuleShowsOnlyTheGrantedFeatures
     ASSERT_EQ(controller->modules()->rowCount(), 1);
     EXPECT_EQ(controller->modules()->featuresOf(QStringLiteral("Vendora"))->count(), 0);
     EXPECT_FALSE(controller->modules()->hasFeatures());
+}
+
+TEST_F(HomeScreenControllerTest, TheWelcomeGreetsTheSignedInUserAndFollowsTheLanguage)
+{
+    AppLocalizations::instance().loadTranslations();
+    AppLocalizations::instance().setCurrentLanguage(QStringLiteral("en"));
+    const auto controller = makeController();
+    QSignalSpy changes(controller.get(), &HomeScreenController::welcomeTextChanged);
+
+    AppModel::LoginDetails details;
+    details.token = QStringLiteral("tok");
+    details.userId = QStringLiteral("cashier");
+    details.fullName = QStringLiteral("Mona Adel");
+    await(model->logIn(details));
+    EXPECT_EQ(controller->welcomeText(), QStringLiteral("Welcome, Mona Adel 👋"));
+    EXPECT_EQ(changes.count(), 1);
+
+    AppLocalizations::instance().setCurrentLanguage(QStringLiteral("ar"));
+    EXPECT_EQ(controller->welcomeText(), QStringLiteral("مرحباً، Mona Adel 👋"));
+    EXPECT_EQ(changes.count(), 2);
+    AppLocalizations::instance().setCurrentLanguage(QStringLiteral("en"));
 }
 
 TEST_F(HomeScreenControllerTest, ALaterDuplicateFeatureReplacesTheEarlierOneAtTheEnd)
