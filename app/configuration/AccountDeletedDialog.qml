@@ -28,7 +28,7 @@ Rectangle {
             wrapMode: Text.Wrap
             color: AppTheme.text
             font.family: AppTheme.fontFamily
-            font.pixelSize: 12
+            font.pixelSize: AppTheme.fontCaption
             font.weight: Font.Medium
         }
         Label {
@@ -37,7 +37,7 @@ Rectangle {
             wrapMode: Text.Wrap
             color: AppTheme.text
             font.family: AppTheme.fontFamily
-            font.pixelSize: 12
+            font.pixelSize: AppTheme.fontCaption
             font.weight: Font.Medium
         }
         AppLoadingButton {

@@ -28,40 +28,45 @@ Row {
         onMovingChanged: if (!moving) picker.settle(year.currentIndex, month.currentIndex, day.currentIndex,
                                                     hours.currentIndex, minutes.currentIndex)
     }
+    // An entry fades as it moves away from the middle of its wheel.
+    component WheelLabel: Label {
+        horizontalAlignment: Text.AlignHCenter
+        opacity: 1.0 - Math.abs(Tumbler.displacement) / 3
+    }
 
     Wheel {
         id: day
         visible: root.showsDate
         model: picker.daysInMonth
         currentIndex: picker.dayIndex
-        delegate: Label { text: modelData + 1; horizontalAlignment: Text.AlignHCenter; opacity: 1.0 - Math.abs(Tumbler.displacement) / 3 }
+        delegate: WheelLabel { text: modelData + 1 }
     }
     Wheel {
         id: month
         visible: root.showsDate
         model: 12
         currentIndex: picker.monthIndex
-        delegate: Label { text: picker.monthName(modelData); horizontalAlignment: Text.AlignHCenter; opacity: 1.0 - Math.abs(Tumbler.displacement) / 3 }
+        delegate: WheelLabel { text: picker.monthName(modelData) }
     }
     Wheel {
         id: year
         visible: root.showsDate
         model: picker.yearCount
         currentIndex: picker.yearIndex
-        delegate: Label { text: picker.firstYear + modelData; horizontalAlignment: Text.AlignHCenter; opacity: 1.0 - Math.abs(Tumbler.displacement) / 3 }
+        delegate: WheelLabel { text: picker.firstYear + modelData }
     }
     Wheel {
         id: hours
         visible: root.showsTime
         model: 24
         currentIndex: picker.hour
-        delegate: Label { text: picker.timePart(modelData); horizontalAlignment: Text.AlignHCenter; opacity: 1.0 - Math.abs(Tumbler.displacement) / 3 }
+        delegate: WheelLabel { text: picker.timePart(modelData) }
     }
     Wheel {
         id: minutes
         visible: root.showsTime
         model: 60
         currentIndex: picker.minute
-        delegate: Label { text: picker.timePart(modelData); horizontalAlignment: Text.AlignHCenter; opacity: 1.0 - Math.abs(Tumbler.displacement) / 3 }
+        delegate: WheelLabel { text: picker.timePart(modelData) }
     }
 }
