@@ -44,6 +44,8 @@ public:
             [rows = std::move(rows)](SqlConnection &connection) mutable { saveEntities(connection, rows); });
     }
     QCoro::Task<> insertOrUpdate(Entity row) { return saveEntities(std::vector<Entity>{std::move(row)}); }
+    // The customer tables' name for the same list upsert.
+    QCoro::Task<> insertOrUpdateList(std::vector<Entity> rows) { return saveEntities(std::move(rows)); }
 
 protected:
     // The rows whose column (a fixed name) holds one of the values, one bound placeholder per value;

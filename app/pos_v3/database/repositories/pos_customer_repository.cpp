@@ -278,7 +278,7 @@ QCoro::Task<> POSCustomerRepository::saveCustomers(QList<POSCustomerPtr> custome
         emails += customer->emails.value_or(QList<POSCustomerEmail>());
         addresses += customer->addresses.value_or(QList<CustomerAddress>());
     }
-    co_await m_database->customerDAO().saveEntities(std::move(rows));
+    co_await m_database->customerDAO().insertOrUpdateList(std::move(rows));
     co_await savePhoneNumbers(phoneRows(phones));
     co_await saveEmails(emailRows(emails));
     co_await saveAddresses(std::move(addresses));
@@ -301,12 +301,12 @@ QCoro::Task<qint64> POSCustomerRepository::addNewCustomer(POSCustomerPtr custome
 
 QCoro::Task<> POSCustomerRepository::savePhoneNumbers(std::vector<POSCustomerPhoneEntity> rows)
 {
-    co_await m_database->customerPhoneDAO().saveEntities(std::move(rows));
+    co_await m_database->customerPhoneDAO().insertOrUpdateList(std::move(rows));
 }
 
 QCoro::Task<> POSCustomerRepository::saveEmails(std::vector<POSCustomerEmailEntity> rows)
 {
-    co_await m_database->customerEmailDAO().saveEntities(std::move(rows));
+    co_await m_database->customerEmailDAO().insertOrUpdateList(std::move(rows));
 }
 
 QCoro::Task<> POSCustomerRepository::saveAddresses(QList<CustomerAddress> addresses)
@@ -314,7 +314,7 @@ QCoro::Task<> POSCustomerRepository::saveAddresses(QList<CustomerAddress> addres
     std::vector<CustomerAddressEntity> rows;
     for (const CustomerAddress &address : addresses)
         rows.push_back(POSCustomerRows::fromAddress(address));
-    co_await m_database->customerAddressDAO().saveEntities(std::move(rows));
+    co_await m_database->customerAddressDAO().insertOrUpdateList(std::move(rows));
 }
 
 QCoro::Task<> POSCustomerRepository::deleteCustomerAddress(QString customerId, QString addressId)
