@@ -22,19 +22,6 @@ inline QString numberedPlaceholders(qsizetype count, int first)
     return placeholders.join(QLatin1Char(','));
 }
 
-// Writes a row over the one its business key finds, keeping that row's dbId, or inserts it.
-// Runs on the worker, inside the caller's transaction.
-template<SqlEntity Entity>
-void upsertByKey(SqlConnection &connection, Entity row, const QString &lookupSql, const SqlParams &key)
-{
-    if (const auto stored = connection.queryOne<Entity>(lookupSql, key)) {
-        row.dbId = stored->dbId;
-        connection.update(row);
-    } else {
-        connection.insert(row);
-    }
-}
-
 // What a list upsert does when two stored rows share a business key.
 enum class StoredDuplicates { FirstWins, Fail };
 

@@ -77,6 +77,19 @@ TEST_F(POSItemStoreTest, SaveEntitiesKeepsNoneOfAListWithABrokenRow)
     EXPECT_EQ(count("POSItemBatchEntity"), 0);
 }
 
+TEST_F(POSItemStoreTest, TwoStoredRowsOfOneKeyFailTheLookupAndTheUpsertWithoutAWrite)
+{
+    insert(batch("B1", "PARA", 1));
+    insert(batch("B1", "PARA", 2));
+
+    EXPECT_TRUE(awaitFailure(batches().getById(QStringLiteral("B1"))).has_value());
+    EXPECT_TRUE(awaitFailure(batches().saveEntities({batch("B0", "IBU", 5), batch("B1", "PARA", 9)})).has_value());
+    QList<double> quantities;
+    for (const auto &row : rows<POSItemBatchEntity>())
+        quantities << row.batchQty;
+    EXPECT_EQ(quantities, QList<double>({1, 2}));
+}
+
 TEST_F(POSItemStoreTest, BatchSearchLeavesOutExpiredBatchesOnly)
 {
     await(batches().saveEntities({batch("EXP-YESTERDAY", "PARA", 5, utcDay(-1)),

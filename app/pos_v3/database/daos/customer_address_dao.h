@@ -1,21 +1,17 @@
 #pragma once
 
-#include "pos_v3/database/daos/pos_customer_upsert_dao.h"
+#include "pos_v3/database/daos/pos_entity_dao.h"
 #include "pos_v3/database/entities/customer_address_entity.h"
 
-#include <optional>
-#include <utility>
-
 // Address rows, one per service address id; saving an address under another customer moves it.
-class CustomerAddressDAO : public POSCustomerUpsertDAO<CustomerAddressEntity, CustomerAddressDAO>
+class CustomerAddressDAO : public POSKeyedUpsertDAO<CustomerAddressEntity, CustomerAddressDAO, StoredDuplicates::Fail>
 {
 public:
-    using POSCustomerUpsertDAO::POSCustomerUpsertDAO;
+    using POSKeyedUpsertDAO::POSKeyedUpsertDAO;
 
-    static std::pair<QString, SqlParams> businessKey(const CustomerAddressEntity &row)
-    {
-        return {QStringLiteral("SELECT * FROM CustomerAddressEntity WHERE addressId = ?1"), {row.addressId}};
-    }
+    static QString lookupColumn() { return QStringLiteral("addressId"); }
+    static QString lookupValue(const CustomerAddressEntity &row) { return row.addressId; }
+    static QString keyOf(const CustomerAddressEntity &row) { return row.addressId; }
 
     QCoro::Task<std::vector<CustomerAddressEntity>> getForCustomers(const QStringList &customerIds)
     {

@@ -9,11 +9,11 @@ const QString byPrimaryPhoneSql = QStringLiteral("SELECT * FROM POSCustomerEntit
 
 } // namespace
 
-std::pair<QString, SqlParams> POSCustomerDAO::businessKey(const POSCustomerEntity &row)
+QString POSCustomerDAO::lookupValue(const POSCustomerEntity &row)
 {
     if (!row.id)
         throw std::invalid_argument("A customer row without an id cannot be stored by its id.");
-    return {byIdSql, {*row.id}};
+    return *row.id;
 }
 
 QCoro::Task<std::optional<POSCustomerEntity>> POSCustomerDAO::getCustomerById(const QString &id)

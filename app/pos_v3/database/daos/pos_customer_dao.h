@@ -1,20 +1,20 @@
 #pragma once
 
-#include "pos_v3/database/daos/pos_customer_upsert_dao.h"
+#include "pos_v3/database/daos/pos_entity_dao.h"
 #include "pos_v3/database/entities/pos_customer_entity.h"
 
 #include <optional>
-#include <utility>
-
-class POSCustomerDAO;
 
 // Customer rows, one per service id.
-class POSCustomerDAO : public POSCustomerUpsertDAO<POSCustomerEntity, POSCustomerDAO>
+class POSCustomerDAO : public POSKeyedUpsertDAO<POSCustomerEntity, POSCustomerDAO, StoredDuplicates::Fail>
 {
 public:
-    using POSCustomerUpsertDAO::POSCustomerUpsertDAO;
+    using POSKeyedUpsertDAO::POSKeyedUpsertDAO;
 
-    static std::pair<QString, SqlParams> businessKey(const POSCustomerEntity &row);
+    static QString lookupColumn() { return QStringLiteral("id"); }
+    // A customer row is stored by its id: a row without one fails its list.
+    static QString lookupValue(const POSCustomerEntity &row);
+    static QString keyOf(const POSCustomerEntity &row) { return lookupValue(row); }
 
     QCoro::Task<std::optional<POSCustomerEntity>> getCustomerById(const QString &id);
     QCoro::Task<std::vector<POSCustomerEntity>> checkCustomerPhoneExists(const QString &phone);

@@ -1,22 +1,17 @@
 #pragma once
 
-#include "pos_v3/database/daos/pos_customer_upsert_dao.h"
+#include "pos_v3/database/daos/pos_entity_dao.h"
 #include "pos_v3/database/entities/pos_customer_email_entity.h"
 
-#include <optional>
-#include <utility>
-
 // E-mail rows, one per e-mail and customer, as phones: a shared address stays with each customer.
-class POSCustomerEmailDAO : public POSCustomerUpsertDAO<POSCustomerEmailEntity, POSCustomerEmailDAO>
+class POSCustomerEmailDAO : public POSKeyedUpsertDAO<POSCustomerEmailEntity, POSCustomerEmailDAO, StoredDuplicates::Fail>
 {
 public:
-    using POSCustomerUpsertDAO::POSCustomerUpsertDAO;
+    using POSKeyedUpsertDAO::POSKeyedUpsertDAO;
 
-    static std::pair<QString, SqlParams> businessKey(const POSCustomerEmailEntity &row)
-    {
-        return {QStringLiteral("SELECT * FROM POSCustomerEmailEntity WHERE email = ?1 AND customerId = ?2"),
-                {row.email, row.customerId}};
-    }
+    static QString lookupColumn() { return QStringLiteral("email"); }
+    static QString lookupValue(const POSCustomerEmailEntity &row) { return row.email; }
+    static QString keyOf(const POSCustomerEmailEntity &row) { return row.email + QChar(0x1f) + row.customerId; }
 
     QCoro::Task<std::vector<POSCustomerEmailEntity>> getForCustomers(const QStringList &customerIds)
     {

@@ -1,22 +1,17 @@
 #pragma once
 
-#include "pos_v3/database/daos/pos_customer_upsert_dao.h"
+#include "pos_v3/database/daos/pos_entity_dao.h"
 #include "pos_v3/database/entities/pos_customer_phone_entity.h"
 
-#include <optional>
-#include <utility>
-
 // Phone rows, one per phone and customer: a shared number stays with each customer.
-class POSCustomerPhoneDAO : public POSCustomerUpsertDAO<POSCustomerPhoneEntity, POSCustomerPhoneDAO>
+class POSCustomerPhoneDAO : public POSKeyedUpsertDAO<POSCustomerPhoneEntity, POSCustomerPhoneDAO, StoredDuplicates::Fail>
 {
 public:
-    using POSCustomerUpsertDAO::POSCustomerUpsertDAO;
+    using POSKeyedUpsertDAO::POSKeyedUpsertDAO;
 
-    static std::pair<QString, SqlParams> businessKey(const POSCustomerPhoneEntity &row)
-    {
-        return {QStringLiteral("SELECT * FROM POSCustomerPhoneEntity WHERE phone = ?1 AND customerId = ?2"),
-                {row.phone, row.customerId}};
-    }
+    static QString lookupColumn() { return QStringLiteral("phone"); }
+    static QString lookupValue(const POSCustomerPhoneEntity &row) { return row.phone; }
+    static QString keyOf(const POSCustomerPhoneEntity &row) { return row.phone + QChar(0x1f) + row.customerId; }
 
     QCoro::Task<std::vector<POSCustomerPhoneEntity>> getForCustomers(const QStringList &customerIds)
     {

@@ -2,20 +2,14 @@
 
 QCoro::Task<std::optional<POSItemBatchEntity>> POSItemBatchDAO::getById(QString batchId)
 {
-    return database().run([batchId](SqlConnection &connection) { return findByKey(connection, batchId); });
+    return queryOne<POSItemBatchEntity>(QStringLiteral("SELECT * FROM POSItemBatchEntity WHERE batchId = ?1"), {batchId});
 }
 
 std::vector<POSItemBatchEntity> POSItemBatchDAO::getBatches(SqlConnection &connection, const QStringList &batchIds)
 {
-    QStringList placeholders;
-    SqlParams params;
-    for (const QString &batchId : batchIds) {
-        params.emplace_back(batchId);
-        placeholders << QLatin1Char('?') + QString::number(params.size());
-    }
     return connection.query<POSItemBatchEntity>(
-        QStringLiteral("SELECT * FROM POSItemBatchEntity WHERE batchId IN (%1)").arg(placeholders.join(QLatin1Char(','))),
-        params);
+        QStringLiteral("SELECT * FROM POSItemBatchEntity WHERE batchId IN (%1)").arg(numberedPlaceholders(batchIds.size(), 1)),
+        SqlParams(batchIds.cbegin(), batchIds.cend()));
 }
 
 QCoro::Task<std::vector<POSItemBatchEntity>> POSItemBatchDAO::getBatches(QStringList batchIds)

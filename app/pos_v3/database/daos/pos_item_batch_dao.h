@@ -6,10 +6,14 @@
 #include <QStringList>
 
 // Batches of items with their stock: lookups, the unexpired batches of an item and upserts by batch id.
-class POSItemBatchDAO : public POSUpsertDAO<POSItemBatchEntity, &POSItemBatchEntity::batchId>
+class POSItemBatchDAO : public POSKeyedUpsertDAO<POSItemBatchEntity, POSItemBatchDAO, StoredDuplicates::Fail>
 {
 public:
-    using POSUpsertDAO::POSUpsertDAO;
+    using POSKeyedUpsertDAO::POSKeyedUpsertDAO;
+
+    static QString lookupColumn() { return QStringLiteral("batchId"); }
+    static QString lookupValue(const POSItemBatchEntity &row) { return row.batchId; }
+    static QString keyOf(const POSItemBatchEntity &row) { return row.batchId; }
 
     // More than one row with that batch id fails the call.
     QCoro::Task<std::optional<POSItemBatchEntity>> getById(QString batchId);

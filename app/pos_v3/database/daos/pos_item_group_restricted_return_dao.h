@@ -20,16 +20,19 @@ public:
     // Replaces the list in one transaction: groups no longer sent go, the others are written by id.
     QCoro::Task<> replaceAll(std::vector<POSItemGroupRestrictedReturnEntity> rows)
     {
-        return database().transaction([rows = std::move(rows)](SqlConnection &connection) {
+        return database().transaction([rows = std::move(rows)](SqlConnection &connection) mutable {
             SqlParams ids;
             for (const auto &row : rows)
                 ids.emplace_back(row.id);
             connection.execute(QStringLiteral("DELETE FROM POSItemGroupRestrictedReturnEntity WHERE id NOT IN (%1)")
                                    .arg(numberedPlaceholders(qsizetype(rows.size()), 1)),
                                ids);
-            for (const auto &row : rows)
-                upsertByKey(connection, row, QStringLiteral("SELECT * FROM POSItemGroupRestrictedReturnEntity WHERE id = ?1"),
-                            {row.id});
+            upsertList<POSItemGroupRestrictedReturnEntity, POSItemGroupRestrictedReturnDAO>(connection, rows,
+                                                                                            StoredDuplicates::Fail);
         });
     }
+
+    static QString lookupColumn() { return QStringLiteral("id"); }
+    static QString lookupValue(const POSItemGroupRestrictedReturnEntity &row) { return row.id; }
+    static QString keyOf(const POSItemGroupRestrictedReturnEntity &row) { return row.id; }
 };

@@ -2,7 +2,8 @@
 
 QCoro::Task<std::optional<POSItemSerialEntity>> POSItemSerialDAO::getBySerialNumber(QString serialNumber)
 {
-    return database().run([serialNumber](SqlConnection &connection) { return findByKey(connection, serialNumber); });
+    return queryOne<POSItemSerialEntity>(QStringLiteral("SELECT * FROM POSItemSerialEntity WHERE serialNumber = ?1"),
+                                         {serialNumber});
 }
 
 QCoro::Task<std::optional<POSItemSerialEntity>> POSItemSerialDAO::getSerialWithItemCode(QString itemCode,

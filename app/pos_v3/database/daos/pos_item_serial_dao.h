@@ -4,10 +4,14 @@
 #include "pos_v3/database/entities/pos_item_serial_entity.h"
 
 // Serial numbers of items: lookups and upserts by serial number.
-class POSItemSerialDAO : public POSUpsertDAO<POSItemSerialEntity, &POSItemSerialEntity::serialNumber>
+class POSItemSerialDAO : public POSKeyedUpsertDAO<POSItemSerialEntity, POSItemSerialDAO, StoredDuplicates::Fail>
 {
 public:
-    using POSUpsertDAO::POSUpsertDAO;
+    using POSKeyedUpsertDAO::POSKeyedUpsertDAO;
+
+    static QString lookupColumn() { return QStringLiteral("serialNumber"); }
+    static QString lookupValue(const POSItemSerialEntity &row) { return row.serialNumber; }
+    static QString keyOf(const POSItemSerialEntity &row) { return row.serialNumber; }
 
     // More than one row with that serial number fails the call.
     QCoro::Task<std::optional<POSItemSerialEntity>> getBySerialNumber(QString serialNumber);

@@ -25,7 +25,7 @@ public:
     // added. Rows of other profiles are never touched.
     QCoro::Task<> replaceProfileRows(QString posProfile, std::vector<Entity> rows)
     {
-        return database().transaction([posProfile = std::move(posProfile), rows = std::move(rows)](SqlConnection &connection) {
+        return database().transaction([posProfile = std::move(posProfile), rows = std::move(rows)](SqlConnection &connection) mutable {
             const QString table = QLatin1String(Entity::tableName);
             const QString key = QLatin1String(Keyed::keyColumn);
             SqlParams params{posProfile};
@@ -34,11 +34,18 @@ public:
             connection.execute(QStringLiteral("DELETE FROM %1 WHERE posProfile = ?1 AND %2 NOT IN (%3)")
                                    .arg(table, key, numberedPlaceholders(qsizetype(rows.size()), 2)),
                                params);
-            const QString lookup = QStringLiteral("SELECT * FROM %1 WHERE %2 = ?1 AND posProfile = ?2").arg(table, key);
-            for (Entity row : rows) {
+            for (Entity &row : rows)
                 row.posProfile = posProfile;
-                upsertByKey(connection, row, lookup, {Keyed::keyOf(row), posProfile});
-            }
+            upsertList<Entity, InProfile>(connection, rows, StoredDuplicates::Fail);
         });
     }
+
+private:
+    // The list upsert's key: the row's key within its profile.
+    struct InProfile
+    {
+        static QString lookupColumn() { return QLatin1String(Keyed::keyColumn); }
+        static QString lookupValue(const Entity &row) { return Keyed::keyOf(row); }
+        static QString keyOf(const Entity &row) { return Keyed::keyOf(row) + QChar(0x1f) + row.posProfile; }
+    };
 };

@@ -19,13 +19,15 @@ public:
             QStringLiteral("SELECT * FROM POSProfileSettingsEntity WHERE posProfileId = ?1 LIMIT 1"), {posProfileId});
     }
 
-    // One transaction: the stored row of the profile is rewritten in place (every column), or a row is added.
+    static QString lookupColumn() { return QStringLiteral("posProfileId"); }
+    static QString lookupValue(const POSProfileSettingsEntity &row) { return row.posProfileId; }
+    static QString keyOf(const POSProfileSettingsEntity &row) { return row.posProfileId; }
+
+    // One transaction: the first stored row of the profile is rewritten in place (every column), or a row is added.
     QCoro::Task<> saveProfileData(POSProfileSettingsEntity row)
     {
-        return database().transaction([row = std::move(row)](SqlConnection &connection) {
-            upsertByKey(connection, row,
-                        QStringLiteral("SELECT * FROM POSProfileSettingsEntity WHERE posProfileId = ?1 LIMIT 1"),
-                        {row.posProfileId});
+        return database().transaction([rows = std::vector{std::move(row)}](SqlConnection &connection) mutable {
+            upsertList<POSProfileSettingsEntity, POSProfileSettingsDAO>(connection, rows, StoredDuplicates::FirstWins);
         });
     }
 };

@@ -2,7 +2,6 @@
 
 #include "pos_v3/database/offline_transaction_id.h"
 
-
 qint64 POSTransactionDAO::insert(SqlConnection &connection, const POSTransactionEntity &row)
 {
     return connection.insert(row);
