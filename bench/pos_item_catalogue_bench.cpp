@@ -9,6 +9,7 @@
 #include "pos_v3/database/repositories/pos_item_repository.h"
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -324,6 +325,8 @@ QCoro::Task<int> run(const QString &folder, int large, QTextStream &out)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    // The store logs every query; the figures are what a run of the benchmark is for.
+    QLoggingCategory::setFilterRules(QStringLiteral("vendora.info=false"));
     QTextStream out(stdout);
     QTemporaryDir dir;
     // The catalogue size may be given for a quicker run; the targets are for 100,000.

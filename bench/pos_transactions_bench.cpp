@@ -5,6 +5,7 @@
 #include "pos_v3/database/repositories/pos_transaction_repository.h"
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -79,6 +80,8 @@ QCoro::Task<int> run(POSTransactionRepository &repository, QTextStream &out)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    // The store logs every query; the figures are what a run of the benchmark is for.
+    QLoggingCategory::setFilterRules(QStringLiteral("vendora.info=false"));
     QTextStream out(stdout);
     QTemporaryDir dir;
     const auto database = QCoro::waitFor(POSDatabase::open(dir.filePath(QStringLiteral("POS-bench.db"))));
