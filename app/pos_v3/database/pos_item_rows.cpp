@@ -1,17 +1,11 @@
 #include "pos_item_rows.h"
+#include "pos_v3/database/required_text.h"
 
 #include <stdexcept>
 
 namespace POSItemRows {
 
 namespace {
-
-const QString &required(const std::optional<QString> &text, const char *what)
-{
-    if (!text)
-        throw std::invalid_argument(std::string("An item cannot be stored without ") + what + ".");
-    return *text;
-}
 
 // The drug details and their row share every field but the ingredients, under the same names.
 template<typename From, typename To>
@@ -46,9 +40,9 @@ void copyDrugFields(const From &from, To &to)
 POSItemEntity fromItem(const POSItem &item)
 {
     POSItemEntity row;
-    row.itemCode = required(item.id, "its code");
-    row.itemTitle = required(item.title, "its title");
-    row.itemGroupId = required(item.itemGroup.id, "its group");
+    row.itemCode = requiredText(item.id, "An item", "its code");
+    row.itemTitle = requiredText(item.title, "An item", "its title");
+    row.itemGroupId = requiredText(item.itemGroup.id, "An item", "its group");
     row.isBatchRequired = item.isBatchRequired;
     row.isSerialRequired = item.isSerialRequired;
     row.maxAllowedQuantityForSales = item.maxAllowedQtyPerTransaction;
@@ -99,7 +93,7 @@ ItemTax toTax(const ItemTaxEntity &row)
 DrugInfoEntity fromDrugInfo(const POSItem &item)
 {
     DrugInfoEntity row;
-    row.itemCode = required(item.id, "its code");
+    row.itemCode = requiredText(item.id, "An item", "its code");
     if (!item.drugInfo)
         return row;
     copyDrugFields(*item.drugInfo, row);

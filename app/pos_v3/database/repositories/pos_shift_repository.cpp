@@ -4,19 +4,9 @@
 #include "pos_v3/database/daos/pos_shift_dao.h"
 #include "pos_v3/database/daos/pos_translation_dao.h"
 #include "pos_v3/database/pos_timestamp.h"
+#include "pos_v3/database/required_text.h"
 
 #include <stdexcept>
-
-namespace {
-
-QString required(const std::optional<QString> &value, const char *what)
-{
-    if (!value)
-        throw std::invalid_argument(std::string("A stored shift needs ") + what);
-    return *value;
-}
-
-} // namespace
 
 POSShiftRepository::POSShiftRepository(std::shared_ptr<POSDatabase> database, QString languageKey)
     : m_database(std::move(database)),
@@ -58,18 +48,18 @@ QCoro::Task<> POSShiftRepository::createShift(QString userId, const POSOpenShift
     POSShiftEntity shift;
     shift.shiftId = openShift.openShiftId;
     shift.userId = userId;
-    shift.profileId = required(profile.id, "a profile id");
-    shift.currency = required(profile.currency.id, "a currency id");
+    shift.profileId = requiredText(profile.id, "A shift", "a profile id");
+    shift.currency = requiredText(profile.currency.id, "A shift", "a currency id");
     shift.timestamp = POSTimestamp::nowUtcText();
     shift.isClosed = false;
 
     std::vector<POSTranslationEntity> titles = {
-        {m_languageKey, shift.profileId, required(profile.title, "a profile title")},
-        {m_languageKey, shift.currency, required(profile.currency.title, "a currency title")}};
+        {m_languageKey, shift.profileId, requiredText(profile.title, "A shift", "a profile title")},
+        {m_languageKey, shift.currency, requiredText(profile.currency.title, "A shift", "a currency title")}};
     std::vector<POSShiftAmountEntity> amounts;
     for (const auto &amount : profile.shiftAmounts) {
-        const QString paymentMethod = required(amount->id, "a payment method id");
-        titles.push_back({m_languageKey, paymentMethod, required(amount->title, "a payment method title")});
+        const QString paymentMethod = requiredText(amount->id, "A shift", "a payment method id");
+        titles.push_back({m_languageKey, paymentMethod, requiredText(amount->title, "A shift", "a payment method title")});
         amounts.push_back({std::nullopt, 0, paymentMethod, amount->openingAmount()});
     }
 

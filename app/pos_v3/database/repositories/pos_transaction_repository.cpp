@@ -8,6 +8,7 @@
 #include "pos_v3/database/daos/pos_transaction_item_dao.h"
 #include "pos_v3/database/daos/pos_translation_dao.h"
 #include "pos_v3/database/pos_timestamp.h"
+#include "pos_v3/database/required_text.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -15,13 +16,6 @@
 namespace {
 
 const QString deliveredSerialStatus = QStringLiteral("Delivered");
-
-QString required(const std::optional<QString> &value, const char *what)
-{
-    if (!value)
-        throw std::invalid_argument(std::string("A stored sale needs ") + what);
-    return *value;
-}
 
 bool presentAndNotEmpty(const std::optional<QString> &value)
 {
@@ -50,10 +44,10 @@ SaleRows saleRows(const POSTransaction &transaction, const QString &languageKey)
     header.shiftId = transaction.shiftId;
     header.userId = transaction.userId;
     header.deviceId = transaction.deviceId;
-    header.customerId = required(transaction.customer.id, "a customer id");
+    header.customerId = requiredText(transaction.customer.id, "A sale", "a customer id");
     header.grandTotal = transaction.grandTotal;
     header.changeAmount = transaction.changeAmount;
-    header.currency = required(transaction.currency.id, "a currency id");
+    header.currency = requiredText(transaction.currency.id, "A sale", "a currency id");
     header.timestamp = POSTimestamp::toUtcText(transaction.timestamp);
     header.forceOnline = transaction.forceOnline;
     header.isSynced = false;
@@ -66,14 +60,14 @@ SaleRows saleRows(const POSTransaction &transaction, const QString &languageKey)
     header.grandTotalDiscountValue = transaction.grandTotalDiscountValue;
     header.bypassGrandTotalDiscountValidations = transaction.bypassGrandTotalDiscountValidations;
 
-    rows.titles = {{languageKey, header.customerId, required(transaction.customer.title, "a customer title")},
-                   {languageKey, header.currency, required(transaction.currency.title, "a currency title")}};
+    rows.titles = {{languageKey, header.customerId, requiredText(transaction.customer.title, "A sale", "a customer title")},
+                   {languageKey, header.currency, requiredText(transaction.currency.title, "A sale", "a currency title")}};
 
     for (const POSTransactionItem &item : transaction.items) {
         POSTransactionItemEntity line;
         line.lineNumber = item.lineNumber;
-        line.id = required(item.id, "an item code on every line");
-        line.title = required(item.title, "an item title on every line");
+        line.id = requiredText(item.id, "A sale", "an item code on every line");
+        line.title = requiredText(item.title, "A sale", "an item title on every line");
         line.quantity = item.quantity;
         // A line carries neither its untaxed price nor its tax: nothing reads these two columns.
         line.priceListRate = item.priceListRate;
@@ -95,7 +89,7 @@ SaleRows saleRows(const POSTransaction &transaction, const QString &languageKey)
 
     for (const POSPayment &payment : transaction.payments) {
         POSPaymentEntity row;
-        row.paymentMethod = required(payment.paymentMethod.id, "a payment method id on every payment");
+        row.paymentMethod = requiredText(payment.paymentMethod.id, "A sale", "a payment method id on every payment");
         row.paidAmount = payment.paidAmount;
         rows.payments.push_back(row);
     }
