@@ -25,7 +25,7 @@ POSProfileSettingsEntity settingsRow(const POSProfileData &data)
     row.allowItemRateEditOnReturnItem = data.allowItemRateEditOnReturnItem;
     row.allowItemRateEditOnReturnInvoice = data.allowItemRateEditOnReturnInvoice;
     row.deviceName = data.deviceName;
-    row.currency = requiredText(data.currency.title, "The profile's settings", "the currency's title");
+    row.currency = requiredText(data.currency.title, "A profile's settings row", "the currency's title");
     if (data.defaultCustomer)
         row.defaultCustomerId = data.defaultCustomer->id;
     row.receiptPrintFormat = data.receiptPrintFormat;
@@ -55,7 +55,7 @@ std::vector<Entity> groupRows(const QList<LocalizedObject> &groups, QString Enti
     std::vector<Entity> rows;
     for (const LocalizedObject &group : groups) {
         Entity row;
-        row.*groupColumn = requiredText(group.id, "The profile's settings", what);
+        row.*groupColumn = requiredText(group.id, "A profile's settings row", what);
         row.posProfile = profileId;
         rows.push_back(std::move(row));
     }
@@ -131,8 +131,8 @@ QCoro::Task<> POSProfileSettingRepository::savePaymentMethods(QList<POSPaymentMe
         POSPaymentMethodEntity row;
         row.allowInReturns = method.allowInReturns;
         row.posProfile = profileId;
-        row.id = requiredText(method.id, "The profile's settings", "a payment method's id");
-        row.title = requiredText(method.title, "The profile's settings", "a payment method's title");
+        row.id = requiredText(method.id, "A profile's settings row", "a payment method's id");
+        row.title = requiredText(method.title, "A profile's settings row", "a payment method's title");
         rows.push_back(std::move(row));
     }
     co_await m_database->paymentMethodDAO().replaceProfileRows(profileId, std::move(rows));
@@ -146,8 +146,8 @@ QCoro::Task<> POSProfileSettingRepository::saveSalesTaxes(QList<SalesTax> salesT
         row.rate = tax.rate;
         row.isIncluded = tax.isIncluded;
         row.posProfile = profileId;
-        row.id = requiredText(tax.id, "The profile's settings", "a sales tax's id");
-        row.title = requiredText(tax.title, "The profile's settings", "a sales tax's title");
+        row.id = requiredText(tax.id, "A profile's settings row", "a sales tax's id");
+        row.title = requiredText(tax.title, "A profile's settings row", "a sales tax's title");
         rows.push_back(std::move(row));
     }
     co_await m_database->salesTaxDAO().replaceProfileRows(profileId, std::move(rows));
@@ -172,7 +172,7 @@ QCoro::Task<> POSProfileSettingRepository::saveItemGroupsRestrictedInReturn(QLis
     std::vector<POSItemGroupRestrictedReturnEntity> rows;
     for (const LocalizedObject &group : itemGroups) {
         POSItemGroupRestrictedReturnEntity row;
-        row.id = requiredText(group.id, "The profile's settings", "a restricted item group's id");
+        row.id = requiredText(group.id, "A profile's settings row", "a restricted item group's id");
         row.title = group.title.value_or(row.id);
         rows.push_back(std::move(row));
     }
