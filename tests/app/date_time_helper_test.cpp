@@ -1,5 +1,6 @@
 #include "app_localizations.h"
 #include "date_time_helper.h"
+#include "support/local_zone.h"
 
 #include <QTimeZone>
 
@@ -16,28 +17,6 @@ class DateTimeHelperTest : public ::testing::Test
 {
 protected:
     void TearDown() override { AppLocalizations::instance().setCurrentLanguage(QStringLiteral("en")); }
-};
-
-// Runs the test body with the process's local time zone set to `zone` (POSIX form).
-class LocalZone
-{
-public:
-    explicit LocalZone(const char *zone) : m_previous(qgetenv("TZ"))
-    {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~LocalZone()
-    {
-        if (m_previous.isNull())
-            qunsetenv("TZ");
-        else
-            qputenv("TZ", m_previous);
-        tzset();
-    }
-
-private:
-    QByteArray m_previous;
 };
 
 } // namespace

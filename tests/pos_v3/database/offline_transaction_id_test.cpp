@@ -1,32 +1,10 @@
 #include "pos_v3/database/offline_transaction_id.h"
 #include "pos_v3/database/pos_timestamp.h"
+#include "support/local_zone.h"
 
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
-
-namespace {
-
-// Switches the process's local zone for one test.
-class LocalZone
-{
-public:
-    explicit LocalZone(const char *zone) : m_previous(qgetenv("TZ"))
-    {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~LocalZone()
-    {
-        qputenv("TZ", m_previous);
-        tzset();
-    }
-
-private:
-    QByteArray m_previous;
-};
-
-} // namespace
 
 TEST(OfflineTransactionId, NamesDeviceUtcTimeAndRow)
 {
