@@ -21,9 +21,12 @@ double expectedPaymentMethodClosingAmount(const QList<POSTransaction> &transacti
             return candidate.paymentMethod.id == paymentMethodId;
         });
         double value = payment == transaction.payments.cend() ? 0.0 : payment->paidAmount;
-        // Cash handed back as change never stays in the till.
-        if (paymentMethodId == cashMethodId && value >= transaction.grandTotal)
-            value = transaction.grandTotal;
+        // Change is handed back in cash, whichever methods overpaid, so it leaves the till's cash.
+        if (paymentMethodId == cashMethodId) {
+            if (transaction.changeAmount > 0)
+                value -= transaction.changeAmount;
+            value = std::min(value, transaction.grandTotal);
+        }
         sum += transaction.isReturn() ? -value : value;
     }
     return sum;

@@ -7,9 +7,11 @@
 
 #include <optional>
 
-// One line of a finished sale or return; id is the item code.
+// One line of a finished sale or return; id is the item code. The store keeps no unit, so
+// quantity, rate and discount are per the item's default unit.
 struct POSTransactionItem : LocalizedObject
 {
+    // The rate the line was really sold at (the cashier's or the service's), not the list price.
     double priceListRate = 0;
     // Per unit.
     double discountValue = 0;
@@ -17,6 +19,10 @@ struct POSTransactionItem : LocalizedObject
     int lineNumber = 0;
     std::optional<QString> serialNumber;
     std::optional<QString> batchNumber;
+
+    // This line, sold in a unit holding `conversionFactor` default units, restated in the default unit:
+    // the money of the line and the stock it takes stay the same.
+    [[nodiscard]] POSTransactionItem inDefaultUnit(double conversionFactor) const;
 };
 
 [[nodiscard]] double totalQuantity(const QList<POSTransactionItem> &items);

@@ -1,0 +1,60 @@
+#include "pos_v3/models/invoice_details_output_model.h"
+
+InvoiceItemTaxOut InvoiceItemTaxOut::fromJson(const JsonReader &json)
+{
+    return {json.text(QStringLiteral("id")), json.text(QStringLiteral("title")), json.number(QStringLiteral("taxPercent")),
+            json.flag(QStringLiteral("taxIncluded"))};
+}
+
+InvoiceItemOut InvoiceItemOut::fromJson(const JsonReader &json)
+{
+    return {json.text(QStringLiteral("id")),
+            json.text(QStringLiteral("title")),
+            json.number(QStringLiteral("quantity")),
+            json.number(QStringLiteral("rate")),
+            json.number(QStringLiteral("priceListRate")),
+            json.list(QStringLiteral("taxes"), InvoiceItemTaxOut::fromJson),
+            json.text(QStringLiteral("uom")),
+            json.optionalText(QStringLiteral("batchNumber"))};
+}
+
+InvoiceCustomerOut InvoiceCustomerOut::fromJson(const JsonReader &json)
+{
+    return {json.optionalText(QStringLiteral("id")),
+            json.text(QStringLiteral("title")),
+            json.optionalText(QStringLiteral("email")),
+            json.optionalText(QStringLiteral("nationalId")),
+            json.optionalText(QStringLiteral("phone")),
+            json.localized(QStringLiteral("territory")),
+            json.localized(QStringLiteral("customerGroup")),
+            json.localized(QStringLiteral("customerType")),
+            json.optionalText(QStringLiteral("profilePictureUrl")),
+            json.number(QStringLiteral("totalUnpaid")),
+            json.optionalText(QStringLiteral("notes")),
+            json.number(QStringLiteral("creditLimit"))};
+}
+
+POSCustomerPtr InvoiceCustomerOut::toDomainModel() const
+{
+    auto customer = std::make_shared<POSCustomer>(id, title, totalUnpaid, creditLimit);
+    customer->profilePicturePath = profilePictureUrl;
+    customer->phone = phone;
+    customer->nationalId = nationalId;
+    customer->email = email;
+    customer->notes = notes;
+    customer->customerGroup = customerGroup;
+    customer->customerType = customerType;
+    customer->territory = territory;
+    return customer;
+}
+
+InvoiceDetailsOutputModel InvoiceDetailsOutputModel::fromJson(const JsonReader &json)
+{
+    return {json.text(QStringLiteral("invoiceId")),
+            json.number(QStringLiteral("grandTotal")),
+            json.number(QStringLiteral("additionalDiscountPercent")),
+            json.number(QStringLiteral("outstandingAmount")),
+            json.localized(QStringLiteral("currency")),
+            InvoiceCustomerOut::fromJson(json.object(QStringLiteral("customer"))),
+            json.list(QStringLiteral("items"), InvoiceItemOut::fromJson)};
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "pos_v3/models/json_reader.h"
+#include "pos_v3/models/pos_customer.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+struct InvoiceItemTaxOut
+{
+    QString id;
+    QString title;
+    double taxPercent = 0;
+    bool taxIncluded = false;
+
+    [[nodiscard]] static InvoiceItemTaxOut fromJson(const JsonReader &json);
+};
+
+// A line of an issued invoice.
+struct InvoiceItemOut
+{
+    QString id;
+    QString title;
+    double quantity = 0;
+    double rate = 0;
+    double priceListRate = 0;
+    QList<InvoiceItemTaxOut> taxes;
+    QString uom;
+    std::optional<QString> batchNumber;
+
+    [[nodiscard]] static InvoiceItemOut fromJson(const JsonReader &json);
+    // What the line was sold below its list price, per unit: the discount a return refunds against.
+    [[nodiscard]] double discountPerUnit() const { return priceListRate - rate; }
+};
+
+struct InvoiceCustomerOut
+{
+    std::optional<QString> id;
+    QString title;
+    std::optional<QString> email;
+    std::optional<QString> nationalId;
+    std::optional<QString> phone;
+    LocalizedObject territory;
+    LocalizedObject customerGroup;
+    LocalizedObject customerType;
+    std::optional<QString> profilePictureUrl;
+    double totalUnpaid = 0;
+    std::optional<QString> notes;
+    double creditLimit = 0;
+
+    [[nodiscard]] static InvoiceCustomerOut fromJson(const JsonReader &json);
+    // Without phone, e-mail and address lists.
+    [[nodiscard]] POSCustomerPtr toDomainModel() const;
+};
+
+// An issued invoice that a return is made against.
+struct InvoiceDetailsOutputModel
+{
+    QString invoiceId;
+    double grandTotal = 0;
+    double additionalDiscountPercent = 0;
+    double outstandingAmount = 0;
+    LocalizedObject currency;
+    InvoiceCustomerOut customer;
+    QList<InvoiceItemOut> items;
+
+    [[nodiscard]] static InvoiceDetailsOutputModel fromJson(const JsonReader &json);
+};

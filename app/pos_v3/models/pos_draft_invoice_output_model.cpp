@@ -1,0 +1,38 @@
+#include "pos_v3/models/pos_draft_invoice_output_model.h"
+
+POSItemCartOutputModel POSItemCartOutputModel::fromJson(const JsonReader &json)
+{
+    return {json.text(QStringLiteral("id")),
+            json.number(QStringLiteral("quantity")),
+            json.number(QStringLiteral("priceListRate")),
+            json.number(QStringLiteral("discountPercentage")),
+            json.number(QStringLiteral("discountAmount")),
+            json.flag(QStringLiteral("isOffer")),
+            json.number(QStringLiteral("maxDiscountPercent")),
+            json.text(QStringLiteral("unitOfMeasurement")),
+            json.number(QStringLiteral("rate")),
+            json.optionalText(QStringLiteral("serialNumber")),
+            json.optionalText(QStringLiteral("batchNumber"))};
+}
+
+POSTaxOutputModel POSTaxOutputModel::fromJson(const JsonReader &json)
+{
+    return {json.text(QStringLiteral("id")), json.number(QStringLiteral("amount"))};
+}
+
+POSDraftInvoiceOutputModel POSDraftInvoiceOutputModel::fromJson(const JsonReader &json)
+{
+    return {json.text(QStringLiteral("invoiceId")),
+            json.number(QStringLiteral("maxGrandTotalDiscountAmount")),
+            json.number(QStringLiteral("maxGrandTotalDiscountPercent")),
+            json.number(QStringLiteral("netTotal")),
+            json.number(QStringLiteral("additionalDiscountPercent")),
+            json.number(QStringLiteral("discountAmount")),
+            json.text(QStringLiteral("additionalDiscountType")),
+            json.number(QStringLiteral("totalQuantity")),
+            json.number(QStringLiteral("itemsTotal")),
+            json.number(QStringLiteral("grandTotal")),
+            json.text(QStringLiteral("currency")),
+            json.list(QStringLiteral("items"), POSItemCartOutputModel::fromJson),
+            json.list(QStringLiteral("taxes"), POSTaxOutputModel::fromJson)};
+}

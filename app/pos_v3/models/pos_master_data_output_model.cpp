@@ -1,0 +1,96 @@
+#include "pos_v3/models/pos_master_data_output_model.h"
+
+CityOutputModel CityOutputModel::fromJson(const JsonReader &json)
+{
+    return {json.text(QStringLiteral("id")), json.text(QStringLiteral("title")), json.text(QStringLiteral("countryId"))};
+}
+
+AreaOutputModel AreaOutputModel::fromJson(const JsonReader &json)
+{
+    return {json.text(QStringLiteral("id")), json.text(QStringLiteral("title")), json.text(QStringLiteral("cityId"))};
+}
+
+CountryOutputModel CountryOutputModel::fromJson(const JsonReader &json)
+{
+    return {json.text(QStringLiteral("id")), json.text(QStringLiteral("title")), json.text(QStringLiteral("countryCode"))};
+}
+
+ActiveIngredientOutputModel ActiveIngredientOutputModel::fromJson(const JsonReader &json)
+{
+    return {json.text(QStringLiteral("id")), json.text(QStringLiteral("title")), json.text(QStringLiteral("group"))};
+}
+
+UOMOutputModel UOMOutputModel::fromJson(const JsonReader &json)
+{
+    return {json.text(QStringLiteral("id")), json.flag(QStringLiteral("mustBeWholeNumber"))};
+}
+
+SalesTaxOutputModel SalesTaxOutputModel::fromJson(const JsonReader &json)
+{
+    return {json.text(QStringLiteral("id")), json.text(QStringLiteral("title")), json.number(QStringLiteral("rate")),
+            json.flag(QStringLiteral("isIncluded"))};
+}
+
+POSPaymentMethodOutputModel POSPaymentMethodOutputModel::fromJson(const JsonReader &json)
+{
+    return {json.text(QStringLiteral("id")), json.text(QStringLiteral("title")), json.flag(QStringLiteral("allowInReturns"))};
+}
+
+POSBatchOutputModel POSBatchOutputModel::fromJson(const JsonReader &json)
+{
+    return {json.text(QStringLiteral("batchId")), json.optionalText(QStringLiteral("productionDate")),
+            json.optionalText(QStringLiteral("expiryDate")), json.text(QStringLiteral("itemCode")),
+            json.number(QStringLiteral("batchQty"))};
+}
+
+POSSerialOutputModel POSSerialOutputModel::fromJson(const JsonReader &json)
+{
+    return {json.text(QStringLiteral("serialNumber")), json.text(QStringLiteral("itemCode")),
+            json.optionalText(QStringLiteral("batchNumber")), json.text(QStringLiteral("status"))};
+}
+
+POSLookupsOutputModel POSLookupsOutputModel::fromJson(const JsonReader &json)
+{
+    return {json.localizedList(QStringLiteral("customerGroups")),
+            json.localizedList(QStringLiteral("customerTypes")),
+            json.localizedList(QStringLiteral("territories")),
+            json.localizedList(QStringLiteral("itemGroups")),
+            json.list(QStringLiteral("cities"), CityOutputModel::fromJson),
+            json.list(QStringLiteral("areas"), AreaOutputModel::fromJson),
+            json.localizedList(QStringLiteral("addressTypes"))};
+}
+
+POSMasterDataOutputModel POSMasterDataOutputModel::fromJson(const JsonReader &json)
+{
+    POSMasterDataOutputModel data;
+    data.allowGrandTotalDiscount = json.flag(QStringLiteral("allowGrandTotalDiscount"));
+    data.maxGrandTotalDiscountPercentage = json.number(QStringLiteral("maxGrandTotalDiscountPercentage"));
+    data.maxGrandTotalDiscountAmount = json.number(QStringLiteral("maxGrandTotalDiscountAmount"));
+    data.allowSupervisorBypassInvoiceGrandTotalDiscount = json.flag(QStringLiteral("allowSupervisorBypassInvoiceGrandTotalDiscount"));
+    data.allowPartialPayment = json.flag(QStringLiteral("allowPartialPayment"));
+    data.allowItemRateEditOnSales = json.flag(QStringLiteral("allowItemRateEditOnSales"));
+    data.allowItemRateEditOnReturnItem = json.flag(QStringLiteral("allowItemRateEditOnReturnItem"));
+    data.allowItemRateEditOnReturnInvoice = json.flag(QStringLiteral("allowItemRateEditOnReturnInvoice"));
+    data.forceOnlineMode = json.flag(QStringLiteral("forceOnlineMode"));
+    data.deviceName = json.optionalText(QStringLiteral("deviceName"));
+    data.currency = json.localized(QStringLiteral("currency"));
+    data.paymentMethods = json.list(QStringLiteral("paymentMethods"), POSPaymentMethodOutputModel::fromJson);
+    data.lookups = POSLookupsOutputModel::fromJson(json.object(QStringLiteral("lookups")));
+    data.printFormat = json.optionalText(QStringLiteral("printFormat"));
+    if (const auto customer = json.optionalObject(QStringLiteral("cashCustomer")))
+        data.cashCustomer = CustomerOut::fromJson(*customer);
+    data.itemGroupsRestrictedInReturn = json.localizedList(QStringLiteral("itemGroupsRestrictedInReturn"));
+    data.updateItemStockIntervalInMinutes = json.integer(QStringLiteral("updateItemStockIntervalInMinutes"));
+    data.offlineCreditLimit = json.number(QStringLiteral("offlineCreditLimit"));
+    data.defaultCountryCode = json.text(QStringLiteral("defaultCountryCode"));
+    data.taxes = json.list(QStringLiteral("taxes"), SalesTaxOutputModel::fromJson);
+    data.hideUnavailableItems = json.flag(QStringLiteral("hideUnavailableItems"));
+    data.batches = json.list(QStringLiteral("batches"), POSBatchOutputModel::fromJson);
+    data.serials = json.list(QStringLiteral("serials"), POSSerialOutputModel::fromJson);
+    data.warehouse = json.text(QStringLiteral("warehouse"));
+    data.validateOnChange = json.flag(QStringLiteral("validateOnChange"));
+    data.activeIngredients = json.list(QStringLiteral("activeIngredients"), ActiveIngredientOutputModel::fromJson);
+    data.countries = json.list(QStringLiteral("countries"), CountryOutputModel::fromJson);
+    data.uoms = json.list(QStringLiteral("uoms"), UOMOutputModel::fromJson);
+    return data;
+}

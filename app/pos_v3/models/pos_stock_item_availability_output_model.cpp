@@ -1,0 +1,17 @@
+#include "pos_v3/models/pos_stock_item_availability_output_model.h"
+
+WarehouseStockOutputModel WarehouseStockOutputModel::fromJson(const JsonReader &json)
+{
+    return {json.text(QStringLiteral("warehouse")), json.number(QStringLiteral("qty"))};
+}
+
+POSStockItemOutputModel POSStockItemOutputModel::fromJson(const JsonReader &json)
+{
+    return {json.text(QStringLiteral("itemCode")), json.number(QStringLiteral("qty")),
+            json.list(QStringLiteral("warehouseStock"), WarehouseStockOutputModel::fromJson)};
+}
+
+POSStockItemAvailabilityOutputModel POSStockItemAvailabilityOutputModel::fromJson(const JsonReader &json)
+{
+    return {json.list(QStringLiteral("items"), POSStockItemOutputModel::fromJson)};
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "pos_v3/models/json_writer.h"
+#include "pos_v3/models/pos_payment_mode.h"
+
+#include <QList>
+#include <QString>
+
+// The part of an entry allocated to one unpaid invoice.
+struct POSAllocatedAmountInputModel
+{
+    QString salesInvoiceId;
+    double allocatedAmount = 0;
+
+    [[nodiscard]] JsonWriter toJson() const;
+};
+
+// Body of a payment-entry submission.
+struct POSSubmitPaymentEntryInputModel
+{
+    QString posProfileId;
+    QString modeOfPayment;
+    QString customerId;
+    POSPaymentMode mode = POSPaymentMode::Receive;
+    double totalAmount = 0;
+    QString referenceNumber;
+    // ISO-8601 date-time.
+    QString referenceDate;
+    QString projectId;
+    QString costCenterId;
+    QString openShiftId;
+    QList<POSAllocatedAmountInputModel> salesInvoices;
+
+    [[nodiscard]] JsonWriter toJson() const;
+};
