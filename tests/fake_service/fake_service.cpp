@@ -23,6 +23,7 @@ FakeService::Request toRequest(const httplib::Request &raw)
     for (const auto &[name, value] : raw.params)
         query << QString::fromStdString(name) + QLatin1Char('=') + QString::fromStdString(value);
     request.query = query.join(QLatin1Char('&'));
+    request.target = QString::fromStdString(raw.target);
     for (const auto &[name, value] : raw.headers)
         request.headers.emplace(QString::fromStdString(name).toLower(), QString::fromStdString(value));
     request.body = QByteArray::fromStdString(raw.body);

@@ -43,6 +43,7 @@ public:
         QString method;
         QString path;
         QString query;
+        QString target; // path and query as sent, still percent-encoded
         std::multimap<QString, QString> headers; // names in lower case
         QByteArray body;
 

@@ -1,5 +1,6 @@
 #include "demo_identity.h"
 #include "fake_service.h"
+#include "pos_routes.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -26,6 +27,10 @@ int main(int argc, char *argv[])
         }
     }
     DemoIdentity::install(service);
+    if (QString error; !PosRoutes::install(service, &error)) {
+        std::fprintf(stderr, "fake_service: cannot load the point-of-sale answers: %s\n", qPrintable(error));
+        return 1;
+    }
     const int port = service.start(parser.value(QStringLiteral("port")).toInt());
     if (port <= 0) {
         std::fprintf(stderr, "fake_service: cannot listen on port %s\n", qPrintable(parser.value(QStringLiteral("port"))));

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+class FakeService;
+
+// The point-of-sale endpoints with the answers of pos_routes.json: a small catalogue with prices,
+// batches and serials, customers, and a profile with two payment methods and two taxes.
+// Tests make any of them fail with FakeService::fault.
+namespace PosRoutes {
+
+bool install(FakeService &service, QString *error = nullptr);
+
+} // namespace PosRoutes
