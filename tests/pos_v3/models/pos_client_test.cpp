@@ -368,3 +368,31 @@ TEST_F(POSClientTest, SlowAnswerEndsAsATimeOut)
         EXPECT_THROW(run(operation), TimeoutException);
     }
 }
+
+TEST_F(POSClientTest, AnswersAreReadAsUtf8UnlessTheyNameACharset)
+{
+    const QString path = QStringLiteral("/api/pos/shifts/open");
+    service.on(QStringLiteral("POST"), path, {200, QStringLiteral(R"({"data":{"openShiftId":"وردية-1"}})").toUtf8(), "application/json"});
+    const auto utf8 = await(client.openShift(POSOpenShiftInputModel::fromDomainModel(profile(), kTime)));
+    EXPECT_EQ(utf8.data->openShiftId, QStringLiteral("وردية-1"));
+
+    service.on(QStringLiteral("POST"), path,
+               {200, QStringLiteral(R"({"data":{"openShiftId":"Caf\u00e9"}})").toLatin1(), "application/json; charset=ISO-8859-1"});
+    const auto latin1 = await(client.openShift(POSOpenShiftInputModel::fromDomainModel(profile(), kTime)));
+    EXPECT_EQ(latin1.data->openShiftId, QStringLiteral("Caf\u00e9"));
+}
+
+TEST_F(POSClientTest, EachCallSendsTheTokenOfThatMoment)
+{
+    await(client.getProfiles());
+    AppModel::LoginDetails details;
+    details.token = QStringLiteral("second");
+    await(model.logIn(details));
+    const auto created = await(client.createCustomer(newCustomer()));
+    EXPECT_EQ(created.data->id, QStringLiteral("CUST-NEW"));
+    EXPECT_EQ(created.data->customerName, QStringLiteral("منى إبراهيم"));
+    const auto requests = service.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].header(QStringLiteral("authorization")), QStringLiteral("Bearer tok"));
+    EXPECT_EQ(requests[1].header(QStringLiteral("authorization")), QStringLiteral("Bearer second"));
+}

@@ -15,6 +15,10 @@ POSTransaction sale(const QString &type, double grandTotal, QList<POSPayment> pa
     POSTransaction transaction;
     transaction.transactionType = type;
     transaction.grandTotal = grandTotal;
+    double paid = 0;
+    for (const POSPayment &payment : payments)
+        paid += payment.paidAmount;
+    transaction.changeAmount = paid - grandTotal;
     transaction.payments = std::move(payments);
     transaction.items = std::move(items);
     return transaction;
@@ -59,12 +63,24 @@ TEST(POSProfileClosing, ExpectedAmountsFollowSalesReturnsAndEntries)
         double lowerCash;
     };
     const QList<Case> cases = {
-        {"cash overpaid is capped at the grand total", {sale("Sales", 80, {pay("Cash", 100)})}, {}, 80, 0, 0},
+        {"cash overpaid keeps the grand total", {sale("Sales", 80, {pay("Cash", 100)})}, {}, 80, 0, 0},
         {"split payment", {sale("Sales", 80, {pay("Cash", 50), pay("Card", 30)})}, {}, 50, 30, 0},
+        {"mixed payment gives its change from the cash", {sale("Sales", 80, {pay("Cash", 100), pay("Card", 30)})}, {}, 50, 30, 0},
+        {"card overpaid, change handed in cash", {sale("Sales", 80, {pay("Card", 100)})}, {}, -20, 100, 0},
+        {"underpaid sale keeps what was paid", {sale("Sales", 80, {pay("Cash", 50)})}, {}, 50, 0, 0},
+        {"cash over the total without recorded change is capped", {[] {
+             POSTransaction old = sale("Sales", 80, {pay("Cash", 100)});
+             old.changeAmount = 0;
+             return old;
+         }()}, {}, 80, 0, 0},
+        {"mixed return refunds its cash part", {sale("Returns", 40, {pay("Cash", 30), pay("Card", 10)})}, {}, -30, -10, 0},
+        {"sales, a return and entries together",
+         {sale("Sales", 80, {pay("Cash", 100), pay("Card", 30)}), sale("Returns", 40, {pay("Cash", 40)})},
+         {entry("Receive", "Cash", 25), entry("Pay", "Card", 5)}, 50 - 40 + 25, 30 - 5, 0},
         {"cash return subtracts", {sale("Returns", 40, {pay("Cash", 40)})}, {}, -40, 0, 0},
         {"type compared without case", {sale("RETURNS", 40, {pay("Card", 40)})}, {}, 0, -40, 0},
         {"only the first payment of a method", {sale("Sales", 100, {pay("Card", 10), pay("Card", 20)})}, {}, 0, 10, 0},
-        {"method id other case gets no cap", {sale("Sales", 80, {pay("cash", 100)})}, {}, 0, 0, 100},
+        {"method id in another case is not the cash method", {sale("Sales", 80, {pay("cash", 100)})}, {}, -20, 0, 100},
         {"received and paid-out entries", {}, {entry("Receive", "Card", 25), entry("PAY", "Cash", 25)}, -25, 25, 0},
         {"nothing happened", {}, {}, 0, 0, 0},
     };
