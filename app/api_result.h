@@ -2,6 +2,7 @@
 
 #include "api_response.h"
 #include "error_message.h"
+#include "logger_with_tag.h"
 
 // What a service operation yields to its caller.
 template<typename T>
@@ -23,6 +24,20 @@ struct ApiResult
     [[nodiscard]] static ApiResult failure(std::optional<QString> message)
     {
         return {std::nullopt, false, ErrorMessage{std::move(message)}};
+    }
+
+    // The outcome of an answer, logged: status 200 is a success with the envelope's data, any
+    // other status a failure with the envelope's error text.
+    template<typename U>
+    [[nodiscard]] static ApiResult ofAnswer(int statusCode, const ApiResponse<U> &envelope, const LoggerWithTag &logger,
+                                            const QString &operation)
+    {
+        if (statusCode == 200) {
+            logger.info(operation + QStringLiteral("() succeeded"));
+            return success(envelope.data);
+        }
+        logger.error(operation + QStringLiteral("() failed with status code ") + QString::number(statusCode));
+        return failure(envelope);
     }
 
     // A failure the caller's error policy already dealt with: neither data nor error.

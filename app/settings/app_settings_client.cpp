@@ -10,13 +10,7 @@ template<typename T>
 ApiResult<T> resultOf(const HttpResponse &response, const typename ApiResponse<T>::DataReader &readData, const LoggerWithTag &logger,
                       const QString &operation)
 {
-    const auto envelope = ApiResponse<T>::fromBody(response.bodyBytes, readData);
-    if (response.statusCode == 200) {
-        logger.info(operation + QStringLiteral("() succeeded"));
-        return ApiResult<T>::success(envelope.data);
-    }
-    logger.error(operation + QStringLiteral("() failed with status code ") + QString::number(response.statusCode));
-    return ApiResult<T>::failure(envelope);
+    return ApiResult<T>::ofAnswer(response.statusCode, ApiResponse<T>::fromBody(response.bodyBytes, readData), logger, operation);
 }
 
 } // namespace

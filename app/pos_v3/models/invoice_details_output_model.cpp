@@ -36,15 +36,12 @@ InvoiceCustomerOut InvoiceCustomerOut::fromJson(const JsonReader &json)
 
 POSCustomerPtr InvoiceCustomerOut::toDomainModel() const
 {
-    auto customer = std::make_shared<POSCustomer>(id, title, totalUnpaid, creditLimit);
-    customer->profilePicturePath = profilePictureUrl;
-    customer->phone = phone;
-    customer->nationalId = nationalId;
-    customer->email = email;
-    customer->notes = notes;
-    customer->customerGroup = customerGroup;
-    customer->customerType = customerType;
-    customer->territory = territory;
+    const CustomerOut pageCustomer{id, title, totalUnpaid, creditLimit, customerGroup, customerType, territory, {}, {}, {},
+                                   profilePictureUrl, email, nationalId, phone, notes};
+    POSCustomerPtr customer = pageCustomer.toDomainModel();
+    customer->mobileNumbers.reset();
+    customer->emails.reset();
+    customer->addresses.reset();
     return customer;
 }
 

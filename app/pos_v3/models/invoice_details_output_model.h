@@ -1,7 +1,7 @@
 #pragma once
 
 #include "pos_v3/models/json_reader.h"
-#include "pos_v3/models/pos_customer.h"
+#include "pos_v3/models/master_customer_data_out.h"
 
 #include <QList>
 #include <QString>

@@ -33,18 +33,6 @@ QCoro::Task<HttpResponse> exchange(const QString &operation, const QByteArray &m
     return ApiCalls::get(address, token, operation, logger);
 }
 
-template<typename T>
-ApiResult<T> resultOf(const HttpResponse &response, const ApiResponse<T> &envelope, const LoggerWithTag &logger,
-                      const QString &operation)
-{
-    if (response.statusCode == 200) {
-        logger.info(operation + QStringLiteral("() succeeded"));
-        return ApiResult<T>::success(envelope.data);
-    }
-    logger.error(operation + QStringLiteral("() failed with status code ") + QString::number(response.statusCode));
-    return ApiResult<T>::failure(envelope);
-}
-
 // "?key=value&..." of pairs whose values are encoded here.
 QString query(const QList<std::pair<QString, QString>> &pairs)
 {
@@ -87,7 +75,7 @@ QCoro::Task<ApiResult<T>> POSClient::send(Request request, QString record, DataR
     const HttpResponse response =
         co_await exchange(request.operation, request.method, request.address, request.body, request.token, request.logger);
     const ApiResponse<T> envelope = readEnvelope<T>(response, record, read);
-    co_return resultOf(response, envelope, request.logger, request.operation);
+    co_return ApiResult<T>::ofAnswer(response.statusCode, envelope, request.logger, request.operation);
 }
 
 QCoro::Task<ApiResult<QJsonValue>> POSClient::sendWithoutData(Request request)
@@ -97,7 +85,7 @@ QCoro::Task<ApiResult<QJsonValue>> POSClient::sendWithoutData(Request request)
     NoDataResponse envelope = NoDataResponse::fromJson(JsonReader::parse(response.body.toUtf8()));
     if (envelope.data)
         envelope.data = JsonReader::plain(*envelope.data);
-    co_return resultOf(response, envelope, request.logger, request.operation);
+    co_return ApiResult<QJsonValue>::ofAnswer(response.statusCode, envelope, request.logger, request.operation);
 }
 
 QCoro::Task<ApiResult<POSProfileListOutputModel>> POSClient::getProfiles() const
@@ -240,7 +228,7 @@ QCoro::Task<ApiResult<POSCustomerCreationModel>> POSClient::createCustomer(POSCu
     const auto envelope = ApiResponse<POSCustomerCreationModel>::fromJson(json, [&](const QJsonValue &data) {
         return model.getID(JsonReader(data, QStringLiteral("POSCustomerCreationModel")));
     });
-    co_return resultOf(response, envelope, sent.logger, sent.operation);
+    co_return ApiResult<POSCustomerCreationModel>::ofAnswer(response.statusCode, envelope, sent.logger, sent.operation);
 }
 
 QCoro::Task<ApiResult<QJsonValue>> POSClient::updateCustomer(UpdateCustomerIn input) const
