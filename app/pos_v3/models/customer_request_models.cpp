@@ -72,3 +72,19 @@ POSCustomerBalanceOutputModel POSCustomerBalanceOutputModel::fromJson(const Json
 {
     return {json.text(QStringLiteral("company")), json.number(QStringLiteral("totalUnpaid")), json.number(QStringLiteral("creditLimit"))};
 }
+
+JsonWriter CustomerAddressOutputModel::toJson() const
+{
+    return JsonWriter()
+        .text(QStringLiteral("customerId"), customerId)
+        .text(QStringLiteral("address"), address)
+        .text(QStringLiteral("addressId"), addressId);
+}
+
+JsonWriter POSCustomerBalanceOutputModel::toJson() const
+{
+    return JsonWriter()
+        .text(QStringLiteral("company"), company)
+        .number(QStringLiteral("totalUnpaid"), totalUnpaid)
+        .number(QStringLiteral("creditLimit"), creditLimit);
+}

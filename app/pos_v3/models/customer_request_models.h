@@ -83,6 +83,7 @@ struct CustomerAddressOutputModel
     QString addressId;
 
     [[nodiscard]] static CustomerAddressOutputModel fromJson(const JsonReader &json);
+    [[nodiscard]] JsonWriter toJson() const;
 };
 
 // Balance and credit of the sale's customer; the available credit may be negative.
@@ -100,5 +101,6 @@ struct POSCustomerBalanceOutputModel
     double creditLimit = 0;
 
     [[nodiscard]] static POSCustomerBalanceOutputModel fromJson(const JsonReader &json);
+    [[nodiscard]] JsonWriter toJson() const;
     [[nodiscard]] POSCustomerBalance toDomainModel() const { return {totalUnpaid, creditLimit, creditLimit - totalUnpaid}; }
 };

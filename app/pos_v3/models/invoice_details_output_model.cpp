@@ -55,3 +55,54 @@ InvoiceDetailsOutputModel InvoiceDetailsOutputModel::fromJson(const JsonReader &
             InvoiceCustomerOut::fromJson(json.object(QStringLiteral("customer"))),
             json.list(QStringLiteral("items"), InvoiceItemOut::fromJson)};
 }
+
+JsonWriter InvoiceItemTaxOut::toJson() const
+{
+    return JsonWriter()
+        .text(QStringLiteral("id"), id)
+        .text(QStringLiteral("title"), title)
+        .number(QStringLiteral("taxPercent"), taxPercent)
+        .flag(QStringLiteral("taxIncluded"), taxIncluded);
+}
+
+JsonWriter InvoiceItemOut::toJson() const
+{
+    return JsonWriter()
+        .text(QStringLiteral("id"), id)
+        .text(QStringLiteral("title"), title)
+        .number(QStringLiteral("quantity"), quantity)
+        .number(QStringLiteral("rate"), rate)
+        .number(QStringLiteral("priceListRate"), priceListRate)
+        .list(QStringLiteral("taxes"), taxes)
+        .text(QStringLiteral("uom"), uom)
+        .text(QStringLiteral("batchNumber"), batchNumber);
+}
+
+JsonWriter InvoiceCustomerOut::toJson() const
+{
+    return JsonWriter()
+        .text(QStringLiteral("id"), id)
+        .text(QStringLiteral("title"), title)
+        .text(QStringLiteral("email"), email)
+        .text(QStringLiteral("nationalId"), nationalId)
+        .text(QStringLiteral("phone"), phone)
+        .localized(QStringLiteral("territory"), territory)
+        .localized(QStringLiteral("customerGroup"), customerGroup)
+        .localized(QStringLiteral("customerType"), customerType)
+        .text(QStringLiteral("profilePictureUrl"), profilePictureUrl)
+        .number(QStringLiteral("totalUnpaid"), totalUnpaid)
+        .text(QStringLiteral("notes"), notes)
+        .number(QStringLiteral("creditLimit"), creditLimit);
+}
+
+JsonWriter InvoiceDetailsOutputModel::toJson() const
+{
+    return JsonWriter()
+        .text(QStringLiteral("invoiceId"), invoiceId)
+        .number(QStringLiteral("grandTotal"), grandTotal)
+        .number(QStringLiteral("additionalDiscountPercent"), additionalDiscountPercent)
+        .number(QStringLiteral("outstandingAmount"), outstandingAmount)
+        .localized(QStringLiteral("currency"), currency)
+        .object(QStringLiteral("customer"), customer.toJson())
+        .list(QStringLiteral("items"), items);
+}

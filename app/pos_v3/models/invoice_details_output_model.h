@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pos_v3/models/json_reader.h"
+#include "pos_v3/models/json_writer.h"
 #include "pos_v3/models/master_customer_data_out.h"
 
 #include <QList>
@@ -16,6 +17,7 @@ struct InvoiceItemTaxOut
     bool taxIncluded = false;
 
     [[nodiscard]] static InvoiceItemTaxOut fromJson(const JsonReader &json);
+    [[nodiscard]] JsonWriter toJson() const;
 };
 
 // A line of an issued invoice.
@@ -31,6 +33,7 @@ struct InvoiceItemOut
     std::optional<QString> batchNumber;
 
     [[nodiscard]] static InvoiceItemOut fromJson(const JsonReader &json);
+    [[nodiscard]] JsonWriter toJson() const;
     // What the line was sold below its list price, per unit: the discount a return refunds against.
     [[nodiscard]] double discountPerUnit() const { return priceListRate - rate; }
 };
@@ -51,6 +54,7 @@ struct InvoiceCustomerOut
     double creditLimit = 0;
 
     [[nodiscard]] static InvoiceCustomerOut fromJson(const JsonReader &json);
+    [[nodiscard]] JsonWriter toJson() const;
     // Without phone, e-mail and address lists.
     [[nodiscard]] POSCustomerPtr toDomainModel() const;
 };
@@ -67,4 +71,5 @@ struct InvoiceDetailsOutputModel
     QList<InvoiceItemOut> items;
 
     [[nodiscard]] static InvoiceDetailsOutputModel fromJson(const JsonReader &json);
+    [[nodiscard]] JsonWriter toJson() const;
 };

@@ -36,7 +36,7 @@ JsonWriter &JsonWriter::text(const QString &key, const QString &value)
 
 JsonWriter &JsonWriter::text(const QString &key, const std::optional<QString> &value)
 {
-    return add(key, value ? quoted(*value) : QByteArray("null"));
+    return value ? text(key, *value) : null(key);
 }
 
 JsonWriter &JsonWriter::number(const QString &key, double value)
@@ -56,7 +56,7 @@ JsonWriter &JsonWriter::flag(const QString &key, bool value)
 
 JsonWriter &JsonWriter::flag(const QString &key, std::optional<bool> value)
 {
-    return value ? flag(key, *value) : add(key, "null");
+    return value ? flag(key, *value) : null(key);
 }
 
 JsonWriter &JsonWriter::object(const QString &key, const JsonWriter &value)
@@ -78,6 +78,24 @@ JsonWriter &JsonWriter::texts(const QString &key, const QStringList &values)
     for (const QString &value : values)
         elements.append(quoted(value));
     return add(key, '[' + elements.join(',') + ']');
+}
+
+JsonWriter &JsonWriter::null(const QString &key)
+{
+    return add(key, "null");
+}
+
+JsonWriter &JsonWriter::localized(const QString &key, const LocalizedObject &value)
+{
+    return object(key, JsonWriter().text(QStringLiteral("id"), value.id).text(QStringLiteral("title"), value.title));
+}
+
+JsonWriter &JsonWriter::localizedList(const QString &key, const QList<LocalizedObject> &values)
+{
+    QList<JsonWriter> written;
+    for (const LocalizedObject &value : values)
+        written.append(JsonWriter().text(QStringLiteral("id"), value.id).text(QStringLiteral("title"), value.title));
+    return list(key, written);
 }
 
 QByteArray JsonWriter::toJson() const

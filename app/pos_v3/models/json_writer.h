@@ -1,5 +1,7 @@
 #pragma once
 
+#include "localized_object.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -22,6 +24,20 @@ public:
     JsonWriter &object(const QString &key, const JsonWriter &value);
     JsonWriter &list(const QString &key, const QList<JsonWriter> &values);
     JsonWriter &texts(const QString &key, const QStringList &values);
+    JsonWriter &null(const QString &key);
+    // An object of "id" and "title".
+    JsonWriter &localized(const QString &key, const LocalizedObject &value);
+    JsonWriter &localizedList(const QString &key, const QList<LocalizedObject> &values);
+
+    // Records written by their own `toJson`.
+    template<typename Record>
+    JsonWriter &list(const QString &key, const QList<Record> &records)
+    {
+        QList<JsonWriter> written;
+        for (const Record &record : records)
+            written.append(record.toJson());
+        return list(key, written);
+    }
 
     [[nodiscard]] QByteArray toJson() const;
 

@@ -79,3 +79,36 @@ MasterCustomerDataOut MasterCustomerDataOut::fromJson(const JsonReader &json)
     return {json.optionalText(QStringLiteral("nextPage")), json.integer(QStringLiteral("numLeft")),
             json.list(QStringLiteral("customers"), CustomerOut::fromJson)};
 }
+
+JsonWriter AddressOutputModel::toJson() const
+{
+    return JsonWriter()
+        .text(QStringLiteral("addressId"), addressId)
+        .text(QStringLiteral("country"), country)
+        .text(QStringLiteral("city"), city)
+        .text(QStringLiteral("area"), area)
+        .text(QStringLiteral("addressType"), addressType)
+        .text(QStringLiteral("addressTitle"), addressTitle)
+        .text(QStringLiteral("addressLine1"), addressLine1)
+        .text(QStringLiteral("addressLine2"), addressLine2);
+}
+
+JsonWriter CustomerOut::toJson() const
+{
+    return JsonWriter()
+        .text(QStringLiteral("id"), id)
+        .text(QStringLiteral("title"), title)
+        .localized(QStringLiteral("customerGroup"), customerGroup)
+        .localized(QStringLiteral("customerType"), customerType)
+        .localized(QStringLiteral("territory"), territory)
+        .list(QStringLiteral("customerAddresses"), customerAddresses)
+        .texts(QStringLiteral("customerPhones"), customerPhones)
+        .texts(QStringLiteral("customerEmails"), customerEmails)
+        .number(QStringLiteral("totalUnpaid"), totalUnpaid)
+        .number(QStringLiteral("creditLimit"), creditLimit)
+        .text(QStringLiteral("profilePictureUrl"), profilePictureUrl)
+        .text(QStringLiteral("email"), email)
+        .text(QStringLiteral("nationalId"), nationalId)
+        .text(QStringLiteral("phone"), phone)
+        .text(QStringLiteral("notes"), notes);
+}

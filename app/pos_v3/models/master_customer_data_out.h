@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pos_v3/models/json_reader.h"
+#include "pos_v3/models/json_writer.h"
 #include "pos_v3/models/pos_customer.h"
 
 #include <QList>
@@ -22,6 +23,7 @@ struct AddressOutputModel
     std::optional<QString> addressLine2;
 
     [[nodiscard]] static AddressOutputModel fromJson(const JsonReader &json);
+    [[nodiscard]] JsonWriter toJson() const;
     [[nodiscard]] CustomerAddress toDomain(const QString &customerId) const;
 };
 
@@ -45,6 +47,7 @@ struct CustomerOut
     std::optional<QString> notes;
 
     [[nodiscard]] static CustomerOut fromJson(const JsonReader &json);
+    [[nodiscard]] JsonWriter toJson() const;
     // Throws std::invalid_argument for a customer without id that has phones, e-mails or addresses.
     [[nodiscard]] POSCustomerPtr toDomainModel() const;
 };

@@ -110,3 +110,74 @@ MasterItemPriceOut MasterItemPriceOut::fromJson(const JsonReader &json)
     return {json.optionalText(QStringLiteral("nextPage")), json.integer(QStringLiteral("numLeft")),
             json.list(QStringLiteral("itemPrices"), ItemPriceOut::fromJson)};
 }
+
+JsonWriter ItemTaxOut::toJson() const
+{
+    return JsonWriter().text(QStringLiteral("id"), id).number(QStringLiteral("rate"), rate);
+}
+
+JsonWriter ItemUOMOut::toJson() const
+{
+    return JsonWriter().text(QStringLiteral("id"), id).number(QStringLiteral("conversionFactor"), conversionFactor);
+}
+
+JsonWriter ItemDrugInfoOut::toJson() const
+{
+    return JsonWriter()
+        .text(QStringLiteral("manufacturingType"), info.manufacturingType)
+        .text(QStringLiteral("manufacturingCompany"), info.manufacturingCompany)
+        .text(QStringLiteral("keywords"), info.keywords)
+        .text(QStringLiteral("warnings"), info.warnings)
+        .text(QStringLiteral("notes"), info.notes)
+        .flag(QStringLiteral("fastMovingItem"), info.fastMovingItem)
+        .flag(QStringLiteral("refrigeratorClass"), info.refrigeratorClass)
+        .flag(QStringLiteral("shortageItem"), info.shortageItem)
+        .text(QStringLiteral("genericName"), info.genericName)
+        .text(QStringLiteral("company1"), info.company1)
+        .text(QStringLiteral("country1"), info.country1)
+        .text(QStringLiteral("company2"), info.company2)
+        .text(QStringLiteral("country2"), info.country2)
+        .text(QStringLiteral("drugRegistrationNumber"), info.drugRegistrationNumber)
+        .number(QStringLiteral("storageTemperature"), info.storageTemperature)
+        .text(QStringLiteral("activeIngredientsCsv"), info.activeIngredientsCsv)
+        .text(QStringLiteral("contractingClassification"), info.contractingClassification)
+        .text(QStringLiteral("contractingBlockClassification"), info.contractingBlockClassification)
+        .text(QStringLiteral("narcoticDrugsClassification"), info.narcoticDrugsClassification)
+        .texts(QStringLiteral("activeIngredients"), info.activeIngredients)
+        .text(QStringLiteral("arabicName"), info.arabicName)
+        .text(QStringLiteral("drugRegistrationYear"), info.drugRegistrationYear)
+        .text(QStringLiteral("shapeType"), info.shapeType);
+}
+
+JsonWriter ItemOut::toJson() const
+{
+    JsonWriter json;
+    json.text(QStringLiteral("id"), id)
+        .text(QStringLiteral("title"), title)
+        .number(QStringLiteral("quantity"), quantity)
+        .number(QStringLiteral("priceListRate"), priceListRate)
+        .number(QStringLiteral("maxAllowedDiscountPercent"), maxAllowedDiscountPercent)
+        .localized(QStringLiteral("itemGroup"), itemGroup)
+        .texts(QStringLiteral("barcodes"), barcodes)
+        .list(QStringLiteral("taxes"), taxes)
+        .text(QStringLiteral("imageUrl"), imageUrl)
+        .text(QStringLiteral("uom"), uom)
+        .flag(QStringLiteral("hasBatchNumber"), hasBatchNumber)
+        .flag(QStringLiteral("hasSerialNumber"), hasSerialNumber)
+        .number(QStringLiteral("maxAllowedQtyPerTransaction"), maxAllowedQtyPerTransaction)
+        .list(QStringLiteral("uoms"), uoms)
+        .text(QStringLiteral("description"), description);
+    return drugInfo ? json.object(QStringLiteral("drugInfo"), drugInfo->toJson()) : json.null(QStringLiteral("drugInfo"));
+}
+
+JsonWriter ItemPriceOut::toJson() const
+{
+    return JsonWriter()
+        .text(QStringLiteral("id"), price.id)
+        .number(QStringLiteral("priceListRate"), price.priceListRate)
+        .text(QStringLiteral("itemCode"), price.itemCode)
+        .text(QStringLiteral("batchNumber"), price.batchNumber)
+        .text(QStringLiteral("currency"), price.currency)
+        .text(QStringLiteral("uom"), price.uom)
+        .text(QStringLiteral("priceList"), price.priceList);
+}

@@ -2,6 +2,7 @@
 
 #include "pos_v3/models/item_price.h"
 #include "pos_v3/models/json_reader.h"
+#include "pos_v3/models/json_writer.h"
 #include "pos_v3/models/pos_item.h"
 
 #include <QList>
@@ -16,6 +17,7 @@ struct ItemTaxOut
     double rate = 0;
 
     [[nodiscard]] static ItemTaxOut fromJson(const JsonReader &json);
+    [[nodiscard]] JsonWriter toJson() const;
     [[nodiscard]] ItemTax toDomainModel(const QString &itemCode) const { return {id, rate, itemCode}; }
 };
 
@@ -25,6 +27,7 @@ struct ItemUOMOut
     double conversionFactor = 0;
 
     [[nodiscard]] static ItemUOMOut fromJson(const JsonReader &json);
+    [[nodiscard]] JsonWriter toJson() const;
     [[nodiscard]] ItemUnitOfMeasurement toDomainModel(const QString &itemCode) const { return {itemCode, id, conversionFactor}; }
 };
 
@@ -34,6 +37,7 @@ struct ItemDrugInfoOut
     ItemDrugInfo info;
 
     [[nodiscard]] static ItemDrugInfoOut fromJson(const JsonReader &json);
+    [[nodiscard]] JsonWriter toJson() const;
     [[nodiscard]] ItemDrugInfo toDomainModel() const { return info; }
 };
 
@@ -58,6 +62,7 @@ struct ItemOut
     std::optional<ItemDrugInfoOut> drugInfo;
 
     [[nodiscard]] static ItemOut fromJson(const JsonReader &json);
+    [[nodiscard]] JsonWriter toJson() const;
     [[nodiscard]] POSItem toDomainModel() const;
 };
 
@@ -76,6 +81,7 @@ struct ItemPriceOut
     ItemPrice price;
 
     [[nodiscard]] static ItemPriceOut fromJson(const JsonReader &json);
+    [[nodiscard]] JsonWriter toJson() const;
     [[nodiscard]] ItemPrice toDomainModel() const { return price; }
 };
 

@@ -144,13 +144,10 @@ QCoro::Task<ApiResult<POSCloseShiftOutputModel>> POSClient::closeShift(QString o
 
 QCoro::Task<ApiResult<QJsonValue>> POSClient::syncTransactions(QList<POSSyncTransactionInputModel> transactions) const
 {
-    QList<JsonWriter> written;
-    for (const POSSyncTransactionInputModel &transaction : transactions)
-        written.append(transaction.toJson());
     const JsonWriter body = JsonWriter()
                                 .integer(QStringLiteral("apiVersion"), 2)
                                 .flag(QStringLiteral("awaitValidation"), false)
-                                .list(QStringLiteral("transactions"), written);
+                                .list(QStringLiteral("transactions"), transactions);
     return sendWithoutData(request(QStringLiteral("syncTransactions"), kPost, QStringLiteral("/api/pos/sync"), body.toJson()));
 }
 

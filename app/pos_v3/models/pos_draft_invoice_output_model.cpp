@@ -36,3 +36,42 @@ POSDraftInvoiceOutputModel POSDraftInvoiceOutputModel::fromJson(const JsonReader
             json.list(QStringLiteral("items"), POSItemCartOutputModel::fromJson),
             json.list(QStringLiteral("taxes"), POSTaxOutputModel::fromJson)};
 }
+
+JsonWriter POSItemCartOutputModel::toJson() const
+{
+    return JsonWriter()
+        .text(QStringLiteral("id"), id)
+        .number(QStringLiteral("quantity"), quantity)
+        .number(QStringLiteral("priceListRate"), priceListRate)
+        .number(QStringLiteral("discountPercentage"), discountPercentage)
+        .number(QStringLiteral("discountAmount"), discountAmount)
+        .flag(QStringLiteral("isOffer"), isOffer)
+        .number(QStringLiteral("maxDiscountPercent"), maxDiscountPercent)
+        .text(QStringLiteral("unitOfMeasurement"), unitOfMeasurement)
+        .number(QStringLiteral("rate"), rate)
+        .text(QStringLiteral("serialNumber"), serialNumber)
+        .text(QStringLiteral("batchNumber"), batchNumber);
+}
+
+JsonWriter POSTaxOutputModel::toJson() const
+{
+    return JsonWriter().text(QStringLiteral("id"), id).number(QStringLiteral("amount"), amount);
+}
+
+JsonWriter POSDraftInvoiceOutputModel::toJson() const
+{
+    return JsonWriter()
+        .text(QStringLiteral("invoiceId"), invoiceId)
+        .number(QStringLiteral("maxGrandTotalDiscountAmount"), maxGrandTotalDiscountAmount)
+        .number(QStringLiteral("maxGrandTotalDiscountPercent"), maxGrandTotalDiscountPercent)
+        .number(QStringLiteral("netTotal"), netTotal)
+        .number(QStringLiteral("additionalDiscountPercent"), additionalDiscountPercent)
+        .number(QStringLiteral("discountAmount"), discountAmount)
+        .text(QStringLiteral("additionalDiscountType"), additionalDiscountType)
+        .number(QStringLiteral("totalQuantity"), totalQuantity)
+        .number(QStringLiteral("itemsTotal"), itemsTotal)
+        .number(QStringLiteral("grandTotal"), grandTotal)
+        .text(QStringLiteral("currency"), currency)
+        .list(QStringLiteral("items"), items)
+        .list(QStringLiteral("taxes"), taxes);
+}

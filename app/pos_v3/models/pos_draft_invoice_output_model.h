@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pos_v3/models/json_reader.h"
+#include "pos_v3/models/json_writer.h"
 
 #include <QList>
 #include <QString>
@@ -23,6 +24,7 @@ struct POSItemCartOutputModel
     std::optional<QString> batchNumber;
 
     [[nodiscard]] static POSItemCartOutputModel fromJson(const JsonReader &json);
+    [[nodiscard]] JsonWriter toJson() const;
 };
 
 struct POSTaxOutputModel
@@ -31,6 +33,7 @@ struct POSTaxOutputModel
     double amount = 0;
 
     [[nodiscard]] static POSTaxOutputModel fromJson(const JsonReader &json);
+    [[nodiscard]] JsonWriter toJson() const;
 };
 
 // The draft invoice the service answers to a validation or submission.
@@ -51,4 +54,5 @@ struct POSDraftInvoiceOutputModel
     QList<POSTaxOutputModel> taxes;
 
     [[nodiscard]] static POSDraftInvoiceOutputModel fromJson(const JsonReader &json);
+    [[nodiscard]] JsonWriter toJson() const;
 };

@@ -94,3 +94,109 @@ POSMasterDataOutputModel POSMasterDataOutputModel::fromJson(const JsonReader &js
     data.uoms = json.list(QStringLiteral("uoms"), UOMOutputModel::fromJson);
     return data;
 }
+
+JsonWriter CityOutputModel::toJson() const
+{
+    return JsonWriter().text(QStringLiteral("id"), id).text(QStringLiteral("title"), title).text(QStringLiteral("countryId"), countryId);
+}
+
+JsonWriter AreaOutputModel::toJson() const
+{
+    return JsonWriter().text(QStringLiteral("id"), id).text(QStringLiteral("title"), title).text(QStringLiteral("cityId"), cityId);
+}
+
+JsonWriter CountryOutputModel::toJson() const
+{
+    return JsonWriter().text(QStringLiteral("id"), id).text(QStringLiteral("title"), title).text(QStringLiteral("countryCode"), countryCode);
+}
+
+JsonWriter ActiveIngredientOutputModel::toJson() const
+{
+    return JsonWriter().text(QStringLiteral("id"), id).text(QStringLiteral("title"), title).text(QStringLiteral("group"), group);
+}
+
+JsonWriter UOMOutputModel::toJson() const
+{
+    return JsonWriter().text(QStringLiteral("id"), id).flag(QStringLiteral("mustBeWholeNumber"), mustBeWholeNumber);
+}
+
+JsonWriter SalesTaxOutputModel::toJson() const
+{
+    return JsonWriter()
+        .text(QStringLiteral("id"), id)
+        .text(QStringLiteral("title"), title)
+        .number(QStringLiteral("rate"), rate)
+        .flag(QStringLiteral("isIncluded"), isIncluded);
+}
+
+JsonWriter POSPaymentMethodOutputModel::toJson() const
+{
+    return JsonWriter().text(QStringLiteral("id"), id).text(QStringLiteral("title"), title).flag(QStringLiteral("allowInReturns"), allowInReturns);
+}
+
+JsonWriter POSBatchOutputModel::toJson() const
+{
+    return JsonWriter()
+        .text(QStringLiteral("batchId"), batchId)
+        .text(QStringLiteral("productionDate"), productionDate)
+        .text(QStringLiteral("expiryDate"), expiryDate)
+        .text(QStringLiteral("itemCode"), itemCode)
+        .number(QStringLiteral("batchQty"), batchQty);
+}
+
+JsonWriter POSSerialOutputModel::toJson() const
+{
+    return JsonWriter()
+        .text(QStringLiteral("serialNumber"), serialNumber)
+        .text(QStringLiteral("itemCode"), itemCode)
+        .text(QStringLiteral("batchNumber"), batchNumber)
+        .text(QStringLiteral("status"), status);
+}
+
+JsonWriter POSLookupsOutputModel::toJson() const
+{
+    return JsonWriter()
+        .localizedList(QStringLiteral("customerGroups"), customerGroups)
+        .localizedList(QStringLiteral("customerTypes"), customerTypes)
+        .localizedList(QStringLiteral("territories"), territories)
+        .localizedList(QStringLiteral("itemGroups"), itemGroups)
+        .list(QStringLiteral("cities"), cities)
+        .list(QStringLiteral("areas"), areas)
+        .localizedList(QStringLiteral("addressTypes"), addressTypes);
+}
+
+JsonWriter POSMasterDataOutputModel::toJson() const
+{
+    JsonWriter json;
+    json.flag(QStringLiteral("allowGrandTotalDiscount"), allowGrandTotalDiscount)
+        .number(QStringLiteral("maxGrandTotalDiscountPercentage"), maxGrandTotalDiscountPercentage)
+        .number(QStringLiteral("maxGrandTotalDiscountAmount"), maxGrandTotalDiscountAmount)
+        .flag(QStringLiteral("allowSupervisorBypassInvoiceGrandTotalDiscount"), allowSupervisorBypassInvoiceGrandTotalDiscount)
+        .flag(QStringLiteral("allowPartialPayment"), allowPartialPayment)
+        .flag(QStringLiteral("allowItemRateEditOnSales"), allowItemRateEditOnSales)
+        .flag(QStringLiteral("allowItemRateEditOnReturnItem"), allowItemRateEditOnReturnItem)
+        .flag(QStringLiteral("allowItemRateEditOnReturnInvoice"), allowItemRateEditOnReturnInvoice)
+        .flag(QStringLiteral("forceOnlineMode"), forceOnlineMode)
+        .text(QStringLiteral("deviceName"), deviceName)
+        .localized(QStringLiteral("currency"), currency)
+        .list(QStringLiteral("paymentMethods"), paymentMethods)
+        .object(QStringLiteral("lookups"), lookups.toJson())
+        .text(QStringLiteral("printFormat"), printFormat);
+    if (cashCustomer)
+        json.object(QStringLiteral("cashCustomer"), cashCustomer->toJson());
+    else
+        json.null(QStringLiteral("cashCustomer"));
+    return json.localizedList(QStringLiteral("itemGroupsRestrictedInReturn"), itemGroupsRestrictedInReturn)
+        .integer(QStringLiteral("updateItemStockIntervalInMinutes"), updateItemStockIntervalInMinutes)
+        .number(QStringLiteral("offlineCreditLimit"), offlineCreditLimit)
+        .text(QStringLiteral("defaultCountryCode"), defaultCountryCode)
+        .list(QStringLiteral("taxes"), taxes)
+        .flag(QStringLiteral("hideUnavailableItems"), hideUnavailableItems)
+        .list(QStringLiteral("batches"), batches)
+        .list(QStringLiteral("serials"), serials)
+        .text(QStringLiteral("warehouse"), warehouse)
+        .flag(QStringLiteral("validateOnChange"), validateOnChange)
+        .list(QStringLiteral("activeIngredients"), activeIngredients)
+        .list(QStringLiteral("countries"), countries)
+        .list(QStringLiteral("uoms"), uoms);
+}

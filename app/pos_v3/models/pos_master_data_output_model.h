@@ -2,6 +2,7 @@
 
 #include "pos_v3/database/pos_batch.h"
 #include "pos_v3/models/json_reader.h"
+#include "pos_v3/models/json_writer.h"
 #include "pos_v3/models/master_customer_data_out.h"
 #include "pos_v3/models/pos_payment_method.h"
 #include "pos_v3/models/pos_serial.h"
@@ -19,6 +20,7 @@ struct CityOutputModel
     QString countryId;
 
     [[nodiscard]] static CityOutputModel fromJson(const JsonReader &json);
+    [[nodiscard]] JsonWriter toJson() const;
 };
 
 struct AreaOutputModel
@@ -28,6 +30,7 @@ struct AreaOutputModel
     QString cityId;
 
     [[nodiscard]] static AreaOutputModel fromJson(const JsonReader &json);
+    [[nodiscard]] JsonWriter toJson() const;
 };
 
 struct CountryOutputModel
@@ -37,6 +40,7 @@ struct CountryOutputModel
     QString countryCode;
 
     [[nodiscard]] static CountryOutputModel fromJson(const JsonReader &json);
+    [[nodiscard]] JsonWriter toJson() const;
 };
 
 struct ActiveIngredientOutputModel
@@ -46,6 +50,7 @@ struct ActiveIngredientOutputModel
     QString group;
 
     [[nodiscard]] static ActiveIngredientOutputModel fromJson(const JsonReader &json);
+    [[nodiscard]] JsonWriter toJson() const;
 };
 
 struct UOMOutputModel
@@ -54,6 +59,7 @@ struct UOMOutputModel
     bool mustBeWholeNumber = false;
 
     [[nodiscard]] static UOMOutputModel fromJson(const JsonReader &json);
+    [[nodiscard]] JsonWriter toJson() const;
 };
 
 struct SalesTaxOutputModel
@@ -64,6 +70,7 @@ struct SalesTaxOutputModel
     bool isIncluded = false;
 
     [[nodiscard]] static SalesTaxOutputModel fromJson(const JsonReader &json);
+    [[nodiscard]] JsonWriter toJson() const;
     [[nodiscard]] SalesTax toDomainModel() const { return {id, title, rate, isIncluded}; }
 };
 
@@ -74,6 +81,7 @@ struct POSPaymentMethodOutputModel
     bool allowInReturns = false;
 
     [[nodiscard]] static POSPaymentMethodOutputModel fromJson(const JsonReader &json);
+    [[nodiscard]] JsonWriter toJson() const;
     [[nodiscard]] POSPaymentMethod toDomainModel() const { return {id, title, allowInReturns}; }
 };
 
@@ -86,6 +94,7 @@ struct POSBatchOutputModel
     double batchQty = 0;
 
     [[nodiscard]] static POSBatchOutputModel fromJson(const JsonReader &json);
+    [[nodiscard]] JsonWriter toJson() const;
     [[nodiscard]] POSBatch toDomain() const { return {batchId, productionDate, expiryDate, itemCode, batchQty}; }
 };
 
@@ -97,6 +106,7 @@ struct POSSerialOutputModel
     QString status;
 
     [[nodiscard]] static POSSerialOutputModel fromJson(const JsonReader &json);
+    [[nodiscard]] JsonWriter toJson() const;
     [[nodiscard]] POSSerial toDomainModel() const { return {serialNumber, itemCode, batchNumber, status}; }
 };
 
@@ -112,6 +122,7 @@ struct POSLookupsOutputModel
     QList<LocalizedObject> addressTypes;
 
     [[nodiscard]] static POSLookupsOutputModel fromJson(const JsonReader &json);
+    [[nodiscard]] JsonWriter toJson() const;
 };
 
 // Everything of a profile that does not come in pages.
@@ -147,4 +158,5 @@ struct POSMasterDataOutputModel
     QList<UOMOutputModel> uoms;
 
     [[nodiscard]] static POSMasterDataOutputModel fromJson(const JsonReader &json);
+    [[nodiscard]] JsonWriter toJson() const;
 };

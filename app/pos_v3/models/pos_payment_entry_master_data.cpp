@@ -28,3 +28,8 @@ POSSubmitPaymentEntryOutputModel POSSubmitPaymentEntryOutputModel::fromJson(cons
 {
     return {json.text(QStringLiteral("paymentEntryId")), json.text(QStringLiteral("receipt"))};
 }
+
+JsonWriter POSSubmitPaymentEntryOutputModel::toJson() const
+{
+    return JsonWriter().text(QStringLiteral("paymentEntryId"), paymentEntryId).text(QStringLiteral("receipt"), receipt);
+}

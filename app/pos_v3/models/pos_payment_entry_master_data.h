@@ -2,6 +2,7 @@
 
 #include "localized_object.h"
 #include "pos_v3/models/json_reader.h"
+#include "pos_v3/models/json_writer.h"
 
 #include <QList>
 #include <QString>
@@ -61,5 +62,6 @@ struct POSSubmitPaymentEntryOutputModel
     QString receipt;
 
     [[nodiscard]] static POSSubmitPaymentEntryOutputModel fromJson(const JsonReader &json);
+    [[nodiscard]] JsonWriter toJson() const;
     [[nodiscard]] POSPaymentEntryReceipt toDomainModel() const { return {receipt}; }
 };

@@ -13,14 +13,6 @@ QString requiredId(const LocalizedObject &value, const char *what)
     return *value.id;
 }
 
-QList<JsonWriter> written(const QList<POSShiftAmountInputModel> &amounts)
-{
-    QList<JsonWriter> list;
-    for (const POSShiftAmountInputModel &amount : amounts)
-        list.append(amount.toJson());
-    return list;
-}
-
 } // namespace
 
 JsonWriter POSShiftAmountInputModel::toJson() const
@@ -41,7 +33,7 @@ JsonWriter POSOpenShiftInputModel::toJson() const
     return JsonWriter()
         .text(QStringLiteral("profileId"), profileId)
         .text(QStringLiteral("timestamp"), timestamp)
-        .list(QStringLiteral("openingAmounts"), written(openingAmounts));
+        .list(QStringLiteral("openingAmounts"), openingAmounts);
 }
 
 POSCloseShiftInputModel POSCloseShiftInputModel::fromDomainModel(const POSOpenShift &shift, qint64 transactionsCount,
@@ -58,5 +50,5 @@ JsonWriter POSCloseShiftInputModel::toJson() const
     return JsonWriter()
         .text(QStringLiteral("timestamp"), timestamp)
         .integer(QStringLiteral("transactionsCount"), transactionsCount)
-        .list(QStringLiteral("closingAmounts"), written(closingAmounts));
+        .list(QStringLiteral("closingAmounts"), closingAmounts);
 }

@@ -15,3 +15,21 @@ POSStockItemAvailabilityOutputModel POSStockItemAvailabilityOutputModel::fromJso
 {
     return {json.list(QStringLiteral("items"), POSStockItemOutputModel::fromJson)};
 }
+
+JsonWriter WarehouseStockOutputModel::toJson() const
+{
+    return JsonWriter().text(QStringLiteral("warehouse"), warehouse).number(QStringLiteral("qty"), qty);
+}
+
+JsonWriter POSStockItemOutputModel::toJson() const
+{
+    return JsonWriter()
+        .text(QStringLiteral("itemCode"), itemCode)
+        .number(QStringLiteral("qty"), qty)
+        .list(QStringLiteral("warehouseStock"), warehouseStock);
+}
+
+JsonWriter POSStockItemAvailabilityOutputModel::toJson() const
+{
+    return JsonWriter().list(QStringLiteral("items"), items);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pos_v3/models/json_reader.h"
+#include "pos_v3/models/json_writer.h"
 
 #include <QList>
 #include <QString>
@@ -23,6 +24,7 @@ struct WarehouseStockOutputModel
     double qty = 0;
 
     [[nodiscard]] static WarehouseStockOutputModel fromJson(const JsonReader &json);
+    [[nodiscard]] JsonWriter toJson() const;
     [[nodiscard]] WarehouseStock toDomainModel() const { return {warehouse, qty}; }
 };
 
@@ -33,6 +35,7 @@ struct POSStockItemOutputModel
     QList<WarehouseStockOutputModel> warehouseStock;
 
     [[nodiscard]] static POSStockItemOutputModel fromJson(const JsonReader &json);
+    [[nodiscard]] JsonWriter toJson() const;
     [[nodiscard]] POSStockItem toDomainModel() const { return {itemCode, qty}; }
 };
 
@@ -42,4 +45,5 @@ struct POSStockItemAvailabilityOutputModel
     QList<POSStockItemOutputModel> items;
 
     [[nodiscard]] static POSStockItemAvailabilityOutputModel fromJson(const JsonReader &json);
+    [[nodiscard]] JsonWriter toJson() const;
 };

@@ -7,9 +7,6 @@ JsonWriter POSAllocatedAmountInputModel::toJson() const
 
 JsonWriter POSSubmitPaymentEntryInputModel::toJson() const
 {
-    QList<JsonWriter> allocations;
-    for (const POSAllocatedAmountInputModel &allocation : salesInvoices)
-        allocations.append(allocation.toJson());
     return JsonWriter()
         .text(QStringLiteral("posProfileId"), posProfileId)
         .text(QStringLiteral("modeOfPayment"), modeOfPayment)
@@ -21,5 +18,5 @@ JsonWriter POSSubmitPaymentEntryInputModel::toJson() const
         .text(QStringLiteral("projectId"), projectId)
         .text(QStringLiteral("costCenterId"), costCenterId)
         .text(QStringLiteral("openShiftId"), openShiftId)
-        .list(QStringLiteral("salesInvoices"), allocations);
+        .list(QStringLiteral("salesInvoices"), salesInvoices);
 }

@@ -59,12 +59,6 @@ POSSyncTransactionInputModel POSSyncTransactionInputModel::fromDomainModel(const
 
 JsonWriter POSSyncTransactionInputModel::toJson() const
 {
-    QList<JsonWriter> paid;
-    for (const POSSyncPaymentInputModel &payment : payments)
-        paid.append(payment.toJson());
-    QList<JsonWriter> lines;
-    for (const POSSyncItemInputModel &item : items)
-        lines.append(item.toJson());
     JsonWriter json;
     json.flag(QStringLiteral("isReturn"), isReturn)
         .text(QStringLiteral("localId"), localId)
@@ -77,8 +71,8 @@ JsonWriter POSSyncTransactionInputModel::toJson() const
         .number(QStringLiteral("changeAmount"), changeAmount)
         .text(QStringLiteral("currency"), currency)
         .text(QStringLiteral("customerId"), customerId)
-        .list(QStringLiteral("payments"), paid)
-        .list(QStringLiteral("items"), lines)
+        .list(QStringLiteral("payments"), payments)
+        .list(QStringLiteral("items"), items)
         .number(QStringLiteral("grandTotalDiscountPercentage"), grandTotalDiscountPercentage)
         .number(QStringLiteral("grandTotalDiscountValue"), grandTotalDiscountValue);
     if (bypassGrandTotalDiscountValidations)

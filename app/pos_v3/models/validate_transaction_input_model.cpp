@@ -20,12 +20,6 @@ JsonWriter ValidateTransactionPaymentInputModel::toJson() const
 
 JsonWriter ValidateTransactionInputModel::toJson() const
 {
-    QList<JsonWriter> lines;
-    for (const POSItemCartInputModel &item : items)
-        lines.append(item.toJson());
-    QList<JsonWriter> paid;
-    for (const ValidateTransactionPaymentInputModel &payment : payments)
-        paid.append(payment.toJson());
     return JsonWriter()
         .text(QStringLiteral("localId"), localId)
         .text(QStringLiteral("invoiceId"), invoiceId)
@@ -40,7 +34,7 @@ JsonWriter ValidateTransactionInputModel::toJson() const
         .number(QStringLiteral("grandTotalDiscountValue"), grandTotalDiscountValue)
         .text(QStringLiteral("returnedInvoiceId"), isReturn ? returnedInvoiceId : std::nullopt)
         .flag(QStringLiteral("isReturn"), isReturn)
-        .list(QStringLiteral("items"), lines)
-        .list(QStringLiteral("payments"), paid)
+        .list(QStringLiteral("items"), items)
+        .list(QStringLiteral("payments"), payments)
         .flag(QStringLiteral("isSubmit"), isSubmit);
 }

@@ -329,3 +329,65 @@ TEST(POSReplyReaders, EnvelopeKeysAreCheckedToo)
     EXPECT_THROW(read(R"(["not", "an", "object"])"), TypeException);
     EXPECT_THROW(read("<html>502</html>"), FormatException);
 }
+
+namespace {
+
+// The value without its null members: a writer writes absent values as null, a fixture may leave them out.
+QJsonValue withoutNulls(const QJsonValue &value)
+{
+    if (value.isArray()) {
+        QJsonArray array;
+        for (const QJsonValue &element : value.toArray())
+            array.append(withoutNulls(element));
+        return array;
+    }
+    if (!value.isObject())
+        return value;
+    QJsonObject object;
+    const QJsonObject source = value.toObject();
+    for (auto it = source.begin(); it != source.end(); ++it) {
+        if (!it.value().isNull())
+            object.insert(it.key(), withoutNulls(it.value()));
+    }
+    return object;
+}
+
+template<typename T>
+QByteArray rewritten(const QJsonObject &data)
+{
+    return T::fromJson(JsonReader(JsonReader::parse(QJsonDocument(data).toJson()), QStringLiteral("Reply"))).toJson().toJson();
+}
+
+} // namespace
+
+TEST(POSReplyWriters, WriteBackEveryKeyTheyRead)
+{
+    const std::pair<const char *, QByteArray (*)(const QJsonObject &)> replies[] = {
+        {"GET /api/pos/masterdata", rewritten<POSMasterDataOutputModel>},
+        {"POST /api/pos/create-update-validate-draft-invoice", rewritten<POSDraftInvoiceOutputModel>},
+        {"POST /api/pos/stock-item-availiabilty", rewritten<POSStockItemAvailabilityOutputModel>},
+        {"GET /api/pos/invoice-details/*", rewritten<InvoiceDetailsOutputModel>},
+        {"GET /api/pos/customers/*", rewritten<POSCustomerBalanceOutputModel>},
+        {"POST /api/pos/add-customer-address", rewritten<CustomerAddressOutputModel>},
+        {"POST /api/pos/payment-entries", rewritten<POSSubmitPaymentEntryOutputModel>},
+    };
+    for (const auto &[route, rewrite] : replies) {
+        SCOPED_TRACE(route);
+        const QJsonObject data = fixtureData(QLatin1String(route));
+        const QByteArray written = rewrite(data);
+        EXPECT_EQ(withoutNulls(QJsonDocument::fromJson(written).object()), withoutNulls(data)) << written.toStdString();
+        EXPECT_EQ(rewrite(QJsonDocument::fromJson(written).object()), written);
+    }
+
+    const QJsonObject items = fixtureData(QStringLiteral("GET /api/pos/masterdata/items"));
+    const QJsonObject prices = fixtureData(QStringLiteral("GET /api/pos/masterdata/item-prices"));
+    const QJsonObject customers = fixtureData(QStringLiteral("GET /api/pos/masterdata/customers"));
+    const std::pair<QJsonValue, QByteArray> rows[] = {
+        {items.value(QStringLiteral("items")).toArray().at(0), rewritten<ItemOut>(items.value(QStringLiteral("items")).toArray().at(0).toObject())},
+        {items.value(QStringLiteral("items")).toArray().at(2), rewritten<ItemOut>(items.value(QStringLiteral("items")).toArray().at(2).toObject())},
+        {prices.value(QStringLiteral("itemPrices")).toArray().at(1), rewritten<ItemPriceOut>(prices.value(QStringLiteral("itemPrices")).toArray().at(1).toObject())},
+        {customers.value(QStringLiteral("customers")).toArray().at(0), rewritten<CustomerOut>(customers.value(QStringLiteral("customers")).toArray().at(0).toObject())},
+    };
+    for (const auto &[row, written] : rows)
+        EXPECT_EQ(withoutNulls(QJsonDocument::fromJson(written).object()), withoutNulls(row)) << written.toStdString();
+}
