@@ -29,16 +29,10 @@ TemplateValue::Function JSONBuilder::buildJSON()
 {
     return [](TemplateFunctionContext &section) -> std::optional<QString> {
         JSONBuilder builder;
-        const auto tag = [&builder](void (JSONBuilder::*build)(const TemplateFunctionContext &)) {
-            return TemplateValue::Function([&builder, build](TemplateFunctionContext &context) -> std::optional<QString> {
-                (builder.*build)(context);
-                return std::nullopt;
-            });
-        };
         TemplateValue::Map names;
-        names.emplace_back(QStringLiteral("property"), tag(&JSONBuilder::buildJSONProperty));
-        names.emplace_back(QStringLiteral("value"), tag(&JSONBuilder::buildJSONValue));
-        names.emplace_back(QStringLiteral("values"), tag(&JSONBuilder::buildJSONValues));
+        names.emplace_back(QStringLiteral("property"), actingTag([&builder](const TemplateFunctionContext &tag) { builder.buildJSONProperty(tag); }));
+        names.emplace_back(QStringLiteral("value"), actingTag([&builder](const TemplateFunctionContext &tag) { builder.buildJSONValue(tag); }));
+        names.emplace_back(QStringLiteral("values"), actingTag([&builder](const TemplateFunctionContext &tag) { builder.buildJSONValues(tag); }));
         // Only the tags' effects count; the section's own text leaves no trace.
         (void)section.render(section.rawText(), TemplateValue(std::move(names)));
         return builder.toJson();

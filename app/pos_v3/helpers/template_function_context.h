@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 // What a template function is given by the engine for its section or variable tag.
 class TemplateFunctionContext
 {
@@ -17,3 +20,12 @@ public:
     // Renders a text with the current context and the entries of `top` visible above it.
     [[nodiscard]] virtual QString render(const QString &text, const TemplateValue &top) = 0;
 };
+
+// The function of a tag that only acts on something and writes nothing in its place.
+inline TemplateValue::Function actingTag(std::function<void(const TemplateFunctionContext &)> act)
+{
+    return [act = std::move(act)](TemplateFunctionContext &context) -> std::optional<QString> {
+        act(context);
+        return std::nullopt;
+    };
+}

@@ -14,15 +14,9 @@ TemplateValue::Function TLVBuilder::buildTLV()
 {
     return [](TemplateFunctionContext &section) -> std::optional<QString> {
         TLVBuilder builder;
-        const auto tag = [&builder](void (TLVBuilder::*build)(const TemplateFunctionContext &)) {
-            return TemplateValue::Function([&builder, build](TemplateFunctionContext &context) -> std::optional<QString> {
-                (builder.*build)(context);
-                return std::nullopt;
-            });
-        };
         TemplateValue::Map names;
-        names.emplace_back(QStringLiteral("tag"), tag(&TLVBuilder::buildTLVTag));
-        names.emplace_back(QStringLiteral("value"), tag(&TLVBuilder::buildTLVValue));
+        names.emplace_back(QStringLiteral("tag"), actingTag([&builder](const TemplateFunctionContext &tag) { builder.buildTLVTag(tag); }));
+        names.emplace_back(QStringLiteral("value"), actingTag([&builder](const TemplateFunctionContext &tag) { builder.buildTLVValue(tag); }));
         // Only the tags' effects count; the section's own text leaves no trace.
         (void)section.render(section.rawText(), TemplateValue(std::move(names)));
         return QString::fromLatin1(builder.toBytes().toBase64());
