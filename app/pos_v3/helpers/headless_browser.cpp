@@ -57,9 +57,10 @@ void lockDown(QWebEngineSettings &settings)
 
 QCoro::Task<> HeadlessBrowser::printToPdf(QString html, QString pdfPath)
 {
-    // An off-the-record profile keeps no cache or cookies on disk; the page goes before its profile.
-    auto profile = std::make_unique<QWebEngineProfile>();
+    // An off-the-record profile keeps no cache or cookies on disk; the page goes before its
+    // profile, and the profile before its interceptor.
     InlineOnlyInterceptor interceptor;
+    auto profile = std::make_unique<QWebEngineProfile>();
     profile->setUrlRequestInterceptor(&interceptor);
     auto page = std::make_unique<QWebEnginePage>(profile.get());
     lockDown(*page->settings());
