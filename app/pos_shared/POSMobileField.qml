@@ -92,7 +92,7 @@ ColumnLayout {
                 placeholderText: qsTr("search")
                 font.family: AppTheme.fontFamily
                 onTextEdited: controller.countryFilter = text
-                onAccepted: countryList.currentItem ? countryList.currentItem.clicked() : countryPopup.close()
+                onAccepted: controller.selectFirstMatch()
                 Keys.onDownPressed: countryList.forceActiveFocus()
             }
             ListView {

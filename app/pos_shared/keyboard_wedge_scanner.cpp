@@ -1,25 +1,10 @@
 #include "keyboard_wedge_scanner.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QWindow>
 
-namespace {
-
-KeyboardWedgeScanner::Clock monotonicClock()
-{
-    return [timer = [] {
-               QElapsedTimer started;
-               started.start();
-               return started;
-           }()] { return timer.elapsed(); };
-}
-
-} // namespace
-
-KeyboardWedgeScanner::KeyboardWedgeScanner(QObject *parent, Clock clock)
-    : QObject(parent), m_clock(clock ? std::move(clock) : monotonicClock())
+KeyboardWedgeScanner::KeyboardWedgeScanner(QObject *parent) : QObject(parent)
 {
     QCoreApplication::instance()->installEventFilter(this);
 }
@@ -40,8 +25,8 @@ bool KeyboardWedgeScanner::eventFilter(QObject *watched, QEvent *event)
 
 bool KeyboardWedgeScanner::takeKey(const QKeyEvent &key)
 {
-    const qint64 now = m_clock();
-    const bool inBurst = !m_burst.isEmpty() && now - m_lastKeyAt <= kMaxKeyGapMs;
+    const quint64 now = key.timestamp();
+    const bool inBurst = !m_burst.isEmpty() && now >= m_lastKeyAt && now - m_lastKeyAt <= quint64(kMaxKeyGapMs);
     m_lastKeyAt = now;
     if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
         const QString code = inBurst ? m_burst : QString();

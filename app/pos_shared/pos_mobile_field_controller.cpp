@@ -139,6 +139,13 @@ void POSMobileFieldController::selectCountry(const QString &isoCode)
     emit phoneNumberEdited(phoneNumber());
 }
 
+void POSMobileFieldController::selectFirstMatch()
+{
+    const QVariantList listed = countries();
+    if (!listed.isEmpty())
+        selectCountry(listed.constFirst().toMap().value(QStringLiteral("isoCode")).toString());
+}
+
 void POSMobileFieldController::edit(const QString &number)
 {
     if (number == m_number && m_interacted)

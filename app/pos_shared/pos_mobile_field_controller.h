@@ -48,6 +48,8 @@ public:
     void setDialCode(const QString &dialCode);
     void setCountryFilter(const QString &filter);
     Q_INVOKABLE void selectCountry(const QString &isoCode);
+    // Enter in the search box: the first country listed, when the filter leaves any.
+    Q_INVOKABLE void selectFirstMatch();
     // The user's typing: from here on the number is checked.
     Q_INVOKABLE void edit(const QString &number);
 

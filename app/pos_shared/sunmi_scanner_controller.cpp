@@ -3,12 +3,7 @@
 #include "keyboard_wedge_scanner.h"
 
 SunmiScannerController::SunmiScannerController(QObject *parent)
-    : SunmiScannerController(std::make_unique<KeyboardWedgeScanner>(), parent)
-{
-}
-
-SunmiScannerController::SunmiScannerController(std::unique_ptr<KeyboardWedgeScanner> scanner, QObject *parent)
-    : QObject(parent), m_scanner(std::move(scanner))
+    : QObject(parent), m_scanner(std::make_unique<KeyboardWedgeScanner>())
 {
     // The subscription ends with the scanner, which this controller owns.
     connect(m_scanner.get(), &KeyboardWedgeScanner::codeRead, this, [this](const QString &code) {

@@ -18,12 +18,9 @@ class SunmiScannerController : public QObject
 
 public:
     explicit SunmiScannerController(QObject *parent = nullptr);
-    // Tests give a scanner with their own clock.
-    SunmiScannerController(std::unique_ptr<KeyboardWedgeScanner> scanner, QObject *parent = nullptr);
     ~SunmiScannerController() override;
 
     [[nodiscard]] bool isScanning() const { return m_isScanning; }
-    [[nodiscard]] KeyboardWedgeScanner &scanner() const { return *m_scanner; }
 
     Q_INVOKABLE void startScanning();
     Q_INVOKABLE void stopScanning();

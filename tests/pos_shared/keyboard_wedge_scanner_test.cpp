@@ -1,4 +1,3 @@
-#include "pos_shared/keyboard_wedge_scanner.h"
 #include "pos_shared/sunmi_scanner_controller.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +9,7 @@
 
 namespace {
 
-// A scanner pad over a wedge scanner whose clock the test moves key by key.
+// A scanner pad over the wedge scanner, fed keys whose time stamps the test sets.
 class ScannerTest : public ::testing::Test
 {
 protected:
@@ -31,7 +30,7 @@ protected:
     {
         m_now += gapMs;
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-        press.ignore();
+        press.setTimestamp(m_now);
         QCoreApplication::sendEvent(&m_window, &press);
     }
 
@@ -43,9 +42,9 @@ protected:
         return codes;
     }
 
-    qint64 m_now = 1000;
+    quint64 m_now = 1000;
     QWindow m_window;
-    SunmiScannerController m_controller{std::make_unique<KeyboardWedgeScanner>(nullptr, [this] { return m_now; })};
+    SunmiScannerController m_controller;
     QSignalSpy m_scanned{&m_controller, &SunmiScannerController::scanned};
 };
 

@@ -48,14 +48,19 @@ Window {
 }
 )";
 
-// Types each character as a quick key press, as a keyboard or a wedge scanner would.
-void typeText(QWindow *window, const QString &text)
+// Types each character as one key press: at once, as a wedge scanner does, or at a person's pace.
+void typeText(QWindow *window, const QString &text, int delayMs = 0)
 {
-    for (const QChar character : text)
+    for (const QChar character : text) {
+        // Key events are stamped with the time they are sent; QTest's own delay does not wait.
+        QTest::qWait(delayMs);
         QTest::sendKeyEvent(QTest::Click, window, Qt::Key(character.toUpper().unicode()), QString(character), Qt::NoModifier);
+    }
 }
 
-class PosSharedViewsScreenshot : public ::testing::TestWithParam<const char *>
+constexpr int kPersonsPaceMs = 80;
+
+class PosSharedViewsBase : public ::testing::TestWithParam<const char *>
 {
 protected:
     static void SetUpTestSuite() { Screenshots::prepareViews(); }
@@ -83,9 +88,20 @@ protected:
     QQuickWindow *m_window = nullptr;
 };
 
+// Keyboard checks run on the offscreen platform: there each test's window keeps its focus, while
+// tests running side by side on one X display take it from each other.
+class PosSharedViews : public PosSharedViewsBase
+{
+};
+
+// Pictures only: what they show needs no keyboard focus.
+class PosSharedViewsScreenshot : public PosSharedViewsBase
+{
+};
+
 } // namespace
 
-TEST_P(PosSharedViewsScreenshot, MobileFieldStartsOnSaudiArabiaAndAScanReachesThePad)
+TEST_P(PosSharedViews, MobileFieldStartsOnSaudiArabiaAndAScanReachesThePad)
 {
     ASSERT_TRUE(load());
     auto *number = find("numberField");
@@ -96,7 +112,7 @@ TEST_P(PosSharedViewsScreenshot, MobileFieldStartsOnSaudiArabiaAndAScanReachesTh
     const int alignment = number->property("effectiveHorizontalAlignment").toInt();
     EXPECT_EQ(alignment, QString::fromLatin1(GetParam()) == u"ar" ? Qt::AlignRight : Qt::AlignLeft);
 
-    typeText(m_window, QStringLiteral("12345"));
+    typeText(m_window, QStringLiteral("12345"), kPersonsPaceMs);
     auto *error = find("errorLabel");
     EXPECT_TRUE(QTest::qWaitFor([&] { return error->isVisible(); }));
     EXPECT_EQ(error->property("text").toString(), AppLocalizations::text(QStringLiteral("invalid_phone_number")));
@@ -106,11 +122,9 @@ TEST_P(PosSharedViewsScreenshot, MobileFieldStartsOnSaudiArabiaAndAScanReachesTh
     QTest::keyClick(m_window, Qt::Key_Return);
     EXPECT_EQ(m_window->property("lastCode").toString(), QStringLiteral("6281001234567"));
     EXPECT_EQ(m_window->property("codeCount").toInt(), 1);
-    QTest::qWait(200);
-    EXPECT_TRUE(Screenshots::save(*m_window, QStringLiteral("pos_mobile_field_and_scanner")));
 }
 
-TEST_P(PosSharedViewsScreenshot, CountrySelectorSearchesAndEscapeCloses)
+TEST_P(PosSharedViews, CountrySelectorSearchesAndEscapeCloses)
 {
     ASSERT_TRUE(load());
     auto *selector = find("countrySelector");
@@ -120,10 +134,8 @@ TEST_P(PosSharedViewsScreenshot, CountrySelectorSearchesAndEscapeCloses)
     ASSERT_TRUE(QTest::qWaitFor([&] { return popup->property("opened").toBool(); }));
     auto *search = find("countrySearch");
     ASSERT_TRUE(QTest::qWaitFor([&] { return search->hasActiveFocus(); }));
-    typeText(m_window, QString::fromLatin1(GetParam()) == u"ar" ? QStringLiteral("مصر") : QStringLiteral("Egy"));
-    QTest::qWait(300);
-    EXPECT_TRUE(Screenshots::save(*m_window, QStringLiteral("pos_mobile_field_countries")));
-
+    typeText(m_window, QString::fromLatin1(GetParam()) == u"ar" ? QStringLiteral("مصر") : QStringLiteral("Egy"), kPersonsPaceMs);
+    QTest::qWait(kPersonsPaceMs);
     QTest::keyClick(m_window, Qt::Key_Return);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !popup->property("visible").toBool(); }));
     EXPECT_TRUE(selector->property("text").toString().contains(QStringLiteral("+20")));
@@ -135,4 +147,19 @@ TEST_P(PosSharedViewsScreenshot, CountrySelectorSearchesAndEscapeCloses)
     EXPECT_TRUE(QTest::qWaitFor([&] { return find("numberField")->hasActiveFocus(); }));
 }
 
+TEST_P(PosSharedViewsScreenshot, FieldWithThePadAndTheCountryList)
+{
+    ASSERT_TRUE(load());
+    QTest::qWait(200);
+    EXPECT_TRUE(Screenshots::save(*m_window, QStringLiteral("pos_mobile_field_and_scanner")));
+
+    auto *selector = find("countrySelector");
+    QTest::mouseClick(m_window, Qt::LeftButton, {}, selector->mapToScene(QPointF(selector->width() / 2, selector->height() / 2)).toPoint());
+    auto *popup = find<QObject>("countryPopup");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->property("opened").toBool(); }));
+    QTest::qWait(300);
+    EXPECT_TRUE(Screenshots::save(*m_window, QStringLiteral("pos_mobile_field_countries")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PosSharedViews, ::testing::Values("en", "ar"));
 INSTANTIATE_TEST_SUITE_P(Languages, PosSharedViewsScreenshot, ::testing::Values("en", "ar"));
