@@ -13,14 +13,25 @@
 #include "pos_v3/database/pos_database_controller.h"
 #include "pos_v3/database/pos_database_open_failure_dialog.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QWindow>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 int vendora_run(int argc, char *argv[])
 {
-    QGuiApplication application(argc, argv);
+    // Receipts render in Qt WebEngine, which shares the GUI's GL contexts; its print dialog needs widgets.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+#ifdef Q_OS_UNIX
+    // Chromium's sandbox refuses to start as root.
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+#endif
+    QApplication application(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Vendora"));
     QGuiApplication::setOrganizationName(QStringLiteral("Vendora"));
     QQuickStyle::setStyle(QStringLiteral("Material"));

@@ -1,0 +1,41 @@
+#include "print_service.h"
+
+#include "controls/print_helper.h"
+#include "pos_v3/helpers/receipt_print_error.h"
+
+#include <QApplication>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+PrintService::PrintService() : PrintService(std::make_shared<QPrinter>(QPrinter::HighResolution), systemDialog()) {}
+
+PrintService::PrintService(std::shared_ptr<QPrinter> printer, Dialog dialog)
+    : m_printer(std::move(printer)), m_dialog(std::move(dialog))
+{
+}
+
+QCoro::Task<bool> PrintService::layoutPdf(QString pdfPath)
+{
+    // Tasks are named before they are awaited: GCC 12 mishandles temporaries inside co_await.
+    QCoro::Task<bool> asked = m_dialog(*m_printer);
+    if (!co_await std::move(asked))
+        co_return false;
+    QCoro::Task<bool> printing = PrintHelper::printFile(pdfPath, *m_printer);
+    if (!co_await std::move(printing))
+        throw ReceiptPrintError(QStringLiteral("The printer did not take the receipt"));
+    co_return true;
+}
+
+PrintService::Dialog PrintService::systemDialog()
+{
+    return [](QPrinter &printer) -> QCoro::Task<bool> {
+        if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
+            QPrintDialog dialog(&printer);
+            co_return dialog.exec() == QDialog::Accepted;
+        }
+        if (QPrinterInfo::defaultPrinter().isNull())
+            throw ReceiptPrintError(QStringLiteral("No printer is set up"));
+        co_return true;
+    };
+}

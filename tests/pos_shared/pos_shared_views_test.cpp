@@ -1,0 +1,165 @@
+#include "support/screenshots.h"
+
+#include <gtest/gtest.h>
+
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+namespace {
+
+// The customer form's phone field above the scanner pad, in the language's direction.
+const char *scene = R"(
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vendora
+
+Window {
+    width: 900
+    height: 640
+    visible: true
+    property string lastCode
+    property int codeCount: 0
+    // The form that holds the field puts the focus in it.
+    Component.onCompleted: field.numberField.forceActiveFocus()
+
+    AppDirectionalScaffold {
+        anchors.fill: parent
+        ColumnLayout {
+            anchors.fill: parent
+            anchors.margins: 24
+            spacing: 24
+            POSMobileField {
+                id: field
+                objectName: "mobileField"
+                Layout.fillWidth: true
+                label: "Mobile"
+            }
+            SunmiScannerWidget {
+                objectName: "scanner"
+                Layout.fillWidth: true
+                onScanned: code => { lastCode = code; codeCount += 1 }
+            }
+            Item { Layout.fillHeight: true }
+        }
+    }
+}
+)";
+
+// Types each character as one key press: at once, as a wedge scanner does, or at a person's pace.
+void typeText(QWindow *window, const QString &text, int delayMs = 0)
+{
+    for (const QChar character : text) {
+        // Key events are stamped with the time they are sent; QTest's own delay does not wait.
+        QTest::qWait(delayMs);
+        QTest::sendKeyEvent(QTest::Click, window, Qt::Key(character.toUpper().unicode()), QString(character), Qt::NoModifier);
+    }
+}
+
+constexpr int kPersonsPaceMs = 80;
+
+class PosSharedViewsBase : public ::testing::TestWithParam<const char *>
+{
+protected:
+    static void SetUpTestSuite() { Screenshots::prepareViews(); }
+    void SetUp() override { AppLocalizations::instance().setCurrentLanguage(QString::fromLatin1(GetParam())); }
+    void TearDown() override { AppLocalizations::instance().setCurrentLanguage(QStringLiteral("en")); }
+
+    template<typename T = QQuickItem>
+    T *find(const char *name) const
+    {
+        return m_window->findChild<T *>(QString::fromLatin1(name));
+    }
+
+    QQuickWindow *load()
+    {
+        m_engine.addImportPath(QStringLiteral("qrc:/"));
+        m_engine.loadData(scene, QUrl(QStringLiteral("qrc:/pos_shared/Scene.qml")));
+        if (m_engine.rootObjects().isEmpty())
+            return nullptr;
+        m_window = qobject_cast<QQuickWindow *>(m_engine.rootObjects().constFirst());
+        m_window->requestActivate();
+        return QTest::qWaitForWindowExposed(m_window) ? m_window : nullptr;
+    }
+
+    QQmlApplicationEngine m_engine;
+    QQuickWindow *m_window = nullptr;
+};
+
+// Keyboard checks run on the offscreen platform: there each test's window keeps its focus, while
+// tests running side by side on one X display take it from each other.
+class PosSharedViews : public PosSharedViewsBase
+{
+};
+
+// Pictures only: what they show needs no keyboard focus.
+class PosSharedViewsScreenshot : public PosSharedViewsBase
+{
+};
+
+} // namespace
+
+TEST_P(PosSharedViews, MobileFieldStartsOnSaudiArabiaAndAScanReachesThePad)
+{
+    ASSERT_TRUE(load());
+    auto *number = find("numberField");
+    ASSERT_TRUE(number);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return number->hasActiveFocus(); }));
+    EXPECT_TRUE(find("countrySelector")->property("text").toString().contains(QStringLiteral("+966")));
+    // The number sits at the field's right end in Arabic, at its left otherwise.
+    const int alignment = number->property("effectiveHorizontalAlignment").toInt();
+    EXPECT_EQ(alignment, QString::fromLatin1(GetParam()) == u"ar" ? Qt::AlignRight : Qt::AlignLeft);
+
+    typeText(m_window, QStringLiteral("12345"), kPersonsPaceMs);
+    auto *error = find("errorLabel");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return error->isVisible(); }));
+    EXPECT_EQ(error->property("text").toString(), AppLocalizations::text(QStringLiteral("invalid_phone_number")));
+
+    QTest::qWait(100);
+    typeText(m_window, QStringLiteral("6281001234567"));
+    QTest::keyClick(m_window, Qt::Key_Return);
+    EXPECT_EQ(m_window->property("lastCode").toString(), QStringLiteral("6281001234567"));
+    EXPECT_EQ(m_window->property("codeCount").toInt(), 1);
+}
+
+TEST_P(PosSharedViews, CountrySelectorSearchesAndEscapeCloses)
+{
+    ASSERT_TRUE(load());
+    auto *selector = find("countrySelector");
+    QTest::mouseClick(m_window, Qt::LeftButton, {}, selector->mapToScene(QPointF(selector->width() / 2, selector->height() / 2)).toPoint());
+    auto *popup = find<QObject>("countryPopup");
+    ASSERT_TRUE(popup);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->property("opened").toBool(); }));
+    auto *search = find("countrySearch");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search->hasActiveFocus(); }));
+    typeText(m_window, QString::fromLatin1(GetParam()) == u"ar" ? QStringLiteral("مصر") : QStringLiteral("Egy"), kPersonsPaceMs);
+    QTest::qWait(kPersonsPaceMs);
+    QTest::keyClick(m_window, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !popup->property("visible").toBool(); }));
+    EXPECT_TRUE(selector->property("text").toString().contains(QStringLiteral("+20")));
+
+    QTest::mouseClick(m_window, Qt::LeftButton, {}, selector->mapToScene(QPointF(selector->width() / 2, selector->height() / 2)).toPoint());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->property("opened").toBool(); }));
+    QTest::keyClick(m_window, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !popup->property("visible").toBool(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return find("numberField")->hasActiveFocus(); }));
+}
+
+TEST_P(PosSharedViewsScreenshot, FieldWithThePadAndTheCountryList)
+{
+    ASSERT_TRUE(load());
+    QTest::qWait(200);
+    EXPECT_TRUE(Screenshots::save(*m_window, QStringLiteral("pos_mobile_field_and_scanner")));
+
+    auto *selector = find("countrySelector");
+    QTest::mouseClick(m_window, Qt::LeftButton, {}, selector->mapToScene(QPointF(selector->width() / 2, selector->height() / 2)).toPoint());
+    auto *popup = find<QObject>("countryPopup");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->property("opened").toBool(); }));
+    QTest::qWait(300);
+    EXPECT_TRUE(Screenshots::save(*m_window, QStringLiteral("pos_mobile_field_countries")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PosSharedViews, ::testing::Values("en", "ar"));
+INSTANTIATE_TEST_SUITE_P(Languages, PosSharedViewsScreenshot, ::testing::Values("en", "ar"));
