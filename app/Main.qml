@@ -21,7 +21,8 @@ ApplicationWindow {
     }
     Connections {
         target: AppRouter
-        function onNavigationRequested(source, replace) { replace ? navigator.replace(source) : navigator.push(source) }
+        // A null target replaces every page of the stack.
+        function onNavigationRequested(source, replaceAll) { replaceAll ? navigator.replace(null, source) : navigator.push(source) }
         function onPageRequested(pageId, source, properties, animated) {
             AppRouter.pageOpened(pageId, navigator.push(source, properties, animated ? StackView.PushTransition : StackView.Immediate))
         }

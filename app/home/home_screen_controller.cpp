@@ -132,10 +132,14 @@ QCoro::Task<> HomeScreenController::getFeatures()
     const auto result = co_await m_policy.call(client.getFeatures(m_appModel));
     if (!self || !result || !result->isSuccess)
         co_return;
+    // Without its list the answer says nothing about the user's features: the stored ones stay.
+    if (!result->data || !result->data->features) {
+        m_logger.error(QStringLiteral("The features answer is malformed: it holds no features list"));
+        co_return;
+    }
     QList<FeatureOutputModel> merged = AppFeatures::getDefaultFeatures();
     // A later entry of the same code replaces an earlier one and takes its place at the end.
-    const QList<FeatureOutputModel> received = result->data && result->data->features ? *result->data->features : QList<FeatureOutputModel>();
-    for (const FeatureOutputModel &feature : received) {
+    for (const FeatureOutputModel &feature : std::as_const(*result->data->features)) {
         merged.removeIf([&](const FeatureOutputModel &existing) { return existing.id == feature.id; });
         merged << feature;
     }

@@ -239,5 +239,5 @@ QCoro::Task<> LoginScreenController::completeLogin(SuccessfulLoginResult result,
     }
     if (!self)
         co_return;
-    m_services.presenter->replaceRoute(QStringLiteral("/home"));
+    m_services.presenter->replaceAllRoutes(QStringLiteral("/home"));
 }
