@@ -62,6 +62,7 @@ AppDirectionalScaffold {
     }
 
     footer: AppPrimaryButton {
+        objectName: "doneButton"
         label: qsTr("done")
         font.capitalization: Font.AllUppercase
         onClicked: AppRouter.goBack()
