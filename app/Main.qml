@@ -10,7 +10,8 @@ ApplicationWindow {
     width: 1024
     height: 768
     font.family: AppTheme.fontFamily
-    LayoutMirroring.enabled: AppDirectionality.isRightToLeft
+    // Reading the translations here ties this engine's texts to every change of language.
+    LayoutMirroring.enabled: AppLocalizations.isSelectedLanguageRTL
     LayoutMirroring.childrenInherit: true
 
     StackView {
