@@ -46,10 +46,16 @@ AppDirectionalScaffold {
 
     Flickable {
         id: list
+        objectName: "homeList"
+        // Set while a pull has gone far enough; letting go then starts one reload.
+        property bool pulledFarEnough: false
+
         anchors.fill: parent
         contentHeight: content.implicitHeight
-        boundsBehavior: Flickable.StopAtBounds
-        onVerticalOvershootChanged: if (verticalOvershoot < -80 && !controller.isLoading) controller.startReload()
+        // The list can be pulled down past its top, but a flick never springs past an end.
+        boundsBehavior: Flickable.DragOverBounds
+        onVerticalOvershootChanged: if (dragging && verticalOvershoot < -AppTheme.pullToRefreshDistance) pulledFarEnough = true
+        onDraggingChanged: if (!dragging && pulledFarEnough) { pulledFarEnough = false; controller.startReload() }
 
         ColumnLayout {
             id: content
@@ -75,6 +81,14 @@ AppDirectionalScaffold {
                 }
             }
 
+            BusyIndicator {
+                objectName: "refreshIndicator"
+                Layout.alignment: Qt.AlignHCenter
+                Layout.preferredWidth: AppTheme.iconSize * 1.5
+                Layout.preferredHeight: Layout.preferredWidth
+                visible: controller.isReloading || list.pulledFarEnough
+                running: visible
+            }
             CustomLoadingIndicator {
                 Layout.alignment: Qt.AlignHCenter
                 Layout.topMargin: root.height / 3

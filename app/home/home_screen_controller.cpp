@@ -82,6 +82,14 @@ void HomeScreenController::setLoading(bool loading)
     emit isLoadingChanged();
 }
 
+void HomeScreenController::setReloading(bool reloading)
+{
+    if (reloading == m_isReloading)
+        return;
+    m_isReloading = reloading;
+    emit isReloadingChanged();
+}
+
 void HomeScreenController::startLoad()
 {
     startDetached(load(), m_logger);
@@ -111,7 +119,10 @@ QCoro::Task<> HomeScreenController::load()
 
 QCoro::Task<> HomeScreenController::reload()
 {
+    if (m_isReloading)
+        co_return;
     const QPointer<HomeScreenController> self(this);
+    setReloading(true);
     try {
         co_await getFeatures();
         if (self)
@@ -121,8 +132,10 @@ QCoro::Task<> HomeScreenController::reload()
     } catch (const std::exception &error) {
         m_logger.error(QStringLiteral("Reloading the home failed: ") + QString::fromUtf8(error.what()));
     }
-    if (self)
-        setLoading(false);
+    if (!self)
+        co_return;
+    setLoading(false);
+    setReloading(false);
 }
 
 QCoro::Task<> HomeScreenController::getFeatures()
