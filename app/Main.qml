@@ -31,4 +31,14 @@ ApplicationWindow {
     }
 
     AppSurfaceHost {}
+
+    AppKeyboardNavigation {
+        id: keyboard
+        window: root
+        onBackRequested: if (navigator.depth > 1) AppRouter.goBack()
+    }
+    AppFocusRing {
+        parent: root.Overlay.overlay
+        keyboard: keyboard
+    }
 }

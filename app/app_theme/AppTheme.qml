@@ -60,6 +60,9 @@ QtObject {
     // The app bar with the status bar under it, on the portrait point-of-sale screens.
     readonly property int offlineScaffoldTopHeight: 80
     readonly property int featureTileWidth: 100
+    readonly property color focusRing: "#1565C0"
+    readonly property int focusRingWidth: 2
+    readonly property int focusRingRadius: 6
     readonly property int featureTileMinWidth: 64
     // How far a list must be pulled down past its top to reload it.
     readonly property int pullToRefreshDistance: 80

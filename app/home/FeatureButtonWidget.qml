@@ -11,6 +11,7 @@ ItemDelegate {
     required property url iconUrl
     property FeatureListModel featureList
 
+    objectName: "featureButton"
     width: AppTheme.featureTileWidth
     // A long title takes more lines rather than being cut.
     height: Math.max(120, implicitHeight)

@@ -23,6 +23,7 @@ AppCard {
         spacing: 0
 
         ModuleHeaderWidget {
+            objectName: "moduleHeader"
             Layout.fillWidth: true
             visible: root.moduleTitle !== ""
             title: root.moduleTitle

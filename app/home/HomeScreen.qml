@@ -37,6 +37,7 @@ AppDirectionalScaffold {
                 onClicked: controller.startReload()
             }
             ToolButton {
+                objectName: "settingsButton"
                 icon.source: "qrc:/Vendora/assets/settings.svg"
                 icon.color: AppTheme.textOnPrimary
                 onClicked: AppRouter.pushNamed("/sideMenu")
@@ -135,6 +136,7 @@ AppDirectionalScaffold {
                         font.pixelSize: AppTheme.fontTitle
                     }
                     FlatButton {
+                        objectName: "quickAccessButton"
                         text: controller.quickAccess.features.count > 0 ? qsTr("add_edit") : qsTr("add_new")
                         onClicked: AppRouter.pushNamed("/edit_quick_access")
                     }

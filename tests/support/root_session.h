@@ -33,6 +33,7 @@ protected:
         clearPreferences();
         loadDemoRoutes();
         DemoIdentity::install(service);
+        AppLocalizations::instance().setCurrentLanguage(QStringLiteral("en"));
     }
 
     void TearDown() override
