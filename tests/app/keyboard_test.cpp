@@ -74,7 +74,11 @@ TEST_F(Keyboard, SignInStartsInTheFirstFieldAndEnterInThePasswordSignsIn)
     type(DemoIdentity::password);
     press(Qt::Key_Return);
 
-    EXPECT_TRUE(QTest::qWaitFor([&] { return alive<HomeScreenController>().size() == 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const auto homes = alive<HomeScreenController>();
+        return homes.size() == 1 && !homes.front()->isLoading();
+    }, 5000));
+
 }
 
 TEST_F(Keyboard, TabReachesEveryControlOfTheSignInScreen)
