@@ -64,27 +64,24 @@ void CustomListTileLayout::setOverridesColors(bool overrides)
 
 void CustomListTileLayout::setTextColor(const QColor &color)
 {
-    if (color == m_textColor)
-        return;
-    m_textColor = color;
-    applyColors();
-    emit colorsChanged();
+    setColor(m_textColor, color);
 }
 
 void CustomListTileLayout::setSubtitleColor(const QColor &color)
 {
-    if (color == m_subtitleColor)
-        return;
-    m_subtitleColor = color;
-    applyColors();
-    emit colorsChanged();
+    setColor(m_subtitleColor, color);
 }
 
 void CustomListTileLayout::setIconColor(const QColor &color)
 {
-    if (color == m_iconColor)
+    setColor(m_iconColor, color);
+}
+
+void CustomListTileLayout::setColor(QColor &member, const QColor &color)
+{
+    if (color == member)
         return;
-    m_iconColor = color;
+    member = color;
     applyColors();
     emit colorsChanged();
 }

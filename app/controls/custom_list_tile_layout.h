@@ -71,6 +71,7 @@ protected:
 private:
     void adopt(QPointer<QQuickItem> &slot, QQuickItem *item);
     void applyColors();
+    void setColor(QColor &member, const QColor &color);
     // Gives a slot the tile's colour, keeping its own to give back, or gives its own back.
     void paint(QQuickItem *item, bool applies, const QColor &color);
     template<typename T>
