@@ -27,6 +27,7 @@ TEST_F(EditQuickAccess, EveryWayOutStoresTheChoiceAndClosesTheEditor)
              QTest::mouseClick(m_window, Qt::LeftButton, {}, done->mapToScene(QPointF(done->width() / 2, done->height() / 2)).toPoint());
          }},
         {"app bar arrow", QStringLiteral("Vendora_Returns"), [] { AppRouter::instance().goBack(); }},
+        {"Escape", QStringLiteral("Vendora_Payment_Entry"), [&] { QTest::keyClick(m_window, Qt::Key_Escape); }},
     };
     QStringList expected;
     for (const auto &way : ways) {
