@@ -3,7 +3,8 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Vendora
 
-// An error line on a card that can be swiped away; swiping it away reports dismissed().
+// An error line on a card that can be swiped away; swiping it away, or pressing it (also with
+// Enter or Space), reports dismissed().
 SwipeDelegate {
     id: root
     property string message
@@ -14,6 +15,7 @@ SwipeDelegate {
     swipe.left: Item { width: root.width; height: root.height }
     swipe.right: Item { width: root.width; height: root.height }
     swipe.onCompleted: root.dismissed()
+    onClicked: root.dismissed()
     background: Rectangle {
         color: AppTheme.surface
         radius: 8

@@ -10,7 +10,8 @@ ApplicationWindow {
     width: 1024
     height: 768
     font.family: AppTheme.fontFamily
-    LayoutMirroring.enabled: AppDirectionality.isRightToLeft
+    // Reading the translations here ties this engine's texts to every change of language.
+    LayoutMirroring.enabled: AppLocalizations.isSelectedLanguageRTL
     LayoutMirroring.childrenInherit: true
 
     StackView {
@@ -21,7 +22,8 @@ ApplicationWindow {
     }
     Connections {
         target: AppRouter
-        function onNavigationRequested(source, replace) { replace ? navigator.replace(source) : navigator.push(source) }
+        // A null target replaces every page of the stack.
+        function onNavigationRequested(source, replaceAll) { replaceAll ? navigator.replace(null, source) : navigator.push(source) }
         function onPageRequested(pageId, source, properties, animated) {
             AppRouter.pageOpened(pageId, navigator.push(source, properties, animated ? StackView.PushTransition : StackView.Immediate))
         }
@@ -29,4 +31,14 @@ ApplicationWindow {
     }
 
     AppSurfaceHost {}
+
+    AppKeyboardNavigation {
+        id: keyboard
+        window: root
+        onBackRequested: if (navigator.depth > 1) AppRouter.goBack()
+    }
+    AppFocusRing {
+        parent: root.Overlay.overlay
+        keyboard: keyboard
+    }
 }

@@ -5,6 +5,8 @@
 #include "app_state.h"
 #include "app_theme/app_fonts.h"
 #include "app_window_setup.h"
+#include "configuration/deployment_settings.h"
+#include "configuration/detached_task.h"
 #include "configuration/service_configuration.h"
 #include "controls/app_dialog_service.h"
 #include "keychain_credential_store.h"
@@ -44,8 +46,11 @@ int vendora_run(int argc, char *argv[])
     AppDialogService dialogs(nullptr);
     POSDatabaseController::setOpenFailureHandler(
         [&dialogs](const QString &message) { POSDatabaseOpenFailureDialog::show(dialogs, message); });
-    // Reading the deployment settings now logs a missing or broken file at launch, not at the first call.
-    makeLogger(QStringLiteral("AppEntry")).info(QStringLiteral("Service environment: ") + ServiceConfiguration::environment());
+    // A missing or broken settings file is shown at launch: without it the app could only look offline.
+    const LoggerWithTag logger = makeLogger(QStringLiteral("AppEntry"));
+    if (const auto problem = ServiceConfiguration::loadDeploymentSettings(DeploymentSettings::defaultFileName()))
+        startDetached(dialogs.showErrorDialog(AppLocalizations::text(QStringLiteral("deployment_settings_error")), *problem), logger);
+    logger.info(QStringLiteral("Service environment: ") + ServiceConfiguration::environment());
     AppState state(credentials, [](QString token) { return PushNotificationSettings::instance().removeSubscription(std::move(token)); });
     state.start();
 

@@ -40,9 +40,12 @@ AppLocalizations &AppLocalizations::instance()
     return localizations;
 }
 
-AppLocalizations *AppLocalizations::create(QQmlEngine *, QJSEngine *)
+AppLocalizations *AppLocalizations::create(QQmlEngine *engine, QJSEngine *)
 {
     QJSEngine::setObjectOwnership(&instance(), QJSEngine::CppOwnership);
+    // The engine does not hear the application's language change by itself: without this every
+    // qsTr text would keep the old language until the views are made again.
+    connect(&instance(), &AppLocalizations::languageChanged, engine, &QQmlEngine::retranslate);
     return &instance();
 }
 

@@ -17,8 +17,9 @@ class QJSEngine;
 class QQmlEngine;
 
 // The supported languages, their translation tables and the current language of the app.
-// Texts are looked up through Qt's translation system (qsTr in views), so a language change
-// re-evaluates every bound text; the current language is also QLocale's default.
+// Texts are looked up through Qt's translation system (qsTr in views); a language change makes
+// every engine that uses this singleton re-evaluate its bound texts. The current language is also
+// QLocale's default.
 class AppLocalizations : public QObject
 {
     Q_OBJECT

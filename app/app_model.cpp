@@ -18,17 +18,10 @@ void requireStored(bool stored)
 // The features as JSON for the log, one-time-code keys left out.
 QString featuresForLog(const QList<FeatureOutputModel> &features)
 {
-    QJsonArray entries;
-    for (const FeatureOutputModel &feature : features) {
-        QJsonObject entry = feature.toJson();
-        if (feature.totp) {
-            QJsonObject totp = feature.totp->toJson();
-            totp.remove(QStringLiteral("key"));
-            entry.insert(QStringLiteral("totp"), totp);
-        }
-        entries.append(entry);
-    }
-    return QString::fromUtf8(QJsonDocument(entries).toJson(QJsonDocument::Compact));
+    QByteArrayList entries;
+    for (const FeatureOutputModel &feature : features)
+        entries << feature.toJson(false);
+    return QString::fromUtf8('[' + entries.join(',') + ']');
 }
 
 } // namespace

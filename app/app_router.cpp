@@ -74,7 +74,7 @@ void AppRouter::pushNamed(const QString &routeName)
     emit navigationRequested(sourceOf(routeName), false);
 }
 
-void AppRouter::replaceNamed(const QString &routeName)
+void AppRouter::replaceAllNamed(const QString &routeName)
 {
     emit navigationRequested(sourceOf(routeName), true);
 }

@@ -34,8 +34,9 @@ public:
     [[nodiscard]] static QUrl underConstructionSource();
 
     Q_INVOKABLE void pushNamed(const QString &routeName);
-    // The current page gives way to the route's page.
-    Q_INVOKABLE void replaceNamed(const QString &routeName);
+    // Every page gives way to the route's page, which is then the only one: sign-in and sign-out
+    // must leave nothing of the previous session underneath.
+    Q_INVOKABLE void replaceAllNamed(const QString &routeName);
 
     // Opens a page that is not in the route table on top of the current one and answers the value
     // it is closed with (none when it is left without one): normalNavigate slides it in,
@@ -50,7 +51,7 @@ public:
     Q_INVOKABLE void goBack();
 
 signals:
-    void navigationRequested(const QUrl &source, bool replace);
+    void navigationRequested(const QUrl &source, bool replaceAll);
     void pageRequested(int pageId, const QUrl &source, const QVariantMap &properties, bool animated);
     void closeRequested();
 

@@ -1,14 +1,18 @@
 #include "app_storage.h"
 
 #include "json_fields.h"
+#include "logger_with_tag.h"
 #include "preferences_store.h"
 
+#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 
 namespace {
 const QString kSelectedLanguageCode = QStringLiteral("SelectedLanguageCode");
 const QString kUserToken = QStringLiteral("UserToken");
+// A token that the credential store would not remove at sign-out, by its hash (never the token).
+const QString kRefusedUserToken = QStringLiteral("RefusedUserTokenHash");
 const QString kUserId = QStringLiteral("userId");
 const QString kUserName = QStringLiteral("userName");
 const QString kUserFullName = QStringLiteral("UserFullName");
@@ -27,6 +31,11 @@ const QString kWillDeleteAt = QStringLiteral("WillDeleteAt");
 const QString kEnableUserDeletionRequest = QStringLiteral("EnableUserDeletionRequest");
 const QString kFirstDayOfTheWeek = QStringLiteral("FirstDayOfTheWeek");
 const QString kBrowserExecPath = QStringLiteral("BrowserExecPath");
+
+QString tokenHash(const QString &token)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(token.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
 
 // The features entry is a JSON array of texts, each the JSON text of one feature.
 QList<FeatureOutputModel> decodeFeatures(const QString &stored)
@@ -52,7 +61,7 @@ QString encodeFeatures(const QList<FeatureOutputModel> &features)
 {
     QJsonArray entries;
     for (const FeatureOutputModel &feature : features)
-        entries.append(QString::fromUtf8(QJsonDocument(feature.toJson()).toJson(QJsonDocument::Compact)));
+        entries.append(QString::fromUtf8(feature.toJson()));
     return QString::fromUtf8(QJsonDocument(entries).toJson(QJsonDocument::Compact));
 }
 
@@ -86,9 +95,28 @@ bool AppStorage::remove(const QString &key)
 std::optional<QString> AppStorage::selectedLanguageCode() const { return text(kSelectedLanguageCode); }
 bool AppStorage::setSelectedLanguageCode(const QString &code) { return set(kSelectedLanguageCode, code); }
 
-QCoro::Task<std::optional<QString>> AppStorage::token() const { return m_credentials->read(kUserToken); }
+QCoro::Task<std::optional<QString>> AppStorage::token() const
+{
+    const std::optional<QString> stored = co_await m_credentials->read(kUserToken);
+    // A session that was signed out stays signed out, also where its token could not be removed.
+    if (stored && text(kRefusedUserToken) == tokenHash(*stored))
+        co_return std::nullopt;
+    co_return stored;
+}
+
 QCoro::Task<bool> AppStorage::setToken(QString token) { return m_credentials->write(kUserToken, std::move(token)); }
-QCoro::Task<bool> AppStorage::removeToken() { return m_credentials->remove(kUserToken); }
+
+QCoro::Task<bool> AppStorage::removeToken()
+{
+    const std::optional<QString> stored = co_await m_credentials->read(kUserToken);
+    if (co_await m_credentials->remove(kUserToken)) {
+        remove(kRefusedUserToken);
+        co_return true;
+    }
+    makeLogger(QStringLiteral("AppStorage"))
+        .error(QStringLiteral("The credential store refused to remove the session token: it is marked as signed out instead"));
+    co_return !stored || set(kRefusedUserToken, tokenHash(*stored));
+}
 
 std::optional<QString> AppStorage::userId() const { return text(kUserId); }
 bool AppStorage::setUserId(const QString &value) { return set(kUserId, value); }

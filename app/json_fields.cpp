@@ -106,4 +106,19 @@ QJsonValue parse(const QByteArray &body)
     return document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
 }
 
+QByteArray valueText(const QJsonValue &value)
+{
+    // A document holds only arrays and objects: the value is written as the one element of an array.
+    const QByteArray array = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    return array.mid(1, array.size() - 2);
+}
+
+QByteArray orderedObject(const OrderedMembers &members)
+{
+    QByteArrayList written;
+    for (const auto &[name, value] : members)
+        written << valueText(name) + ':' + value;
+    return '{' + written.join(',') + '}';
+}
+
 } // namespace JsonFields

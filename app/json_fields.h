@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 // Type-checked reading of JSON: a missing member or null reads as absent, a value of another type
 // than the expected one throws TypeException naming the member.
@@ -34,5 +35,13 @@ template<typename T>
 {
     return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
 }
+
+// Compact JSON text of any value, a bare number or text included.
+[[nodiscard]] QByteArray valueText(const QJsonValue &value);
+
+// The JSON text of an object whose members keep the given order (QJsonObject sorts them by name);
+// each member is its name and the JSON text of its value.
+using OrderedMembers = QList<std::pair<QString, QByteArray>>;
+[[nodiscard]] QByteArray orderedObject(const OrderedMembers &members);
 
 } // namespace JsonFields

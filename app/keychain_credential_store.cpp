@@ -56,7 +56,10 @@ QCoro::Task<bool> KeychainCredentialStore::remove(QString key)
         const QKeychain::Error error = co_await run(job);
         if (error == QKeychain::NoError || error == QKeychain::EntryNotFound)
             co_return true;
-        fallBackToMemory(job->errorString());
+        // The keyring answered before and still holds the entry: forgetting it in memory would
+        // report a removal that did not happen.
+        m_logger.error(QStringLiteral("The keyring refused to remove \"%1\": %2").arg(key, job->errorString()));
+        co_return false;
     }
     co_return co_await m_memory.remove(key);
 }

@@ -10,6 +10,7 @@ class Job;
 
 // Secrets in the platform's keyring (Windows Credential Manager, Secret Service). When no keyring
 // answers, the secrets are kept in memory for this run, never in a plain file, and that is logged once.
+// A removal that a working keyring refuses is reported as failed.
 class KeychainCredentialStore : public CredentialStore
 {
 public:

@@ -59,6 +59,14 @@ QtObject {
     readonly property int statusBarHeight: 24
     // The app bar with the status bar under it, on the portrait point-of-sale screens.
     readonly property int offlineScaffoldTopHeight: 80
+    readonly property int featureTileWidth: 100
+    readonly property color focusRing: "#1565C0"
+    readonly property int focusRingWidth: 2
+    readonly property int focusRingRadius: 6
+    readonly property int featureTileMinWidth: 64
+    // How far a list must be pulled down past its top to reload it.
+    readonly property int pullToRefreshDistance: 80
+    readonly property real refreshStrokeWidth: 2.5
 
     readonly property int toastRadius: 30
     readonly property int toastDuration: 2000

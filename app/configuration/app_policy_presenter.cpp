@@ -31,7 +31,7 @@ QCoro::Task<> AppPolicyPresenter::showAccountDeletedDialog(const QString &deleti
     co_await m_dialogs.showDialog(QUrl(QStringLiteral("qrc:/Vendora/configuration/AccountDeletedDialog.qml")), texts, false);
 }
 
-void AppPolicyPresenter::replaceRoute(const QString &routeName)
+void AppPolicyPresenter::replaceAllRoutes(const QString &routeName)
 {
-    m_router.replaceNamed(routeName);
+    m_router.replaceAllNamed(routeName);
 }

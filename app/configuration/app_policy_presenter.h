@@ -15,7 +15,7 @@ public:
     void showNoInternetPopup(bool closesOnTapOutside) override;
     QCoro::Task<> showErrorDialog(const QString &title, const QString &details) override;
     QCoro::Task<> showAccountDeletedDialog(const QString &deletionHint, const QString &loggedOutMessage) override;
-    void replaceRoute(const QString &routeName) override;
+    void replaceAllRoutes(const QString &routeName) override;
 
 private:
     AppDialogService &m_dialogs;

@@ -40,6 +40,8 @@ ClassifiedFailure classifyFailure(std::exception_ptr failure)
         return classified(FailureClass::Timeout, error);
     } catch (const TypeException &error) { // an answer's value of the wrong type, or a required one missing
         return classified(FailureClass::ProgrammingError, error);
+    } catch (const ConfigurationException &error) { // the deployment settings name no usable service
+        return classified(FailureClass::ProgrammingError, error);
     } catch (const std::logic_error &error) { // out of range, invalid argument, domain, length
         return classified(FailureClass::ProgrammingError, error);
     } catch (const std::bad_optional_access &error) { // a required value was missing

@@ -16,5 +16,6 @@ public:
     virtual QCoro::Task<> showErrorDialog(const QString &title, const QString &details) = 0;
     // The account-deletion notice: completes when its "ok" was pressed and it has gone.
     virtual QCoro::Task<> showAccountDeletedDialog(const QString &deletionHint, const QString &loggedOutMessage) = 0;
-    virtual void replaceRoute(const QString &routeName) = 0;
+    // The route's page becomes the only page: nothing of the previous session stays underneath.
+    virtual void replaceAllRoutes(const QString &routeName) = 0;
 };

@@ -22,21 +22,26 @@ Deployment &storage()
 
 Deployment &deployment()
 {
-    Deployment &instance = storage();
-    if (!instance.read) {
-        instance.read = true;
-        auto result = DeploymentSettings::read(DeploymentSettings::defaultFileName());
-        if (auto *environment = std::get_if<ApiEnvironment>(&result)) {
-            instance.environment = *environment;
-        } else {
-            instance.problem = std::get<QString>(result);
-            makeLogger(QStringLiteral("ServiceConfiguration")).error(instance.problem);
-        }
-    }
-    return instance;
+    if (!storage().read)
+        ServiceConfiguration::loadDeploymentSettings(DeploymentSettings::defaultFileName());
+    return storage();
 }
 
 } // namespace
+
+std::optional<QString> ServiceConfiguration::loadDeploymentSettings(const QString &fileName)
+{
+    Deployment &instance = storage();
+    instance = Deployment{std::nullopt, QString(), true};
+    auto result = DeploymentSettings::read(fileName);
+    if (auto *environment = std::get_if<ApiEnvironment>(&result)) {
+        instance.environment = *environment;
+        return std::nullopt;
+    }
+    instance.problem = std::get<QString>(result);
+    makeLogger(QStringLiteral("ServiceConfiguration")).error(instance.problem);
+    return instance.problem;
+}
 
 const ApiEnvironment &ServiceConfiguration::current()
 {

@@ -16,6 +16,9 @@ public:
     // The environment in use, read from the deployment settings on first use; without usable
     // settings it fails with a ConfigurationException (the reason is logged once).
     [[nodiscard]] static const ApiEnvironment &current();
+    // Reads the deployment settings of the run from `fileName` (the entry does, at start); answers
+    // why they cannot be used, naming the file and the problem, or nothing when they can.
+    static std::optional<QString> loadDeploymentSettings(const QString &fileName);
     // Fixes the environment for the rest of the run instead of reading the settings file.
     static void useEnvironment(const ApiEnvironment &environment);
 

@@ -41,7 +41,7 @@ void UnauthorizedHandler::handleFailure(std::exception_ptr failure, bool showPop
 void UnauthorizedHandler::logout() const
 {
     startDetached(m_logOut(), m_logger);
-    m_presenter->replaceRoute(QStringLiteral("/logout"));
+    m_presenter->replaceAllRoutes(QStringLiteral("/logout"));
 }
 
 void UnauthorizedHandler::showNoInternetConnectionPopup() const

@@ -18,6 +18,8 @@ Popup {
 
     modal: true
     dim: true
+    // The keyboard moves into the pop-up: Tab stays inside it and Escape closes it.
+    focus: true
     padding: 0
     anchors.centerIn: root.isSheet ? undefined : parent
     x: 0

@@ -10,10 +10,20 @@ TextField {
     property bool hasError: false
     property url iconSource
     property Item suffix
+    // Checked after every edit while autoValidate is set, else once validate() has been asked.
+    property AppFieldValidator validator
+    property bool autoValidate: false
+    property bool validated: autoValidate
+    readonly property string validationError: root.validator && root.validated ? root.validator.validate(root.text) : ""
+    // The field that submitting moves to; without one submitting only leaves the field.
     property Item nextField
+    // The validator's message is not shown here: an error only colours the hint and the underline.
+    readonly property bool showsError: root.hasError || root.validationError !== ""
+
+    function validate() { root.validated = true; return root.validationError === "" }
 
     placeholderText: root.hint
-    placeholderTextColor: root.hasError ? AppTheme.errorRed : AppTheme.grey
+    placeholderTextColor: root.showsError ? AppTheme.errorRed : AppTheme.grey
     font.family: AppTheme.fontFamily
     font.pixelSize: AppTheme.fontBody
     color: AppTheme.text
@@ -44,7 +54,7 @@ TextField {
             anchors.bottom: parent.bottom
             width: parent.width
             focused: root.activeFocus
-            hasError: root.hasError
+            hasError: root.showsError
         }
     }
 }

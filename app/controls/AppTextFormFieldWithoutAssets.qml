@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Vendora
 
 // A labelled, underlined text field; the label ends in " *" when the field is mandatory and
-// submitting only leaves the field.
+// submitting leaves the field, for the next one when it is given.
 ColumnLayout {
     id: root
     property string label
@@ -13,6 +13,17 @@ ColumnLayout {
     property alias text: field.text
     property alias inputMethodHints: field.inputMethodHints
     property alias field: field
+    // Checked after every edit while autoValidate is set, else once validate() has been asked.
+    property AppFieldValidator validator
+    property bool autoValidate: false
+    property bool validated: autoValidate
+    readonly property string validationError: root.validator && root.validated ? root.validator.validate(root.text) : ""
+    // The field that submitting moves to; without one submitting only leaves the field.
+    property Item nextField
+
+    function validate() { root.validated = true; return root.validationError === "" }
+    readonly property string shownError: root.errorText !== "" ? root.errorText : root.validationError.trim()
+    readonly property bool showsError: root.errorText !== "" || root.validationError !== ""
     signal edited(string text)
 
     spacing: 2
@@ -20,7 +31,7 @@ ColumnLayout {
         // Start-aligned in either direction, also for Latin text in Arabic.
         horizontalAlignment: Text.AlignLeft
         text: root.label + (root.isMandatory ? " *" : "")
-        color: root.errorText ? AppTheme.errorRed : AppTheme.grey
+        color: root.showsError ? AppTheme.errorRed : AppTheme.grey
         font.family: AppTheme.fontFamily
         font.pixelSize: AppTheme.fontCaption
     }
@@ -34,21 +45,21 @@ ColumnLayout {
         leftPadding: 0
         rightPadding: 0
         onTextEdited: root.edited(field.text)
-        onAccepted: field.focus = false
+        onAccepted: root.nextField ? root.nextField.forceActiveFocus() : (field.focus = false)
         background: Item {
             implicitHeight: 36
             AppUnderline {
                 anchors.bottom: parent.bottom
                 width: parent.width
                 focused: field.activeFocus
-                hasError: root.errorText !== ""
+                hasError: root.showsError
             }
         }
     }
     Label {
         horizontalAlignment: Text.AlignLeft
-        visible: root.errorText !== ""
-        text: root.errorText
+        visible: root.shownError !== ""
+        text: root.shownError
         color: AppTheme.errorRed
         font.family: AppTheme.fontFamily
         font.pixelSize: AppTheme.fontSmall

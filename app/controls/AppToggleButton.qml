@@ -2,18 +2,21 @@ import QtQuick
 import QtQuick.Controls
 import Vendora
 
-// A dense row with the on or off label and a switch picture at its end; a tap asks to flip.
+// A dense row with the on or off label and a switch picture at its end; a tap, Enter or Space
+// flips the value and then reports it.
 ItemDelegate {
     id: root
     property string onLabel
     property string offLabel
-    property bool value: false
+    property alias value: root.checked
     property font labelFont: Qt.font({ family: AppTheme.fontFamily, pixelSize: AppTheme.fontBody })
-    // Carries the flipped value; the owner stores it and then runs its after-flip work.
+    // Runs after each flip with the new value; the owner stores it and does its after-flip work.
     signal flipped(bool value)
 
+    checkable: true
+    focusPolicy: Qt.StrongFocus
     padding: AppTheme.smallSpacing
-    onClicked: root.flipped(!root.value)
+    onToggled: root.flipped(root.value)
     contentItem: Row {
         spacing: AppTheme.smallSpacing
         Label {

@@ -48,5 +48,9 @@ ItemDelegate {
         horizontalDensity: root.horizontalDensity
         verticalDensity: root.verticalDensity
         rightToLeft: AppDirectionality.isRightToLeft
+        overridesColors: !root.enabled || root.selected
+        textColor: root.textColor
+        subtitleColor: root.subtitleColor
+        iconColor: root.iconColor
     }
 }

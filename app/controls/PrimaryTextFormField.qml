@@ -3,7 +3,8 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Vendora
 
-// The kit's labelled text field with its hint, a text after the value and a small error line.
+// The kit's labelled text field with its hint, a text or a view after the value and a small error
+// line; without a label it is the plain underlined field of the kit's forms.
 ColumnLayout {
     id: root
     property string label
@@ -13,11 +14,25 @@ ColumnLayout {
     property bool filled: false
     property alias text: field.text
     property alias field: field
+    // A view shown behind the value, in place of the suffix text.
+    property Item suffixView
+    // Checked after every edit while autoValidate is set, else once validate() has been asked.
+    property AppFieldValidator validator
+    property bool autoValidate: false
+    property bool validated: autoValidate
+    readonly property string validationError: root.validator && root.validated ? root.validator.validate(root.text) : ""
+    // The field that submitting moves to; without one submitting only leaves the field.
+    property Item nextField
+
+    function validate() { root.validated = true; return root.validationError === "" }
+    readonly property string shownError: root.errorText !== "" ? root.errorText : root.validationError.trim()
+    readonly property bool showsError: root.errorText !== "" || root.validationError !== ""
     signal edited(string text)
     signal submitted(string text)
     signal focusMoved(bool hasFocus)
 
     spacing: 2
+    onSuffixViewChanged: if (root.suffixView) root.suffixView.parent = suffixHolder
     Label {
         // Start-aligned in either direction, also for Latin text in Arabic.
         horizontalAlignment: Text.AlignLeft
@@ -35,20 +50,31 @@ ColumnLayout {
         font.family: AppTheme.fontFamily
         font.pixelSize: AppTheme.fontBody
         color: AppTheme.text
-        readonly property real suffixRoom: suffix.implicitWidth + AppTheme.smallSpacing
+        readonly property real suffixRoom: (root.suffixView ? root.suffixView.width : suffix.implicitWidth) + AppTheme.smallSpacing
         leftPadding: AppDirectionality.isRightToLeft ? field.suffixRoom : 0
         rightPadding: AppDirectionality.isRightToLeft ? 0 : field.suffixRoom
         onTextEdited: root.edited(field.text)
-        onAccepted: root.submitted(field.text)
+        onAccepted: {
+            root.submitted(field.text)
+            root.nextField ? root.nextField.forceActiveFocus() : (field.focus = false)
+        }
         onActiveFocusChanged: root.focusMoved(field.activeFocus)
         Label {
             horizontalAlignment: Text.AlignLeft
             id: suffix
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
+            visible: !root.suffixView
             text: root.suffixText
             color: AppTheme.grey
             font: field.font
+        }
+        Item {
+            id: suffixHolder
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            width: root.suffixView ? root.suffixView.width : 0
+            height: root.suffixView ? root.suffixView.height : 0
         }
         background: Rectangle {
             implicitHeight: 40
@@ -57,14 +83,14 @@ ColumnLayout {
                 anchors.bottom: parent.bottom
                 width: parent.width
                 focused: field.activeFocus
-                hasError: root.errorText !== ""
+                hasError: root.showsError
             }
         }
     }
     Label {
         horizontalAlignment: Text.AlignLeft
-        visible: root.errorText !== ""
-        text: root.errorText
+        visible: root.shownError !== ""
+        text: root.shownError
         color: AppTheme.errorRed
         font.family: AppTheme.fontFamily
         font.pixelSize: AppTheme.fontSmall

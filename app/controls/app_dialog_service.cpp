@@ -80,6 +80,9 @@ QCoro::Task<> AppDialogService::showErrorDialog(const QString &title, const std:
 
 void AppDialogService::showNoInternetPopup()
 {
+    // Calls that fail together (the home's start-up calls, a reachability check) share one pop-up.
+    if (m_surfaces->hasOpen(AppSurfaceModel::Kind::NoInternet))
+        return;
     m_surfaces->open(AppSurfaceModel::Kind::NoInternet, {{QStringLiteral("dismissible"), false}});
 }
 

@@ -71,3 +71,8 @@ bool AppSurfaceModel::isOpen(int surfaceId) const
 {
     return std::ranges::find(m_surfaces, surfaceId, &Surface::id) != m_surfaces.end();
 }
+
+bool AppSurfaceModel::hasOpen(Kind kind) const
+{
+    return std::ranges::any_of(m_surfaces, [kind](const Surface &surface) { return surface.kind == kind; });
+}

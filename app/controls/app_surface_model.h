@@ -31,6 +31,7 @@ public:
     // Closes every open dialog (bottom sheets stay) without a result.
     void closeDialogs();
     [[nodiscard]] bool isOpen(int surfaceId) const;
+    [[nodiscard]] bool hasOpen(Kind kind) const;
 
 signals:
     void closed(int surfaceId, const QVariant &result);

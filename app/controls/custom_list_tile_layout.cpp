@@ -38,8 +38,10 @@ void CustomListTileLayout::adopt(QPointer<QQuickItem> &slot, QQuickItem *item)
 {
     if (slot == item)
         return;
-    if (slot)
+    if (slot) {
         disconnect(slot, nullptr, this, nullptr);
+        m_ownColors.remove(slot);
+    }
     slot = item;
     if (item) {
         item->setParentItem(this);
@@ -47,7 +49,66 @@ void CustomListTileLayout::adopt(QPointer<QQuickItem> &slot, QQuickItem *item)
         connect(item, &QQuickItem::implicitHeightChanged, this, &QQuickItem::polish);
         connect(item, &QQuickItem::visibleChanged, this, &QQuickItem::polish);
     }
+    applyColors();
     emit slotsChanged();
+}
+
+void CustomListTileLayout::setOverridesColors(bool overrides)
+{
+    if (overrides == m_overridesColors)
+        return;
+    m_overridesColors = overrides;
+    applyColors();
+    emit colorsChanged();
+}
+
+void CustomListTileLayout::setTextColor(const QColor &color)
+{
+    setColor(m_textColor, color);
+}
+
+void CustomListTileLayout::setSubtitleColor(const QColor &color)
+{
+    setColor(m_subtitleColor, color);
+}
+
+void CustomListTileLayout::setIconColor(const QColor &color)
+{
+    setColor(m_iconColor, color);
+}
+
+void CustomListTileLayout::setColor(QColor &member, const QColor &color)
+{
+    if (color == member)
+        return;
+    member = color;
+    applyColors();
+    emit colorsChanged();
+}
+
+void CustomListTileLayout::applyColors()
+{
+    const auto isText = [](const QQuickItem *item) { return item && item->inherits("QQuickText"); };
+    const auto isIcon = [](const QQuickItem *item) {
+        return item && QLatin1String(item->metaObject()->className()).startsWith(QLatin1String("AppIcon"));
+    };
+    paint(m_title, isText(m_title), m_textColor);
+    paint(m_subtitle, isText(m_subtitle), m_subtitleColor);
+    paint(m_leading, isIcon(m_leading), m_iconColor);
+    paint(m_trailing, isIcon(m_trailing), m_iconColor);
+}
+
+void CustomListTileLayout::paint(QQuickItem *item, bool applies, const QColor &color)
+{
+    if (!item || !applies)
+        return;
+    if (m_overridesColors && color.isValid()) {
+        if (!m_ownColors.contains(item))
+            m_ownColors.insert(item, item->property("color"));
+        item->setProperty("color", color);
+    } else if (m_ownColors.contains(item)) {
+        item->setProperty("color", m_ownColors.take(item));
+    }
 }
 
 void CustomListTileLayout::setLeading(QQuickItem *item) { adopt(m_leading, item); }

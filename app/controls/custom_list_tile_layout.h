@@ -2,6 +2,8 @@
 
 #include "controls/list_tile_geometry.h"
 
+#include <QColor>
+#include <QHash>
 #include <QPointer>
 #include <QQuickItem>
 
@@ -18,6 +20,12 @@ class CustomListTileLayout : public QQuickItem
     Q_PROPERTY(qreal horizontalDensity READ horizontalDensity WRITE setHorizontalDensity NOTIFY layoutOptionsChanged)
     Q_PROPERTY(qreal verticalDensity READ verticalDensity WRITE setVerticalDensity NOTIFY layoutOptionsChanged)
     Q_PROPERTY(bool rightToLeft READ rightToLeft WRITE setRightToLeft NOTIFY layoutOptionsChanged)
+    // While set (a disabled or selected tile), the title and subtitle texts and the icons of the
+    // leading and trailing slots take these colours; otherwise each keeps its own.
+    Q_PROPERTY(bool overridesColors READ overridesColors WRITE setOverridesColors NOTIFY colorsChanged)
+    Q_PROPERTY(QColor textColor READ textColor WRITE setTextColor NOTIFY colorsChanged)
+    Q_PROPERTY(QColor subtitleColor READ subtitleColor WRITE setSubtitleColor NOTIFY colorsChanged)
+    Q_PROPERTY(QColor iconColor READ iconColor WRITE setIconColor NOTIFY colorsChanged)
 
 public:
     explicit CustomListTileLayout(QQuickItem *parent = nullptr);
@@ -30,6 +38,10 @@ public:
     [[nodiscard]] qreal horizontalDensity() const { return m_horizontalDensity; }
     [[nodiscard]] qreal verticalDensity() const { return m_verticalDensity; }
     [[nodiscard]] bool rightToLeft() const { return m_rightToLeft; }
+    [[nodiscard]] bool overridesColors() const { return m_overridesColors; }
+    [[nodiscard]] QColor textColor() const { return m_textColor; }
+    [[nodiscard]] QColor subtitleColor() const { return m_subtitleColor; }
+    [[nodiscard]] QColor iconColor() const { return m_iconColor; }
 
     void setLeading(QQuickItem *item);
     void setTitle(QQuickItem *item);
@@ -39,6 +51,10 @@ public:
     void setHorizontalDensity(qreal density);
     void setVerticalDensity(qreal density);
     void setRightToLeft(bool rightToLeft);
+    void setOverridesColors(bool overrides);
+    void setTextColor(const QColor &color);
+    void setSubtitleColor(const QColor &color);
+    void setIconColor(const QColor &color);
 
     // Lays the slots out now instead of at the next frame.
     Q_INVOKABLE void layoutNow();
@@ -46,6 +62,7 @@ public:
 signals:
     void slotsChanged();
     void layoutOptionsChanged();
+    void colorsChanged();
 
 protected:
     void updatePolish() override;
@@ -53,6 +70,10 @@ protected:
 
 private:
     void adopt(QPointer<QQuickItem> &slot, QQuickItem *item);
+    void applyColors();
+    void setColor(QColor &member, const QColor &color);
+    // Gives a slot the tile's colour, keeping its own to give back, or gives its own back.
+    void paint(QQuickItem *item, bool applies, const QColor &color);
     template<typename T>
     void setOption(T &member, T value);
 
@@ -64,4 +85,9 @@ private:
     qreal m_horizontalDensity = 0;
     qreal m_verticalDensity = 0;
     bool m_rightToLeft = false;
+    bool m_overridesColors = false;
+    QColor m_textColor;
+    QColor m_subtitleColor;
+    QColor m_iconColor;
+    QHash<QQuickItem *, QVariant> m_ownColors;
 };

@@ -8,19 +8,11 @@ AppDirectionalScaffold {
     id: root
     readonly property HomeQuickAccessController quickAccess: HomeControllerRegistry.quickAccess
 
-    function storeChoice() {
-        if (root.quickAccess)
-            root.quickAccess.setFeatures()
-    }
+    // Every way out (the arrow, "done", Escape, a sign-out) takes the page off the stack, and
+    // the choice is stored then.
+    StackView.onRemoved: if (root.quickAccess) root.quickAccess.setFeatures()
 
-    // The app bar goes back by itself after this.
-    header: CustomAppBar {
-        onGoBack: root.storeChoice()
-    }
-    Keys.onBackPressed: {
-        root.storeChoice()
-        AppRouter.goBack()
-    }
+    header: CustomAppBar {}
 
     Flickable {
         id: list
@@ -70,8 +62,9 @@ AppDirectionalScaffold {
     }
 
     footer: AppPrimaryButton {
+        objectName: "doneButton"
         label: qsTr("done")
         font.capitalization: Font.AllUppercase
-        onClicked: root.leave()
+        onClicked: AppRouter.goBack()
     }
 }

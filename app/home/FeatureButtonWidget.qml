@@ -11,8 +11,11 @@ ItemDelegate {
     required property url iconUrl
     property FeatureListModel featureList
 
-    width: 100
-    height: 120
+    objectName: "featureButton"
+    width: AppTheme.featureTileWidth
+    // A long title takes more lines rather than being cut.
+    height: Math.max(120, implicitHeight)
+    focusPolicy: Qt.StrongFocus
     onClicked: root.featureList.activate(root.index)
 
     topPadding: AppTheme.smallSpacing
@@ -36,9 +39,8 @@ ItemDelegate {
             Layout.alignment: Qt.AlignTop
             text: root.title
             horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.WordWrap
+            wrapMode: Text.Wrap
             maximumLineCount: 3
-            elide: Text.ElideRight
             color: AppTheme.text
             font.family: AppTheme.fontFamily
             font.pixelSize: AppTheme.fontCaption

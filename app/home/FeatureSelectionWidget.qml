@@ -12,8 +12,10 @@ ItemDelegate {
     property HomeQuickAccessController quickAccess
     readonly property bool selected: root.quickAccess !== null && root.quickAccess.selectedIds.indexOf(root.featureId) >= 0
 
-    width: 100
-    height: 120
+    width: AppTheme.featureTileWidth
+    // A long title takes more lines rather than being cut.
+    height: Math.max(120, implicitHeight)
+    focusPolicy: Qt.StrongFocus
     onClicked: root.quickAccess.toggle(root.featureId)
 
     topPadding: AppTheme.smallSpacing
@@ -37,9 +39,8 @@ ItemDelegate {
             Layout.alignment: Qt.AlignTop
             text: root.title
             horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.WordWrap
+            wrapMode: Text.Wrap
             maximumLineCount: 3
-            elide: Text.ElideRight
             color: root.selected ? AppTheme.primary : AppTheme.text
             font.family: AppTheme.fontFamily
             font.bold: root.selected

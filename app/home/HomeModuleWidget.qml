@@ -3,7 +3,8 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Vendora
 
-// A module card: its header, then its feature buttons in a row, or selectable tiles in the editor.
+// A module card: its header, then its feature buttons, or selectable tiles in the editor. The
+// buttons wrap onto more rows where the window is narrow, so every feature shows at a glance.
 AppCard {
     id: root
     property string moduleTitle
@@ -22,6 +23,7 @@ AppCard {
         spacing: 0
 
         ModuleHeaderWidget {
+            objectName: "moduleHeader"
             Layout.fillWidth: true
             visible: root.moduleTitle !== ""
             title: root.moduleTitle
@@ -29,17 +31,24 @@ AppCard {
             iconSource: root.moduleIcon
             selectionMode: root.selectionMode
         }
-        ListView {
+        Flow {
+            id: buttons
+            objectName: "featureButtons"
+            // The buttons narrow, down to a floor, to keep one row in a small window; below it they wrap.
+            readonly property int count: root.featureList ? root.featureList.count : 0
+            readonly property real tileWidth: Math.max(AppTheme.featureTileMinWidth,
+                Math.min(AppTheme.featureTileWidth, Math.floor((width - (count - 1) * spacing) / Math.max(1, count))))
+
             Layout.fillWidth: true
-            Layout.preferredHeight: 120
             Layout.margins: AppTheme.smallSpacing
             visible: !root.selectionMode
-            orientation: ListView.Horizontal
-            spacing: AppTheme.smallSpacing
-            clip: true
-            model: root.selectionMode ? null : root.featureList
-            delegate: FeatureButtonWidget {
-                featureList: root.featureList
+            spacing: AppTheme.smallSpacing / 2
+            Repeater {
+                model: root.selectionMode ? null : root.featureList
+                delegate: FeatureButtonWidget {
+                    width: buttons.tileWidth
+                    featureList: root.featureList
+                }
             }
         }
         Flow {

@@ -9,12 +9,14 @@ Item {
     required property HomeQuickAccessController quickAccess
     implicitHeight: root.quickAccess.features.count > 0 ? module.implicitHeight : emptyBox.height
 
-    Item {
+    AbstractButton {
         id: emptyBox
         objectName: "emptyQuickAccess"
         width: parent.width
         height: 96
         visible: root.quickAccess.features.count === 0
+        focusPolicy: Qt.StrongFocus
+        onClicked: AppRouter.pushNamed("/edit_quick_access")
 
         Canvas {
             anchors.fill: parent
@@ -46,7 +48,6 @@ Item {
                 font.pixelSize: AppTheme.fontBody
             }
         }
-        TapHandler { onTapped: AppRouter.pushNamed("/edit_quick_access") }
     }
 
     HomeModuleWidget {

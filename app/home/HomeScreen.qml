@@ -37,6 +37,7 @@ AppDirectionalScaffold {
                 onClicked: controller.startReload()
             }
             ToolButton {
+                objectName: "settingsButton"
                 icon.source: "qrc:/Vendora/assets/settings.svg"
                 icon.color: AppTheme.textOnPrimary
                 onClicked: AppRouter.pushNamed("/sideMenu")
@@ -46,10 +47,16 @@ AppDirectionalScaffold {
 
     Flickable {
         id: list
+        objectName: "homeList"
+        // Set while a pull has gone far enough; letting go then starts one reload.
+        property bool pulledFarEnough: false
+
         anchors.fill: parent
         contentHeight: content.implicitHeight
-        boundsBehavior: Flickable.StopAtBounds
-        onVerticalOvershootChanged: if (verticalOvershoot < -80 && !controller.isLoading) controller.startReload()
+        // The list can be pulled down past its top, but a flick never springs past an end.
+        boundsBehavior: Flickable.DragOverBounds
+        onVerticalOvershootChanged: if (dragging && verticalOvershoot < -AppTheme.pullToRefreshDistance) pulledFarEnough = true
+        onDraggingChanged: if (!dragging && pulledFarEnough) { pulledFarEnough = false; controller.startReload() }
 
         ColumnLayout {
             id: content
@@ -75,6 +82,14 @@ AppDirectionalScaffold {
                 }
             }
 
+            BusyIndicator {
+                objectName: "refreshIndicator"
+                Layout.alignment: Qt.AlignHCenter
+                Layout.preferredWidth: AppTheme.iconSize * 1.5
+                Layout.preferredHeight: Layout.preferredWidth
+                visible: controller.isReloading || list.pulledFarEnough
+                running: visible
+            }
             CustomLoadingIndicator {
                 Layout.alignment: Qt.AlignHCenter
                 Layout.topMargin: root.height / 3
@@ -121,6 +136,7 @@ AppDirectionalScaffold {
                         font.pixelSize: AppTheme.fontTitle
                     }
                     FlatButton {
+                        objectName: "quickAccessButton"
                         text: controller.quickAccess.features.count > 0 ? qsTr("add_edit") : qsTr("add_new")
                         onClicked: AppRouter.pushNamed("/edit_quick_access")
                     }

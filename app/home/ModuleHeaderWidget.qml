@@ -3,15 +3,19 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Vendora
 
-// A module's header bar in the brand gradient; outside the editor a tap opens the module's route.
-Item {
+// A module's header bar in the brand gradient; outside the editor a tap, Enter or Space opens the
+// module's route.
+AbstractButton {
     id: root
     property string title
     property string route
     property url iconSource
     property bool selectionMode: false
+    readonly property bool opensRoute: root.route !== "" && !root.selectionMode
 
     implicitHeight: 50
+    focusPolicy: root.opensRoute ? Qt.StrongFocus : Qt.NoFocus
+    onClicked: if (root.opensRoute) AppRouter.pushNamed(root.route)
 
     Rectangle {
         anchors.fill: parent
@@ -42,13 +46,9 @@ Item {
             elide: Text.ElideRight
         }
         AppIcon {
-            visible: root.route !== "" && !root.selectionMode
+            visible: root.opensRoute
             source: AppDirectionality.isRightToLeft ? "qrc:/Vendora/assets/icons/back.svg" : "qrc:/Vendora/assets/icons/forward.svg"
             color: AppTheme.textOnPrimary
         }
-    }
-    TapHandler {
-        enabled: root.route !== "" && !root.selectionMode
-        onTapped: AppRouter.pushNamed(root.route)
     }
 }

@@ -82,6 +82,14 @@ void HomeScreenController::setLoading(bool loading)
     emit isLoadingChanged();
 }
 
+void HomeScreenController::setReloading(bool reloading)
+{
+    if (reloading == m_isReloading)
+        return;
+    m_isReloading = reloading;
+    emit isReloadingChanged();
+}
+
 void HomeScreenController::startLoad()
 {
     startDetached(load(), m_logger);
@@ -111,7 +119,10 @@ QCoro::Task<> HomeScreenController::load()
 
 QCoro::Task<> HomeScreenController::reload()
 {
+    if (m_isReloading)
+        co_return;
     const QPointer<HomeScreenController> self(this);
+    setReloading(true);
     try {
         co_await getFeatures();
         if (self)
@@ -121,8 +132,10 @@ QCoro::Task<> HomeScreenController::reload()
     } catch (const std::exception &error) {
         m_logger.error(QStringLiteral("Reloading the home failed: ") + QString::fromUtf8(error.what()));
     }
-    if (self)
-        setLoading(false);
+    if (!self)
+        co_return;
+    setLoading(false);
+    setReloading(false);
 }
 
 QCoro::Task<> HomeScreenController::getFeatures()
@@ -132,10 +145,14 @@ QCoro::Task<> HomeScreenController::getFeatures()
     const auto result = co_await m_policy.call(client.getFeatures(m_appModel));
     if (!self || !result || !result->isSuccess)
         co_return;
+    // Without its list the answer says nothing about the user's features: the stored ones stay.
+    if (!result->data || !result->data->features) {
+        m_logger.error(QStringLiteral("The features answer is malformed: it holds no features list"));
+        co_return;
+    }
     QList<FeatureOutputModel> merged = AppFeatures::getDefaultFeatures();
     // A later entry of the same code replaces an earlier one and takes its place at the end.
-    const QList<FeatureOutputModel> received = result->data && result->data->features ? *result->data->features : QList<FeatureOutputModel>();
-    for (const FeatureOutputModel &feature : received) {
+    for (const FeatureOutputModel &feature : std::as_const(*result->data->features)) {
         merged.removeIf([&](const FeatureOutputModel &existing) { return existing.id == feature.id; });
         merged << feature;
     }

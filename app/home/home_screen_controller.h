@@ -21,6 +21,7 @@ class HomeScreenController : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    Q_PROPERTY(bool isReloading READ isReloading NOTIFY isReloadingChanged)
     Q_PROPERTY(ModuleListModel *modules READ modules CONSTANT)
     Q_PROPERTY(HomeQuickAccessController *quickAccess READ quickAccess CONSTANT)
     Q_PROPERTY(QString welcomeText READ welcomeText NOTIFY welcomeTextChanged)
@@ -37,6 +38,8 @@ public:
     ~HomeScreenController() override;
 
     [[nodiscard]] bool isLoading() const { return m_isLoading; }
+    // A pull-to-refresh or sync reload runs; another one meanwhile is ignored.
+    [[nodiscard]] bool isReloading() const { return m_isReloading; }
     [[nodiscard]] ModuleListModel *modules() const { return m_modules; }
     [[nodiscard]] HomeQuickAccessController *quickAccess() const { return m_quickAccess; }
     // The banner's greeting of the signed-in user, in the current language.
@@ -58,10 +61,12 @@ public:
 
 signals:
     void isLoadingChanged();
+    void isReloadingChanged();
     void welcomeTextChanged();
 
 private:
     void setLoading(bool loading);
+    void setReloading(bool reloading);
     void onOnlineChanged();
     void onApplicationStateChanged(Qt::ApplicationState state);
     void launch(const FeatureDescription &feature);
@@ -76,6 +81,7 @@ private:
     Clock m_now;
     LoggerWithTag m_logger = makeLogger(QStringLiteral("HomePageState"));
     bool m_isLoading = true;
+    bool m_isReloading = false;
     bool m_deletionCheckRunning = false;
     ModuleListModel *m_modules;
     HomeQuickAccessController *m_quickAccess;

@@ -9,6 +9,8 @@ AppDirectionalScaffold {
     backgroundColor: AppTheme.primary
 
     LoginScreenController { id: controller }
+    // The keyboard starts in the first field still to fill.
+    Component.onCompleted: [organizationField, userIdField, passwordField][controller.firstEmptyField].forceActiveFocus()
 
     AppBackgroundWidget { anchors.fill: parent }
 
@@ -39,14 +41,20 @@ AppDirectionalScaffold {
                 spacing: AppTheme.spacing
                 LayoutMirroring.enabled: false
 
-                Label {
+                AbstractButton {
+                    objectName: "englishButton"
                     anchors.verticalCenter: parent.verticalCenter
+                    focusPolicy: Qt.StrongFocus
                     text: qsTr("en")
-                    color: AppLocalizations.isSelectedLanguageRTL ? AppTheme.whiteTranslucent : AppTheme.textOnPrimary
                     font.family: AppTheme.fontFamily
                     font.bold: !AppLocalizations.isSelectedLanguageRTL
                     font.pixelSize: AppLocalizations.isSelectedLanguageRTL ? AppTheme.fontBody : AppTheme.fontLarge
-                    TapHandler { onTapped: controller.selectLanguage("en") }
+                    contentItem: Label {
+                        text: parent.text
+                        font: parent.font
+                        color: AppLocalizations.isSelectedLanguageRTL ? AppTheme.whiteTranslucent : AppTheme.textOnPrimary
+                    }
+                    onClicked: controller.selectLanguage("en")
                 }
                 Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
@@ -54,14 +62,20 @@ AppDirectionalScaffold {
                     height: 20
                     color: AppTheme.textOnPrimary
                 }
-                Label {
+                AbstractButton {
+                    objectName: "arabicButton"
                     anchors.verticalCenter: parent.verticalCenter
+                    focusPolicy: Qt.StrongFocus
                     text: qsTr("ar")
-                    color: AppLocalizations.isSelectedLanguageRTL ? AppTheme.textOnPrimary : AppTheme.whiteTranslucent
                     font.family: "Noto Sans Arabic"
                     font.bold: AppLocalizations.isSelectedLanguageRTL
                     font.pixelSize: AppLocalizations.isSelectedLanguageRTL ? AppTheme.fontLarge : AppTheme.fontBody
-                    TapHandler { onTapped: controller.selectLanguage("ar") }
+                    contentItem: Label {
+                        text: parent.text
+                        font: parent.font
+                        color: AppLocalizations.isSelectedLanguageRTL ? AppTheme.textOnPrimary : AppTheme.whiteTranslucent
+                    }
+                    onClicked: controller.selectLanguage("ar")
                 }
             }
         }
@@ -131,8 +145,10 @@ AppDirectionalScaffold {
                         hasError: controller.passwordError
                         text: controller.password
                         onTextEdited: controller.password = text
+                        onAccepted: controller.login()
                         onActiveFocusChanged: if (activeFocus) controller.clearFieldError(LoginScreenController.Password)
                         suffix: ToolButton {
+                            objectName: "passwordVisibilityButton"
                             width: AppTheme.iconSize + AppTheme.smallSpacing
                             height: width
                             icon.source: controller.passwordHidden ? "qrc:/Vendora/assets/see-password.svg" : "qrc:/Vendora/assets/hide.svg"
@@ -146,6 +162,7 @@ AppDirectionalScaffold {
                         Layout.topMargin: AppTheme.spacing
 
                         FlatButton {
+                            objectName: "loginTextButton"
                             text: qsTr("login")
                             font.bold: true
                             font.pixelSize: AppTheme.fontLarge
@@ -200,11 +217,12 @@ AppDirectionalScaffold {
                         spacing: AppTheme.spacing * 2
                         Repeater {
                             model: [
-                                { icon: "qrc:/Vendora/assets/window_icon.svg", provider: "microsoft" },
-                                { icon: "qrc:/Vendora/assets/apple_icon.svg", provider: "apple" }
+                                { icon: "qrc:/Vendora/assets/window_icon.svg", provider: "microsoft", name: "microsoftButton" },
+                                { icon: "qrc:/Vendora/assets/apple_icon.svg", provider: "apple", name: "appleButton" }
                             ]
                             delegate: RoundButton {
                                 required property var modelData
+                                objectName: modelData.name
                                 width: 52
                                 height: 52
                                 flat: true

@@ -19,7 +19,7 @@ AppDirectionalScaffold {
 
         CustomLoadingIndicator {
             Layout.alignment: Qt.AlignHCenter
-            visible: model.stateName !== "OAuthErrorState"
+            visible: model.stateName === "OAuthLoadingState"
         }
         Label {
             objectName: "oauthMessage"
@@ -27,10 +27,17 @@ AppDirectionalScaffold {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
             visible: !model.initializing
-            text: model.stateName === "OAuthErrorState" ? model.errorText : qsTr("loading")
+            text: model.stateName === "OAuthLoadingState" ? qsTr("loading") : model.errorText
             color: AppTheme.text
             font.family: AppTheme.fontFamily
             font.pixelSize: AppTheme.fontBody
+        }
+        FlatButton {
+            objectName: "oauthBackButton"
+            Layout.alignment: Qt.AlignHCenter
+            visible: model.stateName === "OAuthBrowserFailedState"
+            text: qsTr("go_back")
+            onClicked: AppRouter.goBack()
         }
     }
 }

@@ -11,9 +11,9 @@ FeatureOutputModel FeatureOutputModel::fromJson(const QJsonObject &json)
     return feature;
 }
 
-QJsonObject FeatureOutputModel::toJson() const
+QByteArray FeatureOutputModel::toJson(bool withKeys) const
 {
-    return {{QStringLiteral("id"), JsonFields::orNull(id)},
-            {QStringLiteral("title"), JsonFields::orNull(title)},
-            {QStringLiteral("totp"), totp ? QJsonValue(totp->toJson()) : QJsonValue(QJsonValue::Null)}};
+    return JsonFields::orderedObject({{QStringLiteral("id"), JsonFields::valueText(JsonFields::orNull(id))},
+                                      {QStringLiteral("title"), JsonFields::valueText(JsonFields::orNull(title))},
+                                      {QStringLiteral("totp"), totp ? totp->toJson(withKeys) : QByteArray("null")}});
 }

@@ -16,7 +16,9 @@ struct FeatureOutputModel
 
     // Throws TypeException for a member of another type.
     [[nodiscard]] static FeatureOutputModel fromJson(const QJsonObject &json);
-    [[nodiscard]] QJsonObject toJson() const;
+    // JSON text with the members "id", "title", "totp" in this order; `withKeys` false leaves the
+    // one-time-code key out (for the log).
+    [[nodiscard]] QByteArray toJson(bool withKeys = true) const;
 
     bool operator==(const FeatureOutputModel &) const = default;
 };

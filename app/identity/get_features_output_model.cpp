@@ -16,12 +16,12 @@ GetFeaturesOutputModel GetFeaturesOutputModel::fromJson(const QJsonValue &json)
     return model;
 }
 
-QJsonObject GetFeaturesOutputModel::toJson() const
+QByteArray GetFeaturesOutputModel::toJson() const
 {
     if (!features)
-        return {{QStringLiteral("features"), QJsonValue(QJsonValue::Null)}};
-    QJsonArray array;
+        return JsonFields::orderedObject({{QStringLiteral("features"), QByteArray("null")}});
+    QByteArrayList written;
     for (const FeatureOutputModel &feature : *features)
-        array.append(feature.toJson());
-    return {{QStringLiteral("features"), array}};
+        written << feature.toJson();
+    return JsonFields::orderedObject({{QStringLiteral("features"), '[' + written.join(',') + ']'}});
 }

@@ -14,7 +14,8 @@ struct GetFeaturesOutputModel
     std::optional<QList<FeatureOutputModel>> features;
 
     [[nodiscard]] static GetFeaturesOutputModel fromJson(const QJsonValue &json);
-    [[nodiscard]] QJsonObject toJson() const;
+    // JSON text; each feature keeps its members' order.
+    [[nodiscard]] QByteArray toJson() const;
 };
 
 using GetFeaturesResponse = ApiResponse<GetFeaturesOutputModel>;

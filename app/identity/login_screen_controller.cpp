@@ -37,6 +37,13 @@ QString LoginScreenController::versionLine() const
         + QLatin1Char(' ') + ServiceConfiguration::environment();
 }
 
+LoginScreenController::Field LoginScreenController::firstEmptyField() const
+{
+    if (m_organizationCode.isEmpty())
+        return Field::OrganizationCode;
+    return m_userId.isEmpty() ? Field::UserId : Field::Password;
+}
+
 void LoginScreenController::setOrganizationCode(const QString &text)
 {
     if (text == m_organizationCode)
@@ -239,5 +246,5 @@ QCoro::Task<> LoginScreenController::completeLogin(SuccessfulLoginResult result,
     }
     if (!self)
         co_return;
-    m_services.presenter->replaceRoute(QStringLiteral("/home"));
+    m_services.presenter->replaceAllRoutes(QStringLiteral("/home"));
 }

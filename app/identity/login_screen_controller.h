@@ -27,6 +27,7 @@ class LoginScreenController : public QObject
     Q_PROPERTY(bool messageVisible READ messageVisible NOTIFY messageChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY messageChanged)
     Q_PROPERTY(QString versionLine READ versionLine NOTIFY versionLineChanged)
+    Q_PROPERTY(Field firstEmptyField READ firstEmptyField NOTIFY fieldsChanged)
 
 public:
     enum class Field { OrganizationCode, UserId, Password };
@@ -53,6 +54,8 @@ public:
     [[nodiscard]] bool messageVisible() const { return m_messageVisible; }
     [[nodiscard]] const QString &errorText() const { return m_errorText; }
     [[nodiscard]] QString versionLine() const;
+    // The field the keyboard starts in: the first one still empty, else the password.
+    [[nodiscard]] Field firstEmptyField() const;
 
     void setOrganizationCode(const QString &text);
     void setUserId(const QString &text);

@@ -22,6 +22,8 @@ QString OAuthModel::errorText() const
 {
     if (const auto *error = std::get_if<OAuthErrorState>(&state()))
         return AppLocalizations::text(QStringLiteral("oauth_server_error")) + QLatin1Char(' ') + error->failure;
+    if (is<OAuthBrowserFailedState>())
+        return AppLocalizations::text(QStringLiteral("oauth_browser_not_opened"));
     return {};
 }
 
@@ -68,4 +70,6 @@ QCoro::Task<> OAuthModel::authenticate(OAuthProvider provider)
     const QUrl address(std::get<SuccessfulOAuthRequestResult>(result).url);
     const bool launched = m_services.openUrl && m_services.openUrl(address);
     m_logger.info(QStringLiteral("Launch browser result: ") + (launched ? QStringLiteral("true") : QStringLiteral("false")));
+    if (!launched)
+        setState(OAuthBrowserFailedState{});
 }

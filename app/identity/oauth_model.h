@@ -17,8 +17,13 @@ struct OAuthErrorState
     QString failure;
 };
 
+// The address came, but no browser could be opened with it: the user must go back.
+struct OAuthBrowserFailedState
+{
+};
+
 // Asks the service for the last chosen provider's sign-in address and opens it in the browser.
-class OAuthModel : public StateModel<OAuthLoadingState, OAuthErrorState>
+class OAuthModel : public StateModel<OAuthLoadingState, OAuthErrorState, OAuthBrowserFailedState>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -31,7 +36,8 @@ public:
     OAuthModel(ScreenServices services, IdentityClient client, QObject *parent = nullptr);
 
     [[nodiscard]] bool initializing() const { return m_initializing; }
-    // "oauth_server_error" translated, a blank and the failure text; empty in any other state.
+    // Refused: "oauth_server_error" translated, a blank and the failure text; no browser: why, in
+    // the current language; empty while loading.
     [[nodiscard]] QString errorText() const;
 
     Q_INVOKABLE void start();

@@ -8,9 +8,12 @@ TOTPOutputModel TOTPOutputModel::fromJson(const QJsonObject &json)
             JsonFields::optionalBool(json, QStringLiteral("needsAuth"))};
 }
 
-QJsonObject TOTPOutputModel::toJson() const
+QByteArray TOTPOutputModel::toJson(bool withKey) const
 {
-    return {{QStringLiteral("key"), JsonFields::orNull(key)},
-            {QStringLiteral("interval"), JsonFields::orNull(interval)},
-            {QStringLiteral("needsAuth"), JsonFields::orNull(needsAuth)}};
+    JsonFields::OrderedMembers members;
+    if (withKey)
+        members.append({QStringLiteral("key"), JsonFields::valueText(JsonFields::orNull(key))});
+    members.append({QStringLiteral("interval"), JsonFields::valueText(JsonFields::orNull(interval))});
+    members.append({QStringLiteral("needsAuth"), JsonFields::valueText(JsonFields::orNull(needsAuth))});
+    return JsonFields::orderedObject(members);
 }

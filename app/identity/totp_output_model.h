@@ -14,7 +14,9 @@ struct TOTPOutputModel
 
     // Throws TypeException for a member of another type.
     [[nodiscard]] static TOTPOutputModel fromJson(const QJsonObject &json);
-    [[nodiscard]] QJsonObject toJson() const;
+    // JSON text with the members "key", "interval", "needsAuth" in this order; `withKey` false
+    // leaves the key out (for the log).
+    [[nodiscard]] QByteArray toJson(bool withKey = true) const;
 
     bool operator==(const TOTPOutputModel &) const = default;
 };

@@ -71,6 +71,19 @@ TEST_F(AppErrorWidgetTest, SwipingTheCardAwayReportsItOnce)
     QTest::mouseRelease(window, Qt::LeftButton, {}, start + QPoint(360, 0));
 
     EXPECT_TRUE(QTest::qWaitFor([&] { return window->property("dismissals").toInt() == 1; }));
+    QTest::qWait(100);
+    EXPECT_EQ(window->property("dismissals").toInt(), 1);
+}
+
+TEST_F(AppErrorWidgetTest, TheKeyboardDismissesTheFocusedCard)
+{
+    QQuickWindow *window = show();
+    ASSERT_TRUE(window) << m_log.lines().join(QLatin1Char('\n')).toStdString();
+    auto *card = window->findChild<QQuickItem *>(QStringLiteral("card"));
+    ASSERT_TRUE(card);
+    card->forceActiveFocus();
+    QTest::keyClick(window, Qt::Key_Space);
+    EXPECT_EQ(window->property("dismissals").toInt(), 1);
 }
 
 TEST_F(AppErrorWidgetTest, Screenshot)

@@ -6,6 +6,8 @@
 #include "support/await.h"
 #include "support/log_capture.h"
 
+#include <QFile>
+
 namespace {
 
 FeatureOutputModel feature(const char *id, std::optional<TOTPOutputModel> totp = std::nullopt)
@@ -107,6 +109,42 @@ TEST_F(AppModelTest, FailedStoreFailsTheOperationWithoutLoading)
     EXPECT_FALSE(refused.isLoggedIn());
     EXPECT_TRUE(refused.userId().isEmpty());
     EXPECT_THROW(await(refused.logOut()), AppStorageError);
+}
+
+TEST_F(AppModelTest, ATokenTheKeyringWouldNotRemoveIsNotUsedAgain)
+{
+    // Keeps every entry but will not remove the token, as a locked keyring may.
+    class KeepsTheToken : public InMemoryCredentialStore
+    {
+    public:
+        QCoro::Task<bool> remove(QString key) override
+        {
+            if (key == QStringLiteral("UserToken"))
+                co_return false;
+            co_return co_await InMemoryCredentialStore::remove(key);
+        }
+    };
+    const auto keyring = std::make_shared<KeepsTheToken>();
+    AppModel first(keyring);
+    await(first.logIn(amal()));
+
+    const LogCapture log;
+    await(first.logOut());
+    EXPECT_FALSE(first.isLoggedIn());
+    EXPECT_TRUE(log.contains(QStringLiteral("refused to remove the session token")));
+    EXPECT_FALSE(log.contains(QStringLiteral("bearer-1")));
+    QFile preferences(PreferencesStore::fileName());
+    ASSERT_TRUE(preferences.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(preferences.readAll().contains("bearer-1"));
+
+    // The next start reads the same keyring and finds nobody signed in; a new sign-in works as before.
+    AppModel next(keyring);
+    await(next.load());
+    EXPECT_FALSE(next.isLoggedIn());
+    AppModel::LoginDetails again = amal();
+    again.token = QStringLiteral("bearer-2");
+    await(next.logIn(again));
+    EXPECT_EQ(next.token(), QStringLiteral("bearer-2"));
 }
 
 TEST_F(AppModelTest, EmptyTokenCountsAsSignedOut)

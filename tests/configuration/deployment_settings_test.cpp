@@ -1,5 +1,8 @@
 #include "configuration/deployment_settings.h"
 #include "configuration/service_configuration.h"
+#include "configuration/unauthorized_handler.h"
+#include "support/await.h"
+#include "support/fake_policy_presenter.h"
 
 #include <gtest/gtest.h>
 
@@ -121,4 +124,28 @@ TEST(ServiceConfiguration, NamesEachEnvironmentOnItsOwn)
         EXPECT_EQ(ServiceConfiguration::ApiUrl(), QStringLiteral("https://service.test"));
         EXPECT_EQ(ServiceConfiguration::FuncKey(), QStringLiteral("key"));
     }
+}
+
+TEST(ServiceConfiguration, UnusableSettingsAreShownNamingTheFileAndTheProblem)
+{
+    const QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("nowhere.ini"));
+    const QString broken = writeSettings(dir, QByteArray("[environments]\ncurrent=local\n") + kAddresses);
+    for (const auto &[fileName, problem] : {std::pair{missing, "file not found"}, std::pair{broken, "\"functionsKeys/nonProduction\" is missing"}}) {
+        SCOPED_TRACE(problem);
+        const std::optional<QString> reason = ServiceConfiguration::loadDeploymentSettings(fileName);
+        ASSERT_TRUE(reason.has_value());
+        EXPECT_TRUE(reason->contains(fileName));
+        EXPECT_TRUE(reason->contains(QString::fromUtf8(problem)));
+
+        // A call made anyway shows the same reason instead of passing for a missing connection.
+        FakePolicyPresenter presenter;
+        const UnauthorizedHandler policy(presenter, []() -> QCoro::Task<> { co_return; });
+        auto call = []() -> QCoro::Task<QString> { co_return ServiceConfiguration::ApiUrl(); };
+        EXPECT_FALSE(await(policy.call(call())).has_value());
+        ASSERT_EQ(presenter.errorDialogs.size(), 1u);
+        EXPECT_TRUE(presenter.errorDialogs.front().details.contains(*reason));
+        EXPECT_TRUE(presenter.noInternetPopups.empty());
+    }
+    EXPECT_FALSE(ServiceConfiguration::loadDeploymentSettings(writeSettings(dir, QByteArray("[environments]\ncurrent=local\n") + kAddresses + kKeys)));
 }

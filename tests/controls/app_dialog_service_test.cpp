@@ -97,10 +97,21 @@ TEST_F(AppDialogServiceTest, ErrorDialogWithoutDetailsHasNoDetailsBoxAndLogsNoth
     m_service.closeTopmost();
 }
 
-TEST_F(AppDialogServiceTest, NoInternetPopupOfTheErrorPolicyCannotBeTappedAway)
+TEST_F(AppDialogServiceTest, NoInternetPopupOfTheErrorPolicyCannotBeTappedAwayAndShowsOnceAtATime)
 {
     m_service.showNoInternetPopup();
     EXPECT_EQ(options(0).value(QStringLiteral("dismissible")), false);
+
+    // Two calls that fail together, then the kit's own entry: still one pop-up.
+    m_service.showNoInternetPopup();
+    m_service.showNoInternetConnectionPopup();
+    m_service.showNoInternetPopup();
+    EXPECT_EQ(surfaceCount(), 1);
+
+    // Once it is closed, the next failure shows it again.
+    m_service.closeTopmost();
+    m_service.showNoInternetPopup();
+    EXPECT_EQ(surfaceCount(), 1);
 }
 
 TEST_F(AppDialogServiceTest, NoInternetPopupOfTheKitReplacesOpenDialogsButNotSheets)

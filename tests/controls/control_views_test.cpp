@@ -274,3 +274,104 @@ TEST_F(ControlViews, DetailLineIsAsHighAsItsTwoLineRow)
     // A two-line row of vertical density 4: 72 + 4 * 4.
     EXPECT_DOUBLE_EQ(item("info")->height(), 88);
 }
+
+TEST_F(ControlViews, ToggleFlipsItselfThenReportsTheNewValue)
+{
+    ASSERT_NE(load(QStringLiteral(R"qml(
+    property var reported: []
+    AppToggleButton {
+        objectName: "toggle"
+        width: 300
+        onLabel: "On"
+        offLabel: "Off"
+        value: false
+        onFlipped: (value) => window.reported = window.reported.concat([value])
+    }
+)qml")), nullptr);
+    QQuickItem *toggle = item("toggle");
+    EXPECT_EQ(visibleTexts(toggle), QStringList{QStringLiteral("Off")});
+
+    click(toggle);
+    EXPECT_TRUE(toggle->property("value").toBool());
+    EXPECT_EQ(visibleTexts(toggle), QStringList{QStringLiteral("On")});
+    EXPECT_TRUE(showsImage(toggle, QStringLiteral("switch_on.svg")));
+
+    toggle->forceActiveFocus();
+    QTest::keyClick(toggle->window(), Qt::Key_Space);
+    EXPECT_FALSE(toggle->property("value").toBool());
+    EXPECT_EQ(m_engine.rootObjects().constFirst()->property("reported").toList(), (QVariantList{true, false}));
+}
+
+TEST_F(ControlViews, DisabledAndSelectedTilesColourTheirTextsAndIcons)
+{
+    ASSERT_NE(load(QStringLiteral(R"qml(
+    CustomListTile {
+        objectName: "tile"
+        width: 400
+        selectedTileColor: "#FDE3D6"
+        title: Label { objectName: "title"; text: "Title"; color: "#123456" }
+        subtitle: Label { objectName: "subtitle"; text: "Subtitle"; color: "#654321" }
+        trailing: AppIcon { objectName: "icon"; source: "qrc:/Vendora/assets/icons/forward.svg"; color: "#00FF00" }
+    }
+)qml")), nullptr);
+    QQuickItem *tile = item("tile");
+    const auto colourOf = [&](const char *name) { return item(name)->property("color").value<QColor>(); };
+    const QColor normalText = tile->property("textColor").value<QColor>();
+
+    tile->setProperty("enabled", false);
+    EXPECT_EQ(colourOf("title"), tile->property("textColor").value<QColor>());
+    EXPECT_EQ(colourOf("subtitle"), tile->property("subtitleColor").value<QColor>());
+    EXPECT_EQ(colourOf("icon"), tile->property("iconColor").value<QColor>());
+    EXPECT_NE(colourOf("title"), normalText);
+    EXPECT_FALSE(tile->property("activeFocusOnTab").toBool());
+
+    tile->setProperty("enabled", true);
+    EXPECT_EQ(colourOf("title"), QColor(0x123456));
+    EXPECT_EQ(colourOf("subtitle"), QColor(0x654321));
+    EXPECT_EQ(colourOf("icon"), QColor(0x00FF00));
+
+    tile->setProperty("selected", true);
+    EXPECT_EQ(colourOf("title"), QColor(0xEB5333));
+    EXPECT_EQ(colourOf("icon"), QColor(0xEB5333));
+    EXPECT_EQ(tile->property("background").value<QQuickItem *>()->property("color").value<QColor>(), QColor(0xFDE3D6));
+}
+
+TEST_F(ControlViews, FieldsValidateAndSubmittingMovesToTheNextField)
+{
+    ASSERT_NE(load(QStringLiteral(R"qml(
+    Column {
+        AppTextFormField { objectName: "first"; width: 300; hint: "First"; nextField: second.field
+            validator: RequiredFieldValidator {} }
+        AppTextFormFieldWithoutAssets { id: second; objectName: "second"; width: 300; label: "Second"; nextField: third.field
+            autoValidate: true; validator: RequiredFieldValidator { message: "Needed" } }
+        PrimaryTextFormField { id: third; objectName: "third"; width: 300; label: "Third"
+            suffixView: Label { objectName: "suffix"; text: "kg" } }
+    }
+)qml")), nullptr);
+    QQuickItem *first = item("first");
+    QQuickItem *second = item("second");
+
+    // Checked only when asked: an empty field is marked by colour alone, without a message.
+    EXPECT_FALSE(first->property("showsError").toBool());
+    QVariant valid;
+    QMetaObject::invokeMethod(first, "validate", Q_RETURN_ARG(QVariant, valid));
+    EXPECT_FALSE(valid.toBool());
+    EXPECT_TRUE(first->property("showsError").toBool());
+    EXPECT_EQ(first->property("validationError").toString(), QStringLiteral(" "));
+
+    // Checked at each edit: the message shows under the field until it is filled.
+    EXPECT_TRUE(visibleTexts(second).contains(QStringLiteral("Needed")));
+    second->setProperty("text", QStringLiteral("x"));
+    EXPECT_FALSE(visibleTexts(second).contains(QStringLiteral("Needed")));
+
+    // Enter moves on to the given next field; the last one is only left.
+    first->forceActiveFocus();
+    QTest::keyClick(first->window(), Qt::Key_Return);
+    EXPECT_TRUE(second->property("field").value<QQuickItem *>()->hasActiveFocus());
+    QTest::keyClick(first->window(), Qt::Key_Return);
+    QQuickItem *third = item("third")->property("field").value<QQuickItem *>();
+    EXPECT_TRUE(third->hasActiveFocus());
+    QTest::keyClick(first->window(), Qt::Key_Return);
+    EXPECT_FALSE(third->hasActiveFocus());
+    EXPECT_TRUE(visibleTexts(item("third")).contains(QStringLiteral("kg")));
+}

@@ -8,6 +8,7 @@
 #include "support/fake_policy_presenter.h"
 #include "support/clean_preferences.h"
 #include "support/fake_service_test.h"
+#include "support/log_capture.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -161,6 +162,33 @@ TEST_F(HomeScreenControllerTest, ALaterDuplicateFeatureReplacesTheEarlierOneAtTh
     EXPECT_EQ(model->features()[0].id, QStringLiteral("Vendora_Returns"));
     EXPECT_EQ(model->features()[1].id, QStringLiteral("Vendora_Sales"));
     EXPECT_EQ(model->features()[1].title, QStringLiteral("Second"));
+}
+
+TEST_F(HomeScreenControllerTest, AnAnswerWithoutItsFeaturesListKeepsTheStoredFeatures)
+{
+    const auto controller = makeController();
+    await(controller->load());
+    ASSERT_EQ(model->features().size(), 5);
+
+    const struct
+    {
+        const char *name;
+        QJsonValue data;
+    } answers[] = {{"no list", QJsonObject()}, {"null list", QJsonObject{{QStringLiteral("features"), QJsonValue::Null}}}, {"no data", QJsonValue::Null}};
+    for (const auto &answer : answers) {
+        SCOPED_TRACE(answer.name);
+        const LogCapture log;
+        service.onJson(QStringLiteral("GET"), QStringLiteral("/api/identity/user/features"), envelope(answer.data));
+        await(controller->reload());
+        EXPECT_EQ(model->features().size(), 5);
+        EXPECT_EQ(controller->modules()->featuresOf(QStringLiteral("Vendora"))->count(), 4);
+        EXPECT_TRUE(log.contains(QStringLiteral("malformed")));
+    }
+
+    // An empty list is a valid answer: the user holds no feature now.
+    answerFeatures({});
+    await(controller->reload());
+    EXPECT_TRUE(model->features().isEmpty());
 }
 
 TEST_F(HomeScreenControllerTest, AReachedDeletionDateSignsOutAndALaterOneIsOnlyStored)

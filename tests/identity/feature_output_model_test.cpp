@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-QJsonObject json(const char *text)
+QJsonObject json(const QByteArray &text)
 {
     return QJsonDocument::fromJson(text).object();
 }
@@ -15,19 +15,20 @@ QJsonObject json(const char *text)
 
 TEST(FeatureOutputModel, WritesMembersInOrderAndReadsThemBack)
 {
-    const FeatureOutputModel feature{QStringLiteral("Vendora_Sales"), QStringLiteral("Sales"),
+    const FeatureOutputModel feature{QStringLiteral("Vendora_Sales"), QStringLiteral("Sales \"S\""),
                                      TOTPOutputModel{QStringLiteral("K"), 30, true}};
-    EXPECT_EQ(QJsonDocument(feature.toJson()).toJson(QJsonDocument::Compact),
-              R"({"id":"Vendora_Sales","title":"Sales","totp":{"interval":30,"key":"K","needsAuth":true}})");
-    EXPECT_EQ(FeatureOutputModel::fromJson(feature.toJson()), feature);
+    EXPECT_EQ(feature.toJson(), R"({"id":"Vendora_Sales","title":"Sales \"S\"","totp":{"key":"K","interval":30,"needsAuth":true}})");
+    EXPECT_EQ(FeatureOutputModel::fromJson(json(feature.toJson())), feature);
+    // The log's form leaves the secret key out and keeps the order.
+    EXPECT_EQ(feature.toJson(false), R"({"id":"Vendora_Sales","title":"Sales \"S\"","totp":{"interval":30,"needsAuth":true}})");
 }
 
 TEST(FeatureOutputModel, MissingOrNullMembersReadAsAbsent)
 {
     const FeatureOutputModel withoutCodes = FeatureOutputModel::fromJson(json(R"({"id": "Vendora_Sales", "title": "Sales"})"));
     EXPECT_FALSE(withoutCodes.totp.has_value());
-    EXPECT_TRUE(withoutCodes.toJson().value(QStringLiteral("totp")).isNull());
-    EXPECT_EQ(FeatureOutputModel::fromJson(withoutCodes.toJson()), withoutCodes);
+    EXPECT_EQ(withoutCodes.toJson(), R"({"id":"Vendora_Sales","title":"Sales","totp":null})");
+    EXPECT_EQ(FeatureOutputModel::fromJson(json(withoutCodes.toJson())), withoutCodes);
 
     const FeatureOutputModel sparse = FeatureOutputModel::fromJson(json(R"({"totp": {"key": null}})"));
     EXPECT_FALSE(sparse.id.has_value());

@@ -1,6 +1,7 @@
 #include "identity/identity_client.h"
 #include "identity/oauth_model.h"
 
+#include "app_localizations.h"
 #include "app_model.h"
 #include "call_failures.h"
 #include "fake_service/demo_identity.h"
@@ -249,6 +250,13 @@ TEST_F(IdentityClientTest, TheProviderScreenOpensTheAddressOfTheChosenProviderOr
     EXPECT_EQ(opened, QList<QUrl>{QUrl(QStringLiteral("http://127.0.0.1:7070/oauth/apple/authorize"))});
     EXPECT_TRUE(oauth.is<OAuthLoadingState>());
     EXPECT_FALSE(oauth.initializing());
+
+    // A machine without a browser: the screen says why instead of loading for ever.
+    services.openUrl = [](const QUrl &) { return false; };
+    OAuthModel withoutBrowser(services, client);
+    await(withoutBrowser.initialize());
+    EXPECT_TRUE(withoutBrowser.is<OAuthBrowserFailedState>());
+    EXPECT_EQ(withoutBrowser.errorText(), AppLocalizations::text(QStringLiteral("oauth_browser_not_opened")));
 
     service.onJson(QStringLiteral("GET"), QStringLiteral("/api/identity/oauth/Apple/request"), envelope(QJsonValue::Null, QStringLiteral("down")), 500);
     await(oauth.initialize());

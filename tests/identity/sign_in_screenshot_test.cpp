@@ -1,72 +1,21 @@
-#include "app_localizations.h"
 #include "app_router.h"
-#include "app_state.h"
 #include "app_storage.h"
-#include "controls/app_dialog_service.h"
-#include "fake_service/demo_identity.h"
-#include "home/home_screen_controller.h"
-#include "identity/login_screen_controller.h"
-#include "in_memory_credential_store.h"
-#include "support/clean_preferences.h"
-#include "support/fake_service_test.h"
-#include "support/log_capture.h"
-#include "support/root_window.h"
-#include "support/screenshots.h"
+#include "support/root_session.h"
 
-#include <QQmlApplicationEngine>
 #include <QQmlExpression>
 #include <QTest>
 
 namespace {
 
-QCoro::Task<> noSubscription(QString)
-{
-    co_return;
-}
-
 // The real root window against the fake service with the demo answers: sign-in, a refusal, home.
-class SignInScreenshot : public FakeServiceTest, public ::testing::WithParamInterface<const char *>
+class SignInScreenshot : public RootSessionTest, public ::testing::WithParamInterface<const char *>
 {
 protected:
-    static void SetUpTestSuite() { Screenshots::prepareViews(); }
-
     void SetUp() override
     {
-        FakeServiceTest::SetUp();
-        clearPreferences();
-        loadDemoRoutes();
-        DemoIdentity::install(service);
+        RootSessionTest::SetUp();
         AppLocalizations::instance().setCurrentLanguage(QString::fromLatin1(GetParam()));
     }
-
-    void TearDown() override
-    {
-        m_engine.reset();
-        AppLocalizations::instance().setCurrentLanguage(QStringLiteral("en"));
-        FakeServiceTest::TearDown();
-    }
-
-    QQuickWindow *showRoot()
-    {
-        m_state = std::make_unique<AppState>(m_credentials, noSubscription);
-        m_state->start();
-        m_engine = std::make_unique<QQmlApplicationEngine>();
-        return RootWindow::show(*m_engine, m_log, QSize(1000, 720));
-    }
-
-    void capture(QQuickWindow *window, const QString &name)
-    {
-        // Keeps the pointer off the tiles, whose hover shade would read as a selection.
-        QTest::mouseMove(window, QPoint(window->width() - 2, window->height() - 2));
-        QTest::qWait(400);
-        EXPECT_TRUE(Screenshots::save(*window, name)) << name.toStdString();
-    }
-
-    std::shared_ptr<InMemoryCredentialStore> m_credentials = std::make_shared<InMemoryCredentialStore>();
-    LogCapture m_log;
-    AppDialogService m_dialogs{nullptr};
-    std::unique_ptr<AppState> m_state;
-    std::unique_ptr<QQmlApplicationEngine> m_engine;
 };
 
 } // namespace
@@ -80,7 +29,7 @@ TEST_P(SignInScreenshot, SignInRefusedThenHomeWithModuleAndQuickAccess)
     LoginScreenController *login = RootWindow::waitFor<LoginScreenController>(*window);
     ASSERT_TRUE(login);
     EXPECT_TRUE(login->versionLine().endsWith(QStringLiteral(" LOCAL")));
-    capture(window, QStringLiteral("signin"));
+    capture(QStringLiteral("signin"));
 
     login->setOrganizationCode(DemoIdentity::organizationCode);
     login->setUserId(DemoIdentity::userId);
@@ -88,7 +37,7 @@ TEST_P(SignInScreenshot, SignInRefusedThenHomeWithModuleAndQuickAccess)
     login->login();
     ASSERT_TRUE(QTest::qWaitFor([&] { return login->messageVisible(); }, 5000));
     EXPECT_EQ(login->errorText(), AppLocalizations::text(QStringLiteral("unauthorized")));
-    capture(window, QStringLiteral("signin_refused"));
+    capture(QStringLiteral("signin_refused"));
     for (const QString &line : m_log.lines())
         EXPECT_FALSE(line.contains(QStringLiteral("not-the-password"))) << line.toStdString();
 
@@ -100,7 +49,7 @@ TEST_P(SignInScreenshot, SignInRefusedThenHomeWithModuleAndQuickAccess)
     EXPECT_EQ(home->modules()->featuresOf(QStringLiteral("Vendora"))->count(), 4);
     EXPECT_EQ(home->quickAccess()->features()->count(), 2);
     EXPECT_EQ(m_state->appModel()->userId(), DemoIdentity::userId);
-    capture(window, QStringLiteral("home"));
+    capture(QStringLiteral("home"));
 
     // No shift is open in the store yet: a feature opens the shift opening's stand-in, and leaving it
     // without opening a shift opens nothing more.
@@ -119,7 +68,7 @@ TEST_P(SignInScreenshot, SignInRefusedThenHomeWithModuleAndQuickAccess)
     QObject::disconnect(watch);
 
     AppRouter::instance().pushNamed(QStringLiteral("/edit_quick_access"));
-    capture(window, QStringLiteral("edit_quick_access"));
+    capture(QStringLiteral("edit_quick_access"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SignInScreenshot, ::testing::Values("en", "ar"));

@@ -32,7 +32,7 @@ public:
         accountDeletedDialogs << deletionHint + QLatin1Char('|') + loggedOutMessage;
         co_return;
     }
-    void replaceRoute(const QString &routeName) override { routes << routeName; }
+    void replaceAllRoutes(const QString &routeName) override { routes << routeName; }
 
     [[nodiscard]] bool showedNothing() const
     {

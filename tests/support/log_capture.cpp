@@ -1,12 +1,14 @@
 #include "log_capture.h"
 
+#include "qml_warnings.h"
+
 #include <mutex>
 
 namespace {
 std::mutex captureMutex;
 QStringList captured;
 
-void capture(QtMsgType, const QMessageLogContext &, const QString &message)
+void capture(QtMsgType, const QString &message)
 {
     const std::lock_guard lock(captureMutex);
     captured << message;
@@ -19,12 +21,12 @@ LogCapture::LogCapture()
         const std::lock_guard lock(captureMutex);
         captured.clear();
     }
-    m_previous = qInstallMessageHandler(capture);
+    QmlWarnings::setCapture(capture);
 }
 
 LogCapture::~LogCapture()
 {
-    qInstallMessageHandler(m_previous);
+    QmlWarnings::setCapture(nullptr);
 }
 
 QStringList LogCapture::lines() const

@@ -15,7 +15,4 @@ public:
 
     [[nodiscard]] QStringList lines() const;
     [[nodiscard]] bool contains(const QString &text) const;
-
-private:
-    QtMessageHandler m_previous = nullptr;
 };

@@ -1,3 +1,5 @@
+#include "support/qml_warnings.h"
+
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -25,5 +27,6 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationName(QStringLiteral("VendoraTests"));
     QGuiApplication::setOrganizationName(QStringLiteral("Vendora"));
     ::testing::InitGoogleTest(&argc, argv);
+    QmlWarnings::install();
     return RUN_ALL_TESTS();
 }

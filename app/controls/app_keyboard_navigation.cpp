@@ -1,0 +1,81 @@
+#include "controls/app_keyboard_navigation.h"
+
+#include "controls/app_dialog_service.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+
+namespace {
+
+bool isButton(const QQuickItem *item)
+{
+    return item && item->inherits("QQuickAbstractButton") && item->isEnabled();
+}
+
+} // namespace
+
+AppKeyboardNavigation::AppKeyboardNavigation(QObject *parent) : QObject(parent) {}
+
+void AppKeyboardNavigation::setWindow(QQuickWindow *window)
+{
+    if (window == m_window)
+        return;
+    if (m_window) {
+        m_window->contentItem()->removeEventFilter(this);
+        disconnect(m_window, nullptr, this, nullptr);
+    }
+    m_window = window;
+    if (m_window) {
+        // Keys that the focused item and its parents left unhandled end at the window's root item.
+        m_window->contentItem()->installEventFilter(this);
+        connect(m_window, &QQuickWindow::activeFocusItemChanged, this, &AppKeyboardNavigation::followFocus);
+        // The focused control may move (a list scrolls, a page slides in): the mark follows each frame.
+        connect(m_window, &QQuickWindow::afterAnimating, this, &AppKeyboardNavigation::followFocus);
+    }
+    followFocus();
+    emit windowChanged();
+}
+
+bool AppKeyboardNavigation::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !m_window)
+        return QObject::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (key->modifiers() & ~Qt::KeypadModifier)
+        return false;
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (QQuickItem *focused = m_window->activeFocusItem(); isButton(focused)) {
+            // Pressed as Space presses it, so checkable buttons flip and the clicked signal follows.
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+            QCoreApplication::sendEvent(focused, &press);
+            QCoreApplication::sendEvent(focused, &release);
+            return true;
+        }
+        return false;
+    case Qt::Key_Escape:
+        if (AppDialogService *dialogs = AppDialogService::current(); dialogs && dialogs->surfaces()->rowCount() > 0)
+            dialogs->closeTopmost();
+        else
+            emit backRequested();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void AppKeyboardNavigation::followFocus()
+{
+    QQuickItem *focused = m_window ? m_window->activeFocusItem() : nullptr;
+    // Text fields show their focus with their underline and caret.
+    const bool visible = focused && focused != m_window->contentItem() && !focused->inherits("QQuickTextInput")
+        && focused->property("visualFocus").toBool() && focused->isVisible();
+    const QRectF rect = visible ? focused->mapRectToScene(QRectF(0, 0, focused->width(), focused->height())) : QRectF();
+    if (visible == m_focusVisible && rect == m_focusRect)
+        return;
+    m_focusVisible = visible;
+    m_focusRect = rect;
+    emit focusChanged();
+}

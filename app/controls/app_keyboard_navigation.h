@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRectF>
+#include <QtQml/qqmlregistration.h>
+
+// What a desktop user expects of the keyboard, for the whole window: Enter activates the focused
+// button (Space already does), Escape closes the topmost dialog, pop-up or sheet or else asks to
+// go back, and the keyboard focus is always shown. Only keys that no view took are acted on.
+class AppKeyboardNavigation : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QQuickWindow *window READ window WRITE setWindow NOTIFY windowChanged)
+    Q_PROPERTY(bool focusVisible READ focusVisible NOTIFY focusChanged)
+    Q_PROPERTY(QRectF focusRect READ focusRect NOTIFY focusChanged)
+
+public:
+    explicit AppKeyboardNavigation(QObject *parent = nullptr);
+
+    [[nodiscard]] QQuickWindow *window() const { return m_window; }
+    void setWindow(QQuickWindow *window);
+    // Whether the focused control was reached from the keyboard and must be marked; where it is.
+    [[nodiscard]] bool focusVisible() const { return m_focusVisible; }
+    [[nodiscard]] QRectF focusRect() const { return m_focusRect; }
+
+signals:
+    void windowChanged();
+    void focusChanged();
+    // Escape with nothing open to close: the current page should go back.
+    void backRequested();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void followFocus();
+
+    QPointer<QQuickWindow> m_window;
+    bool m_focusVisible = false;
+    QRectF m_focusRect;
+};

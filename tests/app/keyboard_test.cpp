@@ -1,0 +1,133 @@
+#include "app_router.h"
+#include "controls/app_keyboard_navigation.h"
+#include "support/await.h"
+#include "support/root_session.h"
+
+namespace {
+
+// A till is used from the keyboard: the real root window driven by key presses alone.
+class Keyboard : public RootSessionTest
+{
+protected:
+    [[nodiscard]] QQuickItem *focused() const { return m_window->activeFocusItem(); }
+
+    void press(Qt::Key key)
+    {
+        QTest::keyClick(m_window, key);
+        QTest::qWait(50);
+    }
+
+    void type(const QString &text)
+    {
+        for (const QChar character : text)
+            QTest::keyClick(m_window, character.toLatin1());
+    }
+
+    // Tabs through the window once round and answers the object name or type of each stop.
+    QStringList tabStops()
+    {
+        QStringList stops;
+        QSet<QQuickItem *> seen;
+        for (int presses = 0; presses < 60; ++presses) {
+            press(Qt::Key_Tab);
+            QQuickItem *item = focused();
+            if (!item || seen.contains(item))
+                break;
+            seen.insert(item);
+            stops << (item->objectName().isEmpty() ? QString::fromLatin1(item->metaObject()->className()) : item->objectName());
+        }
+        return stops;
+    }
+
+    // Tabs until the focused item has this object name.
+    bool tabTo(const QString &name)
+    {
+        for (int presses = 0; presses < 60; ++presses) {
+            if (focused() && focused()->objectName() == name)
+                return true;
+            press(Qt::Key_Tab);
+        }
+        return false;
+    }
+
+    [[nodiscard]] AppKeyboardNavigation *keyboard() const
+    {
+        return m_engine->rootObjects().constFirst()->findChild<AppKeyboardNavigation *>();
+    }
+};
+
+using KeyboardScreenshot = Keyboard;
+
+} // namespace
+
+TEST_F(Keyboard, SignInStartsInTheFirstFieldAndEnterInThePasswordSignsIn)
+{
+    ASSERT_TRUE(showRoot());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() && focused()->objectName() == QStringLiteral("organizationCodeField"); }, 5000));
+
+    type(DemoIdentity::organizationCode);
+    press(Qt::Key_Return);
+    EXPECT_EQ(focused()->objectName(), QStringLiteral("userIdField"));
+    type(DemoIdentity::userId);
+    press(Qt::Key_Return);
+    EXPECT_EQ(focused()->objectName(), QStringLiteral("passwordField"));
+    type(DemoIdentity::password);
+    press(Qt::Key_Return);
+
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const auto homes = alive<HomeScreenController>();
+        return homes.size() == 1 && !homes.front()->isLoading();
+    }, 5000));
+
+}
+
+TEST_F(Keyboard, TabReachesEveryControlOfTheSignInScreen)
+{
+    ASSERT_TRUE(showRoot());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() && focused()->objectName() == QStringLiteral("organizationCodeField"); }, 5000));
+    const QStringList stops = tabStops();
+    for (const char *control : {"englishButton", "arabicButton", "organizationCodeField", "userIdField", "passwordField", "passwordVisibilityButton",
+                                "loginTextButton", "loginButton", "microsoftButton", "appleButton", "privacyPolicyLink", "termsLink"})
+        EXPECT_TRUE(stops.contains(QString::fromLatin1(control))) << control << " not in " << stops.join(QLatin1Char(' ')).toStdString();
+
+    // Space on a focused button presses it, here the language switch.
+    ASSERT_TRUE(tabTo(QStringLiteral("arabicButton")));
+    press(Qt::Key_Space);
+    EXPECT_TRUE(AppLocalizations::isSelectedLanguageRTL());
+}
+
+TEST_F(KeyboardScreenshot, HomeIsWorkedFromTheKeyboardWithTheFocusAlwaysShown)
+{
+    ASSERT_TRUE(showRoot());
+    ASSERT_TRUE(signIn());
+    ASSERT_TRUE(settlesAt(1));
+    const QStringList stops = tabStops();
+    for (const char *control : {"settingsButton", "quickAccessButton", "emptyQuickAccess", "moduleHeader"})
+        EXPECT_TRUE(stops.contains(QString::fromLatin1(control))) << control << " not in " << stops.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(stops.count(QStringLiteral("featureButton")), 4) << stops.join(QLatin1Char(' ')).toStdString();
+
+    // The focused tile is marked where it stands.
+    ASSERT_TRUE(tabTo(QStringLiteral("featureButton")));
+    ASSERT_TRUE(keyboard());
+    EXPECT_TRUE(keyboard()->focusVisible());
+    EXPECT_EQ(keyboard()->focusRect(), focused()->mapRectToScene(QRectF(0, 0, focused()->width(), focused()->height())));
+    capture(QStringLiteral("home_keyboard_focus"));
+
+    // Enter opens the feature (its shift check first opens the shift stand-in); Escape comes back.
+    press(Qt::Key_Return);
+    ASSERT_TRUE(settlesAt(2));
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(settlesAt(1));
+
+    // Escape closes a dialog before it goes back from anything.
+    AppRouter::instance().pushNamed(QStringLiteral("/underConstruction"));
+    ASSERT_TRUE(settlesAt(2));
+    auto dialog = m_dialogs.showErrorDialog(QStringLiteral("title"));
+    QTest::qWait(200);
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 0; }, 2000));
+    EXPECT_EQ(depth(), 2);
+    await(std::move(dialog));
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(settlesAt(1));
+}

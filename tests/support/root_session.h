@@ -1,0 +1,117 @@
+#pragma once
+
+#include "app_localizations.h"
+#include "app_state.h"
+#include "controls/app_dialog_service.h"
+#include "fake_service/demo_identity.h"
+#include "home/home_screen_controller.h"
+#include "identity/login_screen_controller.h"
+#include "in_memory_credential_store.h"
+#include "support/clean_preferences.h"
+#include "support/fake_service_test.h"
+#include "support/log_capture.h"
+#include "support/root_window.h"
+#include "support/screenshots.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+// The app's real root window against the fake service with the demo answers: a test signs in,
+// moves through the pages and looks at the navigator and the controllers the pages made.
+class RootSessionTest : public FakeServiceTest
+{
+protected:
+    static void SetUpTestSuite() { Screenshots::prepareViews(); }
+
+    void SetUp() override
+    {
+        FakeServiceTest::SetUp();
+        clearPreferences();
+        loadDemoRoutes();
+        DemoIdentity::install(service);
+        AppLocalizations::instance().setCurrentLanguage(QStringLiteral("en"));
+    }
+
+    void TearDown() override
+    {
+        m_engine.reset();
+        AppLocalizations::instance().setCurrentLanguage(QStringLiteral("en"));
+        FakeServiceTest::TearDown();
+    }
+
+    QQuickWindow *showRoot(QSize size = QSize(1000, 720))
+    {
+        m_state = std::make_unique<AppState>(m_credentials, [](QString) -> QCoro::Task<> { co_return; });
+        m_state->start();
+        m_engine = std::make_unique<QQmlApplicationEngine>();
+        m_window = RootWindow::show(*m_engine, m_log, size);
+        if (m_window) {
+            for (QQuickItem *item : m_window->findChildren<QQuickItem *>()) {
+                if (item->inherits("QQuickStackView"))
+                    m_navigator = item;
+            }
+        }
+        return m_window;
+    }
+
+    [[nodiscard]] int depth() const { return m_navigator->property("depth").toInt(); }
+    [[nodiscard]] QQuickItem *currentPage() const { return m_navigator->property("currentItem").value<QQuickItem *>(); }
+    // Waits until the navigator holds `pages` pages and no transition runs.
+    bool settlesAt(int pages) const
+    {
+        return QTest::qWaitFor([&] { return depth() == pages && !m_navigator->property("busy").toBool(); }, 5000);
+    }
+
+    // Every live object of type T that the pages made.
+    template<typename T>
+    [[nodiscard]] QList<T *> alive() const
+    {
+        QList<T *> found;
+        std::function<void(QQuickItem *)> visit = [&](QQuickItem *item) {
+            found << item->findChildren<T *>(QString(), Qt::FindDirectChildrenOnly);
+            for (QQuickItem *child : item->childItems())
+                visit(child);
+        };
+        visit(m_window->contentItem());
+        return found;
+    }
+
+    // Signs the demo user in on the sign-in screen shown now and waits for the loaded home.
+    HomeScreenController *signIn()
+    {
+        LoginScreenController *login = nullptr;
+        if (!QTest::qWaitFor([&] { return (login = alive<LoginScreenController>().value(0)) != nullptr; }, 5000))
+            return nullptr;
+        login->setOrganizationCode(DemoIdentity::organizationCode);
+        login->setUserId(DemoIdentity::userId);
+        login->setPassword(DemoIdentity::password);
+        login->login();
+        HomeScreenController *home = nullptr;
+        (void)QTest::qWaitFor([&] {
+            const auto homes = alive<HomeScreenController>();
+            home = homes.size() == 1 && !homes.front()->isLoading() ? homes.front() : nullptr;
+            return home != nullptr;
+        }, 5000);
+        return home;
+    }
+
+    void capture(const QString &name)
+    {
+        // Keeps the pointer off the tiles, whose hover shade would read as a selection.
+        QTest::mouseMove(m_window, QPoint(m_window->width() - 2, m_window->height() - 2));
+        QTest::qWait(400);
+        EXPECT_TRUE(Screenshots::save(*m_window, name)) << name.toStdString();
+    }
+
+    std::shared_ptr<InMemoryCredentialStore> m_credentials = std::make_shared<InMemoryCredentialStore>();
+    LogCapture m_log;
+    AppDialogService m_dialogs{nullptr};
+    std::unique_ptr<AppState> m_state;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    QQuickWindow *m_window = nullptr;
+    QQuickItem *m_navigator = nullptr;
+};
