@@ -92,6 +92,14 @@ QCoro::Task<HttpResponse> ApiCalls::post(QString path, QString analyticsName, st
     co_return co_await exchange("POST", path, token, json.value_or(QByteArray()), analyticsName, logger);
 }
 
+QCoro::Task<HttpResponse> ApiCalls::postEncoded(QString path, QString analyticsName, QByteArray json, LoggerWithTag logger,
+                                                std::optional<QString> token)
+{
+    logger.info(QStringLiteral("POST: ") + address(path));
+    logger.info(QStringLiteral("JSON INPUT: ") + SecretMasking::mask(QString::fromUtf8(json)));
+    co_return co_await exchange("POST", path, token, json, analyticsName, logger);
+}
+
 QCoro::Task<HttpResponse> ApiCalls::del(QString path, QString analyticsName, LoggerWithTag logger, std::optional<QString> token)
 {
     logger.info(QStringLiteral("DELETE: ") + address(path));

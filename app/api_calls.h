@@ -19,6 +19,9 @@ public:
                                                        std::optional<LoggerWithTag> logger = std::nullopt);
     [[nodiscard]] static QCoro::Task<HttpResponse> post(QString path, QString analyticsName, std::optional<QJsonObject> body,
                                                         LoggerWithTag logger, std::optional<QString> token = std::nullopt);
+    // POST of a body already written as JSON, for a service that reads its members in a fixed order.
+    [[nodiscard]] static QCoro::Task<HttpResponse> postEncoded(QString path, QString analyticsName, QByteArray json,
+                                                               LoggerWithTag logger, std::optional<QString> token = std::nullopt);
     // DELETE; `delete` itself is a keyword.
     [[nodiscard]] static QCoro::Task<HttpResponse> del(QString path, QString analyticsName, LoggerWithTag logger,
                                                        std::optional<QString> token = std::nullopt);
