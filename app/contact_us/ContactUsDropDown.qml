@@ -24,6 +24,7 @@ FocusScope {
             Layout.fillWidth: true
             Label {
                 Layout.fillWidth: true
+                horizontalAlignment: Text.AlignLeft
                 text: root.chosen >= 0 ? root.titles[root.chosen] : qsTr("complaint_type") + " *"
                 maximumLineCount: 2
                 wrapMode: Text.Wrap

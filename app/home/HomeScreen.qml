@@ -37,6 +37,7 @@ AppDirectionalScaffold {
                 onClicked: controller.startReload()
             }
             ToolButton {
+                objectName: "menuButton"
                 icon.source: "qrc:/Vendora/assets/settings.svg"
                 icon.color: AppTheme.textOnPrimary
                 onClicked: AppRouter.pushNamed("/sideMenu")

@@ -14,6 +14,7 @@ AppDirectionalScaffold {
 
     ListView {
         id: list
+        objectName: "logList"
         anchors.fill: parent
         focus: true
         keyNavigationEnabled: true

@@ -49,6 +49,7 @@ AppDirectionalScaffold {
                         spacing: 4
                         Label {
                             Layout.fillWidth: true
+                            horizontalAlignment: Text.AlignLeft
                             text: controller.fullName
                             maximumLineCount: 2
                             wrapMode: Text.Wrap
@@ -71,6 +72,7 @@ AppDirectionalScaffold {
                             }
                             Label {
                                 Layout.fillWidth: true
+                                horizontalAlignment: Text.AlignLeft
                                 text: controller.companyLine
                                 maximumLineCount: 2
                                 wrapMode: Text.Wrap

@@ -50,6 +50,7 @@ Rectangle {
                             spacing: 2
                             Label {
                                 Layout.fillWidth: true
+                                horizontalAlignment: Text.AlignLeft
                                 text: entry.modelData.title
                                 color: AppTheme.text
                                 font.family: AppTheme.fontFamily
@@ -58,6 +59,7 @@ Rectangle {
                             Label {
                                 Layout.fillWidth: true
                                 visible: entry.modelData.hint !== ""
+                                horizontalAlignment: Text.AlignLeft
                                 text: entry.modelData.hint
                                 wrapMode: Text.WordWrap
                                 color: AppTheme.grey

@@ -41,6 +41,7 @@ AppDirectionalScaffold {
                     contentItem: RowLayout {
                         Label {
                             Layout.fillWidth: true
+                            horizontalAlignment: Text.AlignLeft
                             text: language.modelData
                             color: AppTheme.text
                             font.family: AppTheme.fontFamily
