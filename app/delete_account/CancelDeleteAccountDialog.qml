@@ -13,6 +13,8 @@ Rectangle {
     radius: AppTheme.sheetRadius
     implicitWidth: 440
     implicitHeight: column.implicitHeight + 2 * AppTheme.spacing * 1.5
+    // Once the pop-up around it is open.
+    Component.onCompleted: Qt.callLater(mainButton.forceActiveFocus)
 
     ColumnLayout {
         id: column
@@ -43,12 +45,12 @@ Rectangle {
             Layout.fillWidth: true
             spacing: AppTheme.smallSpacing
             AppLoadingButton {
+                id: mainButton
                 objectName: "confirmButton"
                 Layout.fillWidth: true
                 label: qsTr("confirm")
                 backgroundColor: AppTheme.primary
                 isLoading: root.state ? root.state.loading : false
-                focus: true
                 onTriggered: root.controller.startCancelUserDeletion()
                 Keys.onReturnPressed: root.controller.startCancelUserDeletion()
             }

@@ -13,6 +13,8 @@ Rectangle {
     radius: AppTheme.sheetRadius
     implicitWidth: 440
     implicitHeight: column.implicitHeight + 2 * AppTheme.spacing * 1.5
+    // Once the pop-up around it is open.
+    Component.onCompleted: Qt.callLater(mainButton.forceActiveFocus)
 
     ColumnLayout {
         id: column
@@ -54,12 +56,12 @@ Rectangle {
             Layout.fillWidth: true
             spacing: AppTheme.smallSpacing
             AppLoadingButton {
+                id: mainButton
                 objectName: "continueButton"
                 Layout.fillWidth: true
                 label: qsTr("continue")
                 backgroundColor: AppTheme.primary
                 isLoading: root.state ? root.state.loading : false
-                focus: true
                 onTriggered: root.controller.startGetMasterData()
                 Keys.onReturnPressed: root.controller.startGetMasterData()
             }

@@ -12,6 +12,7 @@ Rectangle {
     radius: AppTheme.sheetRadius
     implicitWidth: 400
     implicitHeight: column.implicitHeight + 2 * AppTheme.spacing * 1.5
+    Component.onCompleted: Qt.callLater(okButton.forceActiveFocus)
 
     ColumnLayout {
         id: column
@@ -30,10 +31,10 @@ Rectangle {
             font.pixelSize: AppTheme.fontBody
         }
         AppLoadingButton {
+            id: okButton
             Layout.fillWidth: true
             label: qsTr("ok")
             backgroundColor: AppTheme.primary
-            focus: true
             onTriggered: AppDialogService.closeTopmost()
             Keys.onReturnPressed: AppDialogService.closeTopmost()
         }

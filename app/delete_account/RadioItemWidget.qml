@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import Vendora
 
 // One deletion reason with its radio button; the text goes through the translations, so a reason
@@ -10,6 +11,7 @@ RadioButton {
     signal chosen()
 
     text: qsTr(root.reason)
+    Material.accent: AppTheme.primary
     font.family: AppTheme.fontFamily
     font.pixelSize: AppTheme.fontBody
     onToggled: if (checked) root.chosen()

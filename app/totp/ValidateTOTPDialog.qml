@@ -15,7 +15,8 @@ Rectangle {
     LayoutMirroring.enabled: AppDirectionality.isRightToLeft
     LayoutMirroring.childrenInherit: true
 
-    Component.onCompleted: codeInput.forceActiveFocus()
+    // Once the pop-up around it is open.
+    Component.onCompleted: Qt.callLater(codeInput.forceActiveFocus)
 
     ColumnLayout {
         id: column

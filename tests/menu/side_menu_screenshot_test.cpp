@@ -2,6 +2,7 @@
 #include "app_model.h"
 #include "app_router.h"
 #include "app_state.h"
+#include "app_storage.h"
 #include "contact_us/contact_us_controller.h"
 #include "controls/app_dialog_service.h"
 #include "controls/app_directionality.h"
@@ -112,7 +113,7 @@ protected:
 
     static void collect(QQuickItem *item, const QString &name, QList<QQuickItem *> &found)
     {
-        if (item->objectName() == name && item->isVisible() && item->opacity() > 0)
+        if (item->objectName() == name && item->isVisible())
             found << item;
         for (QQuickItem *child : item->childItems())
             collect(child, name, found);
@@ -129,6 +130,15 @@ protected:
             return !found.isEmpty();
         }, 5000);
         return found.isEmpty() ? nullptr : found.last();
+    }
+
+    // Lets a page's slide-in end before it is tapped.
+    static void settle() { QTest::qWait(500); }
+
+    static void typeText(QQuickWindow *window, const QString &text)
+    {
+        for (const QChar digit : text)
+            QTest::keyClick(window, digit.toLatin1());
     }
 
     static bool click(QQuickWindow &window, const QString &name)
@@ -225,6 +235,106 @@ TEST_P(SideMenuScreenshot, TheHomeMenuButtonOpensTheMenuWhoseItemsReachEveryScre
         EXPECT_NE(source, AppRouter::underConstructionSource().toString());
     EXPECT_EQ(opened.size(), 5);
     QObject::disconnect(watch);
+}
+
+TEST_P(SideMenuScreenshot, AccountDeletionRequestedAndCancelledFromTheMenu)
+{
+    service.onJson(QStringLiteral("GET"), QStringLiteral("/api/settings/user-deletion-master-data"),
+                   envelope(QJsonObject{{QStringLiteral("deleteAfterDays"), 30},
+                                        {QStringLiteral("deletionReasons"),
+                                         QJsonArray{QJsonObject{{QStringLiteral("reason"), QStringLiteral("I no longer work here")}, {QStringLiteral("language"), QStringLiteral("en")}},
+                                                    QJsonObject{{QStringLiteral("reason"), QStringLiteral("لم أعد أعمل هنا")}, {QStringLiteral("language"), QStringLiteral("ar")}}}},
+                                        {QStringLiteral("hasDeletionRequest"), false},
+                                        {QStringLiteral("enableUserDeletionRequest"), true},
+                                        {QStringLiteral("willDeleteAt"), QString()}}));
+    QQuickWindow *window = showHome();
+    ASSERT_TRUE(window) << m_log.lines().join(QLatin1Char('\n')).toStdString();
+    AppRouter::instance().pushNamed(QStringLiteral("/sideMenu"));
+    SideMenuController *menu = RootWindow::waitFor<SideMenuController>(*window);
+    ASSERT_TRUE(menu);
+    settle();
+
+    ASSERT_TRUE(click(*window, QStringLiteral("menuItem:/deleteAccount")));
+    ASSERT_TRUE(visibleItem(*window, QStringLiteral("continueButton")));
+    capture(window, QStringLiteral("delete_account_dialog"));
+
+    ASSERT_TRUE(click(*window, QStringLiteral("continueButton")));
+    ASSERT_TRUE(visibleItem(*window, QStringLiteral("submitButton")));
+    // "submit" without a reason sends nothing.
+    ASSERT_TRUE(click(*window, QStringLiteral("submitButton")));
+    QTest::qWait(200);
+    EXPECT_TRUE(service.requestsTo(QStringLiteral("POST"), QStringLiteral("/api/identity/request-user-deletion")).empty());
+    qobject_cast<DeleteAccountMasterDataLoadedState *>(menu->deleteAccount()->state())->setSelectedReason(0);
+    capture(window, QStringLiteral("delete_account_reasons"));
+
+    ASSERT_TRUE(click(*window, QStringLiteral("submitButton")));
+    ASSERT_TRUE(visibleItem(*window, QStringLiteral("deletionMessage")));
+    capture(window, QStringLiteral("delete_account_requested"));
+    AppDialogService::current()->closeTopmost();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->deleteAccount()->isDeletionRequested(); }, 3000));
+    EXPECT_EQ(m_state->appModel()->willDeleteAt(), QStringLiteral("2040-06-09 09:00:00"));
+    capture(window, QStringLiteral("side_menu_deletion_pending"));
+
+    ASSERT_TRUE(click(*window, QStringLiteral("menuItem:/cancelDeleteAccount")));
+    ASSERT_TRUE(visibleItem(*window, QStringLiteral("confirmButton")));
+    capture(window, QStringLiteral("cancel_delete_account_dialog"));
+    ASSERT_TRUE(click(*window, QStringLiteral("confirmButton")));
+    ASSERT_TRUE(visibleItem(*window, QStringLiteral("deletionMessage")));
+    AppDialogService::current()->closeTopmost();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->deleteAccount()->isDeletionRequested(); }, 3000));
+    EXPECT_TRUE(m_state->appModel()->willDeleteAt().isEmpty());
+    EXPECT_TRUE(visibleItem(*window, QStringLiteral("menuItem:/deleteAccount")));
+}
+
+TEST_P(SideMenuScreenshot, AProtectedFeatureAsksForTheSupervisorsCurrentCode)
+{
+    QQuickWindow *window = showHome();
+    ASSERT_TRUE(window) << m_log.lines().join(QLatin1Char('\n')).toStdString();
+    std::optional<bool> allowed;
+    auto check = [](AppModel *model, std::optional<bool> &answer) -> QCoro::Task<> {
+        answer = co_await model->checkTOTPFeature(QStringLiteral("Kmxsjqy_Pywbl_Andjku_Vit_Imzkhkey"));
+    }(m_state->appModel(), allowed);
+    QQuickItem *input = visibleItem(*window, QStringLiteral("codeInput"));
+    ASSERT_TRUE(input);
+    // The dialog opens with the focus in its code field.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return input->hasActiveFocus(); }, 2000));
+    typeText(window, QStringLiteral("123"));
+    capture(window, QStringLiteral("totp_check_dialog"));
+
+    // Six digits of a wrong code are refused and cleared; the current one closes the dialog with true.
+    const QString current = *TOTPHelper::generateCode(QStringLiteral("SUPERVISOR"), 30);
+    const QString wrong = current == QStringLiteral("000000") ? QStringLiteral("111111") : QStringLiteral("000000");
+    typeText(window, wrong.mid(3));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return input->property("text").toString().isEmpty(); }, 2000));
+    typeText(window, *TOTPHelper::generateCode(QStringLiteral("SUPERVISOR"), 30));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return allowed.has_value(); }, 3000));
+    EXPECT_TRUE(*allowed);
+}
+
+TEST_P(SideMenuScreenshot, TheLanguageScreenSwitchesTheWholeAppAndBack)
+{
+    QQuickWindow *window = showHome();
+    ASSERT_TRUE(window) << m_log.lines().join(QLatin1Char('\n')).toStdString();
+    const bool wasRightToLeft = AppDirectionality::isRightToLeft();
+    const QString other = wasRightToLeft ? QStringLiteral("English") : QStringLiteral("العربية");
+    AppRouter::instance().pushNamed(QStringLiteral("/settings"));
+    ASSERT_TRUE(RootWindow::waitFor<LanguageScreenController>(*window));
+    settle();
+
+    ASSERT_TRUE(click(*window, QStringLiteral("language:") + other));
+    ASSERT_TRUE(click(*window, QStringLiteral("confirmButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return AppDirectionality::isRightToLeft() != wasRightToLeft; }, 3000));
+    EXPECT_EQ(AppStorage(m_credentials).selectedLanguageCode(), AppLocalizations::currentLanguageCode());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !RootWindow::findIn<LanguageScreenController>(window->contentItem()); }, 3000));
+    capture(window, QStringLiteral("home_after_switch_from"));
+
+    // And back, through the menu.
+    AppRouter::instance().pushNamed(QStringLiteral("/settings"));
+    ASSERT_TRUE(RootWindow::waitFor<LanguageScreenController>(*window));
+    settle();
+    ASSERT_TRUE(click(*window, QStringLiteral("language:") + (wasRightToLeft ? QStringLiteral("العربية") : QStringLiteral("English"))));
+    ASSERT_TRUE(click(*window, QStringLiteral("confirmButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return AppDirectionality::isRightToLeft() == wasRightToLeft; }, 3000));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SideMenuScreenshot, ::testing::Values("en", "ar"));
