@@ -6,33 +6,9 @@
 #include "configuration/policy_presenter.h"
 #include "date_time_helper.h"
 #include "settings/app_settings_client.h"
-
-#include <QTimeZone>
+#include "string_extensions.h"
 
 #include <stdexcept>
-
-namespace {
-
-// The translation holds one printf-style place-holder, filled by hand: never used as a format.
-QString filled(const QString &key, const QString &value)
-{
-    QString text = AppLocalizations::text(key);
-    const qsizetype placeHolder = text.indexOf(QLatin1String("%s"));
-    if (placeHolder >= 0)
-        text.replace(placeHolder, 2, value);
-    return text;
-}
-
-std::optional<QDateTime> deletionDateUtc(const QString &text)
-{
-    QDateTime date = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!date.isValid())
-        return std::nullopt;
-    date.setTimeZone(QTimeZone::utc());
-    return date;
-}
-
-} // namespace
 
 DeleteAccountController::DeleteAccountController(ScreenServices services, LoggerWithTag logger,
                                                  std::shared_ptr<DeleteAccountDialogs> dialogs, Clock now, QObject *parent)
@@ -57,7 +33,7 @@ bool DeleteAccountController::isDeletionRequested() const
 
 QString DeleteAccountController::deletionHint() const
 {
-    return filled(QStringLiteral("delete_account_hint_2"), m_appModel.fullName());
+    return StringExtensions::withValue(AppLocalizations::text(QStringLiteral("delete_account_hint_2")), m_appModel.fullName());
 }
 
 template<typename S>
@@ -136,7 +112,7 @@ QCoro::Task<> DeleteAccountController::requestUserDeletion()
         co_return;
     }
     const QString willDeleteAt = result->data->willDeleteAt;
-    const auto deletion = deletionDateUtc(willDeleteAt);
+    const auto deletion = DateTimeHelper::parseDeletionDateUtc(willDeleteAt);
     if (!deletion)
         throw std::invalid_argument(QStringLiteral("Not a deletion date: %1").arg(willDeleteAt).toStdString());
     // The stored date keeps the service's form: the menu and the home read it back as a UTC date.
@@ -148,7 +124,8 @@ QCoro::Task<> DeleteAccountController::requestUserDeletion()
         co_await policy.showAccountDeletedDialog(willDeleteAt);
         co_return;
     }
-    co_await dialogs->showMessageDialog(filled(QStringLiteral("account_deletion_on_hint"), DateTimeHelper::formatDeletionDateUtc(willDeleteAt)));
+    co_await dialogs->showMessageDialog(StringExtensions::withValue(AppLocalizations::text(QStringLiteral("account_deletion_on_hint")),
+                                                                    DateTimeHelper::formatDeletionDateUtc(willDeleteAt)));
     if (self)
         setState(new DeleteAccountDeletionRequestedState(this));
 }

@@ -7,9 +7,8 @@
 #include "controls/web_address.h"
 #include "date_time_helper.h"
 #include "delete_account/app_delete_account_dialogs.h"
+#include "string_extensions.h"
 #include "totp/totp_list_controller.h"
-
-#include <QTimeZone>
 
 namespace {
 
@@ -26,17 +25,9 @@ QVariantMap item(const char *titleKey, const char *icon, const QString &route, c
 // The stored UTC date in local time, with the time of day; the text itself when it is of another form.
 QString deletionDateHint(const QString &willDeleteAt)
 {
-    QDateTime date = QDateTime::fromString(willDeleteAt, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    QString shown = willDeleteAt;
-    if (date.isValid()) {
-        date.setTimeZone(QTimeZone::utc());
-        shown = DateTimeHelper::formatDate(date.toLocalTime(), QStringLiteral("EEE, d MMM yyyy '@' h:mm a"));
-    }
-    QString hint = AppLocalizations::text(QStringLiteral("account_deletion_on_hint"));
-    const qsizetype placeHolder = hint.indexOf(QLatin1String("%s"));
-    if (placeHolder >= 0)
-        hint.replace(placeHolder, 2, shown);
-    return hint;
+    const auto date = DateTimeHelper::parseDeletionDateUtc(willDeleteAt);
+    const QString shown = date ? DateTimeHelper::formatDate(date->toLocalTime(), QStringLiteral("EEE, d MMM yyyy '@' h:mm a")) : willDeleteAt;
+    return StringExtensions::withValue(AppLocalizations::text(QStringLiteral("account_deletion_on_hint")), shown);
 }
 
 } // namespace

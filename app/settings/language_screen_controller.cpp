@@ -3,25 +3,12 @@
 #include "app_localizations.h"
 #include "app_model.h"
 #include "app_router.h"
-#include "app_state.h"
 #include "configuration/detached_task.h"
+#include "screen_services.h"
 
-#include <stdexcept>
-
-namespace {
-
-AppModel &signedInModel()
-{
-    AppState *state = AppState::current();
-    if (!state)
-        throw std::logic_error("The language screen needs the root state");
-    return *state->appModel();
-}
-
-} // namespace
 
 LanguageScreenController::LanguageScreenController(QObject *parent)
-    : LanguageScreenController(signedInModel(), [] { AppRouter::instance().goBack(); }, parent)
+    : LanguageScreenController(ScreenServices::current().model(), [] { AppRouter::instance().goBack(); }, parent)
 {
 }
 

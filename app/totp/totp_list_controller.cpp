@@ -1,27 +1,14 @@
 #include "totp/totp_list_controller.h"
 
 #include "app_model.h"
-#include "app_state.h"
+#include "screen_services.h"
 #include "totp/totp_secret.h"
 
 #include <QDateTime>
 
-#include <stdexcept>
-
-namespace {
-
-const AppModel &signedInModel()
-{
-    AppState *state = AppState::current();
-    if (!state)
-        throw std::logic_error("The code generator needs the root state");
-    return *state->appModel();
-}
-
-} // namespace
 
 TOTPListController::TOTPListController(QObject *parent)
-    : TOTPListController(signedInModel(), QDateTime::currentMSecsSinceEpoch, parent)
+    : TOTPListController(ScreenServices::current().model(), QDateTime::currentMSecsSinceEpoch, parent)
 {
 }
 

@@ -7,6 +7,7 @@
 #include "support/clean_preferences.h"
 #include "support/fake_policy_presenter.h"
 #include "support/fake_service_test.h"
+#include "support/signed_in.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -29,9 +30,7 @@ protected:
 
     void signIn(const QString &email)
     {
-        AppModel::LoginDetails details;
-        details.token = QStringLiteral("tok");
-        details.userId = QStringLiteral("cashier");
+        AppModel::LoginDetails details = cashierDetails();
         details.email = email;
         await(model->logIn(details));
     }

@@ -7,6 +7,7 @@
 #include "support/clean_preferences.h"
 #include "support/fake_policy_presenter.h"
 #include "support/fake_service_test.h"
+#include "support/signed_in.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -66,11 +67,7 @@ protected:
         clearPreferences();
         AppLocalizations::instance().loadTranslations();
         AppLocalizations::instance().setCurrentLanguage(QStringLiteral("en"));
-        AppModel::LoginDetails details;
-        details.token = QStringLiteral("tok");
-        details.userId = QStringLiteral("cashier");
-        details.fullName = QStringLiteral("Mona Adel");
-        await(model->logIn(details));
+        await(model->logIn(cashierDetails()));
     }
 
     std::unique_ptr<DeleteAccountController> makeController()

@@ -8,6 +8,7 @@
 #include "support/fake_policy_presenter.h"
 #include "support/fake_service_test.h"
 #include "support/local_zone.h"
+#include "support/signed_in.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -43,12 +44,7 @@ protected:
         clearPreferences();
         AppLocalizations::instance().loadTranslations();
         AppLocalizations::instance().setCurrentLanguage(QStringLiteral("en"));
-        AppModel::LoginDetails details;
-        details.token = QStringLiteral("tok");
-        details.userId = QStringLiteral("cashier");
-        details.fullName = QStringLiteral("Mona Adel");
-        details.organizationCode = QStringLiteral("demo");
-        await(model->logIn(details));
+        await(model->logIn(cashierDetails()));
     }
 
     std::unique_ptr<SideMenuController> makeMenu()
