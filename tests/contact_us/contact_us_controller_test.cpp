@@ -16,18 +16,9 @@ namespace {
 
 const QString kPath = QStringLiteral("/api/crm/contactUs");
 
-class ContactUsControllerTest : public FakeServiceTest
+class ContactUsControllerTest : public SignedInServiceTest
 {
 protected:
-    void SetUp() override
-    {
-        FakeServiceTest::SetUp();
-        clearPreferences();
-        AppLocalizations::instance().loadTranslations();
-        AppLocalizations::instance().setCurrentLanguage(QStringLiteral("en"));
-        signIn(QStringLiteral("cashier@demo.example"));
-    }
-
     void signIn(const QString &email)
     {
         AppModel::LoginDetails details = cashierDetails();
@@ -37,10 +28,7 @@ protected:
 
     std::unique_ptr<ContactUsController> makeController()
     {
-        ScreenServices services;
-        services.appModel = model.get();
-        services.presenter = &presenter;
-        auto controller = std::make_unique<ContactUsController>(services, [this] { ++closed; });
+        auto controller = std::make_unique<ContactUsController>(services(), [this] { ++closed; });
         controller->sendButton()->setPause([](std::chrono::milliseconds) -> QCoro::Task<> { co_return; });
         return controller;
     }
@@ -52,8 +40,6 @@ protected:
         controller.setDetails(QStringLiteral("It stops after\ntwo receipts. "));
     }
 
-    std::unique_ptr<AppModel> model = std::make_unique<AppModel>(std::make_shared<InMemoryCredentialStore>());
-    FakePolicyPresenter presenter;
     int closed = 0;
 };
 

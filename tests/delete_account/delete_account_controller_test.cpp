@@ -58,24 +58,12 @@ QJsonObject masterData(const QStringList &reasons)
             {QStringLiteral("willDeleteAt"), QString()}};
 }
 
-class DeleteAccountControllerTest : public FakeServiceTest
+class DeleteAccountControllerTest : public SignedInServiceTest
 {
 protected:
-    void SetUp() override
-    {
-        FakeServiceTest::SetUp();
-        clearPreferences();
-        AppLocalizations::instance().loadTranslations();
-        AppLocalizations::instance().setCurrentLanguage(QStringLiteral("en"));
-        await(model->logIn(cashierDetails()));
-    }
-
     std::unique_ptr<DeleteAccountController> makeController()
     {
-        ScreenServices services;
-        services.appModel = model.get();
-        services.presenter = &presenter;
-        return std::make_unique<DeleteAccountController>(services, makeLogger(QStringLiteral("SideMenuDrawer")), dialogs,
+        return std::make_unique<DeleteAccountController>(services(), makeLogger(QStringLiteral("SideMenuDrawer")), dialogs,
                                                          [this] { return now; });
     }
 
@@ -84,9 +72,6 @@ protected:
         service.onJson(QStringLiteral("POST"), kRequest, envelope(QJsonObject{{QStringLiteral("willDeleteAt"), willDeleteAt}}));
     }
 
-    std::shared_ptr<InMemoryCredentialStore> credentials = std::make_shared<InMemoryCredentialStore>();
-    std::unique_ptr<AppModel> model = std::make_unique<AppModel>(credentials);
-    FakePolicyPresenter presenter;
     std::shared_ptr<RecordedDialogs> dialogs = std::make_shared<RecordedDialogs>();
     QDateTime now = QDateTime(QDate(2030, 5, 10), QTime(12, 0), QTimeZone::utc());
 };

@@ -35,29 +35,16 @@ QStringList routesOf(const QVariantList &items)
     return routes;
 }
 
-class SideMenuControllerTest : public FakeServiceTest
+class SideMenuControllerTest : public SignedInServiceTest
 {
 protected:
-    void SetUp() override
-    {
-        FakeServiceTest::SetUp();
-        clearPreferences();
-        AppLocalizations::instance().loadTranslations();
-        AppLocalizations::instance().setCurrentLanguage(QStringLiteral("en"));
-        await(model->logIn(cashierDetails()));
-    }
-
     std::unique_ptr<SideMenuController> makeMenu()
     {
-        ScreenServices services;
-        services.appModel = model.get();
-        services.presenter = &presenter;
+        ScreenServices services = this->services();
         services.pushRoute = [this](const QString &route) { pushed << route; };
         return std::make_unique<SideMenuController>(services, dialogs, [] { return QDateTime(QDate(2030, 5, 10), QTime(12, 0), QTimeZone::utc()); });
     }
 
-    std::unique_ptr<AppModel> model = std::make_unique<AppModel>(std::make_shared<InMemoryCredentialStore>());
-    FakePolicyPresenter presenter;
     std::shared_ptr<SilentDialogs> dialogs = std::make_shared<SilentDialogs>();
     QStringList pushed;
 };
