@@ -113,8 +113,12 @@ QCoro::Task<> DeleteAccountController::requestUserDeletion()
     }
     const QString willDeleteAt = result->data->willDeleteAt;
     const auto deletion = DateTimeHelper::parseDeletionDateUtc(willDeleteAt);
-    if (!deletion)
-        throw std::invalid_argument(QStringLiteral("Not a deletion date: %1").arg(willDeleteAt).toStdString());
+    if (!deletion) {
+        // An answer the app cannot read is the error policy's, like any other malformed answer.
+        policy.handleFailure(std::make_exception_ptr(std::invalid_argument(QStringLiteral("Not a deletion date: %1").arg(willDeleteAt).toStdString())),
+                             true);
+        co_return;
+    }
     // The stored date keeps the service's form: the menu and the home read it back as a UTC date.
     co_await m_appModel.updateWillDeleteAt(willDeleteAt);
     dialogs->closeDialog();

@@ -9,6 +9,8 @@ AppDirectionalScaffold {
     backgroundColor: AppTheme.scaffoldBackground
 
     SideMenuController { id: controller }
+    // The keyboard starts on the first item.
+    StackView.onActivated: (generatorGroup.visible ? generatorGroup : mainGroup).focusFirst()
 
     header: CustomAppBar {
         title: qsTr("settings").toUpperCase()
@@ -86,6 +88,7 @@ AppDirectionalScaffold {
                 }
             }
             SideMenuGroup {
+                id: generatorGroup
                 objectName: "generatorGroup"
                 Layout.fillWidth: true
                 visible: controller.generatorItems.length > 0
@@ -93,6 +96,7 @@ AppDirectionalScaffold {
                 onActivated: (route) => controller.activate(route)
             }
             SideMenuGroup {
+                id: mainGroup
                 objectName: "mainGroup"
                 Layout.fillWidth: true
                 items: controller.mainItems

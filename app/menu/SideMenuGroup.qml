@@ -9,6 +9,11 @@ Rectangle {
     required property var items
     signal activated(string route)
 
+    function focusFirst() {
+        if (entries.count > 0)
+            entries.itemAt(0).button.forceActiveFocus(Qt.TabFocusReason)
+    }
+
     color: AppTheme.surface
     radius: AppTheme.sheetRadius
     implicitHeight: column.implicitHeight + 10
@@ -21,15 +26,18 @@ Rectangle {
         spacing: 0
 
         Repeater {
+            id: entries
             model: root.items
             delegate: ColumnLayout {
                 id: entry
                 required property var modelData
                 required property int index
+                readonly property alias button: button
                 Layout.fillWidth: true
                 spacing: 0
 
                 ItemDelegate {
+                    id: button
                     objectName: "menuItem:" + entry.modelData.route
                     Layout.fillWidth: true
                     padding: AppTheme.spacing

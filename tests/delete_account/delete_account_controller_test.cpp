@@ -159,6 +159,21 @@ TEST_F(DeleteAccountControllerTest, FailuresShowWhyAndChangeNothing)
     EXPECT_FALSE(controller->state()->loading());
 }
 
+TEST_F(DeleteAccountControllerTest, AnUnreadableDateInTheAnswerIsReportedAndNotStored)
+{
+    service.onJson(QStringLiteral("GET"), kMasterData, envelope(masterData({})));
+    answerRequest(QStringLiteral("next month"));
+    const auto controller = makeController();
+
+    await(controller->getMasterData());
+
+    ASSERT_EQ(presenter.errorDialogs.size(), 1u);
+    EXPECT_TRUE(presenter.errorDialogs[0].details.contains(QStringLiteral("next month")));
+    EXPECT_TRUE(model->willDeleteAt().isEmpty());
+    EXPECT_TRUE(dialogs->events.isEmpty());
+    EXPECT_TRUE(controller->isMasterDataLoaded());
+}
+
 TEST_F(DeleteAccountControllerTest, ADateAlreadyReachedSignsTheUserOutWithoutTheMessage)
 {
     service.onJson(QStringLiteral("GET"), kMasterData, envelope(masterData({})));

@@ -167,11 +167,11 @@ protected:
         return RootWindow::waitFor<T>(window);
     }
 
-    static void goBackTo(QQuickWindow &window)
+    // Back one page, once the page has slid out.
+    static void goBack()
     {
         AppRouter::instance().goBack();
         QTest::qWait(400);
-        (void)window;
     }
 
     std::shared_ptr<InMemoryCredentialStore> m_credentials = std::make_shared<InMemoryCredentialStore>();
@@ -195,12 +195,14 @@ TEST_P(SideMenuScreenshot, TheHomeMenuButtonOpensTheMenuWhoseItemsReachEveryScre
     ASSERT_TRUE(menu);
     EXPECT_EQ(menu->generatorItems().size(), 1);
     capture(window, QStringLiteral("side_menu"));
-
-
-    ASSERT_TRUE(openFromMenu<TOTPListController>(*window, QStringLiteral("/totp")));
+    // The keyboard starts on the first item.
+    ASSERT_TRUE(window->activeFocusItem());
+    EXPECT_EQ(window->activeFocusItem()->objectName(), QStringLiteral("menuItem:/totp"));
+    QTest::keyClick(window, Qt::Key_Return);
+    ASSERT_TRUE(RootWindow::waitFor<TOTPListController>(*window));
     EXPECT_TRUE(visibleItem(*window, QStringLiteral("totpCode")));
     capture(window, QStringLiteral("code_generator"));
-    goBackTo(*window);
+    goBack();
 
     InfoScreenController *info = openFromMenu<InfoScreenController>(*window, QStringLiteral("/about/info"));
     ASSERT_TRUE(info);
@@ -218,17 +220,17 @@ TEST_P(SideMenuScreenshot, TheHomeMenuButtonOpensTheMenuWhoseItemsReachEveryScre
     ASSERT_TRUE(logList);
     EXPECT_EQ(logList->property("count").toInt(), 1);
     capture(window, QStringLiteral("log_list"));
-    goBackTo(*window);
-    goBackTo(*window);
+    goBack();
+    goBack();
 
     ASSERT_TRUE(openFromMenu<ContactUsController>(*window, QStringLiteral("/contactUs")));
     capture(window, QStringLiteral("contact_us"));
-    goBackTo(*window);
+    goBack();
 
     LanguageScreenController *language = openFromMenu<LanguageScreenController>(*window, QStringLiteral("/settings"));
     ASSERT_TRUE(language);
     capture(window, QStringLiteral("language"));
-    goBackTo(*window);
+    goBack();
 
     // None of the menu's routes leads to the under-construction page.
     for (const QString &source : opened)
