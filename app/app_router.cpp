@@ -18,17 +18,17 @@ const std::map<QString, QUrl> &routeTable()
     static const std::map<QString, QUrl> table = {
         {QStringLiteral("/"), page("RootHomePage.qml")},
         {QStringLiteral("/home"), page("home/HomeScreen.qml")},
-        {QStringLiteral("/sideMenu"), AppRouter::underConstructionSource()},
+        {QStringLiteral("/sideMenu"), page("menu/SideMenuDrawer.qml")},
         {QStringLiteral("/underConstruction"), AppRouter::underConstructionSource()},
         {QStringLiteral("/logout"), page("LogoutPage.qml")},
-        {QStringLiteral("/about/info"), AppRouter::underConstructionSource()},
-        {QStringLiteral("/settings"), AppRouter::underConstructionSource()},
-        {QStringLiteral("/contactUs"), AppRouter::underConstructionSource()},
+        {QStringLiteral("/about/info"), page("menu/InfoScreen.qml")},
+        {QStringLiteral("/settings"), page("settings/LanguageScreen.qml")},
+        {QStringLiteral("/contactUs"), page("contact_us/ContactUsScreen.qml")},
         {QStringLiteral("/microsoft"), page("identity/OAuthLoginScreen.qml")},
         {QStringLiteral("/apple"), page("identity/OAuthLoginScreen.qml")},
         {QStringLiteral("/pos"), AppRouter::underConstructionSource()},
         {QStringLiteral("/edit_quick_access"), page("home/EditQuickAccessScreen.qml")},
-        {QStringLiteral("/totp"), AppRouter::underConstructionSource()},
+        {QStringLiteral("/totp"), page("totp/TOTPListScreen.qml")},
     };
     return table;
 }

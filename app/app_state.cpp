@@ -2,8 +2,10 @@
 
 #include "app_localizations.h"
 #include "configuration/detached_task.h"
+#include "controls/app_dialog_service.h"
 #include "notification_comp/push_notification_handler.h"
 #include "pos_v3/managers/pos_session_manager.h"
+#include "totp/validate_totp_controller.h"
 
 #include <QJSEngine>
 #include <QPointer>
@@ -21,6 +23,12 @@ AppState::AppState(std::shared_ptr<CredentialStore> credentials, SubscriptionRem
     // The root page chooses once, when the stored user has been read; later sign-ins and sign-outs
     // move on through the routes, so the root page must not follow the model and build home twice.
     m_model->setNotificationCanceller([] { return PushNotificationHandler::instance().cancelAllNotification(); });
+    m_model->setOneTimeCodePrompt([](FeatureOutputModel feature) -> QCoro::Task<bool> {
+        AppDialogService *dialogs = AppDialogService::current();
+        if (!dialogs)
+            co_return false;
+        co_return co_await ValidateTOTPController::ask(*dialogs, std::move(feature));
+    });
     s_current = this;
 }
 

@@ -84,6 +84,15 @@ QString DateTimeHelper::formatDeletionDateUtc(const QString &text)
     return formatDate(utc.toLocalTime(), kFullDatePattern);
 }
 
+std::optional<QDateTime> DateTimeHelper::parseDeletionDateUtc(const QString &text)
+{
+    QDateTime date = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!date.isValid())
+        return std::nullopt;
+    date.setTimeZone(QTimeZone::utc());
+    return date;
+}
+
 QString DateTimeHelper::convertTimeStampToDate(const QString &text)
 {
     QString iso = text.trimmed();

@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
+
 // Every date shown to the user is formatted here: in Arabic ("ar_SA") while the app runs in Arabic,
 // else in "en_US"; machine-readable forms always in "en_US". Patterns use the common date-pattern
 // letters (EEE, d, dd, MMM, yyyy, h, hh, HH, mm, ss, a, 'literal').
@@ -13,6 +15,8 @@ public:
     // "yyyy-MM-dd HH:mm:ss" in UTC, shown as the local "EEE, d MMM yyyy"; throws std::invalid_argument
     // for a text of another form.
     [[nodiscard]] static QString formatDeletionDateUtc(const QString &text);
+    // A deletion date, "yyyy-MM-dd HH:mm:ss" in UTC; none for a text of another form.
+    [[nodiscard]] static std::optional<QDateTime> parseDeletionDateUtc(const QString &text);
     // An ISO-8601 date or date-time text as "yyyy-MM-dd"; throws std::invalid_argument for other texts.
     [[nodiscard]] static QString convertTimeStampToDate(const QString &text);
     [[nodiscard]] static QString asDate(const QDateTime &dateTime);

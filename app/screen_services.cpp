@@ -10,6 +10,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -49,6 +50,13 @@ ScreenServices ScreenServices::current()
         co_return co_await manager->hasOpenShift();
     };
     return services;
+}
+
+AppModel &ScreenServices::model() const
+{
+    if (!appModel)
+        throw std::logic_error("A screen needs the signed-in user's model of the root state");
+    return *appModel;
 }
 
 UnauthorizedHandler ScreenServices::errorPolicy() const

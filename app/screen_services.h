@@ -27,6 +27,9 @@ struct ScreenServices
     // Whether the signed-in user has an open point-of-sale shift in the local store.
     std::function<QCoro::Task<bool>()> hasOpenShift;
 
+    // The signed-in user's model; throws std::logic_error when the run has none.
+    [[nodiscard]] AppModel &model() const;
+
     // The error policy of a screen's service calls: dialogs through the presenter; a 401 starts
     // the sign-out of the model and opens "/logout", which completes it.
     [[nodiscard]] UnauthorizedHandler errorPolicy() const;

@@ -24,4 +24,13 @@ bool containsIgnoreCase(const QString &text, const QString &other)
     return text.toLower().contains(other.toLower());
 }
 
+QString withValue(const QString &text, const QString &value)
+{
+    QString filled = text;
+    const qsizetype placeHolder = filled.indexOf(QLatin1String("%s"));
+    if (placeHolder >= 0)
+        filled.replace(placeHolder, 2, value);
+    return filled;
+}
+
 } // namespace StringExtensions

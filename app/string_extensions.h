@@ -10,5 +10,7 @@ namespace StringExtensions {
 // The first characters of the first two words, case unchanged; empty for a blank text.
 [[nodiscard]] QString getInitials(const QString &text);
 [[nodiscard]] bool containsIgnoreCase(const QString &text, const QString &other);
+// A translated text with its one printf-style place-holder ("%s") filled by hand: a translation is never used as a format.
+[[nodiscard]] QString withValue(const QString &text, const QString &value);
 
 } // namespace StringExtensions

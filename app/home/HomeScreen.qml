@@ -37,7 +37,7 @@ AppDirectionalScaffold {
                 onClicked: controller.startReload()
             }
             ToolButton {
-                objectName: "settingsButton"
+                objectName: "menuButton"
                 icon.source: "qrc:/Vendora/assets/settings.svg"
                 icon.color: AppTheme.textOnPrimary
                 onClicked: AppRouter.pushNamed("/sideMenu")

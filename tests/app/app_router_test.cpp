@@ -70,6 +70,12 @@ TEST(AppRouter, UnknownRouteOpensTheUnderConstructionPage)
         EXPECT_EQ(AppRouter::sourceOf(QString::fromUtf8(name)), AppRouter::underConstructionSource()) << name;
     EXPECT_NE(AppRouter::sourceOf(QStringLiteral("/home")), AppRouter::underConstructionSource());
 }
+TEST(AppRouter, TheMenuAndAccountRoutesOpenTheirOwnScreens)
+{
+    for (const char *name : {"/sideMenu", "/about/info", "/settings", "/contactUs", "/totp"})
+        EXPECT_NE(AppRouter::sourceOf(QString::fromUtf8(name)), AppRouter::underConstructionSource()) << name;
+}
+
 TEST(AppRouter, EveryPageExistsInTheApp)
 {
     for (const QString &name : AppRouter::routeNames()) {

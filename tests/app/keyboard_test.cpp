@@ -102,7 +102,7 @@ TEST_F(KeyboardScreenshot, HomeIsWorkedFromTheKeyboardWithTheFocusAlwaysShown)
     ASSERT_TRUE(signIn());
     ASSERT_TRUE(settlesAt(1));
     const QStringList stops = tabStops();
-    for (const char *control : {"settingsButton", "quickAccessButton", "emptyQuickAccess", "moduleHeader"})
+    for (const char *control : {"menuButton", "quickAccessButton", "emptyQuickAccess", "moduleHeader"})
         EXPECT_TRUE(stops.contains(QString::fromLatin1(control))) << control << " not in " << stops.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(stops.count(QStringLiteral("featureButton")), 4) << stops.join(QLatin1Char(' ')).toStdString();
 
