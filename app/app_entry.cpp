@@ -33,6 +33,9 @@ int vendora_run(int argc, char *argv[])
     AppDialogService dialogs(nullptr);
     POSDatabaseController::setOpenFailureHandler(
         [&dialogs](const QString &message) { POSDatabaseOpenFailureDialog::show(dialogs, message); });
+    POSDatabaseController::setUpgradeNoticeHandler([&dialogs](const QString &message) {
+        POSDatabaseOpenFailureDialog::show(dialogs, message, QStringLiteral("attention"));
+    });
     // Reading the deployment settings now logs a missing or broken file at launch, not at the first call.
     makeLogger(QStringLiteral("AppEntry")).info(QStringLiteral("Service environment: ") + ServiceConfiguration::environment());
     AppState state(credentials, [](QString token) { return PushNotificationSettings::instance().removeSubscription(std::move(token)); });
@@ -48,5 +51,6 @@ int vendora_run(int argc, char *argv[])
     const int exitCode = QGuiApplication::exec();
     // The dialog service ends with this function; the database controllers must not reach it after.
     POSDatabaseController::setOpenFailureHandler({});
+    POSDatabaseController::setUpgradeNoticeHandler({});
     return exitCode;
 }

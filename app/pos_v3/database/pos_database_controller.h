@@ -50,6 +50,8 @@ public:
     [[nodiscard]] static QString languageKey();
 
     static void setOpenFailureHandler(OpenFailureHandler handler);
+    // Tells the user that an upgrade left rows it could not keep in the backup copy it names.
+    static void setUpgradeNoticeHandler(OpenFailureHandler handler);
 
 private:
     QString m_organizationCode;
