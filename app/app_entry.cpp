@@ -12,11 +12,30 @@
 #include "notifications/push_notification_settings.h"
 #include "pos_v3/database/pos_database_controller.h"
 #include "pos_v3/database/pos_database_open_failure_dialog.h"
+#include "pos_v3/database/pos_store_folder_lock.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QWindow>
+
+namespace {
+
+// Tells the user that another running instance uses this device's stores, until the window is closed.
+int refuseSecondInstance()
+{
+    makeLogger(QStringLiteral("AppEntry")).error(QStringLiteral("Another running instance holds the stores' folder."));
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    engine.setInitialProperties({{QStringLiteral("message"), AppLocalizations::text(QStringLiteral("pos_store_in_use"))},
+                                 {QStringLiteral("closeLabel"), AppLocalizations::text(QStringLiteral("close"))}});
+    engine.load(QUrl(QStringLiteral("qrc:/Vendora/pos_v3/database/POSStoreInUseWindow.qml")));
+    if (!engine.rootObjects().isEmpty())
+        QGuiApplication::exec();
+    return 1;
+}
+
+} // namespace
 
 int vendora_run(int argc, char *argv[])
 {
@@ -29,6 +48,10 @@ int vendora_run(int argc, char *argv[])
     AppLocalizations::instance().loadTranslations();
     AppLocalizations::instance().setInitialLocale(AppStorage(credentials));
     AppFonts::load();
+    // Two instances on the same stores would refuse each other's sales; the first one keeps them.
+    const POSStoreFolderLock storeLock;
+    if (!storeLock.isHeld())
+        return refuseSecondInstance();
     // The one service behind every dialog, sheet and toast; Main.qml hosts its views.
     AppDialogService dialogs(nullptr);
     POSDatabaseController::setOpenFailureHandler(
