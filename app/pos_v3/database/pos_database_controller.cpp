@@ -43,7 +43,7 @@ struct DatabaseCache
     std::map<QString, std::weak_ptr<POSDatabase>> live;
     std::map<QString, std::shared_ptr<OpenAttempt>> pending;
     POSDatabaseController::OpenFailureHandler onOpenFailure;
-    POSDatabaseController::OpenFailureHandler onUpgradeNotice;
+    POSDatabaseController::UpgradeNoticeHandler onUpgradeNotice;
 };
 
 DatabaseCache &cache()
@@ -238,7 +238,7 @@ void POSDatabaseController::setOpenFailureHandler(OpenFailureHandler handler)
     cache().onOpenFailure = std::move(handler);
 }
 
-void POSDatabaseController::setUpgradeNoticeHandler(OpenFailureHandler handler)
+void POSDatabaseController::setUpgradeNoticeHandler(UpgradeNoticeHandler handler)
 {
     cache().onUpgradeNotice = std::move(handler);
 }

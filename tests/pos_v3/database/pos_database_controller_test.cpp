@@ -129,9 +129,10 @@ TEST_P(POSDatabaseSwitchTest, ConcurrentSalesAfterSwitchingBackAreAllStored)
     std::vector<QCoro::Task<bool>> writes;
     for (int number = 0; number < 2 * salesPerRepository; ++number)
         writes.push_back((number % 2 ? after : before)->createTransaction(sales[std::size_t(number)]));
+    // Every write is awaited even when one fails, so the count says how many were refused.
     int stored = 0;
     for (auto &write : writes)
-        stored += await(std::move(write)) ? 1 : 0;
+        stored += awaitFailure(std::move(write)).has_value() ? 0 : 1;
     EXPECT_EQ(stored, 2 * salesPerRepository);
     EXPECT_EQ(SqliteFile::value(m_dir.filePath(QStringLiteral("POS-acme.db")), "SELECT count(*) FROM POSTransactionEntity"),
               QString::number(2 * salesPerRepository));

@@ -60,6 +60,11 @@ struct RefusedFile
     const char *text;
 };
 
+void PrintTo(const RefusedFile &file, std::ostream *out)
+{
+    *out << file.name;
+}
+
 void corruptTablePage(const QString &path)
 {
     QStringList sales;
