@@ -59,6 +59,12 @@ POSStoreOpenError wrongSchema(const QString &path, const QString &detail)
                              QStringLiteral("%1 is not a point-of-sale database of schema version 15: %2").arg(path, detail));
 }
 
+POSStoreOpenError readOnly(const QString &path)
+{
+    return POSStoreOpenError(QStringLiteral("pos_store_read_only"), path,
+                             QStringLiteral("The database file %1 or its folder can only be read.").arg(path));
+}
+
 POSStoreOpenError damaged(const QString &path, const QString &detail)
 {
     return POSStoreOpenError(QStringLiteral("pos_store_damaged"), path,
@@ -111,7 +117,8 @@ QString backupPathFor(const QString &path, int version)
 QString backUp(SqlConnection &connection, const QString &path, int version)
 {
     const QString backupPath = backupPathFor(path, version);
-    SQLite::Database target(backupPath.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOFOLLOW);
+    SQLite::Database target(backupPath.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOFOLLOW,
+                            SqlConnection::busyTimeoutMs);
     SQLite::Backup(target, "main", connection.handle(), "main").executeStep();
     return backupPath;
 }
@@ -153,6 +160,9 @@ std::unique_ptr<SqlConnection> POSDatabaseOpening::connect(const QString &path)
     if (QFileInfo(path).isSymLink())
         throw POSStoreOpenError(QStringLiteral("pos_store_symbolic_link"), path,
                                 QStringLiteral("The database path %1 is a symbolic link.").arg(path));
+    // The journal and the write-ahead log are made beside the file: without them no sale is written.
+    if (!QFileInfo(QFileInfo(path).absolutePath()).isWritable())
+        throw readOnly(path);
     // A log that holds changes must stay as it is should the file be refused. An empty one is
     // merged and removed on close as usual: nothing in the file changes, and nothing is left beside it.
     const bool logHoldsChanges = QFileInfo(path + QStringLiteral("-wal")).size() > 0;
@@ -164,8 +174,7 @@ std::unique_ptr<SqlConnection> POSDatabaseOpening::connect(const QString &path)
 void POSDatabaseOpening::refuseReadOnly(SqlConnection &connection, const QString &path)
 {
     if (connection.isReadOnly())
-        throw POSStoreOpenError(QStringLiteral("pos_store_read_only"), path,
-                                QStringLiteral("The database file %1 can only be read.").arg(path));
+        throw readOnly(path);
 }
 
 void POSDatabaseOpening::refuseNewerVersion(SqlConnection &connection, const QString &path)

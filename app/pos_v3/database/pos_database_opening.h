@@ -26,7 +26,8 @@ struct POSUpgradeReport
 namespace POSDatabaseOpening {
 
 // A connection that waits for locks, follows no symbolic link and, until the file is accepted,
-// leaves the file and a log that holds changes alone when it closes.
+// leaves the file and a log that holds changes alone when it closes. A folder that cannot be
+// written to is refused before the file is opened.
 std::unique_ptr<SqlConnection> connect(const QString &path);
 void refuseReadOnly(SqlConnection &connection, const QString &path);
 void refuseNewerVersion(SqlConnection &connection, const QString &path);

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -168,16 +169,18 @@ TEST_F(POSDatabaseOpeningTest, NewerFileKeepsItsWriteAheadLog)
     EXPECT_EQ(SqliteFile::hash(log), logBefore);
 }
 
-// Marks a file immutable for as long as it lives: even root cannot write it then.
-class ImmutableFile
+// Marks a file or folder immutable for as long as it lives: even root cannot write to it then.
+class Immutable
 {
 public:
-    explicit ImmutableFile(const QString &path) : m_fd(::open(path.toLocal8Bit().constData(), O_RDONLY)) { set(true); }
-    ~ImmutableFile()
+    explicit Immutable(const QString &path) : m_fd(::open(path.toLocal8Bit().constData(), O_RDONLY)) { set(true); }
+    ~Immutable()
     {
         set(false);
         ::close(m_fd);
     }
+    Immutable(const Immutable &) = delete;
+    Immutable &operator=(const Immutable &) = delete;
     [[nodiscard]] bool isSet() const { return m_set; }
 
 private:
@@ -194,19 +197,31 @@ private:
     bool m_set = false;
 };
 
-TEST_F(POSDatabaseOpeningTest, ReadOnlyFileIsRefused)
+class POSDatabaseReadOnlyTest : public POSDatabaseOpeningTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+// A store whose file, or whose folder, cannot be written to would take no sale: it is refused at open.
+TEST_P(POSDatabaseReadOnlyTest, IsRefused)
 {
     makeStoreAt(path());
-    QFile::setPermissions(path(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-    std::optional<ImmutableFile> immutable;
+    const QString readOnly = GetParam() ? m_dir.path() : path();
+    const auto permissions = QFile::permissions(readOnly);
+    QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ReadOther);
+    std::optional<Immutable> immutable;
     if (geteuid() == 0) {
-        immutable.emplace(path());
+        immutable.emplace(readOnly);
         if (!immutable->isSet())
             GTEST_SKIP() << "Running as root on a file system that cannot mark a file immutable";
     }
 
     expectRefused(QStringLiteral("can only be read"));
+    immutable.reset();
+    QFile::setPermissions(readOnly, permissions);
 }
+
+INSTANTIATE_TEST_SUITE_P(FileOrFolder, POSDatabaseReadOnlyTest, ::testing::Bool(),
+                         [](const auto &info) { return std::string(info.param ? "Folder" : "File"); });
 
 TEST_F(POSDatabaseOpeningTest, SymbolicLinkIsRefused)
 {
