@@ -14,6 +14,7 @@
 #include "notifications/push_notification_settings.h"
 #include "pos_v3/database/pos_database_controller.h"
 #include "pos_v3/database/pos_database_open_failure_dialog.h"
+#include "pos_v3/database/pos_store_folder_lock.h"
 
 #include <QApplication>
 #include <QQmlApplicationEngine>
@@ -23,6 +24,24 @@
 #ifdef Q_OS_UNIX
 #include <unistd.h>
 #endif
+
+namespace {
+
+// Tells the user that another running instance uses this device's stores, until the window is closed.
+int refuseSecondInstance()
+{
+    makeLogger(QStringLiteral("AppEntry")).error(QStringLiteral("Another running instance holds the stores' folder."));
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    engine.setInitialProperties({{QStringLiteral("message"), AppLocalizations::text(QStringLiteral("pos_store_in_use"))},
+                                 {QStringLiteral("closeLabel"), AppLocalizations::text(QStringLiteral("close"))}});
+    engine.load(QUrl(QStringLiteral("qrc:/Vendora/pos_v3/database/POSStoreInUseWindow.qml")));
+    if (!engine.rootObjects().isEmpty())
+        QGuiApplication::exec();
+    return 1;
+}
+
+} // namespace
 
 int vendora_run(int argc, char *argv[])
 {
@@ -42,10 +61,17 @@ int vendora_run(int argc, char *argv[])
     AppLocalizations::instance().loadTranslations();
     AppLocalizations::instance().setInitialLocale(AppStorage(credentials));
     AppFonts::load();
+    // Two instances on the same stores would refuse each other's sales; the first one keeps them.
+    const POSStoreFolderLock storeLock;
+    if (!storeLock.isHeld())
+        return refuseSecondInstance();
     // The one service behind every dialog, sheet and toast; Main.qml hosts its views.
     AppDialogService dialogs(nullptr);
     POSDatabaseController::setOpenFailureHandler(
         [&dialogs](const QString &message) { POSDatabaseOpenFailureDialog::show(dialogs, message); });
+    POSDatabaseController::setUpgradeNoticeHandler([&dialogs](const QString &message) {
+        POSDatabaseOpenFailureDialog::show(dialogs, message, QStringLiteral("attention"));
+    });
     // A missing or broken settings file is shown at launch: without it the app could only look offline.
     const LoggerWithTag logger = makeLogger(QStringLiteral("AppEntry"));
     if (const auto problem = ServiceConfiguration::loadDeploymentSettings(DeploymentSettings::defaultFileName()))
@@ -64,5 +90,6 @@ int vendora_run(int argc, char *argv[])
     const int exitCode = QGuiApplication::exec();
     // The dialog service ends with this function; the database controllers must not reach it after.
     POSDatabaseController::setOpenFailureHandler({});
+    POSDatabaseController::setUpgradeNoticeHandler({});
     return exitCode;
 }

@@ -105,6 +105,16 @@ QString AppLocalizations::text(const QString &key)
     return instance().lookUp(key);
 }
 
+QString AppLocalizations::text(const QString &key, const QString &value)
+{
+    // The place-holder is filled by hand, never used as a format: the value may hold '%' itself.
+    QString filled = text(key);
+    const qsizetype placeHolder = filled.indexOf(QLatin1String("%s"));
+    if (placeHolder >= 0)
+        filled.replace(placeHolder, 2, value);
+    return filled;
+}
+
 std::optional<QString> AppLocalizations::valueOfLang(const QString &key)
 {
     const auto &tables = instance().m_translationsMap;

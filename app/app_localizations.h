@@ -43,6 +43,8 @@ public:
     [[nodiscard]] static bool isSelectedLanguageRTL();
     // The text of a key in the current language, else English, else the key itself.
     [[nodiscard]] static QString text(const QString &key);
+    // The same with its one printf-style place-holder ("%s") filled with the value.
+    [[nodiscard]] static QString text(const QString &key, const QString &value);
     // The Arabic text of a key whatever the current language (receipts print Arabic titles).
     [[nodiscard]] static std::optional<QString> valueOfLang(const QString &key);
 

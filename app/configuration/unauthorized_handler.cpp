@@ -59,11 +59,7 @@ QCoro::Task<> UnauthorizedHandler::showAccountDeletedDialog(const QString &willD
         // A stored date of another form is shown as it is: the user must still learn of the deletion.
         policy.m_logger.error(QStringLiteral("Deletion date of an unknown form: ") + willDeleteAt);
     }
-    // The translation holds one printf-style place-holder; it is filled by hand, never used as a format.
-    QString hint = AppLocalizations::text(QStringLiteral("account_deletion_on_hint"));
-    const qsizetype placeHolder = hint.indexOf(QLatin1String("%s"));
-    if (placeHolder >= 0)
-        hint.replace(placeHolder, 2, date);
+    const QString hint = AppLocalizations::text(QStringLiteral("account_deletion_on_hint"), date);
     co_await policy.m_presenter->showAccountDeletedDialog(hint, AppLocalizations::text(QStringLiteral("logged_out_msg")));
     policy.logout();
 }

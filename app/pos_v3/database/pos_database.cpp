@@ -43,46 +43,7 @@
 #include "daos/sales_tax_dao.h"
 #include "daos/unit_of_measurement_dao.h"
 #include "pos_dao.h"
-#include "pos_database_migration.h"
-#include "pos_schema.h"
-
-#include <sqlite3.h>
-
-#include <stdexcept>
-
-namespace {
-
-// Brings a freshly opened connection to the current schema, or throws with the file left as it was.
-void prepareSchema(SqlConnection &connection)
-{
-    const int version = connection.userVersion();
-    if (version == POSDatabase::schemaVersion)
-        return;
-    if (version > POSDatabase::schemaVersion || version < 0)
-        throw std::runtime_error("The database file has schema version " + std::to_string(version)
-                                 + ", which this version of the app cannot read. Update the app to open it.");
-
-    // Tables are rebuilt during an upgrade; foreign keys are checked once, before the commit.
-    connection.execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
-    connection.execute(QStringLiteral("BEGIN EXCLUSIVE"));
-    try {
-        if (version == 0)
-            POSSchema::create(connection);
-        else
-            POSDatabaseMigration::upgrade(connection, version);
-        if (connection.queryInteger(QStringLiteral("PRAGMA foreign_key_check")))
-            throw std::runtime_error("The upgraded database holds rows whose referenced row is missing.");
-        connection.setUserVersion(POSDatabase::schemaVersion);
-        connection.execute(QStringLiteral("COMMIT"));
-    } catch (...) {
-        connection.rollback();
-        connection.execute(QStringLiteral("PRAGMA foreign_keys = ON"));
-        throw;
-    }
-    connection.execute(QStringLiteral("PRAGMA foreign_keys = ON"));
-}
-
-} // namespace
+#include "pos_database_opening.h"
 
 POSDatabase::POSDatabase(QString path) : m_path(std::move(path))
 {
@@ -102,11 +63,15 @@ QCoro::Task<std::shared_ptr<POSDatabase>> POSDatabase::open(const QString &path)
 {
     std::shared_ptr<POSDatabase> database(new POSDatabase(path));
     co_await database->onWorker([database = database.get()] {
-        auto connection = std::make_unique<SqlConnection>(database->m_path);
-        prepareSchema(*connection);
-        // Only a file we accepted changes journal: a refused one stays as it was. A committed sale
-        // still survives power loss (FULL syncs the log at each commit), with one sync instead of several.
-        connection->executeScript(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL"));
+        using namespace POSDatabaseOpening;
+        const QString &path = database->m_path;
+        auto connection = connect(path);
+        refuseReadOnly(*connection, path);
+        refuseNewerVersion(*connection, path);
+        refuseDamaged(*connection, path);
+        database->m_upgradeReport = prepareSchema(*connection, path);
+        useDurableJournal(*connection);
+        connection->setCheckpointOnClose(true);
         database->m_connection = std::move(connection);
     });
     co_return database;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pos_database_opening.h"
 #include "sql_connection.h"
 
 #include <QCoroFuture>
@@ -66,6 +67,7 @@ public:
     static constexpr int schemaVersion = 15;
 
     // Opens or creates the file at schema version 15, upgrading an older one in one transaction.
+    // A file it cannot use safely is refused with a POSStoreOpenError and left as it was.
     static QCoro::Task<std::shared_ptr<POSDatabase>> open(const QString &path);
 
     ~POSDatabase();
@@ -73,6 +75,8 @@ public:
     POSDatabase &operator=(const POSDatabase &) = delete;
 
     [[nodiscard]] const QString &path() const { return m_path; }
+    // Set when this open upgraded an older file.
+    [[nodiscard]] const std::optional<POSUpgradeReport> &upgradeReport() const { return m_upgradeReport; }
 
     // Runs work on the worker thread with the connection; exceptions reach the awaiting caller.
     template<typename Work, typename Result = std::invoke_result_t<Work &, SqlConnection &>>
@@ -181,6 +185,7 @@ private:
     }
 
     QString m_path;
+    std::optional<POSUpgradeReport> m_upgradeReport;
     QThreadPool m_worker;
     std::unique_ptr<SqlConnection> m_connection;
     std::unordered_map<std::type_index, std::unique_ptr<POSDao>> m_daos;

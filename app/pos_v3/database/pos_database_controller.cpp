@@ -3,14 +3,17 @@
 #include "app_localizations.h"
 #include "daos/pos_master_data_load_state_dao.h"
 #include "logger_with_tag.h"
+#include "pos_store_open_error.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QFuture>
 #include <QPromise>
 #include <QStandardPaths>
+#include <QUrl>
 
-#include <optional>
+#include <algorithm>
+#include <map>
 #include <stdexcept>
 
 namespace {
@@ -30,13 +33,17 @@ struct OpenAttempt
     std::exception_ptr error;
 };
 
-// One open database for the whole process; the name is recorded only after a successful open.
+// One cached database for the whole process; the name is recorded only after a successful open.
+// Besides it, every database still held by someone (a repository made before a switch of
+// organisation) is found again by its path, so a file never gets a second connection.
 struct DatabaseCache
 {
     QString path;
     std::shared_ptr<POSDatabase> database;
-    std::shared_ptr<OpenAttempt> pending;
+    std::map<QString, std::weak_ptr<POSDatabase>> live;
+    std::map<QString, std::shared_ptr<OpenAttempt>> pending;
     POSDatabaseController::OpenFailureHandler onOpenFailure;
+    POSDatabaseController::UpgradeNoticeHandler onUpgradeNotice;
 };
 
 DatabaseCache &cache()
@@ -45,20 +52,32 @@ DatabaseCache &cache()
     return instance;
 }
 
-// The code becomes part of a file name: only letters, digits, '-', '_' and single dots, so it
-// can neither leave the folder nor name something the file system treats specially.
-std::optional<QString> organizationCodeProblem(const QString &code)
+// Codes of letters, digits, '-', '_' and single inner dots name their file as they are; any other
+// code is percent-encoded, dots included, so it can neither leave the folder nor name something the
+// file system treats specially, and never meets the name of a plain code (those have no '%').
+bool isPlainFileName(const QString &code)
 {
-    if (code.isEmpty())
-        return QStringLiteral("The organisation code is empty.");
     if (code.contains(QStringLiteral("..")) || code.startsWith(QLatin1Char('.')))
-        return QStringLiteral("The organisation code \"%1\" cannot name a database file.").arg(code);
-    for (const QChar character : code) {
-        if (!(character.isLetterOrNumber() || character == QLatin1Char('-') || character == QLatin1Char('_')
-              || character == QLatin1Char('.')))
-            return QStringLiteral("The organisation code \"%1\" cannot name a database file.").arg(code);
-    }
-    return std::nullopt;
+        return false;
+    return std::ranges::all_of(code, [](QChar character) {
+        return character.isLetterOrNumber() || character == QLatin1Char('-') || character == QLatin1Char('_')
+               || character == QLatin1Char('.');
+    });
+}
+
+QString fileNameOf(const QString &code)
+{
+    if (isPlainFileName(code))
+        return code;
+    return QString::fromLatin1(QUrl::toPercentEncoding(code, {}, ".~"));
+}
+
+// The text the user reads: a refusal the user can act on in the current language, else the failure's own text.
+QString userMessage(const std::exception &error)
+{
+    if (const auto *refusal = dynamic_cast<const POSStoreOpenError *>(&error))
+        return AppLocalizations::text(refusal->key(), refusal->value());
+    return QString::fromUtf8(error.what());
 }
 
 void reportOpenFailure(const QString &message)
@@ -68,6 +87,21 @@ void reportOpenFailure(const QString &message)
         cache().onOpenFailure(message);
 }
 
+void reportUpgrade(const POSUpgradeReport &report)
+{
+    logger().info(QStringLiteral("Upgraded the database from version %1; the old file is kept as %2")
+                      .arg(report.fromVersion)
+                      .arg(report.backupPath));
+    if (report.lostRows() == 0)
+        return;
+    for (auto table = report.losses.cbegin(); table != report.losses.cend(); ++table)
+        logger().error(QStringLiteral("The upgrade could not keep %1 rows of %2; they are in %3")
+                           .arg(table.value())
+                           .arg(table.key(), report.backupPath));
+    if (cache().onUpgradeNotice)
+        cache().onUpgradeNotice(AppLocalizations::text(QStringLiteral("pos_store_backup_kept"), report.backupPath));
+}
+
 QCoro::Task<> openInto(std::shared_ptr<OpenAttempt> attempt, std::shared_ptr<QPromise<void>> done)
 {
     auto &state = cache();
@@ -75,13 +109,17 @@ QCoro::Task<> openInto(std::shared_ptr<OpenAttempt> attempt, std::shared_ptr<QPr
         attempt->database = co_await POSDatabase::open(attempt->path);
         state.database = attempt->database;
         state.path = attempt->path;
+        state.live[attempt->path] = attempt->database;
+        if (const auto &report = attempt->database->upgradeReport())
+            reportUpgrade(*report);
     } catch (const std::exception &error) {
-        attempt->error = std::current_exception();
+        const QString message = userMessage(error);
+        logger().error(QString::fromUtf8(error.what()));
+        attempt->error = std::make_exception_ptr(std::runtime_error(message.toStdString()));
         state.database.reset();
-        reportOpenFailure(QString::fromUtf8(error.what()));
+        reportOpenFailure(message);
     }
-    if (state.pending == attempt)
-        state.pending.reset();
+    state.pending.erase(attempt->path);
     done->finish();
 }
 
@@ -94,7 +132,7 @@ POSDatabaseController::POSDatabaseController(QString organizationCode, QString f
 
 QString POSDatabaseController::dbName() const
 {
-    return QStringLiteral("POS-") + m_organizationCode + QStringLiteral(".db");
+    return QStringLiteral("POS-") + fileNameOf(m_organizationCode) + QStringLiteral(".db");
 }
 
 QString POSDatabaseController::databasePath() const
@@ -106,21 +144,28 @@ QString POSDatabaseController::databasePath() const
 
 QCoro::Task<std::shared_ptr<POSDatabase>> POSDatabaseController::database()
 {
-    if (const auto problem = organizationCodeProblem(m_organizationCode)) {
-        reportOpenFailure(*problem);
-        throw std::invalid_argument(problem->toStdString());
+    if (m_organizationCode.isEmpty()) {
+        const QString message = QStringLiteral("The organisation code is empty.");
+        reportOpenFailure(message);
+        throw std::invalid_argument(message.toStdString());
     }
     const QString path = databasePath();
     auto &state = cache();
     // QCoro moves from an lvalue given to co_return: hand out copies, never the cached pointer itself.
     if (state.database && state.path == path)
         co_return std::shared_ptr(state.database);
+    if (auto live = state.live[path].lock()) {
+        state.database = live;
+        state.path = path;
+        co_return live;
+    }
 
-    auto attempt = state.pending;
-    if (!attempt || attempt->path != path) {
+    auto attempt = state.pending[path];
+    if (!attempt) {
         const QString folder = QFileInfo(path).absolutePath();
         logger().info(QStringLiteral("POS V3 database directory: ") + folder);
         if (!QDir().mkpath(folder)) {
+            state.pending.erase(path);
             const QString message = QStringLiteral("The database folder %1 cannot be created.").arg(folder);
             reportOpenFailure(message);
             throw std::runtime_error(message.toStdString());
@@ -128,7 +173,7 @@ QCoro::Task<std::shared_ptr<POSDatabase>> POSDatabaseController::database()
         auto done = std::make_shared<QPromise<void>>();
         done->start();
         attempt = std::make_shared<OpenAttempt>(OpenAttempt{path, done->future(), nullptr, nullptr});
-        state.pending = attempt;
+        state.pending[path] = attempt;
         openInto(attempt, done);
     }
 
@@ -191,4 +236,9 @@ QString POSDatabaseController::languageKey()
 void POSDatabaseController::setOpenFailureHandler(OpenFailureHandler handler)
 {
     cache().onOpenFailure = std::move(handler);
+}
+
+void POSDatabaseController::setUpgradeNoticeHandler(UpgradeNoticeHandler handler)
+{
+    cache().onUpgradeNotice = std::move(handler);
 }

@@ -17,13 +17,15 @@
 class PosMasterDataLoadStateDao;
 
 // The point-of-sale module's way into the organisation's database: it names the file, opens it at
-// schema version 15 once per process (however many callers ask at the same time), keeps it in a
-// process-wide cache and hands out what is built over it.
+// schema version 15 once per process (however many callers ask at the same time, and again only
+// once nothing holds the earlier open), keeps it in a process-wide cache and hands out what is
+// built over it.
 class POSDatabaseController
 {
 public:
     // Shows the open-failure dialog with the failure's text; the app wires it to its dialog service.
     using OpenFailureHandler = std::function<void(const QString &message)>;
+    using UpgradeNoticeHandler = OpenFailureHandler;
 
     // The folder defaults to the application-support folder.
     explicit POSDatabaseController(QString organizationCode, QString folder = {});
@@ -50,6 +52,8 @@ public:
     [[nodiscard]] static QString languageKey();
 
     static void setOpenFailureHandler(OpenFailureHandler handler);
+    // Tells the user that an upgrade left rows it could not keep in the backup copy it names.
+    static void setUpgradeNoticeHandler(UpgradeNoticeHandler handler);
 
 private:
     QString m_organizationCode;

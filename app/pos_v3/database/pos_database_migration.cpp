@@ -64,7 +64,8 @@ QString quoted(const QString &identifier)
 }
 
 // Copies the kept rows column by column: columns the old table lacks take their default, or NULL.
-void copyRows(SqlConnection &connection, const TillTable &table)
+// A row the new schema refuses (a NULL where a value is now required) is left behind; answers how many.
+qint64 copyRows(SqlConnection &connection, const TillTable &table)
 {
     const QString source = oldName(table.name);
     const QStringList oldColumns = columnsOf(connection, source);
@@ -79,18 +80,28 @@ void copyRows(SqlConnection &connection, const TillTable &table)
             values << table.defaultsOfNewColumns.value(column);
         }
     }
-    connection.execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
-                           .arg(quoted(table.name), targets.join(QLatin1Char(',')), values.join(QLatin1Char(',')),
-                                quoted(source)));
+    const int copied = connection.execute(QStringLiteral("INSERT OR IGNORE INTO %1 (%2) SELECT %3 FROM %4")
+                                              .arg(quoted(table.name), targets.join(QLatin1Char(',')),
+                                                   values.join(QLatin1Char(',')), quoted(source)));
     // Keys handed out once are never handed out again, as before the upgrade.
     connection.execute(QStringLiteral("UPDATE sqlite_sequence SET seq = (SELECT seq FROM sqlite_sequence WHERE name = ?2) "
                                       "WHERE name = ?1 AND seq < (SELECT seq FROM sqlite_sequence WHERE name = ?2)"),
                        {table.name, source});
+    return *connection.queryInteger(QStringLiteral("SELECT count(*) FROM %1").arg(quoted(source))) - copied;
+}
+
+// Removes kept rows whose parent row was not kept or never existed (a payment of a missing sale);
+// answers how many. Only leaf rows refer to others, so this leaves no new orphan behind.
+qint64 dropOrphans(SqlConnection &connection, const TillTable &table)
+{
+    return connection.execute(QStringLiteral("DELETE FROM %1 WHERE rowid IN (SELECT rowid FROM pragma_foreign_key_check(?1))")
+                                  .arg(quoted(table.name)),
+                              {table.name});
 }
 
 } // namespace
 
-void POSDatabaseMigration::upgrade(SqlConnection &connection, int fromVersion)
+POSUpgradeLosses POSDatabaseMigration::upgrade(SqlConnection &connection, int fromVersion)
 {
     if (fromVersion < 1 || fromVersion >= POSDatabase::schemaVersion)
         throw std::runtime_error("There is no migration supplied to update the database to the current version. "
@@ -119,10 +130,18 @@ void POSDatabaseMigration::upgrade(SqlConnection &connection, int fromVersion)
     }
 
     POSSchema::create(connection);
-    for (const TillTable &table : kept)
-        copyRows(connection, table);
+    POSUpgradeLosses losses;
+    for (const TillTable &table : kept) {
+        if (const qint64 left = copyRows(connection, table))
+            losses[table.name] += left;
+    }
     for (const TillTable &table : kept) {
         connection.execute(QStringLiteral("DROP TABLE %1").arg(quoted(oldName(table.name))));
         connection.execute(QStringLiteral("DELETE FROM sqlite_sequence WHERE name = ?1"), {oldName(table.name)});
     }
+    for (const TillTable &table : kept) {
+        if (const qint64 orphans = dropOrphans(connection, table))
+            losses[table.name] += orphans;
+    }
+    return losses;
 }

@@ -8,9 +8,9 @@
 
 namespace {
 
-QCoro::Task<> showAndForget(AppDialogService &dialogs, QString message)
+QCoro::Task<> showAndForget(AppDialogService &dialogs, QString message, QString titleKey)
 {
-    const QVariantMap properties{{QStringLiteral("title"), AppLocalizations::text(QStringLiteral("error"))},
+    const QVariantMap properties{{QStringLiteral("title"), AppLocalizations::text(titleKey)},
                                  {QStringLiteral("message"), message},
                                  {QStringLiteral("closeLabel"), AppLocalizations::text(QStringLiteral("close"))}};
     co_await dialogs.showDialog(QUrl(QStringLiteral("qrc:/Vendora/pos_v3/database/POSDatabaseOpenFailureDialog.qml")),
@@ -19,7 +19,7 @@ QCoro::Task<> showAndForget(AppDialogService &dialogs, QString message)
 
 } // namespace
 
-void POSDatabaseOpenFailureDialog::show(AppDialogService &dialogs, const QString &message)
+void POSDatabaseOpenFailureDialog::show(AppDialogService &dialogs, const QString &message, const QString &titleKey)
 {
-    startDetached(showAndForget(dialogs, message), makeLogger(QStringLiteral("POS Database Controller")));
+    startDetached(showAndForget(dialogs, message, titleKey), makeLogger(QStringLiteral("POS Database Controller")));
 }

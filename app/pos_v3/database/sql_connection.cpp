@@ -20,7 +20,7 @@ void SqlValue::bindTo(SQLite::Statement &statement, int index) const
 }
 
 SqlConnection::SqlConnection(const QString &path)
-    : m_database(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE)
+    : m_database(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOFOLLOW, busyTimeoutMs)
 {
     // Enforced on every connection; the setting belongs to the connection, not to the file.
     m_database.exec("PRAGMA foreign_keys = ON");
@@ -148,6 +148,16 @@ void SqlConnection::rollback()
     // A failed statement may already have ended the transaction.
     if (inTransaction())
         m_database.exec("ROLLBACK");
+}
+
+bool SqlConnection::isReadOnly()
+{
+    return sqlite3_db_readonly(m_database.getHandle(), "main") == 1;
+}
+
+void SqlConnection::setCheckpointOnClose(bool enabled)
+{
+    sqlite3_db_config(m_database.getHandle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, enabled ? 0 : 1, nullptr);
 }
 
 int SqlConnection::userVersion()

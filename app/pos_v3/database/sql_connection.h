@@ -46,6 +46,10 @@ private:
 class SqlConnection
 {
 public:
+    // How long a statement waits for a lock held by another connection before it gives up.
+    static constexpr int busyTimeoutMs = 5000;
+
+    // Opens or creates the file; a path that is a symbolic link is not followed.
     explicit SqlConnection(const QString &path);
 
     [[nodiscard]] SQLite::Database &handle() { return m_database; }
@@ -122,6 +126,11 @@ public:
 
     [[nodiscard]] bool inTransaction();
     void rollback();
+
+    // True when SQLite could open the file for reading only (its permissions, its medium).
+    [[nodiscard]] bool isReadOnly();
+    // Off while a file is being checked: closing then leaves the file and its write-ahead log as they are.
+    void setCheckpointOnClose(bool enabled);
 
     [[nodiscard]] int userVersion();
     void setUserVersion(int version);

@@ -1,11 +1,15 @@
+#include "app_localizations.h"
+#include "pos_sample_sale.h"
 #include "pos_v3/database/pos_database_controller.h"
+#include "sqlite_file.h"
 #include "support/await.h"
 
 #include <gtest/gtest.h>
 
-#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <sqlite3.h>
 
@@ -19,13 +23,6 @@ QCoro::Task<std::pair<std::shared_ptr<POSDatabase>, std::shared_ptr<POSDatabase>
     auto databaseA = co_await std::move(a);
     auto databaseB = co_await std::move(b);
     co_return std::pair{databaseA, databaseB};
-}
-
-QByteArray fileHash(const QString &path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
 }
 
 class POSDatabaseControllerTest : public ::testing::Test
@@ -66,41 +63,96 @@ TEST_F(POSDatabaseControllerTest, AnotherOrganisationGetsItsOwnFile)
     auto beta = await(controller(QStringLiteral("beta")).database());
     EXPECT_NE(acme, beta);
     EXPECT_TRUE(QFile::exists(m_dir.filePath(QStringLiteral("POS-beta.db"))));
-    // The cache holds one database: going back opens the first file again.
-    auto acmeAgain = await(controller(QStringLiteral("acme")).database());
-    EXPECT_NE(acmeAgain, acme);
-    EXPECT_EQ(acmeAgain->path(), acme->path());
+    // Going back while the first database is still held takes that one again: one connection per file.
+    EXPECT_EQ(await(controller(QStringLiteral("acme")).database()), acme);
+    const QString acmePath = acme->path();
+    acme.reset();
+    beta = await(controller(QStringLiteral("beta")).database());
+    EXPECT_EQ(await(controller(QStringLiteral("acme")).database())->path(), acmePath);
 }
 
-TEST_F(POSDatabaseControllerTest, RefusesCodesThatCouldLeaveTheFolder)
+// Codes safe as file names keep them; any other code is encoded into a name that stays in the folder.
+TEST_F(POSDatabaseControllerTest, EveryCodeNamesAFileInTheFolder)
 {
-    for (const QString &code : {QString(), QStringLiteral(".."), QStringLiteral("../acme"), QStringLiteral("a/b"),
-                               QStringLiteral("a\\b"), QStringLiteral("c:acme"), QStringLiteral(".hidden"),
-                               QStringLiteral("acme\n"), QStringLiteral("ac*me"), QStringLiteral("ac me")}) {
+    const QList<std::pair<QString, QString>> cases = {
+        {"acme", "POS-acme.db"},
+        {"Al-Nour_2.eg", "POS-al-nour_2.eg.db"},
+        {"صيدلية", "POS-صيدلية.db"},
+        {"ac me", "POS-ac%20me.db"},
+        {"ac*me", "POS-ac%2Ame.db"},
+        {"a.b c", "POS-a%2Eb%20c.db"},
+        {"..", "POS-%2E%2E.db"},
+        {"../acme", "POS-%2E%2E%2Facme.db"},
+        {"a/b", "POS-a%2Fb.db"},
+        {"a\\b", "POS-a%5Cb.db"},
+        {"c:acme", "POS-c%3Aacme.db"},
+        {".hidden", "POS-%2Ehidden.db"},
+        {"acme\n", "POS-acme%0A.db"},
+        {"50%", "POS-50%25.db"},
+    };
+    for (const auto &[code, fileName] : cases) {
         SCOPED_TRACE(code.toStdString());
-        const auto error = awaitFailure(controller(code).database());
-        ASSERT_TRUE(error.has_value());
-        EXPECT_NE(error->find("organisation code"), std::string::npos);
+        auto organisation = controller(code);
+        EXPECT_EQ(organisation.dbName(), fileName);
+        EXPECT_EQ(await(organisation.database())->path(), m_dir.filePath(fileName));
     }
-    EXPECT_EQ(m_failures.size(), 10);
-    EXPECT_TRUE(QDir(m_dir.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(QDir(m_dir.path()).entryList({QStringLiteral("*.db")}, QDir::Files).size(), cases.size());
+    EXPECT_TRUE(m_failures.isEmpty());
+
+    EXPECT_TRUE(awaitFailure(controller(QString()).database()).has_value());
+    EXPECT_EQ(m_failures.size(), 1);
 }
 
-TEST_F(POSDatabaseControllerTest, NewerFileIsRefusedAndLeftUntouched)
+// Repositories made before a switch of organisation (or a failed open of another one) and those
+// made after it write to the same file at the same time: none of the sales may be refused.
+class POSDatabaseSwitchTest : public POSDatabaseControllerTest, public ::testing::WithParamInterface<bool>
 {
-    const QString path = m_dir.filePath(QStringLiteral("POS-acme.db"));
-    sqlite3 *handle = nullptr;
-    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &handle), SQLITE_OK);
-    sqlite3_exec(handle, "CREATE TABLE Future (x); INSERT INTO Future VALUES (1); PRAGMA user_version = 16;", nullptr,
-                 nullptr, nullptr);
-    sqlite3_close(handle);
-    const QByteArray before = fileHash(path);
+};
 
-    const auto error = awaitFailure(controller(QStringLiteral("acme")).database());
-    ASSERT_TRUE(error.has_value());
-    EXPECT_NE(error->find("schema version 16"), std::string::npos);
-    ASSERT_EQ(m_failures.size(), 1);
-    EXPECT_EQ(fileHash(path), before);
+TEST_P(POSDatabaseSwitchTest, ConcurrentSalesAfterSwitchingBackAreAllStored)
+{
+    AppLocalizations::instance().setCurrentLanguage(QStringLiteral("en"));
+    const bool otherOpenFails = GetParam();
+    auto before = await(controller(QStringLiteral("acme")).getPOSTransactionRepository());
+    if (otherOpenFails) {
+        SqliteFile::run(m_dir.filePath(QStringLiteral("POS-beta.db")), QStringLiteral("PRAGMA user_version = 99;"));
+        EXPECT_TRUE(awaitFailure(controller(QStringLiteral("beta")).database()).has_value());
+    } else {
+        await(controller(QStringLiteral("beta")).database());
+    }
+    auto after = await(controller(QStringLiteral("acme")).getPOSTransactionRepository());
+
+    constexpr int salesPerRepository = 200;
+    std::vector<POSTransaction> sales;
+    for (int number = 0; number < 2 * salesPerRepository; ++number)
+        sales.push_back(sampleSale(number + 1));
+    std::vector<QCoro::Task<bool>> writes;
+    for (int number = 0; number < 2 * salesPerRepository; ++number)
+        writes.push_back((number % 2 ? after : before)->createTransaction(sales[std::size_t(number)]));
+    // Every write is awaited even when one fails, so the count says how many were refused.
+    int stored = 0;
+    for (auto &write : writes)
+        stored += awaitFailure(std::move(write)).has_value() ? 0 : 1;
+    EXPECT_EQ(stored, 2 * salesPerRepository);
+    EXPECT_EQ(SqliteFile::value(m_dir.filePath(QStringLiteral("POS-acme.db")), "SELECT count(*) FROM POSTransactionEntity"),
+              QString::number(2 * salesPerRepository));
+}
+
+INSTANTIATE_TEST_SUITE_P(ByOpeningAnotherOrganisationOrFailingTo, POSDatabaseSwitchTest, ::testing::Bool());
+
+// Another program holding the write lock for a moment delays a sale; it does not refuse it.
+TEST_F(POSDatabaseControllerTest, SaleWaitsForALockHeldElsewhere)
+{
+    AppLocalizations::instance().setCurrentLanguage(QStringLiteral("en"));
+    auto repository = await(controller(QStringLiteral("acme")).getPOSTransactionRepository());
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open(m_dir.filePath(QStringLiteral("POS-acme.db")).toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    QTimer::singleShot(300, [other] { sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr); });
+
+    POSTransaction sale = sampleSale(1);
+    EXPECT_TRUE(await(repository->createTransaction(sale)));
+    sqlite3_close(other);
 }
 
 } // namespace

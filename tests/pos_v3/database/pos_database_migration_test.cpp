@@ -1,19 +1,17 @@
+#include "app_localizations.h"
 #include "pos_v3/database/entities/pos_transaction_entity.h"
 #include "pos_v3/database/pos_database_controller.h"
+#include "sqlite_file.h"
 #include "support/await.h"
 
 #include <gtest/gtest.h>
 
-#include <QCryptographicHash>
-#include <QFile>
 #include <QTemporaryDir>
-
-#include <sqlite3.h>
 
 namespace {
 
-using Row = QMap<QString, QString>;
-const QString kNull = QStringLiteral("<NULL>");
+using SqliteFile::Row;
+using SqliteFile::rows;
 
 // The schema each older version gave a new file, as far as this test needs it: the till's tables
 // with the columns they had then, and master-data tables in their old shapes.
@@ -82,39 +80,6 @@ QString tillRows(int version)
     return sql.join(";\n") + ";";
 }
 
-void runSql(const QString &path, const QString &sql)
-{
-    sqlite3 *handle = nullptr;
-    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &handle), SQLITE_OK);
-    char *error = nullptr;
-    const int result = sqlite3_exec(handle, sql.toUtf8().constData(), nullptr, nullptr, &error);
-    const std::string message = error ? error : "";
-    sqlite3_free(error);
-    sqlite3_close(handle);
-    ASSERT_EQ(result, SQLITE_OK) << message;
-}
-
-std::vector<Row> readRows(const QString &path, const QString &sql)
-{
-    sqlite3 *handle = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &handle);
-    sqlite3_stmt *statement = nullptr;
-    std::vector<Row> rows;
-    if (sqlite3_prepare_v2(handle, sql.toUtf8().constData(), -1, &statement, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            Row row;
-            for (int i = 0; i < sqlite3_column_count(statement); ++i) {
-                const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, i));
-                row.insert(QString::fromUtf8(sqlite3_column_name(statement, i)), text ? QString::fromUtf8(text) : kNull);
-            }
-            rows.push_back(row);
-        }
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(handle);
-    return rows;
-}
-
 const QStringList kTillTables = {"POSShiftEntity", "POSShiftAmountEntity", "POSTransactionEntity",
                                  "POSTransactionItemEntity", "POSPaymentEntity", "POSTranslationEntity",
                                  "POSPaymentEntryEntity"};
@@ -123,13 +88,6 @@ QString tillQuery(const QString &table, int version)
 {
     const QString source = table == "POSTransactionItemEntity" && version < 6 ? "POSItemEntity" : table;
     return QString("SELECT * FROM %1 ORDER BY 1, 2").arg(source);
-}
-
-QByteArray fileHash(const QString &path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
 }
 
 const QString kSchemaQuery =
@@ -147,36 +105,39 @@ TEST_P(POSDatabaseMigrationTest, OlderFileReachesTheNewSchemaAndKeepsTheTillRows
 {
     const int version = GetParam();
     await(POSDatabaseController("fresh", m_dir.path()).database());
-    const auto newSchema = readRows(path("fresh"), kSchemaQuery);
+    const auto newSchema = rows(path("fresh"), kSchemaQuery);
 
     const QString file = path("old");
-    runSql(file, oldSchema(version) + tillRows(version) + QString("PRAGMA user_version = %1;").arg(version));
+    SqliteFile::run(file, oldSchema(version) + tillRows(version) + QString("PRAGMA user_version = %1;").arg(version));
     std::map<QString, std::vector<Row>> before;
     for (const QString &table : kTillTables)
-        before[table] = readRows(file, tillQuery(table, version));
+        before[table] = rows(file, tillQuery(table, version));
 
     auto database = await(POSDatabaseController("old", m_dir.path()).database());
     ASSERT_TRUE(database);
+    ASSERT_TRUE(database->upgradeReport().has_value());
+    EXPECT_EQ(database->upgradeReport()->lostRows(), 0);
+    EXPECT_EQ(SqliteFile::value(database->upgradeReport()->backupPath, "PRAGMA user_version"), QString::number(version));
 
     ASSERT_EQ(newSchema.size(), 74u);
-    EXPECT_EQ(readRows(file, kSchemaQuery), newSchema);
-    EXPECT_EQ(readRows(file, "PRAGMA user_version").front().first(), "15");
-    EXPECT_TRUE(readRows(file, "PRAGMA foreign_key_check").empty());
+    EXPECT_EQ(rows(file, kSchemaQuery), newSchema);
+    EXPECT_EQ(rows(file, "PRAGMA user_version").front().first(), "15");
+    EXPECT_TRUE(rows(file, "PRAGMA foreign_key_check").empty());
     for (const QString &table : kTillTables) {
         SCOPED_TRACE(table.toStdString());
-        const auto after = readRows(file, tillQuery(table, 15));
+        const auto after = rows(file, tillQuery(table, 15));
         ASSERT_EQ(after.size(), before[table].size());
         for (std::size_t i = 0; i < after.size(); ++i) {
             for (auto cell = before[table][i].cbegin(); cell != before[table][i].cend(); ++cell)
                 EXPECT_EQ(after[i].value(cell.key()), cell.value()) << cell.key().toStdString();
         }
     }
-    const auto sales = readRows(file, tillQuery("POSTransactionEntity", 15));
+    const auto sales = rows(file, tillQuery("POSTransactionEntity", 15));
     EXPECT_EQ(sales.front().value("transactionType"), "Sales");
     EXPECT_EQ(sales.front().value("grandTotalDiscountValue"), "0.0");
-    EXPECT_EQ(readRows(file, "SELECT seq FROM sqlite_sequence WHERE name = 'POSTransactionEntity'").front().first(), "40");
+    EXPECT_EQ(rows(file, "SELECT seq FROM sqlite_sequence WHERE name = 'POSTransactionEntity'").front().first(), "40");
     for (const char *masterData : {"POSCustomerPhoneEntity", "PosMasterDataLoadStateEntity", "POSItemBatchEntity"})
-        EXPECT_EQ(readRows(file, QString("SELECT count(*) FROM %1").arg(masterData)).front().first(), "0");
+        EXPECT_EQ(rows(file, QString("SELECT count(*) FROM %1").arg(masterData)).front().first(), "0");
 
     // The store reads the kept sales through its entities.
     const auto stored = await(database->run([](SqlConnection &connection) {
@@ -189,19 +150,39 @@ TEST_P(POSDatabaseMigrationTest, OlderFileReachesTheNewSchemaAndKeepsTheTillRows
 
 INSTANTIATE_TEST_SUITE_P(EveryOlderVersion, POSDatabaseMigrationTest, ::testing::Range(1, 15));
 
-TEST(POSDatabaseMigration, FailedUpgradeLeavesTheFileAsItWas)
+// Rows the new schema refuses never lock the till out: they stay in the copy of the old file.
+TEST(POSDatabaseMigration, RowsThatCannotBeKeptStayInTheBackupAndTheFileOpens)
 {
+    AppLocalizations::instance().loadTranslations();
+    AppLocalizations::instance().setCurrentLanguage("en");
+    QStringList notices;
+    POSDatabaseController::setUpgradeNoticeHandler([&notices](const QString &message) { notices << message; });
     QTemporaryDir dir;
     const QString file = dir.filePath("POS-broken.db");
-    // A payment whose sale is gone: the upgraded file would break its foreign key.
-    runSql(file, oldSchema(10) + tillRows(10) + "INSERT INTO POSPaymentEntity VALUES (9, 99, 'Cash', 1);"
-                     + "PRAGMA user_version = 10;");
-    const QByteArray before = fileHash(file);
+    // That version let a sale go without a customer; version 15 requires one.
+    const QString schema = oldSchema(10).replace("customerId TEXT NOT NULL, grandTotal", "customerId TEXT, grandTotal");
+    SqliteFile::run(file, schema + tillRows(10)
+                              + "INSERT INTO POSTransactionEntity (dbTransactionId, shiftId, userId, deviceId, customerId, grandTotal, changeAmount, currency, timestamp, forceOnline) "
+                                "VALUES (3, 'SHIFT-1', 'cashier', 'dev-1', NULL, 5, 0, 'EGP', '2024-05-01T12:00:00.000Z', 0);"
+                                "INSERT INTO POSTransactionItemEntity (dbItemId, dbTransactionId, lineNumber, id, title, quantity, untaxedPrice, priceListRate, discountValue, taxPercent) "
+                                "VALUES (4, 3, 1, 'ITEM-1', 'Aspirin', 1, 5, 5, 0, 0);"
+                                "INSERT INTO POSPaymentEntity VALUES (4, 3, 'Cash', 5), (9, 99, 'Cash', 1);"
+                                "PRAGMA user_version = 10;");
 
-    const auto error = awaitFailure(POSDatabaseController("broken", dir.path()).database());
-    ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(fileHash(file), before);
-    EXPECT_EQ(readRows(file, "PRAGMA user_version").front().first(), "10");
+    auto database = await(POSDatabaseController("broken", dir.path()).database());
+    POSDatabaseController::setUpgradeNoticeHandler({});
+
+    ASSERT_TRUE(database->upgradeReport().has_value());
+    const POSUpgradeReport &report = *database->upgradeReport();
+    EXPECT_EQ(report.losses, (POSUpgradeLosses{{"POSTransactionEntity", 1}, {"POSTransactionItemEntity", 1}, {"POSPaymentEntity", 2}}));
+    EXPECT_EQ(SqliteFile::value(file, "SELECT group_concat(dbTransactionId) FROM POSTransactionEntity"), "1,2");
+    EXPECT_EQ(SqliteFile::value(file, "SELECT group_concat(dbPaymentId) FROM POSPaymentEntity"), "1,2,3");
+    // The copy holds the old file whole, the rows left out included.
+    EXPECT_TRUE(report.backupPath.startsWith(dir.filePath("POS-broken-v10-backup-")));
+    EXPECT_EQ(SqliteFile::value(report.backupPath, "PRAGMA user_version"), "10");
+    EXPECT_EQ(SqliteFile::value(report.backupPath, "SELECT group_concat(dbPaymentId) FROM POSPaymentEntity"), "1,2,3,4,9");
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices.front().contains(report.backupPath));
 }
 
 } // namespace

@@ -27,3 +27,18 @@ TEST(POSDatabaseOpenFailureDialog, ShowsTheFailureUnderTheErrorTitleWithACloseBu
     dialogs.closeTopmost();
     EXPECT_EQ(surfaces.rowCount(), 0);
 }
+
+TEST(POSDatabaseOpenFailureDialog, UpgradeNoticeComesUnderItsOwnTitle)
+{
+    AppLocalizations::instance().loadTranslations();
+    AppLocalizations::instance().setCurrentLanguage(QStringLiteral("en"));
+    AppDialogService dialogs(nullptr);
+
+    POSDatabaseOpenFailureDialog::show(dialogs, QStringLiteral("A copy was kept."), QStringLiteral("attention"));
+
+    AppSurfaceModel &surfaces = *dialogs.surfaces();
+    ASSERT_EQ(surfaces.rowCount(), 1);
+    const QVariantMap options = surfaces.data(surfaces.index(0), AppSurfaceModel::OptionsRole).toMap();
+    EXPECT_EQ(options.value(QStringLiteral("properties")).toMap().value(QStringLiteral("title")), QStringLiteral("Attention"));
+    dialogs.closeTopmost();
+}
