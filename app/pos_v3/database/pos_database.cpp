@@ -44,6 +44,7 @@
 #include "daos/unit_of_measurement_dao.h"
 #include "pos_dao.h"
 #include "pos_database_migration.h"
+#include "pos_query_indexes.h"
 #include "pos_schema.h"
 
 #include <sqlite3.h>
@@ -104,6 +105,7 @@ QCoro::Task<std::shared_ptr<POSDatabase>> POSDatabase::open(const QString &path)
     co_await database->onWorker([database = database.get()] {
         auto connection = std::make_unique<SqlConnection>(database->m_path);
         prepareSchema(*connection);
+        POSQueryIndexes::ensureQueryIndexes(*connection);
         // Only a file we accepted changes journal: a refused one stays as it was. A committed sale
         // still survives power loss (FULL syncs the log at each commit), with one sync instead of several.
         connection->executeScript(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL"));

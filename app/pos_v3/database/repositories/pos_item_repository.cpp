@@ -11,6 +11,7 @@
 #include "pos_v3/database/daos/pos_item_unit_of_measurement_dao.h"
 #include "pos_v3/database/list_to_map.h"
 #include "pos_v3/database/pos_item_rows.h"
+#include "pos_v3/database/search_input.h"
 
 #include <ranges>
 #include <stdexcept>
@@ -24,13 +25,148 @@ struct ItemSearch
     SqlParams params;
 };
 
+// Where each column of the item view comes from. The view holds one row per combination of an item's
+// batches, serials, barcodes and ingredients; the search looks for items instead, table by table.
+enum class Source { Item, Batch, Serial, Barcode, Ingredient };
+
+struct ViewColumn
+{
+    const char *name;
+    Source source;
+    const char *column;
+};
+
+constexpr ViewColumn viewColumns[] = {
+    {"id", Source::Item, "itemCode"},
+    {"title", Source::Item, "itemTitle"},
+    {"quantity", Source::Item, "quantity"},
+    {"description", Source::Item, "description"},
+    {"batchNumber", Source::Batch, "batchId"},
+    {"itemGroupId", Source::Item, "itemGroupId"},
+    {"serialNumber", Source::Serial, "serialNumber"},
+    {"drugActiveIngredient", Source::Ingredient, "drugActiveIngredient"},
+    {"status", Source::Serial, "status"},
+    {"expiryDate", Source::Batch, "expiryDate"},
+    {"barcode", Source::Barcode, "barcode"},
+};
+
+struct ChildTable
+{
+    Source source;
+    const char *table;
+    // The view's test on this table's rows; an item without such rows passes it.
+    const char *passes;
+};
+
+constexpr ChildTable childTables[] = {
+    {Source::Batch, "POSItemBatchEntity", "(t.expiryDate IS NULL OR t.expiryDate >= Date())"},
+    {Source::Serial, "POSItemSerialEntity", "(t.status = 'Active' OR t.status IS NULL)"},
+    {Source::Barcode, "POSItemBarcodeEntity", nullptr},
+    {Source::Ingredient, "POSDrugItemActiveIngredientEntity", nullptr},
+};
+
+const ViewColumn &viewColumn(const QString &name)
+{
+    for (const ViewColumn &column : viewColumns) {
+        if (name == QLatin1String(column.name))
+            return column;
+    }
+    throw std::invalid_argument("The item search cannot filter on \"" + name.toStdString() + "\".");
+}
+
+// One filter's test on an expression: a substring of any letter case; in advanced mode an empty
+// value also lets an absent one through.
+QString filterMatch(const QString &expression, const QString &placeholder, bool advanced, bool emptyValue)
+{
+    const QString match = QStringLiteral("%1 LIKE '%' || %2 || '%' ESCAPE '\\'").arg(expression, placeholder);
+    return advanced && emptyValue ? QStringLiteral("(%1 OR %2 IS NULL)").arg(match, expression) : match;
+}
+
+struct BoundFilter
+{
+    const ViewColumn *column;
+    QString placeholder;
+    bool emptyValue;
+};
+
+QString joined(const QStringList &parts, bool advanced)
+{
+    return parts.join(advanced ? QStringLiteral(" AND ") : QStringLiteral(" OR "));
+}
+
+// The item codes of the page. Item rows are read in code order; a child table's test is one lookup of
+// the item's rows, or, for a filter, one pass over that table whose item codes are kept for the page.
+// An item has a view row satisfying every condition exactly when it passes these, table by table:
+// the view pairs every batch with every serial, barcode and ingredient of the item.
+QString pageOfItemCodes(const QList<BoundFilter> &filters, bool advanced, const QString &groups, bool hideUnavailableItems,
+                        const QString &pageSize, const QString &offset)
+{
+    QStringList conditions{QStringLiteral("i.itemGroupId IN (%1)").arg(groups)};
+    if (hideUnavailableItems)
+        conditions << QStringLiteral("i.quantity > 0.0");
+
+    const auto matches = [&](Source source, const QString &prefix) {
+        QStringList parts;
+        for (const BoundFilter &filter : filters) {
+            if (filter.column->source == source)
+                parts << filterMatch(prefix.isNull() ? QStringLiteral("NULL") : prefix + QLatin1String(filter.column->column),
+                                     filter.placeholder, advanced, filter.emptyValue);
+        }
+        return parts;
+    };
+    const auto rowsOf = [](const ChildTable &child, const QString &test) {
+        return QStringLiteral("SELECT 1 FROM `%1` AS t WHERE t.itemCode = i.itemCode%2")
+            .arg(QLatin1String(child.table), test.isEmpty() ? QString() : QStringLiteral(" AND ") + test);
+    };
+    const auto passing = [&](const ChildTable &child) {
+        return QStringLiteral("(EXISTS (%1) OR NOT EXISTS (%2))").arg(rowsOf(child, QLatin1String(child.passes)), rowsOf(child, {}));
+    };
+
+    const QStringList itemMatches = matches(Source::Item, QStringLiteral("i."));
+    if (!advanced && !filters.isEmpty()) {
+        // Any filter: the item's own columns, or one row of a child table that passes its test.
+        QStringList any = itemMatches;
+        QStringList childCodes;
+        for (const ChildTable &child : childTables) {
+            const QStringList childMatches = matches(child.source, QStringLiteral("t."));
+            if (childMatches.isEmpty())
+                continue;
+            const QString test = QLatin1Char('(') + joined(childMatches, false) + QLatin1Char(')');
+            childCodes << QStringLiteral("SELECT t.itemCode FROM `%1` AS t WHERE %2")
+                              .arg(QLatin1String(child.table),
+                                   child.passes ? QLatin1String(child.passes) + QStringLiteral(" AND ") + test : test);
+        }
+        if (!childCodes.isEmpty())
+            any << QStringLiteral("i.itemCode IN (%1)").arg(childCodes.join(QStringLiteral(" UNION ALL ")));
+        conditions << QLatin1Char('(') + joined(any, false) + QLatin1Char(')');
+    } else {
+        conditions += itemMatches;
+    }
+
+    for (const ChildTable &child : childTables) {
+        const QStringList childMatches = advanced ? matches(child.source, QStringLiteral("t.")) : QStringList();
+        if (childMatches.isEmpty()) {
+            if (child.passes)
+                conditions << passing(child);
+            continue;
+        }
+        // Every filter on one row of the table that passes its test; with no rows, every filter on
+        // absent values (a missing batch or serial passes the expiry and status tests).
+        QStringList test = childMatches;
+        if (child.passes)
+            test.prepend(QLatin1String(child.passes));
+        conditions << QStringLiteral("(i.itemCode IN (SELECT t.itemCode FROM `%1` AS t WHERE %2) OR (%3 AND NOT EXISTS (%4)))")
+                          .arg(QLatin1String(child.table), test.join(QStringLiteral(" AND ")),
+                               matches(child.source, QString()).join(QStringLiteral(" AND ")), rowsOf(child, {}));
+    }
+    return QStringLiteral("SELECT i.itemCode FROM POSItemEntity AS i WHERE %1 ORDER BY i.itemCode LIMIT %2 OFFSET %3")
+        .arg(conditions.join(QStringLiteral(" AND ")), pageSize, offset);
+}
+
 ItemSearch itemSearch(int pageSize, const QList<Filter> &filters, bool hideUnavailableItems, int offset,
                       const QList<LocalizedObject> &itemGroups, const QString &searchMode)
 {
-    for (const Filter &filter : filters) {
-        if (!POSItemRepository::searchableColumns().contains(filter.column))
-            throw std::invalid_argument("The item search cannot filter on \"" + filter.column.toStdString() + "\".");
-    }
+    SearchInput::checkPaging(pageSize, offset);
     const bool advanced = searchMode == POSItemRepository::advancedSearch;
     if (!advanced && searchMode != POSItemRepository::standardSearch)
         throw std::invalid_argument("Unknown item search mode \"" + searchMode.toStdString() + "\".");
@@ -41,36 +177,38 @@ ItemSearch itemSearch(int pageSize, const QList<Filter> &filters, bool hideUnava
         return QLatin1Char('?') + QString::number(search.params.size());
     };
 
+    QList<BoundFilter> bound;
+    for (const Filter &filter : filters) {
+        const ViewColumn &column = viewColumn(filter.column);
+        SearchInput::checkLength(filter.value, "An item search text");
+        bound.append({&column, bind(SearchInput::likeLiteral(filter.value.toLower())), filter.value.isEmpty()});
+    }
+
     // No group at all compares with one empty id, so only items of an empty group id qualify.
     QStringList groupPlaceholders;
     for (const LocalizedObject &group : itemGroups)
         groupPlaceholders << bind(group.id.value_or(QString()));
     if (groupPlaceholders.isEmpty())
         groupPlaceholders << bind(QString());
+    const QString groups = groupPlaceholders.join(QLatin1Char(','));
 
+    // The view's statement picks each item's row; the page of item codes keeps it to the page's items.
     QStringList conditions{
-        QStringLiteral("itemGroupId IN (%1)").arg(groupPlaceholders.join(QLatin1Char(','))),
+        QStringLiteral("itemGroupId IN (%1)").arg(groups),
         QStringLiteral("(status = 'Active' OR status IS NULL)"),
         QStringLiteral("(expiryDate IS NULL OR expiryDate >= Date())"),
     };
     if (hideUnavailableItems)
         conditions << QStringLiteral("quantity > 0.0");
-
     QStringList filterConditions;
-    for (const Filter &filter : filters) {
-        const QString match =
-            QStringLiteral("%1 LIKE '%' || %2 || '%'").arg(filter.column, bind(filter.value.toLower()));
-        filterConditions << (advanced && filter.value.isEmpty()
-                                 ? QStringLiteral("(%1 OR %2 IS NULL)").arg(match, filter.column)
-                                 : match);
-    }
+    for (const BoundFilter &filter : bound)
+        filterConditions << filterMatch(QLatin1String(filter.column->name), filter.placeholder, advanced, filter.emptyValue);
     if (!filterConditions.isEmpty())
-        conditions << QLatin1Char('(') + filterConditions.join(advanced ? QStringLiteral(" AND ") : QStringLiteral(" OR "))
-                          + QLatin1Char(')');
+        conditions << QLatin1Char('(') + joined(filterConditions, advanced) + QLatin1Char(')');
 
-    // Explicit order by item code keeps consecutive pages consecutive slices.
-    search.sql = QStringLiteral("SELECT * FROM POSItemView WHERE %1 GROUP BY id ORDER BY id LIMIT %2 OFFSET %3")
-                     .arg(conditions.join(QStringLiteral(" AND ")), bind(pageSize), bind(offset));
+    const QString page = pageOfItemCodes(bound, advanced, groups, hideUnavailableItems, bind(pageSize), bind(offset));
+    conditions << QStringLiteral("id IN (%1)").arg(page);
+    search.sql = QStringLiteral("SELECT * FROM POSItemView WHERE %1 GROUP BY id ORDER BY id").arg(conditions.join(QStringLiteral(" AND ")));
     return search;
 }
 
