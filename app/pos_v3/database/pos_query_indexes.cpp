@@ -15,12 +15,13 @@ struct QueryIndex
 // What each one serves: the barcode scan, the item search's joins and child reads, the upserts of the
 // master-data download (looked up by these keys), the sync queue and the reads of stored sales.
 constexpr QueryIndex indexes[] = {
-    {"POSItemBarcodeEntity", "barcode"},
+    // The search's pass over a child table reads these alone, not the table.
+    {"POSItemBarcodeEntity", "barcode, itemCode"},
     {"POSItemBarcodeEntity", "itemCode"},
     {"POSItemBatchEntity", "itemCode"},
-    {"POSItemBatchEntity", "batchId"},
+    {"POSItemBatchEntity", "batchId, itemCode, expiryDate"},
     {"POSItemSerialEntity", "itemCode"},
-    {"POSItemSerialEntity", "serialNumber"},
+    {"POSItemSerialEntity", "serialNumber, itemCode, status"},
     {"POSItemPriceEntity", "itemCode, batchId"},
     {"POSItemPriceEntity", "id"},
     {"POSItemUnitOfMeasurementEntity", "itemCode"},

@@ -233,12 +233,40 @@ TEST_F(POSTransactionRepositoryTest, ASaleWhosePaymentInsertFailsLeavesNoRowAtAl
     EXPECT_FALSE(store(sale()).isEmpty());
 }
 
-TEST_F(POSTransactionRepositoryTest, ASaleWithASerialOfAnUnknownItemLeavesNoRowAtAll)
+// Before the first catalogue download, or after an upgrade, the till still sells: stock it cannot
+// book is left alone.
+TEST_F(POSTransactionRepositoryTest, ASaleNamingStockMissingFromTheCatalogueIsStoredWhole)
 {
-    POSTransaction transaction = sale({line("GHOST", 0, 1, std::nullopt, QStringLiteral("SN-9"))});
-    auto repo = repository();
-    EXPECT_TRUE(awaitFailure(repo.createTransaction(transaction)).has_value());
-    expectNothingOfTheSale();
+    await(m_database->dao<POSItemSerialDAO>().saveEntities({serial("SN-1", "IBU", std::nullopt, "Active")}));
+    store(sale({line("GHOST", 0, 1, QStringLiteral("NO-SUCH-LOT"), QStringLiteral("SN-9")),
+                line("IBU", 1, 1, std::nullopt, QStringLiteral("SN-1"))}));
+
+    EXPECT_EQ(count(QStringLiteral("POSTransactionEntity")), 1);
+    EXPECT_EQ(count(QStringLiteral("POSTransactionItemEntity")), 2);
+    EXPECT_EQ(count(QStringLiteral("POSPaymentEntity")), 2);
+    const auto serials = rows<POSItemSerialEntity>();
+    ASSERT_EQ(serials.size(), 1u);
+    EXPECT_EQ(serials.front().serialNumber, "SN-1");
+    EXPECT_EQ(serials.front().status, "Delivered");
+    EXPECT_EQ(count(QStringLiteral("POSItemBatchEntity")), 0);
+}
+
+TEST_F(POSTransactionRepositoryTest, AReturnRaisesItsBatchesAndMakesItsSerialsAvailableAgain)
+{
+    await(m_database->dao<POSItemBatchDAO>().saveEntities({batch("LOT-A", "PARA", 10), batch("LOT-B", "IBU", 4)}));
+    await(m_database->dao<POSItemSerialDAO>().saveEntities({serial("SN-1", "IBU", std::nullopt, "Delivered")}));
+    POSTransaction giveBack = sale({line("PARA", 0, 2, QStringLiteral("LOT-A")), line("PARA", 1, 1, QStringLiteral("LOT-A")),
+                                    line("IBU", 2, 1, QStringLiteral("LOT-B"), QStringLiteral("SN-1"))});
+    giveBack.transactionType = QStringLiteral("Returns");
+    giveBack.returnedInvoiceId = QStringLiteral("INV-7");
+    store(giveBack);
+
+    EXPECT_DOUBLE_EQ(rows<POSItemBatchEntity>(QStringLiteral("batchId = 'LOT-A'")).front().batchQty, 13);
+    EXPECT_DOUBLE_EQ(rows<POSItemBatchEntity>(QStringLiteral("batchId = 'LOT-B'")).front().batchQty, 5);
+    const auto serials = rows<POSItemSerialEntity>();
+    ASSERT_EQ(serials.size(), 1u);
+    EXPECT_EQ(serials.front().status, "Active");
+    EXPECT_EQ(serials.front().batchNumber, "LOT-B");
 }
 
 TEST_F(POSTransactionRepositoryTest, ASaleMissingWhatItMustCarryIsRefusedBeforeAnythingIsWritten)
@@ -255,6 +283,11 @@ TEST_F(POSTransactionRepositoryTest, ASaleMissingWhatItMustCarryIsRefusedBeforeA
         {"payment method id", [](POSTransaction &t) { t.payments.last().paymentMethod.id.reset(); }},
         {"item title", [](POSTransaction &t) { t.items.first().title.reset(); }},
         {"time", [](POSTransaction &t) { t.timestamp = QDateTime(); }},
+        {"shift id", [](POSTransaction &t) { t.shiftId.clear(); }},
+        {"user id", [](POSTransaction &t) { t.userId.clear(); }},
+        {"device id", [](POSTransaction &t) { t.deviceId.clear(); }},
+        {"known type", [](POSTransaction &t) { t.transactionType = QStringLiteral("Refund"); }},
+        {"lines", [](POSTransaction &t) { t.items.clear(); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
