@@ -163,6 +163,72 @@ TEST_F(POSCustomerRepositoryTest, StoredCustomerReadsBackWithLookupsAndLists)
     EXPECT_FALSE(await(customers.getCustomerById(QStringLiteral("nobody"))));
 }
 
+// Every field of the customer and of its phones, e-mails and addresses as text; lookups carry the
+// stored titles of their ids.
+QStringList fieldsOf(const POSCustomer &value)
+{
+    const auto text = [](const std::optional<QString> &field) { return field.value_or(QStringLiteral("none")); };
+    const auto titled = [&text](const LocalizedObject &object) { return text(object.id) + '/' + text(object.title); };
+    QStringList fields{"id=" + text(value.id),
+                       "title=" + text(value.title),
+                       "phone=" + text(value.phone),
+                       "email=" + text(value.email),
+                       "profilePicturePath=" + text(value.profilePicturePath),
+                       "customerGroup=" + titled(value.customerGroup),
+                       "customerType=" + titled(value.customerType),
+                       "territory=" + titled(value.territory),
+                       "nationalId=" + text(value.nationalId),
+                       "totalUnpaidAmountOffline=" + QString::number(value.totalUnpaidAmountOffline()),
+                       "creditLimit=" + QString::number(value.creditLimit),
+                       "notes=" + text(value.notes),
+                       "cardNumber=" + text(value.cardNumber)};
+    for (const POSCustomerPhone &phone : value.mobileNumbers.value_or(QList<POSCustomerPhone>()))
+        fields << "mobileNumber=" + phone.customerId + '/' + phone.phone;
+    for (const POSCustomerEmail &email : value.emails.value_or(QList<POSCustomerEmail>()))
+        fields << "email=" + email.customerId + '/' + email.email;
+    for (const CustomerAddress &address : value.addresses.value_or(QList<CustomerAddress>()))
+        fields << "address=" + QStringList{text(address.addressId), address.customerId, titled(address.country),
+                                           address.country.code, titled(address.city), address.city.countryId,
+                                           address.area ? titled(*address.area) + '/' + address.area->cityId : "none",
+                                           address.addressType, address.addressTitle, address.addressLine1,
+                                           text(address.addressLine2)}
+                                   .join('|');
+    return fields;
+}
+
+TEST_F(POSCustomerRepositoryTest, EveryFieldOfACustomerReadsBackAsSaved)
+{
+    auto nadia = std::make_shared<POSCustomer>(QStringLiteral("C9"), QStringLiteral("Nadia"), 12.75, 800.5);
+    nadia->phone = QStringLiteral("0109");
+    nadia->email = QStringLiteral("nadia@mail.test");
+    nadia->profilePicturePath = QStringLiteral("/pictures/nadia.png");
+    nadia->customerGroup = LocalizedObject(QStringLiteral("Wholesale"), QStringLiteral("Wholesale customers"));
+    nadia->customerType = LocalizedObject(QStringLiteral("Individual"), QStringLiteral("Person"));
+    nadia->territory = LocalizedObject(QStringLiteral("Egypt"), QStringLiteral("All Egypt"));
+    nadia->nationalId = QStringLiteral("2900101");
+    nadia->notes = QStringLiteral("prefers delivery");
+    nadia->cardNumber = QStringLiteral("CARD-44");
+    nadia->mobileNumbers = QList<POSCustomerPhone>{{QStringLiteral("C9"), QStringLiteral("0111")},
+                                                   {QStringLiteral("C9"), QStringLiteral("0122")}};
+    nadia->emails = QList<POSCustomerEmail>{{QStringLiteral("C9"), QStringLiteral("work@mail.test")}};
+    CustomerAddress home;
+    home.addressId = QStringLiteral("A9");
+    home.customerId = QStringLiteral("C9");
+    home.country = Country(QStringLiteral("EGY"), QStringLiteral("Egypt"), QStringLiteral("EG"));
+    home.city = POSCity(QStringLiteral("CAI"), QStringLiteral("Cairo"), QStringLiteral("EGY"));
+    home.area = POSArea(QStringLiteral("MAA"), QStringLiteral("Maadi"), QStringLiteral("CAI"));
+    home.addressType = QStringLiteral("Shipping");
+    home.addressTitle = QStringLiteral("Office");
+    home.addressLine1 = QStringLiteral("9 Road 9");
+    home.addressLine2 = QStringLiteral("Floor 3");
+    nadia->addresses = QList<CustomerAddress>{home};
+
+    await(repository().saveCustomers({nadia}));
+    const auto stored = await(repository().getCustomerById(QStringLiteral("C9")));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(fieldsOf(*stored), fieldsOf(*nadia));
+}
+
 TEST_F(POSCustomerRepositoryTest, CustomerWithUnstoredLookupsIsStillReturnedUnderItsIds)
 {
     auto customers = repository();
