@@ -113,6 +113,15 @@ Entity entityFromRow(SQLite::Statement &statement)
     return entity;
 }
 
+// Whether two entities hold the same value in every column, as they would be written.
+template<SqlEntity Entity>
+bool sameRow(const Entity &left, const Entity &right)
+{
+    return std::apply(
+        [&](const auto &...columns) { return ((SqlValue(left.*(columns.field)) == SqlValue(right.*(columns.field))) && ...); },
+        Entity::columns());
+}
+
 // GCC 12 at -O2 reports moving a SqlValue built from an optional key as reading an uninitialised text.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
