@@ -101,64 +101,54 @@ QString joined(const QStringList &parts, bool advanced)
 QString pageOfItemCodes(const QList<BoundFilter> &filters, bool advanced, const QString &groups, bool hideUnavailableItems,
                         const QString &pageSize, const QString &offset)
 {
-    QStringList conditions{QStringLiteral("i.itemGroupId IN (%1)").arg(groups)};
-    if (hideUnavailableItems)
-        conditions << QStringLiteral("i.quantity > 0.0");
-
+    // In advanced mode an empty value holds for every row, present or absent: it tests nothing. Any
+    // other value never holds for an absent one, so an item without rows of a table fails its filters.
     const auto matches = [&](Source source, const QString &prefix) {
         QStringList parts;
         for (const BoundFilter &filter : filters) {
-            if (filter.column->source == source)
-                parts << filterMatch(prefix.isNull() ? QStringLiteral("NULL") : prefix + QLatin1String(filter.column->column),
-                                     filter.placeholder, advanced, filter.emptyValue);
+            if (filter.column->source == source && !(advanced && filter.emptyValue))
+                parts << filterMatch(prefix + QLatin1String(filter.column->column), filter.placeholder, false, false);
         }
         return parts;
+    };
+    const auto childCodes = [](const ChildTable &child, QStringList tests) {
+        if (child.passes)
+            tests.prepend(QLatin1String(child.passes));
+        return QStringLiteral("SELECT t.itemCode FROM `%1` AS t WHERE %2")
+            .arg(QLatin1String(child.table), tests.join(QStringLiteral(" AND ")));
     };
     const auto rowsOf = [](const ChildTable &child, const QString &test) {
         return QStringLiteral("SELECT 1 FROM `%1` AS t WHERE t.itemCode = i.itemCode%2")
             .arg(QLatin1String(child.table), test.isEmpty() ? QString() : QStringLiteral(" AND ") + test);
     };
-    const auto passing = [&](const ChildTable &child) {
-        return QStringLiteral("(EXISTS (%1) OR NOT EXISTS (%2))").arg(rowsOf(child, QLatin1String(child.passes)), rowsOf(child, {}));
-    };
 
-    const QStringList itemMatches = matches(Source::Item, QStringLiteral("i."));
+    // The text tests come first: an item they turn away costs no group, stock or child-table test.
+    QStringList conditions = matches(Source::Item, QStringLiteral("i."));
+    QStringList passTests;
     if (!advanced && !filters.isEmpty()) {
         // Any filter: the item's own columns, or one row of a child table that passes its test.
-        QStringList any = itemMatches;
-        QStringList childCodes;
+        QStringList any = conditions;
+        QStringList codes;
         for (const ChildTable &child : childTables) {
-            const QStringList childMatches = matches(child.source, QStringLiteral("t."));
-            if (childMatches.isEmpty())
-                continue;
-            const QString test = QLatin1Char('(') + joined(childMatches, false) + QLatin1Char(')');
-            childCodes << QStringLiteral("SELECT t.itemCode FROM `%1` AS t WHERE %2")
-                              .arg(QLatin1String(child.table),
-                                   child.passes ? QLatin1String(child.passes) + QStringLiteral(" AND ") + test : test);
+            if (const QStringList childMatches = matches(child.source, QStringLiteral("t.")); !childMatches.isEmpty())
+                codes << childCodes(child, {QLatin1Char('(') + joined(childMatches, false) + QLatin1Char(')')});
         }
-        if (!childCodes.isEmpty())
-            any << QStringLiteral("i.itemCode IN (%1)").arg(childCodes.join(QStringLiteral(" UNION ALL ")));
-        conditions << QLatin1Char('(') + joined(any, false) + QLatin1Char(')');
-    } else {
-        conditions += itemMatches;
+        if (!codes.isEmpty())
+            any << QStringLiteral("i.itemCode IN (%1)").arg(codes.join(QStringLiteral(" UNION ALL ")));
+        conditions = {QLatin1Char('(') + joined(any, false) + QLatin1Char(')')};
     }
-
     for (const ChildTable &child : childTables) {
         const QStringList childMatches = advanced ? matches(child.source, QStringLiteral("t.")) : QStringList();
-        if (childMatches.isEmpty()) {
-            if (child.passes)
-                conditions << passing(child);
-            continue;
-        }
-        // Every filter on one row of the table that passes its test; with no rows, every filter on
-        // absent values (a missing batch or serial passes the expiry and status tests).
-        QStringList test = childMatches;
-        if (child.passes)
-            test.prepend(QLatin1String(child.passes));
-        conditions << QStringLiteral("(i.itemCode IN (SELECT t.itemCode FROM `%1` AS t WHERE %2) OR (%3 AND NOT EXISTS (%4)))")
-                          .arg(QLatin1String(child.table), test.join(QStringLiteral(" AND ")),
-                               matches(child.source, QString()).join(QStringLiteral(" AND ")), rowsOf(child, {}));
+        if (!childMatches.isEmpty())
+            conditions << QStringLiteral("i.itemCode IN (%1)").arg(childCodes(child, childMatches));
+        else if (child.passes)
+            passTests << QStringLiteral("(EXISTS (%1) OR NOT EXISTS (%2))")
+                             .arg(rowsOf(child, QLatin1String(child.passes)), rowsOf(child, {}));
     }
+    conditions << QStringLiteral("i.itemGroupId IN (%1)").arg(groups);
+    if (hideUnavailableItems)
+        conditions << QStringLiteral("i.quantity > 0.0");
+    conditions += passTests;
     return QStringLiteral("SELECT i.itemCode FROM POSItemEntity AS i WHERE %1 ORDER BY i.itemCode LIMIT %2 OFFSET %3")
         .arg(conditions.join(QStringLiteral(" AND ")), pageSize, offset);
 }
