@@ -282,10 +282,32 @@ TEST_F(POSCustomerRepositoryTest, SearchPagesByTextGroupAndFilters)
         {"empty filter text adds nothing", {}, {{"title", ""}}, {"Retail"}, {"Amal", "Bassem"}},
         {"filter and text", "0111", {{"title", "bas"}}, {}, {"Bassem"}},
         {"a quote in the text is only text", "x' OR '1'='1", {}, {}, {}},
+        {"a percent sign is only text", "%", {}, {}, {}},
+        {"an underscore in a filter is only text", {}, {{"title", "_"}}, {}, {}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(page(0, c.text, c.filters, c.groups), c.titles) << c.name;
     EXPECT_EQ(count(QStringLiteral("POSCustomerEntity")), 3);
+}
+
+TEST_F(POSCustomerRepositoryTest, SearchRefusesANegativeOffsetAndOverlongTextWithItsOwnMessage)
+{
+    const QString tooLong(257, QLatin1Char('a'));
+    struct Case
+    {
+        int offset;
+        QString text;
+        CustomerFilters filters;
+        const char *message;
+    };
+    const QList<Case> cases{{-20, {}, {}, "offset cannot be negative"},
+                            {0, tooLong, {}, "longer than 256 characters"},
+                            {0, {}, {{"title", tooLong}}, "longer than 256 characters"}};
+    for (const Case &c : cases) {
+        const auto error = awaitFailure(repository().loadCustomerPage(c.offset, c.text, c.filters, {}));
+        ASSERT_TRUE(error.has_value()) << c.message;
+        EXPECT_NE(error->find(c.message), std::string::npos) << *error;
+    }
 }
 
 TEST_F(POSCustomerRepositoryTest, PagesHoldTwentyCustomersFromTheOffset)

@@ -10,6 +10,8 @@
 #include "pos_v3/database/entities/pos_item_unit_of_measurement_entity.h"
 #include "pos_v3/database/repositories/pos_item_repository.h"
 
+#include <functional>
+
 namespace {
 
 const QStringList itemTables{"POSItemEntity",         "ItemTaxEntity",       "DrugInfoEntity",
@@ -383,4 +385,23 @@ TEST_F(POSItemRecordsTest, ActiveSerialsOfAnItem)
         found.sort();
         EXPECT_EQ(found, c.expected) << c.serialText << " / " << c.batchText;
     }
+}
+
+// A scanner or a paste can deliver any length: the store answers with its own message, not SQLite's.
+TEST_F(POSItemRecordsTest, OverlongCodesAreRefusedWithTheStoresOwnMessage)
+{
+    const QString tooLong(257, QLatin1Char('7'));
+    const std::vector<std::pair<const char *, std::function<std::optional<std::string>()>>> calls{
+        {"barcode", [&] { return awaitFailure(repository().tryFindByBarcode(tooLong)); }},
+        {"item code", [&] { return awaitFailure(repository().tryGetById(tooLong)); }},
+        {"batch text", [&] { return awaitFailure(repository().getBatchesByItemCode("PARA", tooLong)); }},
+        {"serial text", [&] { return awaitFailure(repository().getSerialsByItemCode("PARA", tooLong, QString())); }},
+        {"serial of a batch", [&] { return awaitFailure(repository().getBatchWithSpecificSerial("PARA", tooLong)); }},
+    };
+    for (const auto &[name, call] : calls) {
+        const auto error = call();
+        ASSERT_TRUE(error.has_value()) << name;
+        EXPECT_NE(error->find("longer than 256 characters"), std::string::npos) << *error;
+    }
+    EXPECT_FALSE(await(repository().tryFindByBarcode(QString(256, QLatin1Char('7')))).has_value());
 }

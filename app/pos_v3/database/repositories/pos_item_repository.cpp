@@ -328,12 +328,14 @@ void POSItemRepository::setMatchedFields(const QList<Filter> &filters, const POS
 
 QCoro::Task<std::optional<POSItem>> POSItemRepository::tryFindByBarcode(QString barcode)
 {
+    SearchInput::checkLength(barcode, "A barcode");
     auto row = co_await m_database->itemDAO().getItemByBarcode(std::move(barcode));
     co_return co_await loadItem(std::move(row));
 }
 
 QCoro::Task<std::optional<POSItem>> POSItemRepository::tryGetById(QString itemCode)
 {
+    SearchInput::checkLength(itemCode, "An item code");
     auto row = co_await m_database->itemDAO().getById(std::move(itemCode));
     co_return co_await loadItem(std::move(row));
 }
@@ -385,6 +387,9 @@ QCoro::Task<std::vector<POSItemUnitOfMeasurementEntity>> POSItemRepository::getI
 QCoro::Task<QList<POSSerial>> POSItemRepository::getSerialsByItemCode(QString itemCode, QString serialText,
                                                                       QString batchText)
 {
+    SearchInput::checkLength(itemCode, "An item code");
+    SearchInput::checkLength(serialText, "A serial number");
+    SearchInput::checkLength(batchText, "A batch number");
     std::vector<POSItemSerialEntity> rows;
     if (batchText.isEmpty())
         rows = co_await m_itemSerialDAO.getSerialsByItemCode(std::move(itemCode), std::move(serialText));
@@ -399,6 +404,8 @@ QCoro::Task<QList<POSSerial>> POSItemRepository::getSerialsByItemCode(QString it
 
 QCoro::Task<std::vector<POSBatch>> POSItemRepository::getBatchesByItemCode(QString itemCode, QString batchText)
 {
+    SearchInput::checkLength(itemCode, "An item code");
+    SearchInput::checkLength(batchText, "A batch number");
     const auto rows = co_await m_itemBatchDAO.getBatchesByItemCode(std::move(itemCode), std::move(batchText));
     std::vector<POSBatch> batches;
     batches.reserve(rows.size());
@@ -409,6 +416,8 @@ QCoro::Task<std::vector<POSBatch>> POSItemRepository::getBatchesByItemCode(QStri
 QCoro::Task<std::optional<POSBatch>> POSItemRepository::getBatchWithSpecificSerial(QString itemCode,
                                                                                    QString serialNumber)
 {
+    SearchInput::checkLength(itemCode, "An item code");
+    SearchInput::checkLength(serialNumber, "A serial number");
     const auto serial = co_await m_itemSerialDAO.getSerialWithItemCode(std::move(itemCode), std::move(serialNumber));
     if (!serial || !serial->batchNumber)
         co_return std::nullopt;
