@@ -109,7 +109,8 @@ QCoro::Task<std::shared_ptr<POSDatabase>> POSDatabase::open(const QString &path)
         // Only a file we accepted changes journal: a refused one stays as it was. A committed sale
         // still survives power loss (FULL syncs the log at each commit), with one sync instead of several.
         // A 32 MB page cache keeps the item tables' indexes of a large catalogue in memory.
-        connection->executeScript(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA cache_size = -32768"));
+        connection->executeScript(
+            QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA cache_size = -32768"));
         database->m_connection = std::move(connection);
     });
     co_return database;

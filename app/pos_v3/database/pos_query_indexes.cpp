@@ -45,7 +45,8 @@ QString statement(const QueryIndex &index)
                    + QString(columns).remove(QLatin1Char(' ')).replace(QLatin1Char(','), QLatin1Char('_'));
     if (index.where)
         name += QStringLiteral("_partial");
-    QString sql = QStringLiteral("CREATE INDEX IF NOT EXISTS `%1` ON `%2` (%3)").arg(name, QLatin1String(index.table), columns);
+    QString sql =
+        QStringLiteral("CREATE INDEX IF NOT EXISTS `%1` ON `%2` (%3)").arg(name, QLatin1String(index.table), columns);
     if (index.where)
         sql += QStringLiteral(" WHERE ") + QLatin1String(index.where);
     return sql;

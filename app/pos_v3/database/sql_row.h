@@ -119,7 +119,9 @@ template<SqlEntity Entity>
 bool sameRow(const Entity &left, const Entity &right)
 {
     return std::apply(
-        [&](const auto &...columns) { return ((SqlValue(left.*(columns.field)) == SqlValue(right.*(columns.field))) && ...); },
+        [&](const auto &...columns) {
+            return ((SqlValue(left.*(columns.field)) == SqlValue(right.*(columns.field))) && ...);
+        },
         Entity::columns());
 }
 

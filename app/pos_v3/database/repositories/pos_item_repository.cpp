@@ -98,8 +98,8 @@ QString joined(const QStringList &parts, bool advanced)
 // the item's rows, or, for a filter, one pass over that table whose item codes are kept for the page.
 // An item has a view row satisfying every condition exactly when it passes these, table by table:
 // the view pairs every batch with every serial, barcode and ingredient of the item.
-QString pageOfItemCodes(const QList<BoundFilter> &filters, bool advanced, const QString &groups, bool hideUnavailableItems,
-                        const QString &pageSize, const QString &offset)
+QString pageOfItemCodes(const QList<BoundFilter> &filters, bool advanced, const QString &groups,
+                        bool hideUnavailableItems, const QString &pageSize, const QString &offset)
 {
     // In advanced mode an empty value holds for every row, present or absent: it tests nothing. Any
     // other value never holds for an absent one, so an item without rows of a table fails its filters.
@@ -192,13 +192,15 @@ ItemSearch itemSearch(int pageSize, const QList<Filter> &filters, bool hideUnava
         conditions << QStringLiteral("quantity > 0.0");
     QStringList filterConditions;
     for (const BoundFilter &filter : bound)
-        filterConditions << filterMatch(QLatin1String(filter.column->name), filter.placeholder, advanced, filter.emptyValue);
+        filterConditions << filterMatch(QLatin1String(filter.column->name), filter.placeholder, advanced,
+                                        filter.emptyValue);
     if (!filterConditions.isEmpty())
         conditions << QLatin1Char('(') + joined(filterConditions, advanced) + QLatin1Char(')');
 
     const QString page = pageOfItemCodes(bound, advanced, groups, hideUnavailableItems, bind(pageSize), bind(offset));
     conditions << QStringLiteral("id IN (%1)").arg(page);
-    search.sql = QStringLiteral("SELECT * FROM POSItemView WHERE %1 GROUP BY id ORDER BY id").arg(conditions.join(QStringLiteral(" AND ")));
+    search.sql = QStringLiteral("SELECT * FROM POSItemView WHERE %1 GROUP BY id ORDER BY id")
+                     .arg(conditions.join(QStringLiteral(" AND ")));
     return search;
 }
 

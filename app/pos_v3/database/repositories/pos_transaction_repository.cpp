@@ -151,7 +151,8 @@ std::vector<POSItemBatchEntity> batchesAfterSale(SqlConnection &connection,
 // The serials whose item this till holds; a serial row cannot refer to an item missing from the
 // catalogue (before its first download, or after an upgrade), so those are listed in skipped.
 std::vector<POSItemSerialEntity> serialsOfKnownItems(SqlConnection &connection,
-                                                     const std::vector<POSItemSerialEntity> &serials, QStringList &skipped)
+                                                     const std::vector<POSItemSerialEntity> &serials,
+                                                     QStringList &skipped)
 {
     std::vector<POSItemSerialEntity> known;
     for (const POSItemSerialEntity &serial : serials) {
