@@ -204,6 +204,58 @@ Percentiles percentiles(std::vector<double> millis)
     return {at(0.5), at(0.95)};
 }
 
+// "met", or by how much the figure misses its target.
+QString verdict(double value, double target, bool atMost = true)
+{
+    if (atMost ? value < target : value >= target)
+        return QStringLiteral("met");
+    return QStringLiteral("missed by %1%").arg(qRound(100.0 * (atMost ? value / target - 1 : 1 - value / target)));
+}
+
+// Times a statement run straight on the connection: prepared once, stepped to the end for each set of values.
+std::vector<double> timePlain(SQLite::Database &database, const std::string &sql,
+                              const std::vector<std::vector<std::string>> &runs)
+{
+    SQLite::Statement statement(database, sql);
+    std::vector<double> millis;
+    for (const auto &values : runs) {
+        QElapsedTimer timer;
+        timer.start();
+        int index = 1;
+        for (const std::string &value : values)
+            statement.bind(index++, value);
+        while (statement.executeStep()) {
+        }
+        statement.reset();
+        millis.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    return millis;
+}
+
+// The search as one statement over the item view, page 20 after the offset; values bound in order:
+// the groups, then one pattern per filter.
+std::string viewStatement(const QList<Filter> &filters, bool advanced, int offset)
+{
+    QStringList groups;
+    for (int group = 0; group < groupCount; ++group)
+        groups << QStringLiteral("?");
+    QStringList conditions{QStringLiteral("itemGroupId IN (%1)").arg(groups.join(',')),
+                           QStringLiteral("(status = 'Active' OR status IS NULL)"),
+                           QStringLiteral("(expiryDate IS NULL OR expiryDate >= Date())"), QStringLiteral("quantity > 0.0")};
+    QStringList matches;
+    for (const Filter &filter : filters) {
+        const QString match = QStringLiteral("%1 LIKE '%' || ? || '%' ESCAPE '\\'").arg(filter.column);
+        matches << (advanced && filter.value.isEmpty() ? QStringLiteral("(%1 OR %2 IS NULL)").arg(match, filter.column)
+                                                       : match);
+    }
+    if (!matches.isEmpty())
+        conditions << QLatin1Char('(') + matches.join(advanced ? QStringLiteral(" AND ") : QStringLiteral(" OR ")) + QLatin1Char(')');
+    return QStringLiteral("SELECT * FROM POSItemView WHERE %1 GROUP BY id ORDER BY id LIMIT 20 OFFSET %2")
+        .arg(conditions.join(QStringLiteral(" AND ")))
+        .arg(offset)
+        .toStdString();
+}
+
 QList<Filter> standard(const QString &text)
 {
     QList<Filter> filters;
@@ -222,7 +274,7 @@ QList<Filter> advanced(const QString &title, const QString &ingredient)
     return filters;
 }
 
-QCoro::Task<> timeSearches(POSItemRepository &repository, int itemCount, QTextStream &out)
+QCoro::Task<> timeSearches(POSDatabase &database, POSItemRepository &repository, int itemCount, QTextStream &out)
 {
     QList<LocalizedObject> groups;
     for (int group = 0; group < groupCount; ++group)
@@ -245,6 +297,7 @@ QCoro::Task<> timeSearches(POSItemRepository &repository, int itemCount, QTextSt
          POSItemRepository::advancedSearch, 0},
     };
     std::vector<double> all;
+    std::vector<double> allPlain;
     for (const Query &query : queries) {
         std::vector<double> millis;
         for (int run = 0; run < 20; ++run) {
@@ -253,22 +306,40 @@ QCoro::Task<> timeSearches(POSItemRepository &repository, int itemCount, QTextSt
             const auto results = co_await repository.searchItems(20, query.filters, true, query.offset, groups, query.mode);
             millis.push_back(double(timer.nsecsElapsed()) / 1e6);
         }
+        std::vector<std::string> values;
+        for (const LocalizedObject &group : groups)
+            values.push_back(group.id->toStdString());
+        for (const Filter &filter : query.filters)
+            values.push_back(filter.value.toLower().toStdString());
+        const bool advanced = query.mode == POSItemRepository::advancedSearch;
+        // The task is made outside the co_await: GCC 12 destroys a lambda temporary of a co_await expression twice.
+        auto timing = database.run([sql = viewStatement(query.filters, advanced, query.offset), values](SqlConnection &connection) {
+            return timePlain(connection.handle(), sql, std::vector<std::vector<std::string>>(5, values));
+        });
+        const std::vector<double> plain = co_await std::move(timing);
         const Percentiles p = percentiles(millis);
+        const Percentiles pp = percentiles(plain);
         all.insert(all.end(), millis.begin(), millis.end());
+        allPlain.insert(allPlain.end(), plain.begin(), plain.end());
         out << "  search at " << itemCount << " items, " << query.name << ": p50 " << p.p50 << " ms, p95 " << p.p95
-            << " ms" << Qt::endl;
+            << " ms (" << verdict(p.p95, 16) << " for 16 ms); plain SQLite, one statement over the view: p50 "
+            << pp.p50 << " ms, p95 " << pp.p95 << " ms" << Qt::endl;
     }
     const Percentiles p = percentiles(all);
+    const Percentiles pp = percentiles(allPlain);
     out << "Item search at " << itemCount << " items, all typical queries: p50 " << p.p50 << " ms, p95 " << p.p95
-        << " ms" << Qt::endl;
+        << " ms (target p95 < 100 ms: " << verdict(p.p95, 100) << "; aim 16 ms: " << verdict(p.p95, 16)
+        << "); plain SQLite over the view: p50 " << pp.p50 << " ms, p95 " << pp.p95 << " ms" << Qt::endl;
 }
 
-QCoro::Task<> timeBarcodes(POSItemRepository &repository, int itemCount, QTextStream &out)
+QCoro::Task<> timeBarcodes(POSDatabase &database, POSItemRepository &repository, int itemCount, QTextStream &out)
 {
     std::mt19937 random(7);
     std::vector<double> millis;
+    std::vector<std::vector<std::string>> codes;
     for (int run = 0; run < 200; ++run) {
         const int number = int(random() % unsigned(itemCount));
+        codes.push_back({barcode(number, 0).toStdString()});
         QElapsedTimer timer;
         timer.start();
         const auto item = co_await repository.tryFindByBarcode(barcode(number, 0));
@@ -276,22 +347,34 @@ QCoro::Task<> timeBarcodes(POSItemRepository &repository, int itemCount, QTextSt
         if (!item)
             out << "missing item for barcode " << barcode(number, 0) << "\n";
     }
+    auto timing = database.run([codes](SqlConnection &connection) {
+        return timePlain(connection.handle(),
+                         "SELECT e.* FROM POSItemEntity AS e JOIN POSItemBarcodeEntity AS b ON e.itemCode = b.itemCode "
+                         "WHERE b.barcode = ?",
+                         codes);
+    });
+    const std::vector<double> plain = co_await std::move(timing);
     const Percentiles p = percentiles(millis);
-    out << "Barcode lookup at " << itemCount << " items: p50 " << p.p50 << " ms, p95 " << p.p95 << " ms" << Qt::endl;
+    const Percentiles pp = percentiles(plain);
+    out << "Barcode lookup at " << itemCount << " items: p50 " << p.p50 << " ms, p95 " << p.p95
+        << " ms (target p95 < 2 ms: " << verdict(p.p95, 2) << "); plain SQLite, the item row alone: p50 " << pp.p50
+        << " ms, p95 " << pp.p95 << " ms" << Qt::endl;
 }
 
 QCoro::Task<int> run(const QString &folder, int large, QTextStream &out)
 {
     const int small = large / 10;
 
+    double plainRate = 0;
     {
         const auto plain = co_await POSDatabase::open(folder + QStringLiteral("/POS-plain.db"));
         QElapsedTimer timer;
         timer.start();
         co_await plain->run([large](SqlConnection &connection) { storePlain(connection.handle(), large); });
         const double seconds = double(timer.elapsed()) / 1000.0;
+        plainRate = large / seconds;
         out << "Plain prepared inserts: " << large << " items with their rows in " << seconds << " s, "
-            << qRound(large / seconds) << " items per second" << Qt::endl;
+            << qRound(plainRate) << " items per second" << Qt::endl;
     }
 
     const auto database = co_await POSDatabase::open(folder + QStringLiteral("/POS-bench.db"));
@@ -301,22 +384,24 @@ QCoro::Task<int> run(const QString &folder, int large, QTextStream &out)
     co_await storeThroughRepository(repository, 0, small);
     const qint64 smallMillis = timer.elapsed();
     out << "Repository: " << small << " items with their rows in " << double(smallMillis) / 1000.0 << " s" << Qt::endl;
-    co_await timeSearches(repository, small, out);
-    co_await timeBarcodes(repository, small, out);
+    co_await timeSearches(*database, repository, small, out);
+    co_await timeBarcodes(*database, repository, small, out);
 
     timer.restart();
     co_await storeThroughRepository(repository, small, large - small);
     const double seconds = double(smallMillis + timer.elapsed()) / 1000.0;
     out << "Repository: " << large << " items with their rows in " << seconds << " s, " << qRound(large / seconds)
-        << " items per second" << Qt::endl;
-    co_await timeSearches(repository, large, out);
-    co_await timeBarcodes(repository, large, out);
+        << " items per second, " << qRound(100 * large / seconds / plainRate) << "% of the plain loop's rate (target at "
+        << "least 50%: " << verdict(large / seconds / plainRate, 0.5, false) << ")" << Qt::endl;
+    co_await timeSearches(*database, repository, large, out);
+    co_await timeBarcodes(*database, repository, large, out);
 
     // Storing the same catalogue again goes through the update path of every upsert.
     timer.restart();
     co_await storeThroughRepository(repository, 0, large);
     const double again = double(timer.elapsed()) / 1000.0;
-    out << "Repository, same catalogue again: " << again << " s, " << qRound(large / again) << " items per second" << Qt::endl;
+    out << "Repository, same catalogue again: " << again << " s, " << qRound(large / again) << " items per second ("
+        << "first download " << seconds << " s; no slower: " << verdict(again, seconds * 1.0001) << ")" << Qt::endl;
     co_return 0;
 }
 

@@ -197,7 +197,7 @@ QCoro::Task<std::unique_ptr<POSProfileSettingRepository>> POSDatabaseController:
 {
     auto database = co_await this->database();
     auto customers = co_await getCustomerRepository();
-    co_return std::make_unique<POSProfileSettingRepository>(std::move(database), std::move(customers));
+    co_return std::make_unique<POSProfileSettingRepository>(std::move(database), std::move(customers), languageKey());
 }
 
 QCoro::Task<std::unique_ptr<POSTransactionRepository>> POSDatabaseController::getPOSTransactionRepository()

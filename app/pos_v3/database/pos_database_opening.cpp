@@ -218,5 +218,6 @@ std::optional<POSUpgradeReport> POSDatabaseOpening::prepareSchema(SqlConnection 
 void POSDatabaseOpening::useDurableJournal(SqlConnection &connection)
 {
     // FULL syncs the log at each commit: one sync per sale instead of several.
-    connection.executeScript(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL"));
+    // A 32 MB page cache keeps the item tables' indexes of a large catalogue in memory.
+    connection.executeScript(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA cache_size = -32768"));
 }

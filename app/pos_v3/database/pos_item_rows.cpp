@@ -156,6 +156,8 @@ ItemPrice toPrice(const POSItemPriceEntity &row)
     ItemPrice price;
     price.id = row.id;
     price.itemCode = row.itemCode;
+    price.batchNumber = row.batchId;
+    price.uom = row.unitOfMeasurement;
     price.currency = row.currency;
     price.priceListRate = row.rate;
     price.priceList = row.priceList;

@@ -82,29 +82,25 @@ void SqlConnection::executeScript(const QString &sql)
     m_database.exec(sql.toStdString());
 }
 
-qint64 SqlConnection::insertRow(const QString &table, const std::vector<std::pair<QString, SqlValue>> &row,
+qint64 SqlConnection::insertRow(const QString &table, const QStringList &columns, const SqlParams &values,
                                 OnConflict onConflict)
 {
-    const QString verb = onConflict == OnConflict::Replace  ? QStringLiteral("INSERT OR REPLACE")
-                         : onConflict == OnConflict::Ignore ? QStringLiteral("INSERT OR IGNORE")
-                                                            : QStringLiteral("INSERT OR ABORT");
     // A table's rows always carry all its columns, so its statement text is built once.
-    QString &sql = m_writeStatements[verb + QLatin1Char(' ') + table];
+    QString &sql = m_insertStatements.at(std::size_t(onConflict))[table];
     if (sql.isEmpty()) {
+        const QString verb = onConflict == OnConflict::Replace  ? QStringLiteral("INSERT OR REPLACE")
+                             : onConflict == OnConflict::Ignore ? QStringLiteral("INSERT OR IGNORE")
+                                                                : QStringLiteral("INSERT OR ABORT");
         QStringList names;
         QStringList placeholders;
-        for (const auto &cell : row) {
-            names << QLatin1Char('`') + cell.first + QLatin1Char('`');
+        for (const QString &column : columns) {
+            names << QLatin1Char('`') + column + QLatin1Char('`');
             placeholders << QLatin1Char('?') + QString::number(placeholders.size() + 1);
         }
         sql = QStringLiteral("%1 INTO `%2` (%3) VALUES (%4)")
                   .arg(verb, table, names.join(QLatin1Char(',')), placeholders.join(QLatin1Char(',')));
     }
-    SqlParams params;
-    params.reserve(row.size());
-    for (const auto &cell : row)
-        params.push_back(cell.second);
-    execute(sql, params);
+    execute(sql, values);
     return m_database.getLastInsertRowid();
 }
 

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -91,14 +92,14 @@ public:
     template<SqlEntity Entity>
     qint64 insert(const Entity &entity, OnConflict onConflict = OnConflict::Abort)
     {
-        return insertRow(QString::fromUtf8(Entity::tableName), rowOfEntity(entity), onConflict);
+        return insertRow(tableNameOf<Entity>(), columnNamesOf<Entity>(), valuesOfEntity(entity), onConflict);
     }
 
     // Rewrites every column of the row whose key columns equal the entity's.
     template<SqlEntity Entity>
     int update(const Entity &entity)
     {
-        return updateRow(QString::fromUtf8(Entity::tableName), rowOfEntity(entity), Entity::keyColumns());
+        return updateRow(tableNameOf<Entity>(), rowOfEntity(entity), Entity::keyColumns());
     }
 
     // Runs the body inside a database transaction: it joins the one already open on this connection,
@@ -145,11 +146,12 @@ private:
     };
 
     BoundStatement prepare(const QString &sql, const SqlParams &params);
-    qint64 insertRow(const QString &table, const std::vector<std::pair<QString, SqlValue>> &row, OnConflict onConflict);
+    qint64 insertRow(const QString &table, const QStringList &columns, const SqlParams &values, OnConflict onConflict);
     int updateRow(const QString &table, const std::vector<std::pair<QString, SqlValue>> &row, const QStringList &keys);
 
     SQLite::Database m_database;
-    // Insert and update texts per table and conflict rule.
+    // Insert texts per conflict rule and table, update texts per table.
+    std::array<QHash<QString, QString>, 3> m_insertStatements;
     QHash<QString, QString> m_writeStatements;
     // Declared after the database, so the statements are finalised before it closes.
     std::unordered_map<QString, CachedStatement> m_statements;

@@ -30,7 +30,7 @@ enum class StoredDuplicates { FirstWins, Fail };
 // The stored rows of the whole list are read with one statement, the values bound as one JSON array,
 // because most of these tables carry no index on their key: a lookup per row would scan the table
 // once per row. Rows are then written in list order; a later row with the key of an earlier one
-// rewrites it, keeping its key.
+// rewrites it, keeping its key; a stored row that already holds every value is left as it is.
 template<SqlEntity Entity, typename Keyed>
 void upsertList(SqlConnection &connection, std::vector<Entity> &rows, StoredDuplicates duplicates)
 {
@@ -75,7 +75,9 @@ void upsertList(SqlConnection &connection, std::vector<Entity> &rows, StoredDupl
         }
         if constexpr (requires { row.dbId = found->dbId; })
             row.dbId = found->dbId;
-        connection.update(row);
+        // A download of an unchanged catalogue rewrites nothing: the same values need no write.
+        if (!sameRow(row, *found))
+            connection.update(row);
         *found = row;
     }
 }

@@ -4,6 +4,7 @@
 #include <SQLiteCpp/Statement.h>
 
 #include <QString>
+#include <QStringList>
 
 #include <cstddef>
 #include <optional>
@@ -113,19 +114,56 @@ Entity entityFromRow(SQLite::Statement &statement)
     return entity;
 }
 
+// Whether two entities hold the same value in every column, as they would be written.
+template<SqlEntity Entity>
+bool sameRow(const Entity &left, const Entity &right)
+{
+    return std::apply(
+        [&](const auto &...columns) {
+            return ((SqlValue(left.*(columns.field)) == SqlValue(right.*(columns.field))) && ...);
+        },
+        Entity::columns());
+}
+
 // GCC 12 at -O2 reports moving a SqlValue built from an optional key as reading an uninitialised text.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+// The entity's table and column names in table order, made once: rows are written by the hundred thousand.
+template<SqlEntity Entity>
+const QString &tableNameOf()
+{
+    static const QString name = QString::fromUtf8(Entity::tableName);
+    return name;
+}
+
+template<SqlEntity Entity>
+const QStringList &columnNamesOf()
+{
+    static const QStringList names =
+        std::apply([](const auto &...columns) { return QStringList{QString::fromUtf8(columns.name)...}; }, Entity::columns());
+    return names;
+}
+
+// Every column's value, NULLs included, in table order.
+template<SqlEntity Entity>
+SqlParams valuesOfEntity(const Entity &entity)
+{
+    SqlParams values;
+    values.reserve(std::tuple_size_v<decltype(Entity::columns())>);
+    std::apply([&](const auto &...columns) { (values.emplace_back(entity.*(columns.field)), ...); }, Entity::columns());
+    return values;
+}
+
 // Every column of an entity with its value, NULLs included, in table order.
 template<SqlEntity Entity>
 std::vector<std::pair<QString, SqlValue>> rowOfEntity(const Entity &entity)
 {
+    const QStringList &names = columnNamesOf<Entity>();
+    SqlParams values = valuesOfEntity(entity);
     std::vector<std::pair<QString, SqlValue>> row;
-    std::apply(
-        [&](const auto &...columns) {
-            (row.emplace_back(QString::fromUtf8(columns.name), SqlValue(entity.*(columns.field))), ...);
-        },
-        Entity::columns());
+    row.reserve(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i)
+        row.emplace_back(names.at(qsizetype(i)), std::move(values[i]));
     return row;
 }
 #pragma GCC diagnostic pop

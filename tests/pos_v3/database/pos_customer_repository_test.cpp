@@ -163,6 +163,72 @@ TEST_F(POSCustomerRepositoryTest, StoredCustomerReadsBackWithLookupsAndLists)
     EXPECT_FALSE(await(customers.getCustomerById(QStringLiteral("nobody"))));
 }
 
+// Every field of the customer and of its phones, e-mails and addresses as text; lookups carry the
+// stored titles of their ids.
+QStringList fieldsOf(const POSCustomer &value)
+{
+    const auto text = [](const std::optional<QString> &field) { return field.value_or(QStringLiteral("none")); };
+    const auto titled = [&text](const LocalizedObject &object) { return text(object.id) + '/' + text(object.title); };
+    QStringList fields{"id=" + text(value.id),
+                       "title=" + text(value.title),
+                       "phone=" + text(value.phone),
+                       "email=" + text(value.email),
+                       "profilePicturePath=" + text(value.profilePicturePath),
+                       "customerGroup=" + titled(value.customerGroup),
+                       "customerType=" + titled(value.customerType),
+                       "territory=" + titled(value.territory),
+                       "nationalId=" + text(value.nationalId),
+                       "totalUnpaidAmountOffline=" + QString::number(value.totalUnpaidAmountOffline()),
+                       "creditLimit=" + QString::number(value.creditLimit),
+                       "notes=" + text(value.notes),
+                       "cardNumber=" + text(value.cardNumber)};
+    for (const POSCustomerPhone &phone : value.mobileNumbers.value_or(QList<POSCustomerPhone>()))
+        fields << "mobileNumber=" + phone.customerId + '/' + phone.phone;
+    for (const POSCustomerEmail &email : value.emails.value_or(QList<POSCustomerEmail>()))
+        fields << "email=" + email.customerId + '/' + email.email;
+    for (const CustomerAddress &address : value.addresses.value_or(QList<CustomerAddress>()))
+        fields << "address=" + QStringList{text(address.addressId), address.customerId, titled(address.country),
+                                           address.country.code, titled(address.city), address.city.countryId,
+                                           address.area ? titled(*address.area) + '/' + address.area->cityId : "none",
+                                           address.addressType, address.addressTitle, address.addressLine1,
+                                           text(address.addressLine2)}
+                                   .join('|');
+    return fields;
+}
+
+TEST_F(POSCustomerRepositoryTest, EveryFieldOfACustomerReadsBackAsSaved)
+{
+    auto nadia = std::make_shared<POSCustomer>(QStringLiteral("C9"), QStringLiteral("Nadia"), 12.75, 800.5);
+    nadia->phone = QStringLiteral("0109");
+    nadia->email = QStringLiteral("nadia@mail.test");
+    nadia->profilePicturePath = QStringLiteral("/pictures/nadia.png");
+    nadia->customerGroup = LocalizedObject(QStringLiteral("Wholesale"), QStringLiteral("Wholesale customers"));
+    nadia->customerType = LocalizedObject(QStringLiteral("Individual"), QStringLiteral("Person"));
+    nadia->territory = LocalizedObject(QStringLiteral("Egypt"), QStringLiteral("All Egypt"));
+    nadia->nationalId = QStringLiteral("2900101");
+    nadia->notes = QStringLiteral("prefers delivery");
+    nadia->cardNumber = QStringLiteral("CARD-44");
+    nadia->mobileNumbers = QList<POSCustomerPhone>{{QStringLiteral("C9"), QStringLiteral("0111")},
+                                                   {QStringLiteral("C9"), QStringLiteral("0122")}};
+    nadia->emails = QList<POSCustomerEmail>{{QStringLiteral("C9"), QStringLiteral("work@mail.test")}};
+    CustomerAddress home;
+    home.addressId = QStringLiteral("A9");
+    home.customerId = QStringLiteral("C9");
+    home.country = Country(QStringLiteral("EGY"), QStringLiteral("Egypt"), QStringLiteral("EG"));
+    home.city = POSCity(QStringLiteral("CAI"), QStringLiteral("Cairo"), QStringLiteral("EGY"));
+    home.area = POSArea(QStringLiteral("MAA"), QStringLiteral("Maadi"), QStringLiteral("CAI"));
+    home.addressType = QStringLiteral("Shipping");
+    home.addressTitle = QStringLiteral("Office");
+    home.addressLine1 = QStringLiteral("9 Road 9");
+    home.addressLine2 = QStringLiteral("Floor 3");
+    nadia->addresses = QList<CustomerAddress>{home};
+
+    await(repository().saveCustomers({nadia}));
+    const auto stored = await(repository().getCustomerById(QStringLiteral("C9")));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(fieldsOf(*stored), fieldsOf(*nadia));
+}
+
 TEST_F(POSCustomerRepositoryTest, CustomerWithUnstoredLookupsIsStillReturnedUnderItsIds)
 {
     auto customers = repository();
@@ -216,10 +282,32 @@ TEST_F(POSCustomerRepositoryTest, SearchPagesByTextGroupAndFilters)
         {"empty filter text adds nothing", {}, {{"title", ""}}, {"Retail"}, {"Amal", "Bassem"}},
         {"filter and text", "0111", {{"title", "bas"}}, {}, {"Bassem"}},
         {"a quote in the text is only text", "x' OR '1'='1", {}, {}, {}},
+        {"a percent sign is only text", "%", {}, {}, {}},
+        {"an underscore in a filter is only text", {}, {{"title", "_"}}, {}, {}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(page(0, c.text, c.filters, c.groups), c.titles) << c.name;
     EXPECT_EQ(count(QStringLiteral("POSCustomerEntity")), 3);
+}
+
+TEST_F(POSCustomerRepositoryTest, SearchRefusesANegativeOffsetAndOverlongTextWithItsOwnMessage)
+{
+    const QString tooLong(257, QLatin1Char('a'));
+    struct Case
+    {
+        int offset;
+        QString text;
+        CustomerFilters filters;
+        const char *message;
+    };
+    const QList<Case> cases{{-20, {}, {}, "offset cannot be negative"},
+                            {0, tooLong, {}, "longer than 256 characters"},
+                            {0, {}, {{"title", tooLong}}, "longer than 256 characters"}};
+    for (const Case &c : cases) {
+        const auto error = awaitFailure(repository().loadCustomerPage(c.offset, c.text, c.filters, {}));
+        ASSERT_TRUE(error.has_value()) << c.message;
+        EXPECT_NE(error->find(c.message), std::string::npos) << *error;
+    }
 }
 
 TEST_F(POSCustomerRepositoryTest, PagesHoldTwentyCustomersFromTheOffset)

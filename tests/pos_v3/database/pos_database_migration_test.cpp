@@ -91,7 +91,8 @@ QString tillQuery(const QString &table, int version)
 }
 
 const QString kSchemaQuery =
-    "SELECT type, name, tbl_name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' ORDER BY type, name";
+    "SELECT type, name, tbl_name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' AND name NOT LIKE 'vendora_%' "
+    "ORDER BY type, name";
 
 class POSDatabaseMigrationTest : public ::testing::TestWithParam<int>
 {

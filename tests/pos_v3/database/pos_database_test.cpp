@@ -40,7 +40,7 @@ TEST_F(POSDatabaseTest, NewFileHasTheFullSchemaAtVersion15)
     const auto count = [&](const char *type) {
         return await(database->run([type](SqlConnection &connection) {
             return *connection.queryInteger(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = ?1 "
-                                                           "AND name NOT LIKE 'sqlite_%'"),
+                                                           "AND name NOT LIKE 'sqlite_%' AND name NOT LIKE 'vendora_%'"),
                                             {type});
         }));
     };

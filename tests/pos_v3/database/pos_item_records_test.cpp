@@ -10,6 +10,8 @@
 #include "pos_v3/database/entities/pos_item_unit_of_measurement_entity.h"
 #include "pos_v3/database/repositories/pos_item_repository.h"
 
+#include <functional>
+
 namespace {
 
 const QStringList itemTables{"POSItemEntity",         "ItemTaxEntity",       "DrugInfoEntity",
@@ -112,6 +114,117 @@ TEST_F(POSItemRecordsTest, AStoredItemReadsBackWithEverythingThatWasWritten)
     EXPECT_TRUE(item->addons.isEmpty());
     ASSERT_TRUE(item->drugInfo.has_value());
     EXPECT_EQ(item->drugInfo, drug("PARA", 14).drugInfo);
+}
+
+namespace {
+
+// Every field of the item as text, child lists included, so a swapped or dropped one shows by name.
+QStringList itemFields(const POSItem &item)
+{
+    const auto text = [](const std::optional<QString> &field) { return field.value_or(QStringLiteral("none")); };
+    QStringList fields{"id=" + text(item.id),
+                       "title=" + text(item.title),
+                       "itemGroup=" + text(item.itemGroup.id) + '/' + text(item.itemGroup.title),
+                       "priceListRate=" + QString::number(item.priceListRate),
+                       "imageUrl=" + text(item.imageUrl),
+                       "maxAllowedDiscountPercent=" + QString::number(item.maxAllowedDiscountPercent),
+                       "barcodes=" + item.barcodes.join(','),
+                       "addons=" + QString::number(item.addons.size()),
+                       "defaultUOM=" + item.defaultUOM,
+                       "maxAllowedQtyPerTransaction=" + QString::number(item.maxAllowedQtyPerTransaction.value_or(-1)),
+                       "quantity=" + QString::number(item.quantity),
+                       "isBatchRequired=" + QString::number(item.isBatchRequired),
+                       "isSerialRequired=" + QString::number(item.isSerialRequired),
+                       "description=" + item.description};
+    for (const ItemTax &tax : item.taxes)
+        fields << QStringLiteral("tax=%1/%2/%3").arg(tax.id).arg(tax.rate).arg(tax.itemCode);
+    for (const ItemUnitOfMeasurement &unit : item.uoms)
+        fields << QStringLiteral("uom=%1/%2/%3").arg(unit.itemCode, unit.uom).arg(unit.conversionFactor);
+    if (const auto &info = item.drugInfo) {
+        fields << "drug=" + QStringList{text(info->manufacturingType), text(info->manufacturingCompany),
+                                        text(info->keywords), text(info->warnings), text(info->notes),
+                                        QString::number(info->fastMovingItem), QString::number(info->refrigeratorClass),
+                                        QString::number(info->shortageItem), text(info->genericName),
+                                        text(info->company1), text(info->country1), text(info->company2),
+                                        text(info->country2), text(info->drugRegistrationNumber),
+                                        QString::number(info->storageTemperature), text(info->activeIngredientsCsv),
+                                        text(info->contractingClassification),
+                                        text(info->contractingBlockClassification),
+                                        text(info->narcoticDrugsClassification), info->activeIngredients.join(','),
+                                        text(info->arabicName), text(info->drugRegistrationYear), text(info->shapeType)}
+                                .join('|');
+    }
+    return fields;
+}
+
+// Flags alternate and the second item inverts them; every other field holds a value of its own.
+POSItem everyField(const QString &code, bool firstFlag)
+{
+    bool next = firstFlag;
+    const auto flag = [&next] { return std::exchange(next, !next); };
+    POSItem item(code, code + " full title");
+    item.itemGroup = LocalizedObject("Analgesics", "Analgesics");
+    item.priceListRate = 12.25;
+    item.imageUrl = "https://images.invalid/" + code;
+    item.maxAllowedDiscountPercent = 7.5;
+    item.barcodes = {code + "-EAN", code + "-UPC"};
+    item.taxes = {ItemTax{"VAT", 14, code}, ItemTax{"City", 1.5, code}};
+    item.uoms = {ItemUnitOfMeasurement{code, "Box", 1}, ItemUnitOfMeasurement{code, "Strip", 0.1}};
+    item.defaultUOM = "Strip";
+    item.maxAllowedQtyPerTransaction = 4;
+    item.quantity = 33;
+    item.isBatchRequired = flag();
+    item.isSerialRequired = flag();
+    item.description = "For pain";
+    ItemDrugInfo &info = item.drugInfo.emplace();
+    info.manufacturingType = "Local";
+    info.manufacturingCompany = "Maker";
+    info.keywords = "fever,pain";
+    info.warnings = "Not for children";
+    info.notes = "Take with water";
+    info.fastMovingItem = flag();
+    info.refrigeratorClass = flag();
+    info.shortageItem = flag();
+    info.genericName = "Acetaminophen";
+    info.company1 = "First company";
+    info.country1 = "Egypt";
+    info.company2 = "Second company";
+    info.country2 = "Jordan";
+    info.drugRegistrationNumber = "REG-11";
+    info.storageTemperature = 8.5;
+    info.activeIngredientsCsv = "ING-1,ING-2";
+    info.contractingClassification = "Class A";
+    info.contractingBlockClassification = "Block B";
+    info.narcoticDrugsClassification = "None listed";
+    info.activeIngredients = {"ING-1", "ING-2"};
+    info.arabicName = QString::fromUtf8("باراسيتامول");
+    info.drugRegistrationYear = "2021";
+    info.shapeType = "Tablet";
+    return item;
+}
+
+} // namespace
+
+TEST_F(POSItemRecordsTest, EveryFieldOfAnItemAndItsRowsReadsBackAsSaved)
+{
+    for (const bool firstFlag : {true, false}) {
+        const QString code = firstFlag ? "ITEM-A" : "ITEM-B";
+        const POSItem item = everyField(code, firstFlag);
+        const ItemPrice itemPrice{"P-" + code, code, "LOT-" + code, "Strip", "USD", 12.75, "Wholesale"};
+        const POSBatch batch{"LOT-" + code, "2024-01-02", "2099-03-04", code, 9.5};
+        const POSSerial serial{"SN-" + code, code, "LOT-" + code, "Active"};
+        await(repository().saveItems({item}));
+        await(repository().saveItemPrices({itemPrice}));
+        await(repository().saveBatches({batch}));
+        await(repository().saveSerials({serial}));
+
+        const auto stored = await(repository().tryGetById(code));
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_EQ(itemFields(*stored), itemFields(item));
+        EXPECT_EQ(await(repository().getItemPrice(code, "LOT-" + code)), itemPrice);
+        EXPECT_EQ(await(repository().getBatchesByItemCode(code, QString())), std::vector<POSBatch>{batch});
+        EXPECT_EQ(await(repository().getSerialsByItemCode(code, QString(), QString())), QList<POSSerial>{serial});
+    }
 }
 
 // The cap must survive the round trip, or an offline sale could exceed it.
@@ -220,7 +333,7 @@ TEST_F(POSItemRecordsTest, PriceByBatch)
 
     const auto found = await(repository().getItemPrice("PARA", "B1"));
     ASSERT_TRUE(found.has_value());
-    EXPECT_EQ(*found, (ItemPrice{"P1", "PARA", std::nullopt, std::nullopt, "EGP", 10, "Retail"}));
+    EXPECT_EQ(*found, price("P1", "PARA", QStringLiteral("B1"), 10));
     for (const char *batch : {"", "B2", "b1"})
         EXPECT_FALSE(await(repository().getItemPrice("PARA", batch)).has_value()) << batch;
     EXPECT_FALSE(await(repository().getItemPrice("IBU", "B1")).has_value());
@@ -272,4 +385,23 @@ TEST_F(POSItemRecordsTest, ActiveSerialsOfAnItem)
         found.sort();
         EXPECT_EQ(found, c.expected) << c.serialText << " / " << c.batchText;
     }
+}
+
+// A scanner or a paste can deliver any length: the store answers with its own message, not SQLite's.
+TEST_F(POSItemRecordsTest, OverlongCodesAreRefusedWithTheStoresOwnMessage)
+{
+    const QString tooLong(257, QLatin1Char('7'));
+    const std::vector<std::pair<const char *, std::function<std::optional<std::string>()>>> calls{
+        {"barcode", [&] { return awaitFailure(repository().tryFindByBarcode(tooLong)); }},
+        {"item code", [&] { return awaitFailure(repository().tryGetById(tooLong)); }},
+        {"batch text", [&] { return awaitFailure(repository().getBatchesByItemCode("PARA", tooLong)); }},
+        {"serial text", [&] { return awaitFailure(repository().getSerialsByItemCode("PARA", tooLong, QString())); }},
+        {"serial of a batch", [&] { return awaitFailure(repository().getBatchWithSpecificSerial("PARA", tooLong)); }},
+    };
+    for (const auto &[name, call] : calls) {
+        const auto error = call();
+        ASSERT_TRUE(error.has_value()) << name;
+        EXPECT_NE(error->find("longer than 256 characters"), std::string::npos) << *error;
+    }
+    EXPECT_FALSE(await(repository().tryFindByBarcode(QString(256, QLatin1Char('7')))).has_value());
 }

@@ -151,8 +151,9 @@ INSTANTIATE_TEST_SUITE_P(
                    allGroups, false, codes({"METER serialNumber=SN-AAA-001"})},
         SearchCase{"BatchWinsOverSerial", standard("lot7"), POSItemRepository::standardSearch, allGroups, false,
                    codes({"LOT batchNumber=LOT7"})},
-        SearchCase{"PercentIsAWildcard", standard("5%0"), POSItemRepository::standardSearch, allGroups, false,
-                   codes({"PARA "})},
+        SearchCase{"PercentIsTypedText", standard("5%0"), POSItemRepository::standardSearch, allGroups, false, {}},
+        SearchCase{"UnderscoreIsTypedText", standard("para_etamol"), POSItemRepository::standardSearch, allGroups,
+                   false, {}},
         SearchCase{"ArabicText", standard(QString::fromUtf8("دواء")), POSItemRepository::standardSearch, allGroups,
                    false, codes({"ARAB "})},
         SearchCase{"TwoFiltersMatchNoBatch", {Filter{"id", "lot"}, Filter{"batchNumber", "lot7"}},
@@ -206,4 +207,39 @@ TEST_F(POSItemSearchTest, ValuesAreBoundNotSpliced)
 TEST_F(POSItemSearchTest, RefusesAnUnknownMode)
 {
     EXPECT_TRUE(awaitFailure(repository().searchItems(20, {}, false, 0, allGroups, QStringLiteral("Fuzzy"))).has_value());
+}
+
+TEST_F(POSItemSearchTest, PercentAndUnderscoreFindOnlyWhatWasTyped)
+{
+    await(repository().saveItems({catalogueItem("ZINC", "Zinc 50% cream", "Drugs", 1),
+                                  catalogueItem("ZINC5", "Zinc 500 cream", "Drugs", 1),
+                                  catalogueItem("VITC", "Vit_C", "Drugs", 1), catalogueItem("VITX", "VitXC", "Drugs", 1)}));
+    const QString mode = POSItemRepository::standardSearch;
+    EXPECT_EQ(page(20, standard("50%"), false, 0, allGroups, mode), codes({"ZINC "}));
+    EXPECT_EQ(page(20, advanced({"", "vit_c"}), false, 0, allGroups, POSItemRepository::advancedSearch),
+              codes({"VITC "}));
+    EXPECT_EQ(page(20, standard("\\"), false, 0, allGroups, mode), QStringList());
+}
+
+TEST_F(POSItemSearchTest, RefusesNegativePagingAndOverlongTextWithItsOwnMessage)
+{
+    struct Case
+    {
+        int pageSize;
+        int offset;
+        QString text;
+        const char *message;
+    };
+    const QList<Case> cases{{-1, 0, "para", "page size cannot be negative"},
+                            {20, -5, "para", "offset cannot be negative"},
+                            {20, 0, QString(257, QLatin1Char('a')), "longer than 256 characters"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message);
+        const auto error = awaitFailure(repository().searchItems(c.pageSize, standard(c.text), false, c.offset, allGroups,
+                                                                 POSItemRepository::standardSearch));
+        ASSERT_TRUE(error.has_value());
+        EXPECT_NE(error->find(c.message), std::string::npos) << *error;
+    }
+    EXPECT_EQ(page(20, standard(QString(256, QLatin1Char('a'))), false, 0, allGroups, POSItemRepository::standardSearch),
+              QStringList());
 }

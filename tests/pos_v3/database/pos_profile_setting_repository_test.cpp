@@ -52,7 +52,8 @@ class POSProfileSettingRepositoryTest : public POSStoreTest
 protected:
     POSProfileSettingRepository repository()
     {
-        return POSProfileSettingRepository(m_database, std::make_unique<POSCustomerRepository>(m_database));
+        return POSProfileSettingRepository(m_database, std::make_unique<POSCustomerRepository>(m_database),
+                                           QStringLiteral("en"));
     }
 
     POSProfileData load(const QString &id)
@@ -70,35 +71,100 @@ protected:
     }
 };
 
-TEST_F(POSProfileSettingRepositoryTest, ProfileReadsBackWithDefaultCustomerAndItsLists)
+// Every field of the profile as text, so a swapped, dropped or inverted one shows by name.
+QStringList fieldsOf(const POSProfileData &data)
+{
+    const auto flag = [](std::optional<bool> value) { return value ? QString::number(*value) : QStringLiteral("none"); };
+    QStringList fields{
+        "id=" + data.id,
+        "allowGrandTotalDiscount=" + flag(data.allowGrandTotalDiscount),
+        "maxGrandTotalDiscountPercentage=" + QString::number(data.maxGrandTotalDiscountPercentage),
+        "maxGrandTotalDiscountAmount=" + QString::number(data.maxGrandTotalDiscountAmount),
+        "allowSupervisorToBypassInvoiceGrandTotalDiscount=" + flag(data.allowSupervisorToBypassInvoiceGrandTotalDiscount),
+        "forceOnlineMode=" + flag(data.forceOnlineMode),
+        "allowPartialPayment=" + flag(data.allowPartialPayment),
+        "allowItemRateEditOnSales=" + flag(data.allowItemRateEditOnSales),
+        "allowItemRateEditOnReturnItem=" + flag(data.allowItemRateEditOnReturnItem),
+        "allowItemRateEditOnReturnInvoice=" + flag(data.allowItemRateEditOnReturnInvoice),
+        "deviceName=" + data.deviceName.value_or("none"),
+        "currency=" + data.currency.id.value_or("none") + '/' + data.currency.title.value_or("none"),
+        "defaultCustomer=" + (data.defaultCustomer ? *data.defaultCustomer->id + '/' + *data.defaultCustomer->title : "none"),
+        "itemGroupsRestrictedInReturn=" + idsAndTitles(data.itemGroupsRestrictedInReturn).join(','),
+        "receiptPrintFormat=" + data.receiptPrintFormat,
+        "updateItemStockIntervalInMinutes=" + QString::number(data.updateItemStockIntervalInMinutes),
+        "offlineMaximumCustomerCreditLimit=" + QString::number(data.offlineMaximumCustomerCreditLimit),
+        "itemGroups=" + idsAndTitles(data.itemGroups).join(','),
+        "hideUnavailableItems=" + flag(data.hideUnavailableItems),
+        "customerGroups=" + idsAndTitles(data.customerGroups).join(','),
+        "defaultCountryCode=" + data.defaultCountryCode,
+        "validateOnChange=" + flag(data.validateOnChange),
+        "warehouse=" + data.warehouse,
+    };
+    for (const SalesTax &tax : data.salesTaxes)
+        fields << QStringLiteral("salesTax=%1/%2/%3/%4").arg(*tax.id, *tax.title).arg(tax.rate).arg(tax.isIncluded);
+    for (const POSPaymentMethod &method : data.paymentMethods)
+        fields << QStringLiteral("paymentMethod=%1/%2/%3").arg(*method.id, *method.title).arg(method.allowInReturns);
+    return fields;
+}
+
+// Flags alternate, and the second profile inverts them, so each flag is seen both ways and no two
+// neighbours can be swapped unseen; every other field holds a value of its own.
+POSProfileData everyField(bool firstFlag)
+{
+    POSProfileData data;
+    bool next = firstFlag;
+    const auto flag = [&next] { return std::exchange(next, !next); };
+    data.id = firstFlag ? "POS-A" : "POS-B";
+    data.allowGrandTotalDiscount = flag();
+    data.maxGrandTotalDiscountPercentage = 12.5;
+    data.maxGrandTotalDiscountAmount = 40.25;
+    data.allowSupervisorToBypassInvoiceGrandTotalDiscount = flag();
+    data.forceOnlineMode = flag();
+    data.allowPartialPayment = flag();
+    data.allowItemRateEditOnSales = flag();
+    data.allowItemRateEditOnReturnItem = flag();
+    data.allowItemRateEditOnReturnInvoice = flag();
+    data.deviceName = "Till 7";
+    data.currency = LocalizedObject("EGP-ID", "Egyptian pound");
+    data.defaultCustomer = std::make_shared<POSCustomer>("WALKIN", "Walk-in", 0, 0);
+    data.itemGroupsRestrictedInReturn = {LocalizedObject("Fridge", "Refrigerated")};
+    data.receiptPrintFormat = "<p>{{total}}</p>";
+    data.salesTaxes = {SalesTax("VAT", "VAT 14%", 14, flag()), SalesTax("STAMP", "Stamp", 1.5, flag())};
+    data.paymentMethods = {POSPaymentMethod("Cash", "Cash money", flag()), POSPaymentMethod("Card", "Visa", flag())};
+    data.updateItemStockIntervalInMinutes = 17;
+    data.offlineMaximumCustomerCreditLimit = 999.75;
+    // Stored groups have no titles: their ids stand in.
+    data.itemGroups = {LocalizedObject("Drugs", "Drugs"), LocalizedObject("Cosmetics", "Cosmetics")};
+    data.hideUnavailableItems = flag();
+    data.customerGroups = {LocalizedObject("Retail", "Retail")};
+    data.defaultCountryCode = "EG";
+    data.validateOnChange = flag();
+    data.warehouse = "Main Store";
+    return data;
+}
+
+TEST_F(POSProfileSettingRepositoryTest, EveryFieldOfTheProfileReadsBackAsSaved)
 {
     storeDefaultCustomer(QStringLiteral("Retail"));
-    auto data = profile(QStringLiteral("POS-1"));
-    data.defaultCustomer = std::make_shared<POSCustomer>(QStringLiteral("WALKIN"), QStringLiteral("Walk-in"), 0, 0);
-    await(repository().savePOSProfileSetting(data));
+    for (const bool firstFlag : {true, false}) {
+        const POSProfileData data = everyField(firstFlag);
+        await(repository().savePOSProfileSetting(data));
+        EXPECT_EQ(fieldsOf(load(data.id)), fieldsOf(data));
+    }
+}
 
+TEST_F(POSProfileSettingRepositoryTest, TheCurrencyIsStoredByIdWithItsTitleBesideIt)
+{
+    await(repository().savePOSProfileSetting(profile(QStringLiteral("POS-1"))));
+    EXPECT_EQ(texts(QStringLiteral("SELECT currency FROM POSProfileSettingsEntity")), QStringList{"EGP-ID"});
+    EXPECT_EQ(texts(QStringLiteral("SELECT translationValue FROM POSTranslationEntity WHERE languageKey = 'en' "
+                                   "AND translationKey = 'EGP-ID'")),
+              QStringList{"EGP"});
     const POSProfileData stored = load(QStringLiteral("POS-1"));
-    EXPECT_EQ(stored.id, QStringLiteral("POS-1"));
-    EXPECT_TRUE(stored.allowGrandTotalDiscount);
-    EXPECT_EQ(stored.maxGrandTotalDiscountPercentage, 12.5);
+    EXPECT_EQ(stored.currency.id, QStringLiteral("EGP-ID"));
+    EXPECT_EQ(stored.currency.title, QStringLiteral("EGP"));
     EXPECT_EQ(stored.allowItemRateEditOnReturnInvoice, std::nullopt);
     EXPECT_EQ(stored.deviceName, std::nullopt);
-    // Only the currency's title is kept: read back it is both id and title.
-    EXPECT_EQ(stored.currency.id, QStringLiteral("EGP"));
-    EXPECT_EQ(stored.currency.title, QStringLiteral("EGP"));
-    EXPECT_EQ(stored.receiptPrintFormat, QStringLiteral("<p>{{total}}</p>"));
-    EXPECT_EQ(stored.updateItemStockIntervalInMinutes, 15);
-    EXPECT_EQ(stored.warehouse, QStringLiteral("Main Store"));
-    ASSERT_TRUE(stored.defaultCustomer);
-    EXPECT_EQ(stored.defaultCustomer->title, QStringLiteral("Walk-in"));
-    ASSERT_EQ(stored.salesTaxes.size(), 2);
-    EXPECT_EQ(stored.salesTaxes[1].rate, 1);
-    EXPECT_TRUE(stored.salesTaxes[1].isIncluded);
-    ASSERT_EQ(stored.paymentMethods.size(), 2);
-    EXPECT_TRUE(stored.paymentMethods[0].allowInReturns);
-    EXPECT_EQ(idsAndTitles(stored.itemGroups), QStringList({"Drugs=Drugs", "Cosmetics=Cosmetics"}));
-    EXPECT_EQ(idsAndTitles(stored.customerGroups), QStringList({"Retail=Retail"}));
-    EXPECT_EQ(idsAndTitles(stored.itemGroupsRestrictedInReturn), QStringList({"Fridge=Refrigerated"}));
 }
 
 TEST_F(POSProfileSettingRepositoryTest, SavingTwiceKeepsOneSettingsRowAndEveryKey)

@@ -64,10 +64,14 @@ TEST_F(POSShiftRepositoryTest, CreatedShiftIsTheUsersOpenShiftWithItsTitlesAndOp
     EXPECT_EQ(open->profile.shiftAmounts[0]->title, "Cash money");
     EXPECT_DOUBLE_EQ(open->profile.shiftAmounts[0]->openingAmount(), 150);
     EXPECT_DOUBLE_EQ(open->profile.shiftAmounts[0]->closingAmount(), 0);
+    EXPECT_EQ(open->profile.shiftAmounts[1]->id, "Card");
+    EXPECT_EQ(open->profile.shiftAmounts[1]->title, "Visa");
     EXPECT_DOUBLE_EQ(open->profile.shiftAmounts[1]->openingAmount(), 0.5);
 
     const auto stored = rows<POSShiftEntity>();
     ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored.front().userId, "cashier");
+    EXPECT_EQ(stored.front().shiftId, "SHIFT-1");
     EXPECT_FALSE(stored.front().isClosed);
     EXPECT_TRUE(stored.front().timestamp.endsWith(QLatin1Char('Z')));
 }

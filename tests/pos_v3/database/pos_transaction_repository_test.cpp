@@ -132,6 +132,93 @@ TEST_F(POSTransactionRepositoryTest, StoredSaleReadsBackWithItsLinesPaymentsAndT
     EXPECT_DOUBLE_EQ(read.payments[1].paidAmount, 10);
 }
 
+namespace {
+
+// Every field of a sale as text, lines and payments included, so a swapped or dropped one shows by name.
+QStringList saleFields(const POSTransaction &t)
+{
+    const auto text = [](const std::optional<QString> &field) { return field.value_or(QStringLiteral("none")); };
+    const auto flag = [](std::optional<bool> field) { return field ? QString::number(*field) : QStringLiteral("none"); };
+    QStringList fields{"posTransactionId=" + text(t.posTransactionId),
+                       "serverTransactionId=" + text(t.serverTransactionId),
+                       "transactionType=" + t.transactionType,
+                       "shiftId=" + t.shiftId,
+                       "userId=" + t.userId,
+                       "deviceId=" + t.deviceId,
+                       "returnedInvoiceId=" + text(t.returnedInvoiceId),
+                       "deviceName=" + text(t.deviceName),
+                       "timestamp=" + t.timestamp.toUTC().toString(Qt::ISODateWithMs),
+                       "currency=" + text(t.currency.id) + '/' + text(t.currency.title),
+                       "grandTotal=" + QString::number(t.grandTotal),
+                       "notes=" + text(t.notes),
+                       "needsReview=" + flag(t.needsReview),
+                       "changeAmount=" + QString::number(t.changeAmount),
+                       "customer=" + text(t.customer.id) + '/' + text(t.customer.title),
+                       "forceOnline=" + flag(t.forceOnline),
+                       "grandTotalDiscountPercentage=" + QString::number(t.grandTotalDiscountPercentage),
+                       "grandTotalDiscountValue=" + QString::number(t.grandTotalDiscountValue),
+                       "bypassGrandTotalDiscountValidations=" + flag(t.bypassGrandTotalDiscountValidations)};
+    for (const POSPayment &payment : t.payments)
+        fields << "payment=" + text(payment.paymentMethod.id) + '/' + QString::number(payment.paidAmount);
+    for (const POSTransactionItem &item : t.items)
+        fields << QStringLiteral("line=%1/%2/%3/%4/%5/%6/%7/%8")
+                      .arg(text(item.id), text(item.title))
+                      .arg(item.priceListRate)
+                      .arg(item.discountValue)
+                      .arg(item.quantity)
+                      .arg(item.lineNumber)
+                      .arg(text(item.serialNumber), text(item.batchNumber));
+    return fields;
+}
+
+} // namespace
+
+// Flags and types take both values across the two sales; every other field holds a value of its own.
+// Balances are not stored and payment methods carry no title of their own: they read back as 0 and the id.
+TEST_F(POSTransactionRepositoryTest, EveryFieldOfASaleReadsBackAsStored)
+{
+    await(m_database->dao<POSItemBatchDAO>().saveEntities({batch("LOT-RT", "PARA", 10)}));
+    for (const bool first : {true, false}) {
+        POSTransaction t;
+        t.transactionType = first ? QStringLiteral("Sales") : QStringLiteral("Returns");
+        t.shiftId = first ? QStringLiteral("SHIFT-A") : QStringLiteral("SHIFT-B");
+        t.userId = QStringLiteral("user-7");
+        t.deviceId = QStringLiteral("device-9");
+        t.returnedInvoiceId = QStringLiteral("INV-3");
+        t.deviceName = QStringLiteral("Till 4");
+        t.timestamp = QDateTime(QDate(2024, 6, 2), QTime(8, 9, 10, 456), QTimeZone::utc()).toLocalTime();
+        t.currency = LocalizedObject{QStringLiteral("USD"), QStringLiteral("Dollar")};
+        t.grandTotal = 101.25;
+        t.notes = QStringLiteral("gift");
+        t.needsReview = first;
+        t.changeAmount = 3.75;
+        t.customer = LocalizedObject{QStringLiteral("CUST-9"), QStringLiteral("Nadia")};
+        t.payments = {POSPayment{LocalizedObject{QStringLiteral("Cash"), QStringLiteral("Cash")}, 60.5},
+                      POSPayment{LocalizedObject{QStringLiteral("Card"), QStringLiteral("Card")}, 44.5}};
+        POSTransactionItem serialLine = line("PARA", 1, 2, QStringLiteral("LOT-RT"), QStringLiteral("SN-RT"));
+        serialLine.title = QStringLiteral("Para 500");
+        serialLine.priceListRate = 12.5;
+        serialLine.discountValue = 0.75;
+        POSTransactionItem plainLine = line("IBU", 2, 3);
+        plainLine.priceListRate = 4.25;
+        plainLine.discountValue = 0.5;
+        t.items = {serialLine, plainLine};
+        t.forceOnline = !first;
+        t.grandTotalDiscountPercentage = 2.5;
+        t.grandTotalDiscountValue = 1.25;
+        t.bypassGrandTotalDiscountValidations = !first;
+
+        auto repo = repository();
+        ASSERT_TRUE(await(repo.createTransaction(t)));
+        await(repo.setTransactionAsSynced(*t.posTransactionId, QDateTime::currentDateTime()));
+        const auto read = await(repo.getSyncedShiftTransactions(t.shiftId));
+        ASSERT_EQ(read.size(), 1);
+        EXPECT_EQ(saleFields(read.front()), saleFields(t));
+        EXPECT_EQ(read.front().balanceBefore, 0);
+        EXPECT_EQ(read.front().balanceAfter, 0);
+    }
+}
+
 TEST_F(POSTransactionRepositoryTest, TitlesAreFoundOnlyUnderTheLanguageTheyWereStoredIn)
 {
     store(sale());
@@ -233,12 +320,40 @@ TEST_F(POSTransactionRepositoryTest, ASaleWhosePaymentInsertFailsLeavesNoRowAtAl
     EXPECT_FALSE(store(sale()).isEmpty());
 }
 
-TEST_F(POSTransactionRepositoryTest, ASaleWithASerialOfAnUnknownItemLeavesNoRowAtAll)
+// Before the first catalogue download, or after an upgrade, the till still sells: stock it cannot
+// book is left alone.
+TEST_F(POSTransactionRepositoryTest, ASaleNamingStockMissingFromTheCatalogueIsStoredWhole)
 {
-    POSTransaction transaction = sale({line("GHOST", 0, 1, std::nullopt, QStringLiteral("SN-9"))});
-    auto repo = repository();
-    EXPECT_TRUE(awaitFailure(repo.createTransaction(transaction)).has_value());
-    expectNothingOfTheSale();
+    await(m_database->dao<POSItemSerialDAO>().saveEntities({serial("SN-1", "IBU", std::nullopt, "Active")}));
+    store(sale({line("GHOST", 0, 1, QStringLiteral("NO-SUCH-LOT"), QStringLiteral("SN-9")),
+                line("IBU", 1, 1, std::nullopt, QStringLiteral("SN-1"))}));
+
+    EXPECT_EQ(count(QStringLiteral("POSTransactionEntity")), 1);
+    EXPECT_EQ(count(QStringLiteral("POSTransactionItemEntity")), 2);
+    EXPECT_EQ(count(QStringLiteral("POSPaymentEntity")), 2);
+    const auto serials = rows<POSItemSerialEntity>();
+    ASSERT_EQ(serials.size(), 1u);
+    EXPECT_EQ(serials.front().serialNumber, "SN-1");
+    EXPECT_EQ(serials.front().status, "Delivered");
+    EXPECT_EQ(count(QStringLiteral("POSItemBatchEntity")), 0);
+}
+
+TEST_F(POSTransactionRepositoryTest, AReturnRaisesItsBatchesAndMakesItsSerialsAvailableAgain)
+{
+    await(m_database->dao<POSItemBatchDAO>().saveEntities({batch("LOT-A", "PARA", 10), batch("LOT-B", "IBU", 4)}));
+    await(m_database->dao<POSItemSerialDAO>().saveEntities({serial("SN-1", "IBU", std::nullopt, "Delivered")}));
+    POSTransaction giveBack = sale({line("PARA", 0, 2, QStringLiteral("LOT-A")), line("PARA", 1, 1, QStringLiteral("LOT-A")),
+                                    line("IBU", 2, 1, QStringLiteral("LOT-B"), QStringLiteral("SN-1"))});
+    giveBack.transactionType = QStringLiteral("Returns");
+    giveBack.returnedInvoiceId = QStringLiteral("INV-7");
+    store(giveBack);
+
+    EXPECT_DOUBLE_EQ(rows<POSItemBatchEntity>(QStringLiteral("batchId = 'LOT-A'")).front().batchQty, 13);
+    EXPECT_DOUBLE_EQ(rows<POSItemBatchEntity>(QStringLiteral("batchId = 'LOT-B'")).front().batchQty, 5);
+    const auto serials = rows<POSItemSerialEntity>();
+    ASSERT_EQ(serials.size(), 1u);
+    EXPECT_EQ(serials.front().status, "Active");
+    EXPECT_EQ(serials.front().batchNumber, "LOT-B");
 }
 
 TEST_F(POSTransactionRepositoryTest, ASaleMissingWhatItMustCarryIsRefusedBeforeAnythingIsWritten)
@@ -255,6 +370,11 @@ TEST_F(POSTransactionRepositoryTest, ASaleMissingWhatItMustCarryIsRefusedBeforeA
         {"payment method id", [](POSTransaction &t) { t.payments.last().paymentMethod.id.reset(); }},
         {"item title", [](POSTransaction &t) { t.items.first().title.reset(); }},
         {"time", [](POSTransaction &t) { t.timestamp = QDateTime(); }},
+        {"shift id", [](POSTransaction &t) { t.shiftId.clear(); }},
+        {"user id", [](POSTransaction &t) { t.userId.clear(); }},
+        {"device id", [](POSTransaction &t) { t.deviceId.clear(); }},
+        {"known type", [](POSTransaction &t) { t.transactionType = QStringLiteral("Refund"); }},
+        {"lines", [](POSTransaction &t) { t.items.clear(); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -12,6 +12,7 @@
 #include "daos/pos_territory_dao.h"
 #include "list_to_map.h"
 #include "pos_v3/database/pos_customer_rows.h"
+#include "pos_v3/database/search_input.h"
 
 #include <functional>
 #include <stdexcept>
@@ -69,6 +70,11 @@ CustomerSearch customerSearch(int offset, const QString &searchText, const Custo
             throw std::invalid_argument("The customer search cannot filter on \"" + filter.first.toStdString() + "\".");
     }
 
+    SearchInput::checkPaging(POSCustomerRepository::pageSize, offset);
+    SearchInput::checkLength(searchText, "A customer search text");
+    for (const auto &filter : filters)
+        SearchInput::checkLength(filter.second, "A customer search text");
+
     CustomerSearch search;
     QStringList conditions;
     const auto bind = [&search](const QString &value) {
@@ -78,14 +84,15 @@ CustomerSearch customerSearch(int offset, const QString &searchText, const Custo
     };
 
     if (!searchText.isEmpty()) {
-        const QString pattern = bind(QLatin1Char('%') + searchText + QLatin1Char('%'));
+        // "%" and "_" typed into the search are text, not wildcards.
+        const QString pattern = bind(QLatin1Char('%') + SearchInput::likeLiteral(searchText) + QLatin1Char('%'));
         conditions << QStringLiteral(
-                          "(customer.id LIKE %1 OR customer.title LIKE %1 OR customer.primaryPhone LIKE %1"
-                          " OR customer.primaryEmail LIKE %1"
+                          "(customer.id LIKE %1 ESCAPE '\\' OR customer.title LIKE %1 ESCAPE '\\'"
+                          " OR customer.primaryPhone LIKE %1 ESCAPE '\\' OR customer.primaryEmail LIKE %1 ESCAPE '\\'"
                           " OR EXISTS (SELECT 1 FROM POSCustomerEmailEntity AS e WHERE e.customerId = customer.id"
-                          " AND e.email LIKE %1)"
+                          " AND e.email LIKE %1 ESCAPE '\\')"
                           " OR EXISTS (SELECT 1 FROM POSCustomerPhoneEntity AS p WHERE p.customerId = customer.id"
-                          " AND p.phone LIKE %1))")
+                          " AND p.phone LIKE %1 ESCAPE '\\'))")
                           .arg(pattern);
     }
     if (!groupIds.isEmpty()) {
@@ -96,8 +103,9 @@ CustomerSearch customerSearch(int offset, const QString &searchText, const Custo
     }
     for (const auto &filter : filters) {
         if (!filter.second.isEmpty())
-            conditions << QStringLiteral("customer.%1 LIKE %2")
-                              .arg(filter.first, bind(QLatin1Char('%') + filter.second + QLatin1Char('%')));
+            conditions << QStringLiteral("customer.%1 LIKE %2 ESCAPE '\\'")
+                              .arg(filter.first,
+                                   bind(QLatin1Char('%') + SearchInput::likeLiteral(filter.second) + QLatin1Char('%')));
     }
 
     search.sql = QStringLiteral("SELECT customer.* FROM POSCustomerEntity AS customer");

@@ -11,6 +11,7 @@
 #include "pos_v3/database/daos/pos_item_unit_of_measurement_dao.h"
 #include "pos_v3/database/list_to_map.h"
 #include "pos_v3/database/pos_item_rows.h"
+#include "pos_v3/database/search_input.h"
 
 #include <ranges>
 #include <stdexcept>
@@ -24,13 +25,138 @@ struct ItemSearch
     SqlParams params;
 };
 
+// Where each column of the item view comes from. The view holds one row per combination of an item's
+// batches, serials, barcodes and ingredients; the search looks for items instead, table by table.
+enum class Source { Item, Batch, Serial, Barcode, Ingredient };
+
+struct ViewColumn
+{
+    const char *name;
+    Source source;
+    const char *column;
+};
+
+constexpr ViewColumn viewColumns[] = {
+    {"id", Source::Item, "itemCode"},
+    {"title", Source::Item, "itemTitle"},
+    {"quantity", Source::Item, "quantity"},
+    {"description", Source::Item, "description"},
+    {"batchNumber", Source::Batch, "batchId"},
+    {"itemGroupId", Source::Item, "itemGroupId"},
+    {"serialNumber", Source::Serial, "serialNumber"},
+    {"drugActiveIngredient", Source::Ingredient, "drugActiveIngredient"},
+    {"status", Source::Serial, "status"},
+    {"expiryDate", Source::Batch, "expiryDate"},
+    {"barcode", Source::Barcode, "barcode"},
+};
+
+struct ChildTable
+{
+    Source source;
+    const char *table;
+    // The view's test on this table's rows; an item without such rows passes it.
+    const char *passes;
+};
+
+constexpr ChildTable childTables[] = {
+    {Source::Batch, "POSItemBatchEntity", "(t.expiryDate IS NULL OR t.expiryDate >= Date())"},
+    {Source::Serial, "POSItemSerialEntity", "(t.status = 'Active' OR t.status IS NULL)"},
+    {Source::Barcode, "POSItemBarcodeEntity", nullptr},
+    {Source::Ingredient, "POSDrugItemActiveIngredientEntity", nullptr},
+};
+
+const ViewColumn &viewColumn(const QString &name)
+{
+    for (const ViewColumn &column : viewColumns) {
+        if (name == QLatin1String(column.name))
+            return column;
+    }
+    throw std::invalid_argument("The item search cannot filter on \"" + name.toStdString() + "\".");
+}
+
+// One filter's test on an expression: a substring of any letter case; in advanced mode an empty
+// value also lets an absent one through.
+QString filterMatch(const QString &expression, const QString &placeholder, bool advanced, bool emptyValue)
+{
+    const QString match = QStringLiteral("%1 LIKE '%' || %2 || '%' ESCAPE '\\'").arg(expression, placeholder);
+    return advanced && emptyValue ? QStringLiteral("(%1 OR %2 IS NULL)").arg(match, expression) : match;
+}
+
+struct BoundFilter
+{
+    const ViewColumn *column;
+    QString placeholder;
+    bool emptyValue;
+};
+
+QString joined(const QStringList &parts, bool advanced)
+{
+    return parts.join(advanced ? QStringLiteral(" AND ") : QStringLiteral(" OR "));
+}
+
+// The item codes of the page. Item rows are read in code order; a child table's test is one lookup of
+// the item's rows, or, for a filter, one pass over that table whose item codes are kept for the page.
+// An item has a view row satisfying every condition exactly when it passes these, table by table:
+// the view pairs every batch with every serial, barcode and ingredient of the item.
+QString pageOfItemCodes(const QList<BoundFilter> &filters, bool advanced, const QString &groups,
+                        bool hideUnavailableItems, const QString &pageSize, const QString &offset)
+{
+    // In advanced mode an empty value holds for every row, present or absent: it tests nothing. Any
+    // other value never holds for an absent one, so an item without rows of a table fails its filters.
+    const auto matches = [&](Source source, const QString &prefix) {
+        QStringList parts;
+        for (const BoundFilter &filter : filters) {
+            if (filter.column->source == source && !(advanced && filter.emptyValue))
+                parts << filterMatch(prefix + QLatin1String(filter.column->column), filter.placeholder, false, false);
+        }
+        return parts;
+    };
+    const auto childCodes = [](const ChildTable &child, QStringList tests) {
+        if (child.passes)
+            tests.prepend(QLatin1String(child.passes));
+        return QStringLiteral("SELECT t.itemCode FROM `%1` AS t WHERE %2")
+            .arg(QLatin1String(child.table), tests.join(QStringLiteral(" AND ")));
+    };
+    const auto rowsOf = [](const ChildTable &child, const QString &test) {
+        return QStringLiteral("SELECT 1 FROM `%1` AS t WHERE t.itemCode = i.itemCode%2")
+            .arg(QLatin1String(child.table), test.isEmpty() ? QString() : QStringLiteral(" AND ") + test);
+    };
+
+    // The text tests come first: an item they turn away costs no group, stock or child-table test.
+    QStringList conditions = matches(Source::Item, QStringLiteral("i."));
+    QStringList passTests;
+    if (!advanced && !filters.isEmpty()) {
+        // Any filter: the item's own columns, or one row of a child table that passes its test.
+        QStringList any = conditions;
+        QStringList codes;
+        for (const ChildTable &child : childTables) {
+            if (const QStringList childMatches = matches(child.source, QStringLiteral("t.")); !childMatches.isEmpty())
+                codes << childCodes(child, {QLatin1Char('(') + joined(childMatches, false) + QLatin1Char(')')});
+        }
+        if (!codes.isEmpty())
+            any << QStringLiteral("i.itemCode IN (%1)").arg(codes.join(QStringLiteral(" UNION ALL ")));
+        conditions = {QLatin1Char('(') + joined(any, false) + QLatin1Char(')')};
+    }
+    for (const ChildTable &child : childTables) {
+        const QStringList childMatches = advanced ? matches(child.source, QStringLiteral("t.")) : QStringList();
+        if (!childMatches.isEmpty())
+            conditions << QStringLiteral("i.itemCode IN (%1)").arg(childCodes(child, childMatches));
+        else if (child.passes)
+            passTests << QStringLiteral("(EXISTS (%1) OR NOT EXISTS (%2))")
+                             .arg(rowsOf(child, QLatin1String(child.passes)), rowsOf(child, {}));
+    }
+    conditions << QStringLiteral("i.itemGroupId IN (%1)").arg(groups);
+    if (hideUnavailableItems)
+        conditions << QStringLiteral("i.quantity > 0.0");
+    conditions += passTests;
+    return QStringLiteral("SELECT i.itemCode FROM POSItemEntity AS i WHERE %1 ORDER BY i.itemCode LIMIT %2 OFFSET %3")
+        .arg(conditions.join(QStringLiteral(" AND ")), pageSize, offset);
+}
+
 ItemSearch itemSearch(int pageSize, const QList<Filter> &filters, bool hideUnavailableItems, int offset,
                       const QList<LocalizedObject> &itemGroups, const QString &searchMode)
 {
-    for (const Filter &filter : filters) {
-        if (!POSItemRepository::searchableColumns().contains(filter.column))
-            throw std::invalid_argument("The item search cannot filter on \"" + filter.column.toStdString() + "\".");
-    }
+    SearchInput::checkPaging(pageSize, offset);
     const bool advanced = searchMode == POSItemRepository::advancedSearch;
     if (!advanced && searchMode != POSItemRepository::standardSearch)
         throw std::invalid_argument("Unknown item search mode \"" + searchMode.toStdString() + "\".");
@@ -41,36 +167,40 @@ ItemSearch itemSearch(int pageSize, const QList<Filter> &filters, bool hideUnava
         return QLatin1Char('?') + QString::number(search.params.size());
     };
 
+    QList<BoundFilter> bound;
+    for (const Filter &filter : filters) {
+        const ViewColumn &column = viewColumn(filter.column);
+        SearchInput::checkLength(filter.value, "An item search text");
+        bound.append({&column, bind(SearchInput::likeLiteral(filter.value.toLower())), filter.value.isEmpty()});
+    }
+
     // No group at all compares with one empty id, so only items of an empty group id qualify.
     QStringList groupPlaceholders;
     for (const LocalizedObject &group : itemGroups)
         groupPlaceholders << bind(group.id.value_or(QString()));
     if (groupPlaceholders.isEmpty())
         groupPlaceholders << bind(QString());
+    const QString groups = groupPlaceholders.join(QLatin1Char(','));
 
+    // The view's statement picks each item's row; the page of item codes keeps it to the page's items.
     QStringList conditions{
-        QStringLiteral("itemGroupId IN (%1)").arg(groupPlaceholders.join(QLatin1Char(','))),
+        QStringLiteral("itemGroupId IN (%1)").arg(groups),
         QStringLiteral("(status = 'Active' OR status IS NULL)"),
         QStringLiteral("(expiryDate IS NULL OR expiryDate >= Date())"),
     };
     if (hideUnavailableItems)
         conditions << QStringLiteral("quantity > 0.0");
-
     QStringList filterConditions;
-    for (const Filter &filter : filters) {
-        const QString match =
-            QStringLiteral("%1 LIKE '%' || %2 || '%'").arg(filter.column, bind(filter.value.toLower()));
-        filterConditions << (advanced && filter.value.isEmpty()
-                                 ? QStringLiteral("(%1 OR %2 IS NULL)").arg(match, filter.column)
-                                 : match);
-    }
+    for (const BoundFilter &filter : bound)
+        filterConditions << filterMatch(QLatin1String(filter.column->name), filter.placeholder, advanced,
+                                        filter.emptyValue);
     if (!filterConditions.isEmpty())
-        conditions << QLatin1Char('(') + filterConditions.join(advanced ? QStringLiteral(" AND ") : QStringLiteral(" OR "))
-                          + QLatin1Char(')');
+        conditions << QLatin1Char('(') + joined(filterConditions, advanced) + QLatin1Char(')');
 
-    // Explicit order by item code keeps consecutive pages consecutive slices.
-    search.sql = QStringLiteral("SELECT * FROM POSItemView WHERE %1 GROUP BY id ORDER BY id LIMIT %2 OFFSET %3")
-                     .arg(conditions.join(QStringLiteral(" AND ")), bind(pageSize), bind(offset));
+    const QString page = pageOfItemCodes(bound, advanced, groups, hideUnavailableItems, bind(pageSize), bind(offset));
+    conditions << QStringLiteral("id IN (%1)").arg(page);
+    search.sql = QStringLiteral("SELECT * FROM POSItemView WHERE %1 GROUP BY id ORDER BY id")
+                     .arg(conditions.join(QStringLiteral(" AND ")));
     return search;
 }
 
@@ -200,12 +330,14 @@ void POSItemRepository::setMatchedFields(const QList<Filter> &filters, const POS
 
 QCoro::Task<std::optional<POSItem>> POSItemRepository::tryFindByBarcode(QString barcode)
 {
+    SearchInput::checkLength(barcode, "A barcode");
     auto row = co_await m_database->itemDAO().getItemByBarcode(std::move(barcode));
     co_return co_await loadItem(std::move(row));
 }
 
 QCoro::Task<std::optional<POSItem>> POSItemRepository::tryGetById(QString itemCode)
 {
+    SearchInput::checkLength(itemCode, "An item code");
     auto row = co_await m_database->itemDAO().getById(std::move(itemCode));
     co_return co_await loadItem(std::move(row));
 }
@@ -257,6 +389,9 @@ QCoro::Task<std::vector<POSItemUnitOfMeasurementEntity>> POSItemRepository::getI
 QCoro::Task<QList<POSSerial>> POSItemRepository::getSerialsByItemCode(QString itemCode, QString serialText,
                                                                       QString batchText)
 {
+    SearchInput::checkLength(itemCode, "An item code");
+    SearchInput::checkLength(serialText, "A serial number");
+    SearchInput::checkLength(batchText, "A batch number");
     std::vector<POSItemSerialEntity> rows;
     if (batchText.isEmpty())
         rows = co_await m_itemSerialDAO.getSerialsByItemCode(std::move(itemCode), std::move(serialText));
@@ -271,6 +406,8 @@ QCoro::Task<QList<POSSerial>> POSItemRepository::getSerialsByItemCode(QString it
 
 QCoro::Task<std::vector<POSBatch>> POSItemRepository::getBatchesByItemCode(QString itemCode, QString batchText)
 {
+    SearchInput::checkLength(itemCode, "An item code");
+    SearchInput::checkLength(batchText, "A batch number");
     const auto rows = co_await m_itemBatchDAO.getBatchesByItemCode(std::move(itemCode), std::move(batchText));
     std::vector<POSBatch> batches;
     batches.reserve(rows.size());
@@ -281,6 +418,8 @@ QCoro::Task<std::vector<POSBatch>> POSItemRepository::getBatchesByItemCode(QStri
 QCoro::Task<std::optional<POSBatch>> POSItemRepository::getBatchWithSpecificSerial(QString itemCode,
                                                                                    QString serialNumber)
 {
+    SearchInput::checkLength(itemCode, "An item code");
+    SearchInput::checkLength(serialNumber, "A serial number");
     const auto serial = co_await m_itemSerialDAO.getSerialWithItemCode(std::move(itemCode), std::move(serialNumber));
     if (!serial || !serial->batchNumber)
         co_return std::nullopt;

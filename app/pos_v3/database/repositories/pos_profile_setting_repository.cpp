@@ -5,6 +5,7 @@
 #include "daos/pos_profile_customer_group_dao.h"
 #include "daos/pos_profile_item_group_dao.h"
 #include "daos/pos_profile_settings_dao.h"
+#include "daos/pos_translation_dao.h"
 #include "daos/sales_tax_dao.h"
 #include "pos_v3/database/required_text.h"
 
@@ -25,7 +26,7 @@ POSProfileSettingsEntity settingsRow(const POSProfileData &data)
     row.allowItemRateEditOnReturnItem = data.allowItemRateEditOnReturnItem;
     row.allowItemRateEditOnReturnInvoice = data.allowItemRateEditOnReturnInvoice;
     row.deviceName = data.deviceName;
-    row.currency = requiredText(data.currency.title, "A profile's settings row", "the currency's title");
+    row.currency = requiredText(data.currency.id, "A profile's settings row", "the currency's id");
     if (data.defaultCustomer)
         row.defaultCustomerId = data.defaultCustomer->id;
     row.receiptPrintFormat = data.receiptPrintFormat;
@@ -65,8 +66,9 @@ std::vector<Entity> groupRows(const QList<LocalizedObject> &groups, QString Enti
 } // namespace
 
 POSProfileSettingRepository::POSProfileSettingRepository(std::shared_ptr<POSDatabase> database,
-                                                         std::unique_ptr<POSCustomerRepository> customers)
-    : m_database(std::move(database)), m_customers(std::move(customers))
+                                                         std::unique_ptr<POSCustomerRepository> customers,
+                                                         QString languageKey)
+    : m_database(std::move(database)), m_customers(std::move(customers)), m_languageKey(std::move(languageKey))
 {
 }
 
@@ -103,7 +105,8 @@ QCoro::Task<std::optional<POSProfileData>> POSProfileSettingRepository::getProfi
     data.allowItemRateEditOnReturnItem = row->allowItemRateEditOnReturnItem;
     data.allowItemRateEditOnReturnInvoice = row->allowItemRateEditOnReturnInvoice;
     data.deviceName = row->deviceName;
-    data.currency = LocalizedObject(row->currency, row->currency);
+    auto currencyTitle = m_database->translationDAO().titleOf(m_languageKey, row->currency);
+    data.currency = LocalizedObject(row->currency, co_await std::move(currencyTitle));
     data.receiptPrintFormat = row->receiptPrintFormat;
     data.updateItemStockIntervalInMinutes = row->updateItemStockIntervalInMinutes;
     data.offlineMaximumCustomerCreditLimit = row->offlineMaximumCustomerCreditLimit;
@@ -116,7 +119,13 @@ QCoro::Task<std::optional<POSProfileData>> POSProfileSettingRepository::getProfi
 
 QCoro::Task<> POSProfileSettingRepository::savePOSProfileSetting(POSProfileData data)
 {
-    co_await m_database->profileDataDAO().saveProfileData(settingsRow(data));
+    // The currency's id is kept in the row and its title beside the other titles, as a shift keeps them.
+    POSProfileSettingsEntity row = settingsRow(data);
+    const QString currencyTitle = requiredText(data.currency.title, "A profile's settings row", "the currency's title");
+    // The task is made outside the co_await: GCC 12 destroys a braced temporary of a co_await expression twice.
+    auto saveTitle = m_database->translationDAO().save(POSTranslationEntity{m_languageKey, row.currency, currencyTitle});
+    co_await std::move(saveTitle);
+    co_await m_database->profileDataDAO().saveProfileData(std::move(row));
     co_await savePaymentMethods(data.paymentMethods, data.id);
     co_await saveSalesTaxes(data.salesTaxes, data.id);
     co_await savePOSProfileItemGroups(data.id, data.itemGroups);

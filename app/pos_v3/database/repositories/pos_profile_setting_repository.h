@@ -16,7 +16,9 @@
 class POSProfileSettingRepository
 {
 public:
-    POSProfileSettingRepository(std::shared_ptr<POSDatabase> database, std::unique_ptr<POSCustomerRepository> customers);
+    // Titles (the currency's) are stored and read under the language key.
+    POSProfileSettingRepository(std::shared_ptr<POSDatabase> database, std::unique_ptr<POSCustomerRepository> customers,
+                                QString languageKey);
 
     // None when the profile has no settings row.
     QCoro::Task<std::optional<POSProfileData>> getProfileSettings(QString profileId);
@@ -37,4 +39,5 @@ public:
 private:
     std::shared_ptr<POSDatabase> m_database;
     std::unique_ptr<POSCustomerRepository> m_customers;
+    QString m_languageKey;
 };

@@ -16,6 +16,16 @@
 namespace {
 
 const QString deliveredSerialStatus = QStringLiteral("Delivered");
+const QString activeSerialStatus = QStringLiteral("Active");
+const QString salesType = QStringLiteral("Sales");
+const QString returnsType = QStringLiteral("Returns");
+
+const QString &requiredId(const QString &id, const char *what)
+{
+    if (id.isEmpty())
+        throw std::invalid_argument(std::string("A sale needs ") + what);
+    return id;
+}
 
 bool presentAndNotEmpty(const std::optional<QString> &value)
 {
@@ -29,21 +39,35 @@ struct SaleRows
     std::vector<POSTranslationEntity> titles;
     std::vector<POSTransactionItemEntity> lines;
     std::vector<POSPaymentEntity> payments;
-    std::vector<POSItemSerialEntity> soldSerials;
-    // Sold quantity per batch id, in the order the lines name them.
-    std::vector<std::pair<QString, double>> soldBatches;
+    // Sold serials become delivered, returned ones available again.
+    std::vector<POSItemSerialEntity> serials;
+    // Stock change per batch id, in the order the lines name them: negative for a sale.
+    std::vector<std::pair<QString, double>> batchChanges;
+};
+
+// What the stock bookkeeping of a stored sale left alone, for the log.
+struct StoredSale
+{
+    qint64 dbTransactionId = 0;
+    QStringList skippedSerials;
+    QStringList unknownBatches;
 };
 
 SaleRows saleRows(const POSTransaction &transaction, const QString &languageKey)
 {
     if (!transaction.timestamp.isValid())
         throw std::invalid_argument("A stored sale needs the time it was made");
+    if (transaction.transactionType != salesType && transaction.transactionType != returnsType)
+        throw std::invalid_argument("A sale needs the transaction type \"Sales\" or \"Returns\"");
+    if (transaction.items.isEmpty())
+        throw std::invalid_argument("A sale needs at least one line");
+    const bool isReturn = transaction.transactionType == returnsType;
     SaleRows rows;
     POSTransactionEntity &header = rows.header;
     header.transactionType = transaction.transactionType;
-    header.shiftId = transaction.shiftId;
-    header.userId = transaction.userId;
-    header.deviceId = transaction.deviceId;
+    header.shiftId = requiredId(transaction.shiftId, "a shift id");
+    header.userId = requiredId(transaction.userId, "a user id");
+    header.deviceId = requiredId(transaction.deviceId, "a device id");
     header.customerId = requiredText(transaction.customer.id, "A sale", "a customer id");
     header.grandTotal = transaction.grandTotal;
     header.changeAmount = transaction.changeAmount;
@@ -76,14 +100,18 @@ SaleRows saleRows(const POSTransaction &transaction, const QString &languageKey)
         line.batchNumber = item.batchNumber;
         rows.lines.push_back(line);
 
-        if (presentAndNotEmpty(item.serialNumber))
-            rows.soldSerials.push_back({*item.serialNumber, line.id, std::nullopt, deliveredSerialStatus, {}, {}, {}});
+        if (presentAndNotEmpty(item.serialNumber)) {
+            // A returned serial comes back in the batch its line names.
+            rows.serials.push_back({*item.serialNumber, line.id, isReturn ? item.batchNumber : std::nullopt,
+                                    isReturn ? activeSerialStatus : deliveredSerialStatus, {}, {}, {}});
+        }
         if (presentAndNotEmpty(item.batchNumber)) {
-            auto sold = std::ranges::find(rows.soldBatches, *item.batchNumber, &std::pair<QString, double>::first);
-            if (sold == rows.soldBatches.end())
-                rows.soldBatches.emplace_back(*item.batchNumber, item.quantity);
+            const double change = isReturn ? item.quantity : -item.quantity;
+            auto changed = std::ranges::find(rows.batchChanges, *item.batchNumber, &std::pair<QString, double>::first);
+            if (changed == rows.batchChanges.end())
+                rows.batchChanges.emplace_back(*item.batchNumber, change);
             else
-                sold->second += item.quantity;
+                changed->second += change;
         }
     }
 
@@ -96,25 +124,45 @@ SaleRows saleRows(const POSTransaction &transaction, const QString &languageKey)
     return rows;
 }
 
-// Lowers each sold batch's stock by what the sale took; batch ids with no stored batch change nothing.
+// Each batch's stock after the sale or return; batch ids with no stored batch are listed in unknown.
 std::vector<POSItemBatchEntity> batchesAfterSale(SqlConnection &connection,
-                                                 const std::vector<std::pair<QString, double>> &soldBatches)
+                                                 const std::vector<std::pair<QString, double>> &batchChanges,
+                                                 QStringList &unknown)
 {
     QStringList batchIds;
-    for (const auto &[batchId, quantity] : soldBatches)
+    for (const auto &[batchId, change] : batchChanges)
         batchIds << batchId;
+    unknown = batchIds;
     std::vector<POSItemBatchEntity> batches;
     for (const POSItemBatchEntity &stored : POSItemBatchDAO::getBatches(connection, batchIds)) {
-        const auto sold = std::ranges::find(soldBatches, stored.batchId, &std::pair<QString, double>::first);
-        POSItemBatchEntity lowered;
-        lowered.batchId = stored.batchId;
-        lowered.itemCode = stored.itemCode;
-        lowered.productionDate = stored.productionDate;
-        lowered.expiryDate = stored.expiryDate;
-        lowered.batchQty = stored.batchQty - sold->second;
-        batches.push_back(lowered);
+        const auto changed = std::ranges::find(batchChanges, stored.batchId, &std::pair<QString, double>::first);
+        POSItemBatchEntity after;
+        after.batchId = stored.batchId;
+        after.itemCode = stored.itemCode;
+        after.productionDate = stored.productionDate;
+        after.expiryDate = stored.expiryDate;
+        after.batchQty = stored.batchQty + changed->second;
+        batches.push_back(after);
+        unknown.removeAll(stored.batchId);
     }
     return batches;
+}
+
+// The serials whose item this till holds; a serial row cannot refer to an item missing from the
+// catalogue (before its first download, or after an upgrade), so those are listed in skipped.
+std::vector<POSItemSerialEntity> serialsOfKnownItems(SqlConnection &connection,
+                                                     const std::vector<POSItemSerialEntity> &serials,
+                                                     QStringList &skipped)
+{
+    std::vector<POSItemSerialEntity> known;
+    for (const POSItemSerialEntity &serial : serials) {
+        if (connection.queryInteger(QStringLiteral("SELECT count(*) FROM POSItemEntity WHERE itemCode = ?1"),
+                                    {serial.itemCode}).value_or(0) > 0)
+            known.push_back(serial);
+        else
+            skipped << serial.serialNumber + QStringLiteral(" of item ") + serial.itemCode;
+    }
+    return known;
 }
 
 // Rebuilds stored sales with their lines, payments and titles; runs on the database worker.
@@ -185,21 +233,33 @@ QCoro::Task<bool> POSTransactionRepository::createTransaction(POSTransaction &tr
     auto write = m_database->transaction([rows = saleRows(transaction, m_languageKey)](SqlConnection &connection) mutable {
         for (const POSTranslationEntity &title : rows.titles)
             POSTranslationDAO::save(connection, title);
-        const qint64 id = POSTransactionDAO::createTransaction(connection, rows.header);
+        StoredSale sale;
+        sale.dbTransactionId = POSTransactionDAO::createTransaction(connection, rows.header);
         for (POSTransactionItemEntity &line : rows.lines) {
-            line.dbTransactionId = id;
+            line.dbTransactionId = sale.dbTransactionId;
             POSTransactionItemDAO::insert(connection, line);
         }
         for (POSPaymentEntity &payment : rows.payments) {
-            payment.dbTransactionId = id;
+            payment.dbTransactionId = sale.dbTransactionId;
             POSPaymentDAO::insert(connection, payment);
         }
-        POSItemSerialDAO::saveEntities(connection, rows.soldSerials);
-        auto batches = batchesAfterSale(connection, rows.soldBatches);
+        // Stock bookkeeping never refuses a sale: what it cannot apply is left alone and logged.
+        auto serials = serialsOfKnownItems(connection, rows.serials, sale.skippedSerials);
+        POSItemSerialDAO::saveEntities(connection, serials);
+        auto batches = batchesAfterSale(connection, rows.batchChanges, sale.unknownBatches);
         POSItemBatchDAO::saveEntities(connection, batches);
-        return id;
+        return sale;
     });
-    const qint64 dbTransactionId = co_await write;
+    const StoredSale sale = co_await write;
+    const qint64 dbTransactionId = sale.dbTransactionId;
+    for (const QString &serial : sale.skippedSerials)
+        m_logger.info(QStringLiteral("Sale %1: serial %2 is not in the local catalogue; its status is unchanged.")
+                             .arg(dbTransactionId)
+                             .arg(serial));
+    for (const QString &batchId : sale.unknownBatches)
+        m_logger.info(QStringLiteral("Sale %1: batch %2 is not in the local catalogue; no stock changed.")
+                             .arg(dbTransactionId)
+                             .arg(batchId));
     const auto stored = co_await m_transactionDAO.getTransactionById(dbTransactionId);
     if (!stored)
         co_return false;

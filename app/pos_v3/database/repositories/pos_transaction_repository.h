@@ -1,5 +1,6 @@
 #pragma once
 
+#include "logger_with_tag.h"
 #include "pos_v3/database/pos_database.h"
 #include "pos_v3/models/pos_payment_entry.h"
 #include "pos_v3/models/pos_transaction.h"
@@ -25,9 +26,11 @@ public:
     POSTransactionRepository(std::shared_ptr<POSDatabase> database, QString languageKey);
 
     // Stores the whole sale in one database transaction: header with its offline id, lines, payments,
-    // sold serials marked delivered and batch stock lowered. On true the sale's posTransactionId holds
-    // the offline id. Any failure leaves nothing of the sale and reaches the caller; a sale without the
-    // ids and titles it must carry is refused (std::invalid_argument) before anything is written.
+    // sold serials marked delivered and batch stock lowered (a return makes its serials available
+    // and raises its batches' stock). Serials of items and batches missing from the local catalogue are
+    // left alone and logged. On true the sale's posTransactionId holds the offline id. Any failure
+    // leaves nothing of the sale and reaches the caller; a sale without the ids, titles, type and
+    // lines it must carry is refused (std::invalid_argument) before anything is written.
     // The sale is written to when the task ends, so it must outlive the task.
     QCoro::Task<bool> createTransaction(POSTransaction &transaction);
 
@@ -47,6 +50,7 @@ public:
     [[nodiscard]] const QString &languageKey() const { return m_languageKey; }
 
 private:
+    LoggerWithTag m_logger = makeLogger(QStringLiteral("POS Transaction Repository"));
     std::shared_ptr<POSDatabase> m_database;
     POSTransactionDAO &m_transactionDAO;
     POSPaymentEntryDAO &m_paymentEntryDAO;
