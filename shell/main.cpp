@@ -13,7 +13,7 @@ namespace {
 
 // Before the entry runs: the main window stays hidden until the app shows it.
 [[maybe_unused]] const bool kWindowKitConfigured = [] {
-    WindowKit::configure({.hideAtStartup = true, .customFrame = false});
+    WindowKit::configure({.hideAtStartup = true});
     return true;
 }();
 

@@ -10,7 +10,6 @@ public:
     struct Configuration
     {
         bool hideAtStartup = false;
-        bool customFrame = false;
     };
 
     // Installs the creation hook on the calling thread; set up before any window exists.

@@ -1,6 +1,6 @@
 // Looks at the shell's main window from outside, as a person would: "wait" until it is shown and
-// print what it looks like, "restore" bring it out of maximised and print it again, "fontchange"
-// tell it the fonts changed, "dpichange" have the test engine play a move to another monitor,
+// print what it looks like, "restore" bring it out of maximised and print it again, "shrink" try
+// to make it smaller than its minimum, "fontchange" tell it the fonts changed, "dpichange" have the test engine play a move to another monitor,
 // "close" close it; "resources <program>" prints the program's version, icon and manifest.
 
 #include <cstdio>
@@ -88,6 +88,10 @@ int main(int argc, char **argv)
     }
     if (std::strcmp(argv[1], "restore") == 0) {
         ShowWindow(window, SW_RESTORE);
+        return describe(window);
+    }
+    if (std::strcmp(argv[1], "shrink") == 0) {
+        SetWindowPos(window, nullptr, 0, 0, 100, 100, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         return describe(window);
     }
     if (std::strcmp(argv[1], "dpichange") == 0) {
