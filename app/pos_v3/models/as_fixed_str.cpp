@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 namespace AsFixedStr {
 
@@ -12,10 +13,30 @@ double round2(double x)
 
 QString asFixed(double x)
 {
-    // printf keeps "-0.00" where QString::number would drop the sign.
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f", x);
-    return QString::fromLatin1(text);
+    if (!std::isfinite(x))
+        return QString::number(x);
+    // The double's exact decimal digits, rounded by hand at the third decimal: a 5 there is half
+    // or more, and halves go away from zero (printf would send an exact half to the even digit).
+    // The largest double has 309 digits before the point.
+    char text[400];
+    std::snprintf(text, sizeof text, "%.80f", x);
+    std::string digits(text);
+    const bool negative = digits.front() == '-';
+    if (negative)
+        digits.erase(0, 1);
+    const std::size_t point = digits.find('.');
+    std::string kept = digits.substr(0, point) + digits.substr(point + 1, 2);
+    if (digits[point + 3] >= '5') {
+        std::size_t index = kept.size();
+        while (index > 0 && kept[index - 1] == '9')
+            kept[--index] = '0';
+        if (index == 0)
+            kept.insert(kept.begin(), '1');
+        else
+            ++kept[index - 1];
+    }
+    kept.insert(kept.size() - 2, 1, '.');
+    return QString::fromLatin1((negative ? "-" : "") + kept);
 }
 
 } // namespace AsFixedStr
