@@ -41,6 +41,15 @@ inline POSProfileData profileData()
     return data;
 }
 
+inline POSCustomerPtr customer(const QString &id, const QString &title, double creditLimit = 0)
+{
+    auto result = std::make_shared<POSCustomer>(id, title, 0, creditLimit);
+    result->customerGroup = LocalizedObject(QStringLiteral("Retail"), QStringLiteral("Retail"));
+    result->customerType = LocalizedObject(QStringLiteral("Individual"), QStringLiteral("Individual"));
+    result->territory = LocalizedObject(QStringLiteral("Cairo"), QStringLiteral("Cairo"));
+    return result;
+}
+
 inline POSOpenShift openShift()
 {
     POSOpenShift shift;
@@ -71,8 +80,11 @@ struct Till
         std::make_unique<POSSessionManager>(QStringLiteral("acme"), kUser, nullptr, folder.path());
     POSSessionPtr session;
 
-    explicit Till(const POSProfileData &data = profileData())
+    // The customers are stored first, so a default customer among them is found.
+    explicit Till(const POSProfileData &data = profileData(), const QList<POSCustomerPtr> &customers = {})
     {
+        if (!customers.isEmpty())
+            await(await(manager->databaseController().getCustomerRepository())->saveCustomers(customers));
         storeProfile(*manager, data);
         openShiftOf(*manager);
         session = await(manager->ensureSessionOpened()).value();
