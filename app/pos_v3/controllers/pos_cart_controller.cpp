@@ -70,8 +70,10 @@ QCoro::Task<> POSCartController::addOrReplaceItem(SearchItemResult result)
         const QString matchedValue = result.matchedFields->first();
         const auto &lines = cart().lines();
         if (std::any_of(lines.cbegin(), lines.cend(), [&](const CartLinePtr &line) { return line->serialNumber == matchedValue; })) {
-            co_await m_presenter.showErrorDialog(POSTexts::text(QStringLiteral("serial_already_exist"), result.matchedFields->values()),
-                                                 QString());
+            // Named first: GCC 12 destroys temporaries inside a co_await expression twice.
+            auto dialog = m_presenter.showErrorDialog(
+                POSTexts::text(QStringLiteral("serial_already_exist"), result.matchedFields->values()), QString());
+            co_await std::move(dialog);
             co_return;
         }
     }
@@ -125,7 +127,12 @@ QCoro::Task<CartLinePtr> POSCartController::buildLine(const POSItem &item, const
     options.uoms = item.uoms;
     options.serialNumber = matchedValue(matched, kSerialNumber);
     const std::optional<QString> matchedBatch = matchedValue(matched, kBatchNumber);
-    options.batchCode = matchedBatch ? matchedBatch : co_await getBatch(itemCode, options.serialNumber);
+    if (matchedBatch) {
+        options.batchCode = matchedBatch;
+    } else {
+        auto batchOfSerial = getBatch(itemCode, options.serialNumber);
+        options.batchCode = co_await std::move(batchOfSerial);
+    }
     if (matchedBatch) {
         const std::optional<QString> expiry = co_await getExpiryDate(itemCode, matchedBatch);
         if (expiry && !expiry->isEmpty())
@@ -262,7 +269,9 @@ QCoro::Task<POSCartController::Message> POSCartController::hasEnterValidSerial(C
         co_return std::nullopt;
     if (serial.isEmpty())
         co_return POSTexts::text(QStringLiteral("serial_no_is_req"));
-    if (co_await validateSerial(line->id.value_or(QString()), batch, serial)) {
+    const QString itemCode = line->id.value_or(QString());
+    auto check = validateSerial(itemCode, batch, serial);
+    if (co_await std::move(check)) {
         line->serialNumber = serial;
         co_return std::nullopt;
     }
@@ -294,20 +303,23 @@ QCoro::Task<std::optional<POSBatch>> POSCartController::getBatchBySerialNumber(Q
 
 QCoro::Task<std::optional<QString>> POSCartController::getBatch(QString itemCode, std::optional<QString> serial)
 {
-    const auto batch = co_await getBatchBySerialNumber(itemCode, serial.value_or(QString()));
+    auto lookup = getBatchBySerialNumber(itemCode, serial.value_or(QString()));
+    const auto batch = co_await std::move(lookup);
     co_return batch ? std::optional<QString>(batch->batchId) : std::nullopt;
 }
 
 QCoro::Task<std::optional<QString>> POSCartController::getExpiryDate(QString itemCode, std::optional<QString> batchNumber)
 {
-    const auto batches = co_await getBatchListByItemCode(itemCode, batchNumber.value_or(QString()));
+    auto lookup = getBatchListByItemCode(itemCode, batchNumber.value_or(QString()));
+    const auto batches = co_await std::move(lookup);
     co_return batches.empty() ? std::nullopt : batches.front().expiryDate;
 }
 
 QCoro::Task<QStringList> POSCartController::getExpiryDates(QString itemCode)
 {
     QStringList dates;
-    for (const POSBatch &batch : co_await getBatchListByItemCode(itemCode, QString()))
+    auto batches = getBatchListByItemCode(itemCode, QString());
+    for (const POSBatch &batch : co_await std::move(batches))
         if (batch.expiryDate)
             dates << *batch.expiryDate;
     co_return dates;
@@ -327,8 +339,12 @@ QCoro::Task<QList<POSSerial>> POSCartController::getAvailableSerials(QString bat
 
 QCoro::Task<bool> POSCartController::validateSerial(QString itemCode, QString batch, QString serial)
 {
-    const QList<POSSerial> serials = co_await getAvailableSerials(batch, itemCode, QString());
-    co_return std::any_of(serials.cbegin(), serials.cend(), [&](const POSSerial &entry) { return entry.serialNumber == serial; });
+    auto lookup = getAvailableSerials(batch, itemCode, QString());
+    const QList<POSSerial> serials = co_await std::move(lookup);
+    bool available = false;
+    for (const POSSerial &entry : serials)
+        available = available || entry.serialNumber == serial;
+    co_return available;
 }
 
 QCoro::Task<QList<POSSerial>> POSCartController::getSerialNumberListByItemCode(QString itemCode, QString search, QString batch)

@@ -86,7 +86,8 @@ QCoro::Task<> POSCustomerController::setCustomerBalance()
         state->setLoading(true);
         std::optional<ApiResult<POSCustomerBalanceOutputModel>> result;
         try {
-            result = co_await m_manager.getCustomerBalance(customer->id.value_or(QString()), session->sessionProfileId());
+            auto request = m_manager.getCustomerBalance(customer->id.value_or(QString()), session->sessionProfileId());
+            result = co_await std::move(request);
         } catch (const std::exception &error) {
             logger.error(QStringLiteral("The customer's balance could not be fetched: ") + QString::fromUtf8(error.what()));
         }
@@ -218,42 +219,48 @@ QCoro::Task<bool> POSCustomerController::updateCustomerAddress(CustomerAddress a
 {
     if (!mayCallService())
         co_return false;
-    co_return co_await edit(m_manager.updateCustomerAddress(std::move(address)));
+    auto operation = m_manager.updateCustomerAddress(std::move(address));
+    co_return co_await edit(std::move(operation));
 }
 
 QCoro::Task<bool> POSCustomerController::deleteCustomerAddress(QString customerId, QString addressId)
 {
     if (!mayCallService())
         co_return false;
-    co_return co_await edit(m_manager.deleteCustomerAddress(std::move(customerId), std::move(addressId)));
+    auto operation = m_manager.deleteCustomerAddress(std::move(customerId), std::move(addressId));
+    co_return co_await edit(std::move(operation));
 }
 
 QCoro::Task<bool> POSCustomerController::createCustomerEmail(CustomerEmail email)
 {
     if (!mayCallService())
         co_return false;
-    co_return co_await edit(m_manager.createCustomerEmail(std::move(email)));
+    auto operation = m_manager.createCustomerEmail(std::move(email));
+    co_return co_await edit(std::move(operation));
 }
 
 QCoro::Task<bool> POSCustomerController::deleteCustomerEmail(QString customerId, QString email)
 {
     if (!mayCallService())
         co_return false;
-    co_return co_await edit(m_manager.deleteCustomerEmail(std::move(customerId), std::move(email)));
+    auto operation = m_manager.deleteCustomerEmail(std::move(customerId), std::move(email));
+    co_return co_await edit(std::move(operation));
 }
 
 QCoro::Task<bool> POSCustomerController::createCustomerPhone(CustomerPhone phone)
 {
     if (!mayCallService())
         co_return false;
-    co_return co_await edit(m_manager.createCustomerPhone(std::move(phone)));
+    auto operation = m_manager.createCustomerPhone(std::move(phone));
+    co_return co_await edit(std::move(operation));
 }
 
 QCoro::Task<bool> POSCustomerController::deleteCustomerPhone(QString customerId, QString phone)
 {
     if (!mayCallService())
         co_return false;
-    co_return co_await edit(m_manager.deleteCustomerPhone(std::move(customerId), std::move(phone)));
+    auto operation = m_manager.deleteCustomerPhone(std::move(customerId), std::move(phone));
+    co_return co_await edit(std::move(operation));
 }
 
 CustomerServices POSCustomerController::customerServices()

@@ -38,7 +38,8 @@ QCoro::Task<ApiResult<T>> POSCustomerManager::serviceFirst(QCoro::Task<ApiResult
         co_return ApiResult<T>::failed();
     if (!result->isSuccess || (needsData && !result->data))
         co_return ApiResult<T>::failure(result->error ? result->error->message : std::nullopt);
-    co_await writeLocally(logger, presenter, controller, localWrite(result->data ? &*result->data : nullptr));
+    auto write = writeLocally(logger, presenter, controller, localWrite(result->data ? &*result->data : nullptr));
+    co_await std::move(write);
     co_return ApiResult<T>::success(result->data);
 }
 
@@ -67,7 +68,9 @@ QCoro::Task<Either<QString, POSCustomerPtr>> POSCustomerManager::addNewCustomer(
     // The service has the customer by now; only a phone stored meanwhile can still refuse it here.
     if (co_await repository->addNewCustomer(created) == -1)
         co_return Result::left(alreadyExists);
-    co_await writeLocally(logger, presenter, controller, [created](POSCustomerRepository &store) { return store.saveCustomerData(created); });
+    auto write = writeLocally(logger, presenter, controller,
+                              [created](POSCustomerRepository &store) { return store.saveCustomerData(created); });
+    co_await std::move(write);
     co_return Result::right(created);
 }
 

@@ -7,7 +7,8 @@
 QCoro::Task<Either<QString, POSSessionPtr>> POSSession::create(POSOpenShift openShift, POSDatabaseController dbController)
 {
     const auto repository = co_await dbController.getPOSProfileRepository();
-    auto settings = co_await repository->getProfileSettings(openShift.profile.id.value_or(QString()));
+    auto lookup = repository->getProfileSettings(openShift.profile.id.value_or(QString()));
+    auto settings = co_await std::move(lookup);
     if (!settings)
         co_return Either<QString, POSSessionPtr>::left(
             POSTexts::text(QStringLiteral("pos_profile_data_not_found_template"), QStringList{openShift.profile.id.value_or(QString())}));

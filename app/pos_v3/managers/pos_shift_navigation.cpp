@@ -30,11 +30,14 @@ QCoro::Task<> navigateWithPosShift(QPointer<QObject> context, ScreenServices ser
     if (session.isLeft()) {
         // Shown here: nothing of it may escape to the feature tile that started the navigation.
         logger.error(QStringLiteral("No point-of-sale session: ") + session.error());
-        if (services.presenter)
-            co_await services.presenter->showErrorDialog(session.error(), QString());
+        if (services.presenter) {
+            auto dialog = services.presenter->showErrorDialog(session.error(), QString());
+            co_await std::move(dialog);
+        }
         co_return;
     }
-    co_await services.pushRouteAndWait(screenBuilder(session.value()));
+    const QString route = screenBuilder(session.value());
+    co_await services.pushRouteAndWait(route);
 }
 
 } // namespace POSShiftNavigation
