@@ -215,52 +215,44 @@ QCoro::Task<std::optional<QString>> POSCustomerController::createAddress(Custome
     co_return std::nullopt;
 }
 
-QCoro::Task<bool> POSCustomerController::updateCustomerAddress(CustomerAddress address)
+template<typename T>
+QCoro::Task<bool> POSCustomerController::editOnline(std::function<QCoro::Task<ApiResult<T>>()> operation)
 {
+    // Checked before the operation starts: a started task has already called the service.
     if (!mayCallService())
         co_return false;
-    auto operation = m_manager.updateCustomerAddress(std::move(address));
-    co_return co_await edit(std::move(operation));
+    auto task = operation();
+    co_return co_await edit(std::move(task));
+}
+
+QCoro::Task<bool> POSCustomerController::updateCustomerAddress(CustomerAddress address)
+{
+    return editOnline<CustomerAddressOutputModel>([this, address] { return m_manager.updateCustomerAddress(address); });
 }
 
 QCoro::Task<bool> POSCustomerController::deleteCustomerAddress(QString customerId, QString addressId)
 {
-    if (!mayCallService())
-        co_return false;
-    auto operation = m_manager.deleteCustomerAddress(std::move(customerId), std::move(addressId));
-    co_return co_await edit(std::move(operation));
+    return editOnline<QJsonValue>([this, customerId, addressId] { return m_manager.deleteCustomerAddress(customerId, addressId); });
 }
 
 QCoro::Task<bool> POSCustomerController::createCustomerEmail(CustomerEmail email)
 {
-    if (!mayCallService())
-        co_return false;
-    auto operation = m_manager.createCustomerEmail(std::move(email));
-    co_return co_await edit(std::move(operation));
+    return editOnline<QJsonValue>([this, email] { return m_manager.createCustomerEmail(email); });
 }
 
 QCoro::Task<bool> POSCustomerController::deleteCustomerEmail(QString customerId, QString email)
 {
-    if (!mayCallService())
-        co_return false;
-    auto operation = m_manager.deleteCustomerEmail(std::move(customerId), std::move(email));
-    co_return co_await edit(std::move(operation));
+    return editOnline<QJsonValue>([this, customerId, email] { return m_manager.deleteCustomerEmail(customerId, email); });
 }
 
 QCoro::Task<bool> POSCustomerController::createCustomerPhone(CustomerPhone phone)
 {
-    if (!mayCallService())
-        co_return false;
-    auto operation = m_manager.createCustomerPhone(std::move(phone));
-    co_return co_await edit(std::move(operation));
+    return editOnline<QJsonValue>([this, phone] { return m_manager.createCustomerPhone(phone); });
 }
 
 QCoro::Task<bool> POSCustomerController::deleteCustomerPhone(QString customerId, QString phone)
 {
-    if (!mayCallService())
-        co_return false;
-    auto operation = m_manager.deleteCustomerPhone(std::move(customerId), std::move(phone));
-    co_return co_await edit(std::move(operation));
+    return editOnline<QJsonValue>([this, customerId, phone] { return m_manager.deleteCustomerPhone(customerId, phone); });
 }
 
 CustomerServices POSCustomerController::customerServices()

@@ -84,6 +84,9 @@ private:
     bool mayCallService();
     template<typename T>
     QCoro::Task<bool> edit(QCoro::Task<ApiResult<T>> operation);
+    // `edit`, refused with the no-connection pop-up when the service is required and cannot be reached.
+    template<typename T>
+    QCoro::Task<bool> editOnline(std::function<QCoro::Task<ApiResult<T>>()> operation);
 
     POSSessionPtr m_session;
     QString m_transactionType;

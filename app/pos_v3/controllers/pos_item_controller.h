@@ -67,9 +67,7 @@ public:
     template<typename T>
     QCoro::Task<T> withRepo(std::function<QCoro::Task<T>(POSItemRepository &)> operation)
     {
-        POSDatabaseController controller = m_session->dbController();
-        const std::unique_ptr<POSItemRepository> repository = co_await controller.getPOSItemRepository();
-        co_return co_await operation(*repository);
+        return m_session->withItemRepository<T>(std::move(operation));
     }
 
 signals:

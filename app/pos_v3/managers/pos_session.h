@@ -11,6 +11,8 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
+
 #include <memory>
 
 class POSSession;
@@ -39,6 +41,15 @@ public:
     [[nodiscard]] const POSDatabaseController &dbController() const { return m_dbController; }
     [[nodiscard]] const POSCustomerTransactionPtr &currentTransaction() const { return m_currentTransaction; }
     [[nodiscard]] POSCustomerTransaction *currentTransactionObject() const { return m_currentTransaction.get(); }
+
+    // Runs an operation with a new item repository of the session's store.
+    template<typename T>
+    QCoro::Task<T> withItemRepository(std::function<QCoro::Task<T>(POSItemRepository &)> operation) const
+    {
+        POSDatabaseController controller = m_dbController;
+        const std::unique_ptr<POSItemRepository> repository = co_await controller.getPOSItemRepository();
+        co_return co_await operation(*repository);
+    }
 
     // False, keeping the old settings, when the profile's settings are no longer stored.
     QCoro::Task<bool> reloadProfileData();

@@ -1,13 +1,9 @@
 #include "pos_v3/controllers/pos_customer_controller.h"
 
-#include "app_model.h"
-#include "in_memory_credential_store.h"
-#include "pos_routes.h"
 #include "pos_v3/controllers/pos_transactions_state.h"
 #include "pos_v3/models/pos_transaction_type.h"
-#include "support/clean_preferences.h"
 #include "support/fake_policy_presenter.h"
-#include "support/fake_service_test.h"
+#include "support/pos_service_test.h"
 #include "support/pos_session_fixture.h"
 
 #include <QJsonObject>
@@ -20,19 +16,13 @@ namespace {
 const QString kCreatePath = QStringLiteral("/api/pos/create-customer");
 const QString kPhonePath = QStringLiteral("/api/pos/create-customer-phone");
 
-class POSCustomerControllerTest : public FakeServiceTest
+class POSCustomerControllerTest : public POSServiceTest
 {
 protected:
     void SetUp() override
     {
-        FakeServiceTest::SetUp();
-        clearPreferences();
+        POSServiceTest::SetUp();
         useEnglish();
-        QString error;
-        ASSERT_TRUE(PosRoutes::install(service, &error)) << error.toStdString();
-        AppModel::LoginDetails details;
-        details.token = QStringLiteral("tok");
-        await(model.logIn(details));
         sale().initFromProfile(till.session->profileData());
         sale().setState(std::make_shared<POSMasterDataLoadedState>(till.session->sharedProfileData(), sale().paymentLines()));
     }
@@ -61,7 +51,6 @@ protected:
         return result;
     }
 
-    AppModel model{std::make_shared<InMemoryCredentialStore>()};
     FakePolicyPresenter presenter;
     Till till;
     bool online = true;

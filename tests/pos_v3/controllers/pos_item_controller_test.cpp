@@ -1,13 +1,9 @@
 #include "pos_v3/controllers/pos_item_controller.h"
 #include "pos_v3/controllers/pos_lookups_controller.h"
 
-#include "app_model.h"
-#include "in_memory_credential_store.h"
-#include "pos_routes.h"
 #include "pos_v3/controllers/pos_transactions_state.h"
-#include "support/clean_preferences.h"
 #include "support/fake_policy_presenter.h"
-#include "support/fake_service_test.h"
+#include "support/pos_service_test.h"
 #include "support/pos_session_fixture.h"
 
 using namespace POSSessionFixture;
@@ -27,18 +23,12 @@ POSItem storeItem(const QString &code, double quantity)
     return item;
 }
 
-class POSItemControllerTest : public FakeServiceTest
+class POSItemControllerTest : public POSServiceTest
 {
 protected:
     void SetUp() override
     {
-        FakeServiceTest::SetUp();
-        clearPreferences();
-        QString error;
-        ASSERT_TRUE(PosRoutes::install(service, &error)) << error.toStdString();
-        AppModel::LoginDetails details;
-        details.token = QStringLiteral("tok");
-        await(model.logIn(details));
+        POSServiceTest::SetUp();
         const auto items = await(till.manager->databaseController().getPOSItemRepository());
         // The stock answer knows the first two only.
         await(items->saveItems({storeItem(QStringLiteral("PARA-500"), 5), storeItem(QStringLiteral("WATER-1L"), 7),
@@ -58,7 +48,6 @@ protected:
         return quantities;
     }
 
-    AppModel model{std::make_shared<InMemoryCredentialStore>()};
     FakePolicyPresenter presenter;
     Till till;
     bool online = true;

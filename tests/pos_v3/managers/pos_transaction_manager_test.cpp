@@ -1,11 +1,7 @@
 #include "pos_v3/managers/pos_transaction_manager.h"
 
-#include "app_model.h"
 #include "controls/device_helper.h"
-#include "in_memory_credential_store.h"
-#include "pos_routes.h"
-#include "support/clean_preferences.h"
-#include "support/fake_service_test.h"
+#include "support/pos_service_test.h"
 #include "support/pos_session_fixture.h"
 
 #include <QFile>
@@ -79,20 +75,9 @@ POSTransaction recordedSale()
     return sale;
 }
 
-class POSTransactionManagerTest : public FakeServiceTest
+class POSTransactionManagerTest : public POSServiceTest
 {
 protected:
-    void SetUp() override
-    {
-        FakeServiceTest::SetUp();
-        clearPreferences();
-        QString error;
-        ASSERT_TRUE(PosRoutes::install(service, &error)) << error.toStdString();
-        AppModel::LoginDetails details;
-        details.token = QStringLiteral("tok");
-        await(model.logIn(details));
-    }
-
     qint64 storedSales(const QString &where)
     {
         auto database = await(till.manager->databaseController().database());
@@ -101,7 +86,6 @@ protected:
         }));
     }
 
-    AppModel model{std::make_shared<InMemoryCredentialStore>()};
     Till till;
     POSTransactionManager manager{model, till.session};
 };
