@@ -41,13 +41,10 @@ ScreenServices ScreenServices::current()
         co_await AppRouter::instance().normalNavigate(AppRouter::sourceOf(route));
     };
     services.openUrl = UrlHelper::defaultOpener();
-    // Asked of the session manager of whoever is signed in when the question comes; nobody signed in has no shift.
-    services.hasOpenShift = []() -> QCoro::Task<bool> {
+    // Looked up when asked: the signed-in user may have changed since the services were made.
+    services.posSessionManager = []() -> POSSessionManager * {
         AppState *state = AppState::current();
-        POSSessionManager *manager = state ? state->posSessionManager() : nullptr;
-        if (!manager)
-            co_return false;
-        co_return co_await manager->hasOpenShift();
+        return state ? state->posSessionManager() : nullptr;
     };
     return services;
 }

@@ -9,6 +9,7 @@
 #include <functional>
 
 class AppModel;
+class POSSessionManager;
 class PolicyPresenter;
 
 // What the screens built from QML are handed at their edge: the signed-in user's model, the
@@ -24,8 +25,8 @@ struct ScreenServices
     std::function<QCoro::Task<>(const QString &)> pushRouteAndWait;
     // Opens an address with the system's browser; answers whether it could.
     std::function<bool(const QUrl &)> openUrl;
-    // Whether the signed-in user has an open point-of-sale shift in the local store.
-    std::function<QCoro::Task<bool>()> hasOpenShift;
+    // The point-of-sale side of whoever is signed in now; null when nobody is.
+    std::function<POSSessionManager *()> posSessionManager;
 
     // The signed-in user's model; throws std::logic_error when the run has none.
     [[nodiscard]] AppModel &model() const;

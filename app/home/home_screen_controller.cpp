@@ -13,6 +13,8 @@
 #include "date_time_helper.h"
 #include "identity/identity_client.h"
 #include "notification_comp/notification_event.h"
+#include "pos_v3/managers/pos_session_manager.h"
+#include "pos_v3/managers/pos_shift_navigation.h"
 #include "settings/app_settings_client.h"
 
 #include <QGuiApplication>
@@ -21,9 +23,8 @@
 
 namespace {
 
-// Until they exist, the point-of-sale screens and the shift-opening screen open this page.
+// Until they exist, the point-of-sale screens open this page.
 const QString kPosScreenStandIn = QStringLiteral("/underConstruction");
-const QString kOpenShiftScreenStandIn = QStringLiteral("/underConstruction");
 
 struct PosFeature
 {
@@ -298,19 +299,7 @@ QCoro::Task<> HomeScreenController::runFeature(FeatureDescription feature)
 
 QCoro::Task<> HomeScreenController::navigateWithPosShift()
 {
-    // Copied: the home may go while a screen it opened is shown, and then nothing more opens.
-    const QPointer<HomeScreenController> self(this);
-    const ScreenServices services = m_services;
-    const LoggerWithTag logger = m_logger;
-    if (!co_await services.hasOpenShift()) {
-        co_await services.pushRouteAndWait(kOpenShiftScreenStandIn);
-        const bool opened = co_await services.hasOpenShift();
-        if (!self)
-            co_return;
-        if (!opened) {
-            logger.info(QStringLiteral("No shift was opened, so no point-of-sale screen opens"));
-            co_return;
-        }
-    }
-    co_await services.pushRouteAndWait(kPosScreenStandIn);
+    POSSessionManager *manager = m_services.posSessionManager ? m_services.posSessionManager() : nullptr;
+    return POSShiftNavigation::navigateWithPosShift(this, m_services, [](const POSSessionPtr &) { return kPosScreenStandIn; },
+                                                    manager);
 }

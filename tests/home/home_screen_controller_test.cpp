@@ -5,6 +5,7 @@
 #include "app_offline_controller.h"
 #include "in_memory_credential_store.h"
 #include "support/await.h"
+#include "support/pos_session_fixture.h"
 #include "support/fake_policy_presenter.h"
 #include "support/clean_preferences.h"
 #include "support/fake_service_test.h"
@@ -69,11 +70,7 @@ protected:
                 whileScreenShown();
             co_return;
         };
-        // Answers the next of `openShiftAnswers`, then true.
-        services.hasOpenShift = [this]() -> QCoro::Task<bool> {
-            ++shiftChecks;
-            co_return openShiftAnswers.isEmpty() ? true : openShiftAnswers.takeFirst();
-        };
+        services.posSessionManager = [this] { return &tills; };
         return std::make_unique<HomeScreenController>(services, &offline, [this] { return now; });
     }
 
@@ -99,8 +96,8 @@ protected:
     AppOfflineController offline{std::unique_ptr<ConnectivitySource>(connectivity), std::unique_ptr<ReachabilityChecker>(checker)};
     QDateTime now = QDateTime(QDate(2030, 5, 10), QTime(12, 0));
     QStringList pushedRoutes;
-    QList<bool> openShiftAnswers;
-    int shiftChecks = 0;
+    QTemporaryDir tillFolder;
+    POSSessionManager tills{QStringLiteral("acme"), QStringLiteral("cashier"), nullptr, tillFolder.path()};
     std::function<void()> whileScreenShown;
 };
 
@@ -303,49 +300,55 @@ TEST_F(HomeScreenControllerTest, ARejectedSessionSignsOutAtOnceAndOpensLogout)
     EXPECT_TRUE(presenter.noInternetPopups.empty());
 }
 
-TEST_F(HomeScreenControllerTest, AFeatureOpensItsScreenOnlyOnceTheUserHasAnOpenShift)
+TEST_F(HomeScreenControllerTest, AFeatureOpensItsScreenOnlyOnceTheUserHasAnOpenShiftAndASession)
 {
     // Both the shift opening and the point-of-sale screens are the under-construction page for now.
     const QString standIn = QStringLiteral("/underConstruction");
-    struct Case
-    {
-        const char *name;
-        QList<bool> answers;
-        QStringList opened;
-        int checks;
-    } const cases[] = {
-        {"shift already open", {true}, {standIn}, 1},
-        {"shift opened on the shift screen", {false, true}, {standIn, standIn}, 2},
-        {"shift screen left without opening one", {false, false}, {standIn}, 2},
-    };
+    POSSessionFixture::useEnglish();
     const auto controller = makeController();
     await(controller->load());
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
+    const auto runSales = [&] {
         pushedRoutes.clear();
-        openShiftAnswers = c.answers;
-        shiftChecks = 0;
-        const FeatureDescription sales = controller->modules()->featuresOf(QStringLiteral("Vendora"))->features().front();
-        await(sales.action());
-        EXPECT_EQ(pushedRoutes, c.opened);
-        EXPECT_EQ(shiftChecks, c.checks);
-    }
+        await(controller->modules()->featuresOf(QStringLiteral("Vendora"))->features().front().action());
+    };
 
-    // The home goes while the shift is being opened: nothing more opens.
-    pushedRoutes.clear();
-    openShiftAnswers = {false, true};
-    std::unique_ptr<HomeScreenController> leaving = makeController();
-    await(leaving->load());
-    const FeatureDescription leavingSales = leaving->modules()->featuresOf(QStringLiteral("Vendora"))->features().front();
-    whileScreenShown = [&] { leaving.reset(); };
-    await(leavingSales.action());
+    // Left without opening a shift: the shift screen only.
+    runSales();
+    EXPECT_EQ(pushedRoutes, QStringList{standIn});
+
+    // A shift opened on a profile whose settings are not stored: shown in the error dialog, nothing escapes.
+    whileScreenShown = [&] { POSSessionFixture::openShiftOf(tills); };
+    runSales();
     whileScreenShown = nullptr;
     EXPECT_EQ(pushedRoutes, QStringList{standIn});
+    ASSERT_EQ(presenter.errorDialogs.size(), 1u);
+    EXPECT_TRUE(presenter.errorDialogs[0].title.contains(POSSessionFixture::kProfile)) << presenter.errorDialogs[0].title.toStdString();
+
+    // Once the settings are stored the screen opens straight away.
+    POSSessionFixture::storeProfile(tills);
+    runSales();
+    EXPECT_EQ(pushedRoutes, QStringList{standIn});
+    EXPECT_NE(tills.session(), nullptr);
+    EXPECT_EQ(presenter.errorDialogs.size(), 1u);
 
     // A tap goes the same way.
     pushedRoutes.clear();
-    openShiftAnswers = {true};
     controller->modules()->featuresOf(QStringLiteral("Vendora"))->activate(0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !pushedRoutes.isEmpty(); }, 1000));
     EXPECT_EQ(pushedRoutes, QStringList{standIn});
+}
+
+TEST_F(HomeScreenControllerTest, NothingMoreOpensWhenTheHomeGoesWhileTheShiftIsOpened)
+{
+    POSSessionFixture::storeProfile(tills);
+    std::unique_ptr<HomeScreenController> leaving = makeController();
+    await(leaving->load());
+    const FeatureDescription sales = leaving->modules()->featuresOf(QStringLiteral("Vendora"))->features().front();
+    whileScreenShown = [&] {
+        POSSessionFixture::openShiftOf(tills);
+        leaving.reset();
+    };
+    await(sales.action());
+    whileScreenShown = nullptr;
+    EXPECT_EQ(pushedRoutes, QStringList{QStringLiteral("/underConstruction")});
 }

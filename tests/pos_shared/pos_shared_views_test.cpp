@@ -49,12 +49,30 @@ Window {
 )";
 
 // Types each character as one key press: at once, as a wedge scanner does, or at a person's pace.
-void typeText(QWindow *window, const QString &text, int delayMs = 0)
+void typeText(QWindow *window, const QString &text, int delayMs)
 {
     for (const QChar character : text) {
         // Key events are stamped with the time they are sent; QTest's own delay does not wait.
         QTest::qWait(delayMs);
         QTest::sendKeyEvent(QTest::Click, window, Qt::Key(character.toUpper().unicode()), QString(character), Qt::NoModifier);
+    }
+}
+
+// A scanner's burst: key presses stamped 5 ms apart, ending in Enter, whatever the machine's load.
+void scanCode(QWindow *window, const QString &code)
+{
+    static ulong stamp = 1'000'000'000;
+    stamp += 1000;
+    const auto send = [window](QEvent::Type type, int key, const QString &text) {
+        QKeyEvent event(type, key, Qt::NoModifier, text);
+        event.setTimestamp(stamp);
+        QCoreApplication::sendEvent(window, &event);
+    };
+    for (const QChar character : code + QChar(u'\r')) {
+        stamp += 5;
+        const int key = character == u'\r' ? int(Qt::Key_Return) : int(character.toUpper().unicode());
+        send(QEvent::KeyPress, key, QString(character));
+        send(QEvent::KeyRelease, key, QString(character));
     }
 }
 
@@ -118,8 +136,7 @@ TEST_P(PosSharedViews, MobileFieldStartsOnSaudiArabiaAndAScanReachesThePad)
     EXPECT_EQ(error->property("text").toString(), AppLocalizations::text(QStringLiteral("invalid_phone_number")));
 
     QTest::qWait(100);
-    typeText(m_window, QStringLiteral("6281001234567"));
-    QTest::keyClick(m_window, Qt::Key_Return);
+    scanCode(m_window, QStringLiteral("6281001234567"));
     EXPECT_EQ(m_window->property("lastCode").toString(), QStringLiteral("6281001234567"));
     EXPECT_EQ(m_window->property("codeCount").toInt(), 1);
 }

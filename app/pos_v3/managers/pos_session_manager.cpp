@@ -1,5 +1,9 @@
 #include "pos_session_manager.h"
 
+#include "pos_v3/controllers/pos_texts.h"
+
+#include <QPointer>
+
 POSSessionManager::POSSessionManager(const QString &organizationCode, QString userId, QObject *parent, QString folder)
     : QObject(parent),
       m_organizationCode(organizationCode.toLower()),
@@ -21,4 +25,23 @@ bool POSSessionManager::isSameUser(const QString &userId) const
 QCoro::Task<bool> POSSessionManager::hasOpenShift()
 {
     return withRepo<bool>([userId = m_userId](POSShiftRepository &repository) { return repository.hasOpenShift(userId); });
+}
+
+QCoro::Task<Either<QString, POSSessionPtr>> POSSessionManager::ensureSessionOpened()
+{
+    using Result = Either<QString, POSSessionPtr>;
+    if (m_session)
+        co_return Result::right(m_session);
+    const QPointer<POSSessionManager> self(this);
+    const POSDatabaseController controller = m_databaseController;
+    const auto shift = co_await withRepo<std::optional<POSOpenShift>>(
+        [userId = m_userId](POSShiftRepository &repository) { return repository.getOpenShift(userId); });
+    if (!shift)
+        co_return Result::left(POSTexts::text(QStringLiteral("no_open_session")));
+    auto created = co_await POSSession::create(*shift, controller);
+    if (created.isLeft() || !self)
+        co_return created;
+    if (!m_session)
+        m_session = created.value();
+    co_return Result::right(m_session);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "either.h"
 #include "pos_v3/database/pos_database_controller.h"
+#include "pos_v3/managers/pos_session.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -10,8 +12,8 @@
 #include <functional>
 #include <memory>
 
-// The point-of-sale side of one signed-in user of one organisation: that organisation's store,
-// and later the session of the user's open shift.
+// The point-of-sale side of one signed-in user of one organisation: that organisation's store and
+// the session of the user's open shift.
 class POSSessionManager : public QObject
 {
     Q_OBJECT
@@ -33,6 +35,14 @@ public:
     // Whether the user has an open shift in this organisation's store.
     QCoro::Task<bool> hasOpenShift();
 
+    // The cached session, else one opened for the user's open shift and cached. Fails with the
+    // translated "no_open_session" without a shift, or with the session's own failure; nothing is
+    // cached then. Two overlapping first calls share the session the first one cached.
+    QCoro::Task<Either<QString, POSSessionPtr>> ensureSessionOpened();
+    // Drops the cached session once the shift is closed.
+    void closeSession() { m_session.reset(); }
+    [[nodiscard]] const POSSessionPtr &session() const { return m_session; }
+
     // Runs an operation with a new shift repository of this organisation's store. What it needs is
     // copied first, so the manager may be replaced while the operation runs.
     template<typename T>
@@ -47,4 +57,5 @@ private:
     QString m_organizationCode;
     QString m_userId;
     POSDatabaseController m_databaseController;
+    POSSessionPtr m_session;
 };

@@ -106,3 +106,51 @@ JsonWriter InvoiceDetailsOutputModel::toJson() const
         .object(QStringLiteral("customer"), customer.toJson())
         .list(QStringLiteral("items"), items);
 }
+
+namespace {
+
+QList<CartLineTax> lineTaxesOf(const POSItem &item, const QList<SalesTax> &salesTaxes)
+{
+    QList<CartLineTax> taxes;
+    for (const SalesTax &tax : salesTaxes)
+        taxes << CartLineTax::fromSalesTax(tax, item.taxes);
+    return taxes;
+}
+
+} // namespace
+
+CartLinePtr InvoiceItemOut::toDomainModel(const LocalizedObject &currency, const POSItem &item, int index,
+                                          const QList<SalesTax> &salesTaxes) const
+{
+    POSItem source = item;
+    source.id = id;
+    source.title = title;
+    source.priceListRate = priceListRate;
+    source.addons.clear();
+    source.maxAllowedQtyPerTransaction.reset();
+    source.drugInfo.reset();
+    CartLine::Options options;
+    options.batchCode = batchNumber;
+    CartLinePtr line = CartLine::fromItem(lineTaxesOf(item, salesTaxes), currency, source, index, options);
+    line->setEnteredQuantity(quantity);
+    line->setEnteredRate(rate);
+    line->setSelectedUOM(uom);
+    line->setEnteredDiscountValue(discountPerUnit());
+    for (const POSItem &addon : item.addons)
+        line->addonLines << CartLine::fromItem(lineTaxesOf(item, salesTaxes), currency, addon, index);
+    return line;
+}
+
+POSInvoice InvoiceDetailsOutputModel::toDomainModel(const QList<POSItem> &localItems, const QList<SalesTax> &salesTaxes) const
+{
+    POSInvoice invoice{invoiceId, additionalDiscountPercent, outstandingAmount, customer.toDomainModel(), {}};
+    for (qsizetype index = 0; index < items.size(); ++index) {
+        const InvoiceItemOut &replyItem = items[index];
+        const auto local = std::find_if(localItems.cbegin(), localItems.cend(),
+                                        [&](const POSItem &item) { return item.id == replyItem.id; });
+        if (local == localItems.cend())
+            throw std::runtime_error(("Item" + replyItem.id + " not found").toStdString());
+        invoice.items << replyItem.toDomainModel(currency, *local, int(index), salesTaxes);
+    }
+    return invoice;
+}

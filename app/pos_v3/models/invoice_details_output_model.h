@@ -1,5 +1,8 @@
 #pragma once
 
+#include "pos_v3/models/pos_invoice.h"
+#include "pos_v3/models/sales_tax.h"
+
 #include "pos_v3/models/json_reader.h"
 #include "pos_v3/models/json_writer.h"
 #include "pos_v3/models/master_customer_data_out.h"
@@ -36,6 +39,9 @@ struct InvoiceItemOut
     [[nodiscard]] JsonWriter toJson() const;
     // What the line was sold below its list price, per unit: the discount a return refunds against.
     [[nodiscard]] double discountPerUnit() const { return priceListRate - rate; }
+    // A return line of the local item, with the profile's sales taxes (the item's own rates winning).
+    [[nodiscard]] CartLinePtr toDomainModel(const LocalizedObject &currency, const POSItem &item, int index,
+                                            const QList<SalesTax> &salesTaxes) const;
 };
 
 struct InvoiceCustomerOut
@@ -72,4 +78,6 @@ struct InvoiceDetailsOutputModel
 
     [[nodiscard]] static InvoiceDetailsOutputModel fromJson(const JsonReader &json);
     [[nodiscard]] JsonWriter toJson() const;
+    // Throws std::runtime_error "Item<id> not found" when a line's item is not among the local items.
+    [[nodiscard]] POSInvoice toDomainModel(const QList<POSItem> &items, const QList<SalesTax> &salesTaxes) const;
 };

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+class CartLine;
+
 // One line of a finished sale or return; id is the item code. The store keeps no unit, so
 // quantity, rate and discount are per the item's default unit.
 struct POSTransactionItem : LocalizedObject
@@ -23,6 +25,10 @@ struct POSTransactionItem : LocalizedObject
     // This line, sold in a unit holding `conversionFactor` default units, restated in the default unit:
     // the money of the line and the stock it takes stay the same.
     [[nodiscard]] POSTransactionItem inDefaultUnit(double conversionFactor) const;
+
+    // The line as sold, restated in the item's default unit. Throws std::invalid_argument for a line
+    // without id or title.
+    [[nodiscard]] static POSTransactionItem fromTableItem(const CartLine &line);
 };
 
 [[nodiscard]] double totalQuantity(const QList<POSTransactionItem> &items);

@@ -307,6 +307,11 @@ QCoro::Task<qint64> POSCustomerRepository::addNewCustomer(POSCustomerPtr custome
     co_return co_await m_database->customerDAO().addNewCustomer(POSCustomerRows::fromCustomer(*customer));
 }
 
+QCoro::Task<bool> POSCustomerRepository::hasCustomerWithPrimaryPhone(QString phone)
+{
+    co_return !(co_await m_database->customerDAO().checkCustomerPhoneExists(phone)).empty();
+}
+
 QCoro::Task<> POSCustomerRepository::savePhoneNumbers(std::vector<POSCustomerPhoneEntity> rows)
 {
     co_await m_database->customerPhoneDAO().insertOrUpdateList(std::move(rows));

@@ -64,6 +64,7 @@ public:
     QCoro::Task<> saveCustomerData(POSCustomerPtr customer);
     // -1 when a stored customer already has the primary phone, else the new row's dbId.
     QCoro::Task<qint64> addNewCustomer(POSCustomerPtr customer);
+    QCoro::Task<bool> hasCustomerWithPrimaryPhone(QString phone);
 
     QCoro::Task<> savePhoneNumbers(std::vector<POSCustomerPhoneEntity> rows);
     QCoro::Task<> saveEmails(std::vector<POSCustomerEmailEntity> rows);

@@ -1,0 +1,59 @@
+#include "pos_session.h"
+
+#include "pos_v3/controllers/pos_texts.h"
+
+#include <stdexcept>
+
+QCoro::Task<Either<QString, POSSessionPtr>> POSSession::create(POSOpenShift openShift, POSDatabaseController dbController)
+{
+    const auto repository = co_await dbController.getPOSProfileRepository();
+    auto lookup = repository->getProfileSettings(openShift.profile.id.value_or(QString()));
+    auto settings = co_await std::move(lookup);
+    if (!settings)
+        co_return Either<QString, POSSessionPtr>::left(
+            POSTexts::text(QStringLiteral("pos_profile_data_not_found_template"), QStringList{openShift.profile.id.value_or(QString())}));
+    co_return Either<QString, POSSessionPtr>::right(
+        std::make_shared<POSSession>(std::move(openShift), std::move(*settings), std::move(dbController)));
+}
+
+POSSession::POSSession(POSOpenShift openShift, POSProfileData profileData, POSDatabaseController dbController)
+    : m_openShift(std::move(openShift)), m_profileData(std::make_shared<const POSProfileData>(std::move(profileData))),
+      m_dbController(std::move(dbController)), m_currentTransaction(std::make_shared<POSCustomerTransaction>())
+{
+}
+
+QCoro::Task<bool> POSSession::reloadProfileData()
+{
+    POSDatabaseController controller = m_dbController;
+    const QString profileId = m_openShift.profile.id.value_or(QString());
+    const auto repository = co_await controller.getPOSProfileRepository();
+    auto settings = co_await repository->getProfileSettings(profileId);
+    if (!settings)
+        co_return false;
+    m_profileData = std::make_shared<const POSProfileData>(std::move(*settings));
+    emit profileDataChanged();
+    co_return true;
+}
+
+void POSSession::resetCurrentTransaction()
+{
+    const auto loaded = m_currentTransaction->stateAs<POSMasterDataLoadedState>();
+    setCurrentTransaction(std::make_shared<POSCustomerTransaction>(loaded ? loaded->cleanCopy() : nullptr));
+}
+
+void POSSession::switchTransaction(const QString &identifier)
+{
+    const auto held = std::find_if(m_savedTransactions.cbegin(), m_savedTransactions.cend(),
+                                   [&](const POSCustomerTransactionPtr &sale) { return sale->label() == identifier; });
+    if (held == m_savedTransactions.cend())
+        throw std::out_of_range(("No saved transaction: '" + identifier + "'").toStdString());
+    POSCustomerTransactionPtr sale = *held;
+    m_savedTransactions.erase(held);
+    setCurrentTransaction(std::move(sale));
+}
+
+void POSSession::setCurrentTransaction(POSCustomerTransactionPtr transaction)
+{
+    m_currentTransaction = std::move(transaction);
+    emit currentTransactionChanged();
+}

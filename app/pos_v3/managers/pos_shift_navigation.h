@@ -1,0 +1,31 @@
+#pragma once
+
+#include "pos_v3/managers/pos_session.h"
+#include "screen_services.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class POSSessionManager;
+
+// The route of a point-of-sale screen made for a session.
+using POSScreenBuilder = std::function<QString(const POSSessionPtr &)>;
+
+// The way from the home into the point-of-sale screens.
+namespace POSShiftNavigation {
+
+// The route of the shift-opening screen (the under-construction page until it exists).
+[[nodiscard]] QString openShiftRoute();
+
+// Opens the screen that `screenBuilder` names once the user has an open shift and a session: the
+// shift-opening screen first when there is none, stopping quietly when it is left without one. A
+// session that cannot be opened is shown in the error dialog. Nothing more opens once `context`,
+// the screen that asked, has gone.
+QCoro::Task<> navigateWithPosShift(QPointer<QObject> context, ScreenServices services, POSScreenBuilder screenBuilder,
+                                   QPointer<POSSessionManager> manager);
+
+} // namespace POSShiftNavigation

@@ -1,0 +1,75 @@
+#include "pos_transaction_manager.h"
+
+#include "controls/device_helper.h"
+#include "pos_v3/database/pos_timestamp.h"
+#include "pos_v3/models/as_fixed_str.h"
+
+POSTransactionManager::POSTransactionManager(const AppModel &appModel, POSSessionPtr session)
+    : m_session(std::move(session)), m_client(m_logger, appModel)
+{
+}
+
+QCoro::Task<bool> POSTransactionManager::createTransaction(POSTransaction &transaction)
+{
+    POSDatabaseController controller = m_session->dbController();
+    const auto repository = co_await controller.getPOSTransactionRepository();
+    co_return co_await repository->createTransaction(transaction);
+}
+
+QCoro::Task<> POSTransactionManager::setTransactionAsSynced(QString transactionId, QDateTime time)
+{
+    POSDatabaseController controller = m_session->dbController();
+    const auto repository = co_await controller.getPOSTransactionRepository();
+    co_await repository->setTransactionAsSynced(std::move(transactionId), std::move(time));
+}
+
+QCoro::Task<> POSTransactionManager::setTransactionAsFailed(QString transactionId, QDateTime time)
+{
+    POSDatabaseController controller = m_session->dbController();
+    const auto repository = co_await controller.getPOSTransactionRepository();
+    co_await repository->setTransactionAsFailed(std::move(transactionId), std::move(time));
+}
+
+ValidateTransactionInputModel POSTransactionManager::buildDraftRequest(const DraftSale &sale, const POSCart &cart,
+                                                                       const DraftOptions &options)
+{
+    ValidateTransactionInputModel request;
+    for (const CartLinePtr &line : cart.lines())
+        request.items << POSItemCartInputModel{line->id.value_or(QString()), line->enteredQuantity(), line->lineNumber,
+                                               round2(line->priceRate()), round2(line->enteredDiscountValue()),
+                                               line->serialNumber, line->batchNumber, line->selectedUOM()};
+    double paid = 0;
+    for (const LocalizedObject &line : sale.paymentLines) {
+        paid += line.amount;
+        request.payments << ValidateTransactionPaymentInputModel{line.id.value_or(QString()), round2(line.amount)};
+    }
+    request.changeAmount = asFixed(paid - cart.grandTotal()).toDouble();
+    request.bypassGrandTotalDiscountValidations = options.bypassGrandTotalDiscountValidations;
+    request.grandTotalDiscountPercentage = cart.discountPercent();
+    request.grandTotalDiscountValue = round2(cart.discountValue());
+    request.returnedInvoiceId = sale.isReturn ? options.invoiceId : std::nullopt;
+    request.localId = options.localId;
+    request.invoiceId = sale.serverInvoiceId;
+    request.openShiftId = sale.openShiftId;
+    request.currency = sale.currencyId;
+    request.customerId = sale.customerId;
+    request.isReturn = sale.isReturn;
+    request.isSubmit = sale.isSubmit;
+    return request;
+}
+
+QCoro::Task<ApiResult<POSDraftInvoiceOutputModel>> POSTransactionManager::validateTransaction(const DraftSale &sale,
+                                                                                             const POSCart &cart,
+                                                                                             DraftOptions options)
+{
+    // Built before anything is awaited, while the cart is certainly alive.
+    return send(m_client, buildDraftRequest(sale, cart, options));
+}
+
+QCoro::Task<ApiResult<POSDraftInvoiceOutputModel>> POSTransactionManager::send(POSClient client,
+                                                                              ValidateTransactionInputModel request)
+{
+    request.deviceId = co_await DeviceHelper::getDeviceId();
+    request.timestamp = POSTimestamp::nowUtcText();
+    co_return co_await client.createDraftInvoice(std::move(request));
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "api_result.h"
+#include "localized_object.h"
+#include "logger_with_tag.h"
+#include "pos_v3/managers/pos_session.h"
+#include "pos_v3/models/pos_cart.h"
+#include "pos_v3/models/pos_client.h"
+#include "pos_v3/models/pos_draft_invoice_output_model.h"
+#include "pos_v3/models/pos_transaction.h"
+#include "pos_v3/models/validate_transaction_input_model.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QList>
+
+#include <optional>
+
+class AppModel;
+
+// How the sales screens store a recorded sale, mark it synced or failed, and send the cart to the
+// service as a draft invoice. Nothing is caught here: store and transport failures reach the caller.
+class POSTransactionManager
+{
+public:
+    // What a draft request may carry beyond the sale itself.
+    struct DraftOptions
+    {
+        bool bypassGrandTotalDiscountValidations = false;
+        // The invoice a return is made against; sent only with a return.
+        std::optional<QString> invoiceId;
+        // The stored sale's local id.
+        std::optional<QString> localId;
+    };
+
+    // What the cart and the sale's fields give to a draft request.
+    struct DraftSale
+    {
+        QString currencyId;
+        QString customerId;
+        // The service's draft invoice id of this sale, none before its first validation.
+        std::optional<QString> serverInvoiceId;
+        bool isReturn = false;
+        bool isSubmit = false;
+        QString openShiftId;
+        QList<LocalizedObject> paymentLines;
+    };
+
+    POSTransactionManager(const AppModel &appModel, POSSessionPtr session);
+
+    // The sale is written to (its local id) when the task ends, so it must outlive the task.
+    QCoro::Task<bool> createTransaction(POSTransaction &transaction);
+    QCoro::Task<> setTransactionAsSynced(QString transactionId, QDateTime time);
+    QCoro::Task<> setTransactionAsFailed(QString transactionId, QDateTime time);
+
+    // The cart is read before the call returns.
+    QCoro::Task<ApiResult<POSDraftInvoiceOutputModel>> validateTransaction(const DraftSale &sale, const POSCart &cart,
+                                                                           DraftOptions options);
+
+    // The draft request of a cart, money in two decimals, without the device id and the time that
+    // sending adds.
+    [[nodiscard]] static ValidateTransactionInputModel buildDraftRequest(const DraftSale &sale, const POSCart &cart,
+                                                                         const DraftOptions &options);
+
+private:
+    static QCoro::Task<ApiResult<POSDraftInvoiceOutputModel>> send(POSClient client, ValidateTransactionInputModel request);
+
+    POSSessionPtr m_session;
+    LoggerWithTag m_logger = makeLogger(QStringLiteral("POSTransactionManager"));
+    POSClient m_client;
+};

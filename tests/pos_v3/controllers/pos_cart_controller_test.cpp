@@ -1,0 +1,254 @@
+#include "pos_v3/controllers/pos_cart_controller.h"
+
+#include "app_model.h"
+#include "configuration/service_configuration.h"
+#include "in_memory_credential_store.h"
+#include "pos_v3/controllers/pos_events.h"
+#include "pos_v3/models/cart_lines_extensions.h"
+#include "support/clean_preferences.h"
+#include "support/fake_policy_presenter.h"
+#include "support/pos_session_fixture.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace POSSessionFixture;
+
+namespace {
+
+POSItem storeItem(const QString &code, const QString &unit = QStringLiteral("Box"))
+{
+    POSItem item(code, code + QStringLiteral(" title"));
+    item.itemGroup = LocalizedObject(QStringLiteral("Drugs"), QStringLiteral("Drugs"));
+    item.priceListRate = 10;
+    item.quantity = 100;
+    item.defaultUOM = unit;
+    return item;
+}
+
+// A till with a chosen customer and a small catalogue: a capped item, a batch item with expiring
+// and open-ended batches, a serial item, and an item sold by a whole-number unit.
+class POSCartControllerTest : public CleanPreferences
+{
+protected:
+    void SetUp() override
+    {
+        CleanPreferences::SetUp();
+        useEnglish();
+        await(appModel.updateFeatures({FeatureOutputModel{POSCartController::maxQuantityFeature, QStringLiteral("Max"),
+                                                          TOTPOutputModel{QStringLiteral("KEY"), 30, true}}}));
+        appModel.setOneTimeCodePrompt([this](const FeatureOutputModel &) -> QCoro::Task<bool> {
+            ++codePrompts;
+            co_return supervisorApproves;
+        });
+        POSItem capped = storeItem(QStringLiteral("CAPPED"));
+        capped.maxAllowedQtyPerTransaction = 5;
+        POSItem batched = storeItem(QStringLiteral("BATCHED"));
+        batched.isBatchRequired = true;
+        POSItem open = storeItem(QStringLiteral("OPEN"));
+        open.isBatchRequired = true;
+        POSItem serial = storeItem(QStringLiteral("SERIAL"));
+        serial.isSerialRequired = true;
+        const auto items = await(till.manager->databaseController().getPOSItemRepository());
+        await(items->saveItems({capped, batched, open, serial, storeItem(QStringLiteral("STRIP"), QStringLiteral("Strip")),
+                                storeItem(QStringLiteral("LOOSE"), QStringLiteral("Gram"))}));
+        await(items->saveBatches({POSBatch{QStringLiteral("B-2030"), std::nullopt, QStringLiteral("2030-01-31 00:00:00"), QStringLiteral("BATCHED"), 5},
+                                  POSBatch{QStringLiteral("B-OPEN"), std::nullopt, std::nullopt, QStringLiteral("OPEN"), 3}}));
+        await(items->saveSerials({POSSerial{QStringLiteral("SN-1"), QStringLiteral("SERIAL"), std::nullopt, QStringLiteral("Active")},
+                                  POSSerial{QStringLiteral("SN-2"), QStringLiteral("SERIAL"), std::nullopt, QStringLiteral("Active")}}));
+        const auto lookups = await(till.manager->databaseController().getLookupsRepository());
+        await(lookups->saveUOM({UOMEntity{QStringLiteral("Strip"), true, {}, {}, {}}, UOMEntity{QStringLiteral("Gram"), false, {}, {}, {}}}));
+        sale().setCustomer(customer(QStringLiteral("C-1"), QStringLiteral("Ali")));
+        validations = ServiceConfiguration::eventBus().listen<ValidateTransaction>([this](const ValidateTransaction &) { ++validated; });
+    }
+
+    void TearDown() override
+    {
+        ServiceConfiguration::eventBus().cancel(validations);
+        CleanPreferences::TearDown();
+    }
+
+    POSCustomerTransaction &sale() { return *till.session->currentTransaction(); }
+    const QList<CartLinePtr> &lines() { return sale().cart()->lines(); }
+
+    SearchItemResult found(const QString &code, std::optional<QMap<QString, QString>> matched = std::nullopt)
+    {
+        const auto items = await(till.manager->databaseController().getPOSItemRepository());
+        return SearchItemResult{*await(items->tryGetById(code)), std::move(matched)};
+    }
+
+    void add(const QString &code, std::optional<QMap<QString, QString>> matched = std::nullopt)
+    {
+        await(controller.addOrReplaceItem(found(code, std::move(matched))));
+    }
+
+    // Events are delivered once the firing step is over.
+    int deliveredValidations()
+    {
+        QCoreApplication::processEvents();
+        return validated;
+    }
+
+    Till till;
+    AppModel appModel{std::make_shared<InMemoryCredentialStore>()};
+    FakePolicyPresenter presenter;
+    bool online = true;
+    POSCartController controller{till.session, appModel, presenter, [this] { return online; }};
+    int codePrompts = 0;
+    bool supervisorApproves = true;
+    int validated = 0;
+    EventBus::ListenerId validations = 0;
+};
+
+} // namespace
+
+TEST_F(POSCartControllerTest, AnItemIsAddedOnlyOnlineWhenRequiredAndOnlyForAChosenCustomer)
+{
+    POSProfileData required = profileData();
+    required.forceOnlineMode = true;
+    Till onlineOnly(required);
+    onlineOnly.session->currentTransaction()->setCustomer(customer(QStringLiteral("C-1"), QStringLiteral("Ali")));
+    POSCartController strict(onlineOnly.session, appModel, presenter, [] { return false; });
+    await(strict.addOrReplaceItem(found(QStringLiteral("CAPPED"))));
+    EXPECT_EQ(presenter.noInternetPopups.size(), 1u);
+    EXPECT_FALSE(onlineOnly.session->currentTransaction()->cart()->isNotEmpty());
+
+    sale().setCustomer(nullptr);
+    add(QStringLiteral("CAPPED"));
+    EXPECT_EQ(presenter.toasts, QStringList{QStringLiteral("Select a customer first.")});
+    EXPECT_TRUE(lines().isEmpty());
+    EXPECT_EQ(deliveredValidations(), 0);
+
+    sale().setCustomer(customer(QStringLiteral("C-1"), QStringLiteral("Ali")));
+    add(QStringLiteral("CAPPED"));
+    ASSERT_EQ(lines().size(), 1);
+    EXPECT_FALSE(lines()[0]->isUnconfirmed);
+    EXPECT_EQ(lines()[0]->lineNumber, 0);
+    EXPECT_EQ(lines()[0]->lineTaxes.size(), 1);
+    EXPECT_EQ(presenter.toasts.last(), QStringLiteral("CAPPED title was added to the cart."));
+    EXPECT_EQ(deliveredValidations(), 1);
+}
+
+TEST_F(POSCartControllerTest, TheMaximumPerSaleAsksTheSupervisorOnlyOnceItIsReached)
+{
+    for (int i = 0; i < 5; ++i)
+        add(QStringLiteral("CAPPED"));
+    EXPECT_EQ(codePrompts, 0);
+    ASSERT_EQ(lines().size(), 1);
+    EXPECT_EQ(lines()[0]->enteredQuantity(), 5);
+
+    supervisorApproves = false;
+    add(QStringLiteral("CAPPED"));
+    EXPECT_EQ(codePrompts, 1);
+    EXPECT_EQ(lines()[0]->enteredQuantity(), 5);
+    EXPECT_EQ(presenter.toasts.last(), QStringLiteral("Exceeded maximum allowed quantity"));
+
+    supervisorApproves = true;
+    add(QStringLiteral("CAPPED"));
+    EXPECT_EQ(codePrompts, 2);
+    EXPECT_EQ(lines()[0]->enteredQuantity(), 6);
+}
+
+TEST_F(POSCartControllerTest, SerialAndBatchFoundBySearchCompleteTheLineElseTheEditorAsksForThem)
+{
+    add(QStringLiteral("SERIAL"), QMap<QString, QString>{{QStringLiteral("serialNumber"), QStringLiteral("SN-1")}});
+    ASSERT_EQ(lines().size(), 1);
+    EXPECT_EQ(lines()[0]->serialNumber, QStringLiteral("SN-1"));
+    EXPECT_FALSE(lines()[0]->isUnconfirmed);
+    EXPECT_EQ(controller.selectedLine(), nullptr);
+    EXPECT_EQ(deliveredValidations(), 1);
+
+    add(QStringLiteral("SERIAL"));
+    ASSERT_EQ(lines().size(), 2);
+    EXPECT_FALSE(lines()[1]->serialNumber);
+    EXPECT_TRUE(lines()[1]->isUnconfirmed);
+    EXPECT_EQ(controller.selectedLine(), lines()[1]);
+    EXPECT_EQ(deliveredValidations(), 1);
+
+    add(QStringLiteral("BATCHED"), QMap<QString, QString>{{QStringLiteral("batchNumber"), QStringLiteral("B-2030")}});
+    EXPECT_EQ(lines().last()->batchNumber, QStringLiteral("B-2030"));
+    EXPECT_EQ(lines().last()->expiryDate, QStringLiteral("2030-01-31"));
+    add(QStringLiteral("OPEN"), QMap<QString, QString>{{QStringLiteral("batchNumber"), QStringLiteral("B-OPEN")}});
+    EXPECT_EQ(lines().last()->batchNumber, QStringLiteral("B-OPEN"));
+    EXPECT_FALSE(lines().last()->expiryDate);
+
+    // A serial already on a line is refused whole.
+    const qsizetype before = lines().size();
+    add(QStringLiteral("SERIAL"), QMap<QString, QString>{{QStringLiteral("serialNumber"), QStringLiteral("SN-1")}});
+    EXPECT_EQ(lines().size(), before);
+    ASSERT_EQ(presenter.errorDialogs.size(), 1u);
+    EXPECT_EQ(presenter.errorDialogs[0].title, QStringLiteral("The serial number SN-1 is already in the cart."));
+}
+
+TEST_F(POSCartControllerTest, AQuantityTheUnitOrTheBatchCannotTakeIsRefusedAndTheLineKeepsItsQuantity)
+{
+    add(QStringLiteral("STRIP"));
+    const CartLinePtr strip = lines().front();
+    strip->setEnteredQuantity(1.5);
+    const int before = deliveredValidations();
+    await(controller.checkQuantity(strip, 1.0));
+    EXPECT_EQ(presenter.toasts.last(), QStringLiteral("This unit must be sold in whole numbers."));
+    EXPECT_EQ(strip->enteredQuantity(), 1);
+    EXPECT_EQ(deliveredValidations(), before);
+
+    add(QStringLiteral("LOOSE"));
+    const CartLinePtr loose = lines().last();
+    loose->setEnteredQuantity(1.5);
+    await(controller.checkQuantity(loose, 1.0));
+    EXPECT_EQ(loose->enteredQuantity(), 1.5);
+    EXPECT_EQ(deliveredValidations(), before + 2);
+
+    // The open batch holds 3.
+    add(QStringLiteral("OPEN"), QMap<QString, QString>{{QStringLiteral("batchNumber"), QStringLiteral("B-OPEN")}});
+    const CartLinePtr open = lines().last();
+    EXPECT_EQ(await(controller.increaseLineQuantity(open)), std::nullopt);
+    EXPECT_EQ(await(controller.increaseLineQuantity(open)), std::nullopt);
+    EXPECT_EQ(await(controller.increaseLineQuantity(open)), QStringLiteral("The quantity is more than the batch holds (3.0)."));
+    EXPECT_EQ(open->enteredQuantity(), 3);
+
+    // Down to nothing: the line goes.
+    controller.setSelectedLine(strip);
+    EXPECT_EQ(await(controller.decreaseLineQuantity(strip)), std::nullopt);
+    EXPECT_FALSE(lines().contains(strip));
+    EXPECT_EQ(controller.selectedLine(), nullptr);
+}
+
+TEST_F(POSCartControllerTest, BatchesAndSerialsEnteredInTheEditorAreChecked)
+{
+    add(QStringLiteral("BATCHED"));
+    const CartLinePtr batched = lines().last();
+    struct Case
+    {
+        const char *name;
+        QString batch;
+        QString expiry;
+        std::optional<QString> message;
+    } const cases[] = {
+        {"no batch", {}, {}, QStringLiteral("The batch number is required.")},
+        {"unknown batch", QStringLiteral("NOPE"), QStringLiteral("2030"), QStringLiteral("The batch number is not valid.")},
+        {"expiry left out", QStringLiteral("B-2030"), {}, QStringLiteral("The expiry date is required.")},
+        {"part of the batch id", QStringLiteral("2030"), QStringLiteral("2030-01"), QStringLiteral("The expiry date is not valid.")},
+        {"wrong expiry", QStringLiteral("B-2030"), QStringLiteral("2031"), QStringLiteral("The expiry date is not valid.")},
+        {"valid", QStringLiteral("B-2030"), QStringLiteral("2030-01-31"), std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(await(controller.hasEnteredValidBatch(batched, QString(), c.batch, c.expiry)), c.message);
+    }
+    EXPECT_EQ(batched->batchNumber, QStringLiteral("B-2030"));
+    EXPECT_EQ(batched->expiryDate, QStringLiteral("2030-01-31"));
+
+    add(QStringLiteral("SERIAL"), QMap<QString, QString>{{QStringLiteral("serialNumber"), QStringLiteral("SN-1")}});
+    add(QStringLiteral("SERIAL"));
+    const CartLinePtr serial = lines().last();
+    QStringList offered;
+    for (const POSSerial &entry : await(controller.getAvailableSerials(QString(), QStringLiteral("SERIAL"), QString())))
+        offered << entry.serialNumber;
+    EXPECT_EQ(offered, QStringList{QStringLiteral("SN-2")});
+    EXPECT_EQ(await(controller.hasEnterValidSerial(serial, QString(), QString())), QStringLiteral("The serial number is required."));
+    EXPECT_EQ(await(controller.hasEnterValidSerial(serial, QStringLiteral("SN-1"), QString())),
+              QStringLiteral("The serial number is not valid."));
+    EXPECT_EQ(await(controller.hasEnterValidSerial(serial, QStringLiteral("SN-2"), QString())), std::nullopt);
+    EXPECT_EQ(serial->serialNumber, QStringLiteral("SN-2"));
+}
