@@ -15,10 +15,11 @@ const char *const kOnlineProperty = "isOnline";
 POSSyncTransactionController::POSSyncTransactionController(std::shared_ptr<const POSClient> client, QObject *onlineSource,
                                                            POSDatabaseController databaseController,
                                                            std::chrono::milliseconds syncInterval, UnauthorizedHandler policy,
-                                                           Delay delay, QObject *parent)
+                                                           Delay delay, std::chrono::milliseconds failedSyncInterval,
+                                                           QObject *parent)
     : QObject(parent), m_client(std::move(client)), m_onlineSource(onlineSource),
-      m_databaseController(std::move(databaseController)), m_syncInterval(syncInterval), m_policy(std::move(policy)),
-      m_delay(std::move(delay))
+      m_databaseController(std::move(databaseController)), m_syncInterval(syncInterval),
+      m_failedSyncInterval(failedSyncInterval), m_policy(std::move(policy)), m_delay(std::move(delay))
 {
     startDetached(serialised([this, online = readOnline()] { return updateSyncStatus(online); }), m_logger);
     const QMetaObject *source = onlineSource->metaObject();
@@ -162,7 +163,7 @@ QCoro::Task<> POSSyncTransactionController::runTimer(bool syncFailed, quint64 ge
 {
     QPointer<POSSyncTransactionController> guard(this);
     const Delay delay = m_delay;
-    const std::chrono::milliseconds interval = syncFailed ? failedSyncInterval : m_syncInterval;
+    const std::chrono::milliseconds interval = syncFailed ? m_failedSyncInterval : m_syncInterval;
     while (true) {
         QCoro::Task<> wait = delay(interval);
         co_await std::move(wait);

@@ -25,13 +25,15 @@ class POSSyncTransactionController : public QObject
     Q_PROPERTY(int unsyncedCount READ unsyncedCount NOTIFY unsyncedCountChanged)
 
 public:
-    static constexpr std::chrono::milliseconds failedSyncInterval{60'000};
+    static constexpr std::chrono::milliseconds defaultFailedSyncInterval{60'000};
 
     // `onlineSource` is any object with a bool property "isOnline" and its notify signal (the app's
     // AppOfflineController); it is followed at once. Timers wait on `delay`, so tests can drive them.
     POSSyncTransactionController(std::shared_ptr<const POSClient> client, QObject *onlineSource,
                                  POSDatabaseController databaseController, std::chrono::milliseconds syncInterval,
-                                 UnauthorizedHandler policy, Delay delay = realDelay(), QObject *parent = nullptr);
+                                 UnauthorizedHandler policy, Delay delay = realDelay(),
+                                 std::chrono::milliseconds failedSyncInterval = defaultFailedSyncInterval,
+                                 QObject *parent = nullptr);
     ~POSSyncTransactionController() override;
 
     [[nodiscard]] int unsyncedCount() const { return m_unsyncedCount; }
@@ -89,6 +91,7 @@ private:
     QPointer<QObject> m_onlineSource;
     POSDatabaseController m_databaseController;
     std::chrono::milliseconds m_syncInterval;
+    std::chrono::milliseconds m_failedSyncInterval;
     UnauthorizedHandler m_policy;
     Delay m_delay;
     int m_unsyncedCount = 0;
