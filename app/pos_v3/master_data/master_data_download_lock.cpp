@@ -8,11 +8,6 @@ MasterDataDownloadLock &MasterDataDownloadLock::instance()
     return lock;
 }
 
-bool MasterDataDownloadLock::isHeld(const QString &key)
-{
-    return instance().m_held.contains(key);
-}
-
 QCoro::Task<MasterDataDownloadLock::Lease> MasterDataDownloadLock::acquire(QString key)
 {
     MasterDataDownloadLock &lock = instance();

@@ -19,7 +19,6 @@ public:
 
     // Waits while another download of the same key runs.
     [[nodiscard]] static QCoro::Task<Lease> acquire(QString key);
-    [[nodiscard]] static bool isHeld(const QString &key);
 
 signals:
     void released();

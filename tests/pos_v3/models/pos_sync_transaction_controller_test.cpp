@@ -289,6 +289,22 @@ TEST_F(POSSyncTransactionControllerTest, PauseDuringATickLetsItFinishAndStartsNo
     EXPECT_EQ(batches().size(), 1u);
 }
 
+TEST_F(POSSyncTransactionControllerTest, StatusChangesRunInTheOrderTheyWereAskedFor)
+{
+    online.set(false);
+    auto &sync = start();
+    queue(2);
+    QCoro::Task<> refresh = sync.refresh();
+    QCoro::Task<> pause = sync.pause();
+    await(std::move(pause));
+    await(std::move(refresh));
+    settle();
+    EXPECT_FALSE(sync.isSyncTimerRunning()) << "the pause asked for last has the last word";
+    EXPECT_FALSE(sync.isFailedSyncTimerRunning());
+    advance(70s);
+    EXPECT_LE(batches().size(), 1u);
+}
+
 TEST_F(POSSyncTransactionControllerTest, TicksDoNotOverlapWhileTheServiceIsSlow)
 {
     ledger.slowDelay = 400ms;
