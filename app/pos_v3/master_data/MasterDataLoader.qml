@@ -4,17 +4,21 @@ import QtQuick.Layouts
 import Vendora
 
 // The master-data download's dialog: a row per step, then "ok" once every step has ended.
-Rectangle {
+FocusScope {
     id: root
     required property MasterDataController controller
 
     LayoutMirroring.enabled: AppDirectionality.isRightToLeft
     LayoutMirroring.childrenInherit: true
-    color: AppTheme.surface
-    radius: AppTheme.detailsBoxRadius
+    focus: true
     implicitWidth: 300 + 2 * AppTheme.spacing
     implicitHeight: Math.min(300, Math.max(150, column.implicitHeight)) + 2 * AppTheme.spacing
 
+    Rectangle {
+        anchors.fill: parent
+        color: AppTheme.surface
+        radius: AppTheme.detailsBoxRadius
+    }
     ColumnLayout {
         id: column
         anchors.fill: parent
@@ -37,6 +41,7 @@ Rectangle {
             onClicked: AppDialogService.closeTopmost()
             Keys.onReturnPressed: AppDialogService.closeTopmost()
             Keys.onEnterPressed: AppDialogService.closeTopmost()
+            Keys.onEscapePressed: AppDialogService.closeTopmost()
         }
     }
 }

@@ -41,8 +41,8 @@ Window {
     Row {
         anchors.centerIn: parent
         spacing: 40
-        MasterDataLoader { objectName: "finished"; controller: window.finishedDownload }
-        MasterDataLoader { objectName: "running"; controller: window.runningDownload }
+        MasterDataLoader { objectName: "finished"; controller: window.finishedDownload; focus: true }
+        MasterDataLoader { objectName: "running"; controller: window.runningDownload; focus: false }
     }
 }
 )";
@@ -50,11 +50,7 @@ Window {
 class MasterDataLoaderScreenshot : public FakeServiceTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        Screenshots::prepareViews();
-        AppLocalizations::instance().setCurrentLanguage(QStringLiteral("en"));
-    }
+    static void SetUpTestSuite() { Screenshots::prepareViews(); }
 
     void SetUp() override
     {
@@ -71,6 +67,7 @@ protected:
     void TearDown() override
     {
         m_release = true;
+        AppLocalizations::instance().setCurrentLanguage(QStringLiteral("en"));
         FakeServiceTest::TearDown();
     }
 
@@ -115,35 +112,45 @@ TEST_F(MasterDataLoaderScreenshot, RowsShowCompletedFailedAndRunningSteps)
                    QJsonObject{{QStringLiteral("data"), QJsonValue::Null},
                                {QStringLiteral("errorMessage"), QStringLiteral("The price list is being rebuilt")}},
                    500);
-    auto finished = download(QStringLiteral("FINISHED"));
-    await(finished->load());
-    ASSERT_EQ(finished->itemPriceStep()->state(), MasterDataStep::State::Failed);
-
     serveItemsInThreePages();
-    auto running = download(QStringLiteral("RUNNING"));
-    QCoro::Task<> loading = running->load();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return running->itemStep()->progress() == 0.5; }, 5000));
+    for (const QString &language : {QStringLiteral("en"), QStringLiteral("ar")}) {
+        SCOPED_TRACE(language.toStdString());
+        AppLocalizations::instance().setCurrentLanguage(language);
+        m_release = true;
+        auto finished = download(QStringLiteral("FINISHED-") + language);
+        await(finished->load());
+        ASSERT_EQ(finished->itemPriceStep()->state(), MasterDataStep::State::Failed);
 
-    QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    engine.setInitialProperties({{QStringLiteral("finishedDownload"), QVariant::fromValue(finished.get())},
-                                 {QStringLiteral("runningDownload"), QVariant::fromValue(running.get())}});
-    engine.loadData(kScene, QUrl(QStringLiteral("qrc:/master_data/Scene.qml")));
-    ASSERT_FALSE(engine.rootObjects().isEmpty()) << m_log.lines().join(QLatin1Char('\n')).toStdString();
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    QTest::qWait(300);
-    EXPECT_TRUE(Screenshots::save(*window, QStringLiteral("master_data_loader")));
+        m_release = false;
+        auto running = download(QStringLiteral("RUNNING-") + language);
+        QCoro::Task<> loading = running->load();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return running->itemStep()->progress() == 0.5; }, 5000));
 
-    auto *finishedView = window->findChild<QQuickItem *>(QStringLiteral("finished"));
-    auto *runningView = window->findChild<QQuickItem *>(QStringLiteral("running"));
-    ASSERT_NE(finishedView, nullptr);
-    ASSERT_NE(runningView, nullptr);
-    EXPECT_TRUE(finishedView->findChild<QQuickItem *>(QStringLiteral("okButton"))->isVisible());
-    EXPECT_FALSE(runningView->findChild<QQuickItem *>(QStringLiteral("okButton"))->isVisible());
+        QQmlApplicationEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        engine.setInitialProperties({{QStringLiteral("finishedDownload"), QVariant::fromValue(finished.get())},
+                                     {QStringLiteral("runningDownload"), QVariant::fromValue(running.get())}});
+        engine.loadData(kScene, QUrl(QStringLiteral("qrc:/master_data/Scene.qml")));
+        ASSERT_FALSE(engine.rootObjects().isEmpty()) << m_log.lines().join(QLatin1Char('\n')).toStdString();
+        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        window->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QTest::qWait(300);
+        EXPECT_TRUE(Screenshots::save(*window, QStringLiteral("master_data_loader")));
 
-    m_release = true;
-    await(std::move(loading));
-    EXPECT_EQ(running->itemStep()->state(), MasterDataStep::State::Completed);
-    EXPECT_TRUE(runningView->findChild<QQuickItem *>(QStringLiteral("okButton"))->isVisible());
+        auto *finishedView = window->findChild<QQuickItem *>(QStringLiteral("finished"));
+        auto *runningView = window->findChild<QQuickItem *>(QStringLiteral("running"));
+        ASSERT_NE(finishedView, nullptr);
+        ASSERT_NE(runningView, nullptr);
+        auto *finishedOk = finishedView->findChild<QQuickItem *>(QStringLiteral("okButton"));
+        EXPECT_TRUE(finishedOk->isVisible());
+        EXPECT_TRUE(finishedOk->hasActiveFocus()) << "Enter closes the finished dialog";
+        EXPECT_FALSE(runningView->findChild<QQuickItem *>(QStringLiteral("okButton"))->isVisible());
+
+        m_release = true;
+        await(std::move(loading));
+        EXPECT_EQ(running->itemStep()->state(), MasterDataStep::State::Completed);
+        EXPECT_TRUE(runningView->findChild<QQuickItem *>(QStringLiteral("okButton"))->isVisible());
+    }
 }
