@@ -219,7 +219,7 @@ void FakeService::serve(const Request &request, httplib::Response &reply)
         response = Response{response.status, kHtmlPage, "text/html"};
 
     reply.status = response.status;
-    if (fault && fault->dropConnection) {
+    if ((fault && fault->dropConnection) || response.dropConnection) {
         // Promise a body, then give up writing it: the client sees the connection close early.
         reply.set_content_provider(
             1024, "application/json",

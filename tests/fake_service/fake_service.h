@@ -28,6 +28,7 @@ public:
         int status = 200;
         QByteArray body;
         QByteArray contentType = "application/json";
+        bool dropConnection = false;           // handled, then the connection closes mid-answer
     };
 
     struct Fault

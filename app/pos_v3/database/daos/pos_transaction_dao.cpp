@@ -2,6 +2,22 @@
 
 #include "pos_v3/database/offline_transaction_id.h"
 
+namespace {
+
+struct QueuedUnpaidRow
+{
+    QString customerId;
+    double unpaid = 0;
+
+    static constexpr const char *tableName = "POSTransactionEntity";
+    static auto columns()
+    {
+        return std::make_tuple(column("customerId", &QueuedUnpaidRow::customerId), column("unpaid", &QueuedUnpaidRow::unpaid));
+    }
+};
+
+} // namespace
+
 qint64 POSTransactionDAO::insert(SqlConnection &connection, const POSTransactionEntity &row)
 {
     return connection.insert(row);
@@ -86,4 +102,17 @@ QCoro::Task<> POSTransactionDAO::setTransactionAsFailed(QString lastSync, QStrin
             QStringLiteral("UPDATE POSTransactionEntity SET hasFailed = 1, lastSync = ?1 WHERE transactionId = ?2"),
             {lastSync, transactionId});
     });
+}
+
+QCoro::Task<QHash<QString, double>> POSTransactionDAO::getQueuedUnpaidByCustomer()
+{
+    const std::vector<QueuedUnpaidRow> rows = co_await query<QueuedUnpaidRow>(QStringLiteral(
+        "SELECT t.customerId AS customerId, SUM(MAX(0.0, t.grandTotal - (COALESCE((SELECT SUM(p.paidAmount) "
+        "FROM POSPaymentEntity p WHERE p.dbTransactionId = t.dbTransactionId), 0) - t.changeAmount))) AS unpaid "
+        "FROM POSTransactionEntity t WHERE t.isSynced = 0 AND lower(t.transactionType) <> 'returns' "
+        "GROUP BY t.customerId"));
+    QHash<QString, double> unpaid;
+    for (const QueuedUnpaidRow &row : rows)
+        unpaid.insert(row.customerId, row.unpaid);
+    co_return unpaid;
 }

@@ -3,6 +3,8 @@
 #include "pos_v3/database/entities/pos_transaction_entity.h"
 #include "pos_v3/database/pos_dao.h"
 
+#include <QHash>
+
 // Stored sales and returns: their offline ids, the unsent queues and the sync marks.
 class POSTransactionDAO : public POSDao
 {
@@ -26,6 +28,10 @@ public:
 
     // Queued and failed together; sales made under force-online are never counted.
     QCoro::Task<std::optional<qint64>> getUnsyncedOfflineTransactionCount();
+
+    // Per customer, what the sales the service has not received leave unpaid: each sale's total less
+    // its payments net of change, never below 0. Returns are left out.
+    QCoro::Task<QHash<QString, double>> getQueuedUnpaidByCustomer();
 
     QCoro::Task<> setTransactionAsSynced(QString lastSync, QString transactionId);
     QCoro::Task<> setTransactionAsFailed(QString lastSync, QString transactionId);

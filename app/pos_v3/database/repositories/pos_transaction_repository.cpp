@@ -288,6 +288,11 @@ QCoro::Task<std::optional<qint64>> POSTransactionRepository::getUnsyncedOfflineT
     return m_transactionDAO.getUnsyncedOfflineTransactionCount();
 }
 
+QCoro::Task<QHash<QString, double>> POSTransactionRepository::getQueuedUnpaidByCustomer()
+{
+    return m_transactionDAO.getQueuedUnpaidByCustomer();
+}
+
 QCoro::Task<> POSTransactionRepository::setTransactionAsSynced(QString transactionId, QDateTime time)
 {
     return m_transactionDAO.setTransactionAsSynced(POSTimestamp::toUtcText(time), std::move(transactionId));

@@ -7,6 +7,7 @@
 
 #include <QCoroTask>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 
 #include <memory>
@@ -37,6 +38,8 @@ public:
     QCoro::Task<QList<POSTransaction>> getNeverSyncedOfflineTransactions();
     QCoro::Task<QList<POSTransaction>> getFailedOfflineTransactions();
     QCoro::Task<std::optional<qint64>> getUnsyncedOfflineTransactionCount();
+    // Per customer id, what the sales not yet received by the service leave unpaid.
+    QCoro::Task<QHash<QString, double>> getQueuedUnpaidByCustomer();
     // Marking an id that is not stored changes nothing.
     QCoro::Task<> setTransactionAsSynced(QString transactionId, QDateTime time);
     QCoro::Task<> setTransactionAsFailed(QString transactionId, QDateTime time);

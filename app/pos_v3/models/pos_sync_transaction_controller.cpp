@@ -1,0 +1,269 @@
+#include "pos_sync_transaction_controller.h"
+
+#include "configuration/detached_task.h"
+#include "unauthorized_exception.h"
+
+#include <QCoroSignal>
+#include <QMetaProperty>
+
+namespace {
+
+const char *const kOnlineProperty = "isOnline";
+
+} // namespace
+
+POSSyncTransactionController::POSSyncTransactionController(std::shared_ptr<const POSClient> client, QObject *onlineSource,
+                                                           POSDatabaseController databaseController,
+                                                           std::chrono::milliseconds syncInterval, UnauthorizedHandler policy,
+                                                           Delay delay, std::chrono::milliseconds failedSyncInterval,
+                                                           QObject *parent)
+    : QObject(parent), m_client(std::move(client)), m_onlineSource(onlineSource),
+      m_databaseController(std::move(databaseController)), m_syncInterval(syncInterval),
+      m_failedSyncInterval(failedSyncInterval), m_policy(std::move(policy)), m_delay(std::move(delay))
+{
+    startDetached(serialised([this, online = readOnline()] { return updateSyncStatus(online); }), m_logger);
+    const QMetaObject *source = onlineSource->metaObject();
+    const QMetaProperty property = source->property(source->indexOfProperty(kOnlineProperty));
+    Q_ASSERT(property.hasNotifySignal());
+    m_onlineSubscription = connect(onlineSource, property.notifySignal(), this,
+                                   metaObject()->method(metaObject()->indexOfSlot("onOnlineChanged()")));
+}
+
+POSSyncTransactionController::~POSSyncTransactionController()
+{
+    dispose();
+}
+
+bool POSSyncTransactionController::readOnline() const
+{
+    return m_onlineSource && m_onlineSource->property(kOnlineProperty).toBool();
+}
+
+void POSSyncTransactionController::onOnlineChanged()
+{
+    startDetached(serialised([this, online = readOnline()] { return updateSyncStatus(online); }), m_logger);
+}
+
+QCoro::Task<> POSSyncTransactionController::resume()
+{
+    return serialised([this] { return updateSyncStatus(true); });
+}
+
+QCoro::Task<> POSSyncTransactionController::pause()
+{
+    return serialised([this] { return updateSyncStatus(false); });
+}
+
+QCoro::Task<> POSSyncTransactionController::refresh()
+{
+    return serialised([this]() -> QCoro::Task<> {
+        // The closure lives in serialised()'s frame until this body has ended.
+        QPointer<POSSyncTransactionController> guard(this);
+        co_await updateSyncStatus(false);
+        if (guard)
+            co_await updateSyncStatus(true);
+    });
+}
+
+void POSSyncTransactionController::dispose()
+{
+    m_disposed = true;
+    stopTimer(m_syncTimer);
+    stopTimer(m_failedSyncTimer);
+    disconnect(m_onlineSubscription);
+}
+
+QCoro::Task<> POSSyncTransactionController::whenIdle()
+{
+    QPointer<POSSyncTransactionController> guard(this);
+    while (guard && (m_tickRunning || m_servingTicket != m_nextTicket)) {
+        if (m_tickRunning)
+            co_await qCoro(this, &POSSyncTransactionController::ticksIdle);
+        else
+            co_await qCoro(this, &POSSyncTransactionController::operationDone);
+    }
+}
+
+QCoro::Task<> POSSyncTransactionController::serialised(std::function<QCoro::Task<>()> operation)
+{
+    QPointer<POSSyncTransactionController> guard(this);
+    const LoggerWithTag logger = m_logger;
+    const quint64 ticket = m_nextTicket++;
+    while (guard && m_servingTicket != ticket)
+        co_await qCoro(this, &POSSyncTransactionController::operationDone);
+    if (!guard)
+        co_return;
+    try {
+        if (!m_disposed)
+            co_await operation();
+    } catch (const std::exception &error) {
+        logger.error(QStringLiteral("Updating the sync status failed: ") + QString::fromUtf8(error.what()));
+    }
+    if (!guard)
+        co_return;
+    ++m_servingTicket;
+    emit operationDone();
+}
+
+QCoro::Task<> POSSyncTransactionController::updateSyncStatus(bool online)
+{
+    QPointer<POSSyncTransactionController> guard(this);
+    m_logger.info(QStringLiteral("Updating sync status"));
+    const qint64 count = co_await updateUnsyncedCount();
+    if (guard && !m_disposed)
+        toggleBackgroundSync(online && count != 0);
+}
+
+QCoro::Task<qint64> POSSyncTransactionController::updateUnsyncedCount()
+{
+    QPointer<POSSyncTransactionController> guard(this);
+    POSDatabaseController controller = m_databaseController;
+    const std::unique_ptr<POSTransactionRepository> repository = co_await controller.getPOSTransactionRepository();
+    const qint64 count = (co_await repository->getUnsyncedOfflineTransactionCount()).value_or(0);
+    if (guard && count != m_unsyncedCount) {
+        m_unsyncedCount = static_cast<int>(count);
+        emit unsyncedCountChanged();
+    }
+    co_return count;
+}
+
+void POSSyncTransactionController::toggleBackgroundSync(bool on)
+{
+    if (!on) {
+        stopTimer(m_syncTimer);
+        stopTimer(m_failedSyncTimer);
+        return;
+    }
+    if (!m_syncTimer.running) {
+        m_logger.info(QStringLiteral("Creating sync timer"));
+        startTimer(m_syncTimer, false);
+        requestTick(false);
+    }
+    if (!m_failedSyncTimer.running) {
+        m_logger.info(QStringLiteral("Creating failed sync timer"));
+        startTimer(m_failedSyncTimer, true);
+    }
+}
+
+void POSSyncTransactionController::startTimer(Timer &timer, bool syncFailed)
+{
+    timer.running = true;
+    ++timer.generation;
+    startDetached(runTimer(syncFailed, timer.generation), m_logger);
+}
+
+void POSSyncTransactionController::stopTimer(Timer &timer)
+{
+    timer.running = false;
+    ++timer.generation;
+    timer.tickPending = false;
+}
+
+QCoro::Task<> POSSyncTransactionController::runTimer(bool syncFailed, quint64 generation)
+{
+    QPointer<POSSyncTransactionController> guard(this);
+    const Delay delay = m_delay;
+    const std::chrono::milliseconds interval = syncFailed ? m_failedSyncInterval : m_syncInterval;
+    while (true) {
+        QCoro::Task<> wait = delay(interval);
+        co_await std::move(wait);
+        if (!guard || !timer(syncFailed).running || timer(syncFailed).generation != generation)
+            co_return;
+        requestTick(syncFailed);
+    }
+}
+
+void POSSyncTransactionController::requestTick(bool syncFailed)
+{
+    // A tick that comes while another is sending waits for it instead of sending the same sales again.
+    timer(syncFailed).tickPending = true;
+    if (!m_tickRunning)
+        startDetached(drainTicks(), m_logger);
+}
+
+QCoro::Task<> POSSyncTransactionController::drainTicks()
+{
+    QPointer<POSSyncTransactionController> guard(this);
+    m_tickRunning = true;
+    while (m_syncTimer.tickPending || m_failedSyncTimer.tickPending) {
+        const bool syncFailed = !m_syncTimer.tickPending;
+        timer(syncFailed).tickPending = false;
+        // A pause since the request drops it: the timer is stopped.
+        if (!timer(syncFailed).running || m_disposed)
+            continue;
+        co_await tick(syncFailed);
+        if (!guard)
+            co_return;
+    }
+    m_tickRunning = false;
+    emit ticksIdle();
+}
+
+QCoro::Task<> POSSyncTransactionController::tick(bool syncFailed)
+{
+    const LoggerWithTag logger = m_logger;
+    const UnauthorizedHandler policy = m_policy;
+    try {
+        co_await syncBatch(syncFailed);
+    } catch (const UnauthorizedException &) {
+        policy.logout();
+    } catch (const std::exception &error) {
+        logger.error(QStringLiteral("Sync tick ended: ") + QString::fromUtf8(error.what()));
+    }
+}
+
+QCoro::Task<> POSSyncTransactionController::syncBatch(bool syncFailed)
+{
+    QPointer<POSSyncTransactionController> guard(this);
+    const LoggerWithTag logger = m_logger;
+    logger.info(QStringLiteral("Sync tick"));
+    POSDatabaseController controller = m_databaseController;
+    const std::unique_ptr<POSTransactionRepository> repository = co_await controller.getPOSTransactionRepository();
+    QCoro::Task<QList<POSTransaction>> read =
+        syncFailed ? repository->getFailedOfflineTransactions() : repository->getNeverSyncedOfflineTransactions();
+    const QList<POSTransaction> sales = co_await std::move(read);
+    if (!guard)
+        co_return;
+    if (sales.isEmpty()) {
+        logger.info(syncFailed ? QStringLiteral("All synced. Stopping failed sync timer")
+                               : QStringLiteral("All synced. Stopping sync timer"));
+        if (timer(syncFailed).running)
+            stopTimer(timer(syncFailed));
+        co_return;
+    }
+    logger.info(QStringLiteral("Syncing a batch of %1 unsynced transactions").arg(sales.size()));
+    const QDateTime syncTime = QDateTime::currentDateTime();
+    QCoro::Task<bool> batch = send(*repository, sales, syncTime);
+    const bool sent = co_await std::move(batch);
+    if (!sent && sales.size() > 1) {
+        // One sale the service refuses must not hold the others back.
+        for (const POSTransaction &sale : sales) {
+            QCoro::Task<bool> single = send(*repository, QList<POSTransaction>{sale}, syncTime);
+            co_await std::move(single);
+        }
+    }
+    if (guard)
+        co_await updateUnsyncedCount();
+}
+
+QCoro::Task<bool> POSSyncTransactionController::send(POSTransactionRepository &repository, QList<POSTransaction> sales,
+                                                     QDateTime syncTime)
+{
+    const LoggerWithTag logger = m_logger;
+    const std::shared_ptr<const POSClient> client = m_client;
+    QList<POSSyncTransactionInputModel> records;
+    for (const POSTransaction &sale : sales)
+        records.append(POSSyncTransactionInputModel::fromDomainModel(sale));
+    QCoro::Task<ApiResult<QJsonValue>> call = client->syncTransactions(std::move(records));
+    const ApiResult<QJsonValue> result = co_await std::move(call);
+    if (result.isSuccess) {
+        for (const POSTransaction &sale : sales)
+            co_await repository.setTransactionAsSynced(*sale.posTransactionId, syncTime);
+        co_return true;
+    }
+    const QString reason = result.error && result.error->message ? *result.error->message : QString();
+    logger.error(QStringLiteral("Sync failed: ") + reason);
+    if (sales.size() == 1)
+        co_await repository.setTransactionAsFailed(*sales.front().posTransactionId, syncTime);
+    co_return false;
+}

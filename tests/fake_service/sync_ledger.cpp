@@ -1,0 +1,106 @@
+#include "sync_ledger.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <thread>
+
+namespace {
+
+const QByteArray kAccepted = R"({"data":null,"errorMessage":null,"message":null,"validationErrors":[]})";
+
+QByteArray failure(const QString &message)
+{
+    return QJsonDocument(QJsonObject{{QStringLiteral("data"), QJsonValue::Null},
+                                     {QStringLiteral("errorMessage"), message},
+                                     {QStringLiteral("validationErrors"), QJsonArray{}}})
+        .toJson(QJsonDocument::Compact);
+}
+
+} // namespace
+
+void SyncLedger::install(FakeService &service)
+{
+    service.handle(QStringLiteral("POST"), QStringLiteral("/api/pos/sync"),
+                   [this](const FakeService::Request &request) { return answer(request); });
+}
+
+void SyncLedger::setFaults(std::function<Fault()> choose)
+{
+    const std::lock_guard lock(m_mutex);
+    m_choose = std::move(choose);
+}
+
+void SyncLedger::refuse(QSet<QString> localIds)
+{
+    const std::lock_guard lock(m_mutex);
+    m_refused = std::move(localIds);
+}
+
+FakeService::Response SyncLedger::answer(const FakeService::Request &request)
+{
+    const QJsonArray transactions = request.json().toObject().value(QStringLiteral("transactions")).toArray();
+    Fault fault = Fault::None;
+    {
+        const std::lock_guard lock(m_mutex);
+        ++m_requests;
+        if (m_choose)
+            fault = m_choose();
+        for (const QJsonValue &sale : transactions)
+            ++m_arrivals[sale.toObject().value(QStringLiteral("localId")).toString()];
+        if (fault == Fault::DropBeforeRecording)
+            return {200, kAccepted, "application/json", true};
+        if (fault == Fault::ServerError)
+            return {500, failure(QStringLiteral("Internal server error"))};
+        for (const QJsonValue &sale : transactions) {
+            const QString localId = sale.toObject().value(QStringLiteral("localId")).toString();
+            if (m_refused.contains(localId))
+                return {400, failure(QStringLiteral("Sale %1 is refused").arg(localId))};
+        }
+        for (const QJsonValue &sale : transactions) {
+            const QJsonObject object = sale.toObject();
+            const QString localId = object.value(QStringLiteral("localId")).toString();
+            const QByteArray body = QJsonDocument(object).toJson(QJsonDocument::Compact);
+            const auto [it, inserted] = m_recorded.emplace(localId, body);
+            if (!inserted) {
+                ++m_resends;
+                if (it->second != body)
+                    ++m_conflicts;
+            }
+        }
+    }
+    if (fault == Fault::Slow)
+        std::this_thread::sleep_for(slowDelay);
+    return {200, kAccepted, "application/json", fault == Fault::DropAfterRecording};
+}
+
+std::map<QString, QByteArray> SyncLedger::recorded() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_recorded;
+}
+
+std::map<QString, int> SyncLedger::arrivals() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_arrivals;
+}
+
+int SyncLedger::resends() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_resends;
+}
+
+int SyncLedger::conflicts() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_conflicts;
+}
+
+int SyncLedger::requests() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_requests;
+}

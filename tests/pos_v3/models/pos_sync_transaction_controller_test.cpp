@@ -1,0 +1,375 @@
+#include "pos_v3/models/pos_sync_transaction_controller.h"
+
+#include "app_model.h"
+#include "in_memory_credential_store.h"
+#include "sync_ledger.h"
+#include "support/await.h"
+#include "support/clean_preferences.h"
+#include "support/fake_online_flag.h"
+#include "support/fake_policy_presenter.h"
+#include "support/fake_service_test.h"
+#include "support/log_capture.h"
+#include "support/manual_clock.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTimeZone>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+POSTransactionItem line(const QString &itemCode, int lineNumber, double rate)
+{
+    POSTransactionItem item;
+    item.id = itemCode;
+    item.title = itemCode + QStringLiteral(" title");
+    item.priceListRate = rate;
+    item.discountValue = 0.5;
+    item.quantity = 2;
+    item.lineNumber = lineNumber;
+    return item;
+}
+
+POSTransaction sale(int number)
+{
+    POSTransaction transaction;
+    transaction.transactionType = QStringLiteral("Sales");
+    transaction.shiftId = QStringLiteral("SHIFT-1");
+    transaction.userId = QStringLiteral("cashier");
+    transaction.deviceId = QStringLiteral("device-1");
+    transaction.deviceName = QStringLiteral("Till 1");
+    transaction.timestamp = QDateTime(QDate(2026, 12, 14), QTime(9, 30, number), QTimeZone::utc());
+    transaction.currency = LocalizedObject{QStringLiteral("EGP"), QStringLiteral("Egyptian Pound")};
+    transaction.customer = LocalizedObject{QStringLiteral("CUST-1"), QStringLiteral("Walk-in")};
+    transaction.grandTotal = 24;
+    transaction.payments = {POSPayment{LocalizedObject{QStringLiteral("Cash"), QStringLiteral("Cash")}, 24}};
+    transaction.items = {line(QStringLiteral("PARA"), 0, 12.5)};
+    return transaction;
+}
+
+class POSSyncTransactionControllerTest : public FakeServiceTest
+{
+protected:
+    void SetUp() override
+    {
+        FakeServiceTest::SetUp();
+        clearPreferences();
+        ASSERT_TRUE(m_dir.isValid());
+        ledger.install(service);
+        AppModel::LoginDetails details;
+        details.token = QStringLiteral("tok");
+        await(m_model.logIn(details));
+        const auto database = await(m_store.database());
+        await(database->run([](SqlConnection &connection) {
+            connection.executeScript(QStringLiteral(
+                "INSERT INTO POSItemEntity (itemCode, itemTitle, itemGroupId, isBatchRequired, isSerialRequired, "
+                "maxAllowedDiscountPercent, priceListRate, quantity, defaultUOM, description) VALUES "
+                "('PARA', 'Paracetamol', 'Drugs', 0, 0, 0, 12.5, 100, 'Box', ''), "
+                "('SYRUP', 'Syrup', 'Drugs', 1, 1, 0, 30, 100, 'Bottle', '');"
+                "INSERT INTO POSItemBatchEntity (batchId, itemCode, batchQty) VALUES ('B-1', 'SYRUP', 10);"
+                "INSERT INTO POSItemSerialEntity (serialNumber, itemCode, batchNumber, status) "
+                "VALUES ('SN-1', 'SYRUP', 'B-1', 'Active');"));
+        }));
+    }
+
+    void TearDown() override
+    {
+        m_controller.reset();
+        FakeServiceTest::TearDown();
+    }
+
+    // Stores sales as the checkout does and answers their local ids.
+    QStringList queue(int count, bool forceOnline = false)
+    {
+        QStringList ids;
+        auto repository = await(m_store.getPOSTransactionRepository());
+        for (int i = 0; i < count; ++i) {
+            POSTransaction transaction = sale(m_stored++);
+            transaction.forceOnline = forceOnline;
+            EXPECT_TRUE(await(repository->createTransaction(transaction)));
+            ids << *transaction.posTransactionId;
+        }
+        return ids;
+    }
+
+    POSSyncTransactionController &start()
+    {
+        m_controller = std::make_unique<POSSyncTransactionController>(
+            std::make_shared<POSClient>(makeLogger(QStringLiteral("SyncTest")), m_model), &online, m_store, 10s,
+            UnauthorizedHandler(presenter, [this]() -> QCoro::Task<> {
+                ++logOuts;
+                co_return;
+            }),
+            clock.delay());
+        settle();
+        return *m_controller;
+    }
+
+    // Lets every status update and tick that was started run to its end.
+    void settle() { await(m_controller->whenIdle()); }
+
+    void advance(std::chrono::milliseconds step)
+    {
+        clock.advance(step);
+        settle();
+    }
+
+    // The local ids of each sync request the service received, in order.
+    std::vector<QStringList> batches() const
+    {
+        std::vector<QStringList> result;
+        for (const FakeService::Request &request : service.requestsTo(QStringLiteral("POST"), QStringLiteral("/api/pos/sync"))) {
+            QStringList ids;
+            for (const QJsonValue &sale : request.json().toObject().value(QStringLiteral("transactions")).toArray())
+                ids << sale.toObject().value(QStringLiteral("localId")).toString();
+            result.push_back(ids);
+        }
+        return result;
+    }
+
+    qint64 stored(const QString &where)
+    {
+        const auto database = await(m_store.database());
+        return await(database->run([where](SqlConnection &connection) {
+            return *connection.queryInteger(QStringLiteral("SELECT COUNT(*) FROM POSTransactionEntity WHERE ") + where);
+        }));
+    }
+
+    SyncLedger ledger;
+    FakeOnlineFlag online;
+    ManualClock clock;
+    FakePolicyPresenter presenter;
+    int logOuts = 0;
+
+    QTemporaryDir m_dir;
+    POSDatabaseController m_store{QStringLiteral("sync"), m_dir.path()};
+    AppModel m_model{std::make_shared<InMemoryCredentialStore>()};
+    std::unique_ptr<POSSyncTransactionController> m_controller;
+    int m_stored = 0;
+};
+
+} // namespace
+
+TEST_F(POSSyncTransactionControllerTest, SevenQueuedSalesGoFiveThenTwoAndTheTimersStopWhenNothingIsLeft)
+{
+    const QStringList ids = queue(7);
+    const LogCapture log;
+    auto &sync = start();
+    ASSERT_EQ(batches().size(), 1u) << "the first tick runs at once";
+    EXPECT_EQ(batches()[0], ids.mid(0, 5));
+    EXPECT_EQ(sync.unsyncedCount(), 2);
+
+    advance(9s);
+    EXPECT_EQ(batches().size(), 1u);
+    advance(1s);
+    ASSERT_EQ(batches().size(), 2u);
+    EXPECT_EQ(batches()[1], ids.mid(5));
+    EXPECT_EQ(sync.unsyncedCount(), 0);
+    EXPECT_EQ(stored(QStringLiteral("isSynced = 1 AND lastSync IS NOT NULL")), 7);
+
+    advance(10s);
+    EXPECT_FALSE(sync.isSyncTimerRunning());
+    EXPECT_TRUE(log.contains(QStringLiteral("All synced. Stopping sync timer")));
+    EXPECT_TRUE(sync.isFailedSyncTimerRunning());
+    advance(40s);
+    EXPECT_FALSE(sync.isFailedSyncTimerRunning()) << "60 s after the start the failed-sync timer finds none";
+    EXPECT_EQ(batches().size(), 2u);
+}
+
+TEST_F(POSSyncTransactionControllerTest, NothingQueuedCreatesNoTimer)
+{
+    auto &sync = start();
+    EXPECT_EQ(sync.unsyncedCount(), 0);
+    EXPECT_FALSE(sync.isSyncTimerRunning());
+    EXPECT_FALSE(sync.isFailedSyncTimerRunning());
+    advance(70s);
+    EXPECT_TRUE(batches().empty());
+}
+
+TEST_F(POSSyncTransactionControllerTest, RefusedBatchIsRetriedSaleBySaleAndOnlyTheRefusedSaleWaitsForTheFailedTimer)
+{
+    const QStringList ids = queue(3);
+    ledger.refuse({ids[1]});
+    auto &sync = start();
+    ASSERT_EQ(batches().size(), 4u);
+    EXPECT_EQ(batches()[0], ids);
+    EXPECT_EQ(batches()[1], QStringList{ids[0]});
+    EXPECT_EQ(batches()[2], QStringList{ids[1]});
+    EXPECT_EQ(batches()[3], QStringList{ids[2]});
+    EXPECT_EQ(sync.unsyncedCount(), 1);
+    EXPECT_EQ(stored(QStringLiteral("hasFailed = 1 AND isSynced = 0")), 1);
+    EXPECT_EQ(ledger.recorded().size(), 2u);
+
+    advance(10s);
+    EXPECT_EQ(batches().size(), 4u) << "the sync timer leaves a failed sale to the failed-sync timer";
+    ledger.refuse({});
+    advance(50s);
+    ASSERT_EQ(batches().size(), 5u);
+    EXPECT_EQ(batches()[4], QStringList{ids[1]});
+    EXPECT_EQ(sync.unsyncedCount(), 0);
+    EXPECT_EQ(ledger.recorded().size(), 3u);
+}
+
+TEST_F(POSSyncTransactionControllerTest, GoingOfflineStopsBothTimersAndComingBackSendsAtOnce)
+{
+    online.set(false);
+    queue(2);
+    auto &sync = start();
+    EXPECT_EQ(sync.unsyncedCount(), 2) << "offline still counts";
+    EXPECT_FALSE(sync.isSyncTimerRunning());
+    advance(70s);
+    EXPECT_TRUE(batches().empty());
+
+    online.set(true);
+    settle();
+    EXPECT_EQ(batches().size(), 1u);
+    EXPECT_EQ(sync.unsyncedCount(), 0);
+
+    queue(1);
+    online.set(false);
+    settle();
+    EXPECT_FALSE(sync.isSyncTimerRunning());
+    EXPECT_FALSE(sync.isFailedSyncTimerRunning());
+    EXPECT_EQ(sync.unsyncedCount(), 1);
+    advance(70s);
+    EXPECT_EQ(batches().size(), 1u);
+}
+
+TEST_F(POSSyncTransactionControllerTest, RefreshTicksAtOnceEvenOfflineAndResumeAddsNoTick)
+{
+    online.set(false);
+    auto &sync = start();
+    queue(1);
+    await(sync.resume());
+    settle();
+    ASSERT_EQ(batches().size(), 1u) << "resume starts the timers, whose first tick runs at once";
+
+    queue(1);
+    await(sync.resume());
+    settle();
+    EXPECT_EQ(batches().size(), 1u) << "resume leaves running timers alone";
+    EXPECT_EQ(sync.unsyncedCount(), 1);
+
+    await(sync.refresh());
+    settle();
+    EXPECT_EQ(batches().size(), 2u) << "refresh restarts the timers with a tick at once";
+    EXPECT_EQ(sync.unsyncedCount(), 0);
+}
+
+TEST_F(POSSyncTransactionControllerTest, ForceOnlineSalesAreNeitherCountedNorSent)
+{
+    const QStringList forced = queue(1, true);
+    const QStringList queued = queue(2);
+    auto &sync = start();
+    EXPECT_EQ(sync.unsyncedCount(), 0);
+    advance(70s);
+    ASSERT_EQ(batches().size(), 1u);
+    EXPECT_EQ(batches()[0], queued);
+    EXPECT_EQ(stored(QStringLiteral("forceOnline = 1 AND isSynced = 0")), 1);
+    EXPECT_FALSE(ledger.arrivals().contains(forced[0]));
+}
+
+TEST_F(POSSyncTransactionControllerTest, PauseDuringATickLetsItFinishAndStartsNoOther)
+{
+    ledger.slowDelay = 300ms;
+    ledger.setFaults([] { return SyncLedger::Fault::Slow; });
+    online.set(false);
+    queue(7);
+    auto &sync = start();
+    await(sync.refresh());
+    await(sync.pause());
+    settle();
+    EXPECT_EQ(batches().size(), 1u);
+    EXPECT_EQ(stored(QStringLiteral("isSynced = 1")), 5) << "the tick under way still marks its batch";
+    EXPECT_EQ(sync.unsyncedCount(), 2);
+    advance(70s);
+    EXPECT_EQ(batches().size(), 1u);
+}
+
+TEST_F(POSSyncTransactionControllerTest, StatusChangesRunInTheOrderTheyWereAskedFor)
+{
+    online.set(false);
+    auto &sync = start();
+    queue(2);
+    QCoro::Task<> refresh = sync.refresh();
+    QCoro::Task<> pause = sync.pause();
+    await(std::move(pause));
+    await(std::move(refresh));
+    settle();
+    EXPECT_FALSE(sync.isSyncTimerRunning()) << "the pause asked for last has the last word";
+    EXPECT_FALSE(sync.isFailedSyncTimerRunning());
+    advance(70s);
+    EXPECT_LE(batches().size(), 1u);
+}
+
+TEST_F(POSSyncTransactionControllerTest, TicksDoNotOverlapWhileTheServiceIsSlow)
+{
+    ledger.slowDelay = 400ms;
+    ledger.setFaults([] { return SyncLedger::Fault::Slow; });
+    online.set(false);
+    queue(7);
+    auto &sync = start();
+    await(sync.refresh());
+    // Both timers come due while the first batch is still on its way.
+    clock.advance(60s);
+    settle();
+    EXPECT_EQ(ledger.resends(), 0) << "no sale was sent by two ticks at once";
+    EXPECT_EQ(sync.unsyncedCount(), 0);
+}
+
+TEST_F(POSSyncTransactionControllerTest, UnauthorizedSignsOutAndOtherFailuresEndTheTickWithoutMarking)
+{
+    queue(2);
+    service.fault(QStringLiteral("POST"), QStringLiteral("/api/pos/sync"), {.status = 401});
+    auto &sync = start();
+    EXPECT_EQ(logOuts, 1);
+    EXPECT_TRUE(presenter.routes.contains(QStringLiteral("/logout")));
+    EXPECT_EQ(stored(QStringLiteral("isSynced = 0 AND hasFailed = 0")), 2);
+
+    service.fault(QStringLiteral("POST"), QStringLiteral("/api/pos/sync"), {.status = std::nullopt, .dropConnection = true});
+    const LogCapture log;
+    advance(10s);
+    EXPECT_TRUE(log.contains(QStringLiteral("Sync tick ended")));
+    EXPECT_EQ(stored(QStringLiteral("isSynced = 0 AND hasFailed = 0")), 2) << "a lost answer marks nothing";
+    EXPECT_TRUE(sync.isSyncTimerRunning());
+    EXPECT_EQ(sync.unsyncedCount(), 2);
+    EXPECT_EQ(logOuts, 1);
+
+    service.clearFaults();
+    advance(10s);
+    EXPECT_EQ(sync.unsyncedCount(), 0);
+}
+
+TEST_F(POSSyncTransactionControllerTest, StoredSalesAreSentAsTheGoldenBody)
+{
+    auto repository = await(m_store.getPOSTransactionRepository());
+    POSTransaction transaction = sale(5);
+    POSTransactionItem syrup = line(QStringLiteral("SYRUP"), 3, 28.75);
+    syrup.quantity = 1;
+    syrup.batchNumber = QStringLiteral("B-1");
+    syrup.serialNumber = QStringLiteral("SN-1");
+    transaction.items.append(syrup);
+    transaction.grandTotal = 52.75;
+    transaction.changeAmount = 2.25;
+    transaction.notes = QStringLiteral("يحتاج مراجعة");
+    transaction.needsReview = true;
+    transaction.grandTotalDiscountPercentage = 5;
+    transaction.grandTotalDiscountValue = 2.5;
+    transaction.bypassGrandTotalDiscountValidations = false;
+    transaction.payments.append(POSPayment{LocalizedObject{QStringLiteral("Card"), QStringLiteral("Card")}, 31});
+    ASSERT_TRUE(await(repository->createTransaction(transaction)));
+    POSTransaction giveBack = sale(6);
+    giveBack.transactionType = QStringLiteral("Returns");
+    giveBack.returnedInvoiceId = QStringLiteral("INV-7");
+    ASSERT_TRUE(await(repository->createTransaction(giveBack)));
+
+    start();
+    const auto requests = service.requestsTo(QStringLiteral("POST"), QStringLiteral("/api/pos/sync"));
+    ASSERT_EQ(requests.size(), 1u);
+    QFile golden(QStringLiteral(VENDORA_TEST_DATA "/golden/syncStoredSales.json"));
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+    EXPECT_EQ(requests.front().body, golden.readAll().trimmed()) << requests.front().body.toStdString();
+}
