@@ -43,6 +43,7 @@ public:
         QString method;
         QString path;
         QString query;
+        std::multimap<QString, QString> params; // decoded query parameters, a key once per value
         std::multimap<QString, QString> headers; // names in lower case
         QByteArray body;
 

@@ -1,4 +1,5 @@
 #include "demo_identity.h"
+#include "demo_listings.h"
 #include "fake_service.h"
 
 #include <QCommandLineParser>
@@ -26,6 +27,7 @@ int main(int argc, char *argv[])
         }
     }
     DemoIdentity::install(service);
+    DemoListings::install(service);
     const int port = service.start(parser.value(QStringLiteral("port")).toInt());
     if (port <= 0) {
         std::fprintf(stderr, "fake_service: cannot listen on port %s\n", qPrintable(parser.value(QStringLiteral("port"))));
