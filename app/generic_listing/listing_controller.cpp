@@ -162,6 +162,15 @@ void ListingController::onLastRowBuilt()
     m_items->fetchMore({});
 }
 
+void ListingController::choose(int row)
+{
+    if (row < 0 || row >= m_items->items().size())
+        return;
+    const ListingItemOutputModel item = m_items->items().at(row);
+    m_chosenItemId = item.id.value_or(QString());
+    emit itemChosen(item);
+}
+
 void ListingController::setSearchText(const QString &text)
 {
     if (m_searchText == text)

@@ -32,6 +32,7 @@ class ListingController : public QObject
     Q_PROPERTY(bool isLoadingMore READ isLoadingMore NOTIFY isLoadingMoreChanged)
     Q_PROPERTY(QString searchText READ searchText NOTIFY searchTextChanged)
     Q_PROPERTY(ListingItemsModel *items READ items CONSTANT)
+    Q_PROPERTY(QString chosenItemId READ chosenItemId NOTIFY itemChosen)
 
 public:
     enum class StateKind { Initial, LoadedMetaData, LoadedItems, Error };
@@ -61,6 +62,10 @@ public:
     // The view built its last row: the next page is asked when there is one and none is on its way.
     Q_INVOKABLE void onLastRowBuilt();
 
+    // A row view recorded its row as the chosen one.
+    Q_INVOKABLE void choose(int row);
+    [[nodiscard]] const QString &chosenItemId() const { return m_chosenItemId; }
+
     void setSearchText(const QString &text);
     void setQrText(const QString &text) { m_qrText = text; }
     void setSelectedSort(std::optional<TitledItem> sort) { m_selectedSort = std::move(sort); }
@@ -82,6 +87,7 @@ signals:
     void isLoadingChanged();
     void isLoadingMoreChanged();
     void searchTextChanged();
+    void itemChosen(const ListingItemOutputModel &item);
 
 private:
     void setState(StateKind state, QString errorMessage = {});
@@ -108,6 +114,7 @@ private:
     std::optional<TitledItem> m_selectedSort;
     ListingFilterControllers m_filterControllers;
     ListingItemsModel *m_items;
+    QString m_chosenItemId;
     // Raised by every request that replaces the list; an answer carrying an older number is dropped.
     quint64 m_generation = 0;
 };
