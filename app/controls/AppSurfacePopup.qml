@@ -17,6 +17,8 @@ Popup {
         root.options.width ?? 0, root.options.height ?? 0, root.windowWidth, root.windowHeight)
 
     modal: true
+    // The content takes the keyboard: Escape closes, selectors put the cursor into their search.
+    focus: true
     dim: true
     padding: 0
     anchors.centerIn: root.isSheet ? undefined : parent

@@ -16,8 +16,13 @@ FocusRequester {
         if (target === SelectorShortcuts.SearchBox)
             search.field.forceActiveFocus()
         else if (target === SelectorShortcuts.FirstRow && list.count > 0)
-            list.itemAtIndex(0).forceActiveFocus()
+            list.itemAtIndex(0).tile.forceActiveFocus()
         return target !== SelectorShortcuts.None
+    }
+
+    function focusSearch() {
+        root.searchFocused = true
+        search.field.forceActiveFocus()
     }
 
     implicitWidth: Window.width
@@ -26,7 +31,10 @@ FocusRequester {
     LayoutMirroring.childrenInherit: true
     Keys.onPressed: (event) => event.accepted = root.handleKey(event)
     Keys.onReleased: (event) => event.accepted = root.handleKey(event)
-    Component.onCompleted: if (root.landscape && root.state.isSearchable) search.field.forceActiveFocus()
+    // The dialog hands the keyboard to the selector once it has opened; the first time, the
+    // cursor goes on into the search field.
+    property bool searchFocused: false
+    onActiveFocusChanged: if (root.activeFocus && !root.searchFocused && root.landscape && root.state.isSearchable) root.focusSearch()
 
     Connections {
         target: root.state
@@ -73,8 +81,10 @@ FocusRequester {
             boundsBehavior: Flickable.StopAtBounds
             model: root.state.filteredItems
             delegate: Column {
+                id: row
                 required property var modelData
                 required property int index
+                readonly property alias tile: tile
                 width: list.width
                 CustomListTile {
                     id: tile
@@ -82,12 +92,12 @@ FocusRequester {
                     dense: true
                     contentPaddingStart: 20
                     contentPaddingEnd: 20
-                    selected: (root.state.initialItems, root.state.isSelected(parent.modelData))
+                    selected: (root.state.initialItems, root.state.isSelected(row.modelData))
                     selectedTileColor: AppTheme.accent
                     focusColor: AppTheme.accent
-                    onClicked: root.state.onTapSingle(parent.modelData)
+                    onClicked: root.state.onTapSingle(row.modelData)
                     title: Label {
-                        text: root.state.titleOf(tile.parent.modelData)
+                        text: root.state.titleOf(row.modelData)
                         color: tile.selected ? AppTheme.textOnPrimary : AppTheme.text
                         font.family: AppTheme.fontFamily
                         font.bold: true
@@ -98,7 +108,7 @@ FocusRequester {
                     subtitle: Label {
                         visible: text !== ""
                         topPadding: 4
-                        text: root.state.subtitleOf(tile.parent.modelData)
+                        text: root.state.subtitleOf(row.modelData)
                         color: tile.selected ? AppTheme.textOnPrimary : AppTheme.text
                         font.family: AppTheme.fontFamily
                         font.weight: Font.Medium

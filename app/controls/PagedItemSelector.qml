@@ -18,8 +18,13 @@ FocusRequester {
         if (target === SelectorShortcuts.SearchBox)
             search.field.forceActiveFocus()
         else if (target === SelectorShortcuts.FirstRow && list.count > 0)
-            list.itemAtIndex(0).forceActiveFocus()
+            list.itemAtIndex(0).tile.forceActiveFocus()
         return target !== SelectorShortcuts.None
+    }
+
+    function focusSearch() {
+        root.searchFocused = true
+        search.field.forceActiveFocus()
     }
 
     implicitWidth: Window.width
@@ -28,7 +33,10 @@ FocusRequester {
     LayoutMirroring.childrenInherit: true
     Keys.onPressed: (event) => event.accepted = root.handleKey(event)
     Keys.onReleased: (event) => event.accepted = root.handleKey(event)
-    Component.onCompleted: if (root.landscape) search.field.forceActiveFocus()
+    // The dialog hands the keyboard to the selector once it has opened; the first time, the
+    // cursor goes on into the search field.
+    property bool searchFocused: false
+    onActiveFocusChanged: if (root.activeFocus && !root.searchFocused && root.landscape) root.focusSearch()
 
     Connections {
         target: root.state
@@ -101,6 +109,7 @@ FocusRequester {
                 id: row
                 required property var entry
                 required property int index
+                readonly property alias tile: tile
                 width: list.width
                 Component.onCompleted: if (row.index === list.count - 1) root.state.pagingController.loadMore()
                 CustomListTile {

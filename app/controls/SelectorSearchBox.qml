@@ -32,6 +32,7 @@ Rectangle {
         anchors.right: suffix.left
         anchors.verticalCenter: parent.verticalCenter
         leftPadding: AppTheme.spacing
+        rightPadding: AppTheme.spacing
         background: null
         placeholderText: qsTr("search")
         color: AppTheme.text

@@ -2,6 +2,20 @@
 
 #include "pos_v3/models/pos_customer.h"
 
+#include <QJSValue>
+
+namespace {
+
+// An entry handed back by the view arrives as a script value; the list holds plain values.
+QVariant plain(const QVariant &entry)
+{
+    if (entry.metaType() == QMetaType::fromType<QJSValue>())
+        return entry.value<QJSValue>().toVariant();
+    return entry;
+}
+
+} // namespace
+
 GenericItemSelectorWidgetState::GenericItemSelectorWidgetState(Options options, QObject *parent)
     : QObject(parent), m_options(std::move(options)), m_selection(m_options.initialItems)
 {
@@ -45,7 +59,7 @@ void GenericItemSelectorWidgetState::onFilterUpdate(const QString &searchText)
 
 void GenericItemSelectorWidgetState::onTapSingle(const QVariant &entry)
 {
-    m_selection = {entry};
+    m_selection = {plain(entry)};
     emit filteredItemsChanged();
     m_result = m_selection;
     emit closeRequested();
@@ -64,11 +78,12 @@ qreal GenericItemSelectorWidgetState::listMaximumHeight(qreal windowHeight) cons
 
 bool GenericItemSelectorWidgetState::isSelected(const QVariant &entry) const
 {
-    return m_selection.contains(entry);
+    return m_selection.contains(plain(entry));
 }
 
-QString GenericItemSelectorWidgetState::titleOf(const QVariant &entry)
+QString GenericItemSelectorWidgetState::titleOf(const QVariant &given)
 {
+    const QVariant entry = plain(given);
     if (const auto *customer = qobject_cast<const POSCustomer *>(entry.value<QObject *>()))
         return customer->title.value_or(QString());
     if (entry.metaType() == QMetaType::fromType<QVariantMap>())
@@ -76,8 +91,9 @@ QString GenericItemSelectorWidgetState::titleOf(const QVariant &entry)
     return entry.toString();
 }
 
-QString GenericItemSelectorWidgetState::subtitleOf(const QVariant &entry)
+QString GenericItemSelectorWidgetState::subtitleOf(const QVariant &given)
 {
+    const QVariant entry = plain(given);
     if (const auto *customer = qobject_cast<const POSCustomer *>(entry.value<QObject *>()))
         return customer->phone.value_or(QString());
     return {};

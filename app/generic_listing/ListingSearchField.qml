@@ -36,6 +36,7 @@ Rectangle {
         anchors.right: button.left
         anchors.verticalCenter: parent.verticalCenter
         leftPadding: AppTheme.spacing
+        rightPadding: AppTheme.spacing
         background: null
         focus: false
         placeholderText: root.title

@@ -119,18 +119,23 @@ TEST(SelectorShortcuts, AltSMovesToTheSearchBoxAndAltShiftSToTheFirstRow)
 namespace {
 
 // Pages of 20 names out of `total`, keyed by offset.
+QCoro::Task<PagingController::Page> namesPage(int offset, int total)
+{
+    co_await QCoro::sleepFor(std::chrono::milliseconds(5));
+    PagingController::Page page;
+    for (int index = offset; index < std::min(total, offset + 20); ++index)
+        page.items << QStringLiteral("Name %1").arg(index);
+    if (page.items.size() == 20)
+        page.nextPageKey = offset + 20;
+    co_return page;
+}
+
 PagingController::PageRequestListener namesUpTo(int total, QStringList *asked = nullptr)
 {
-    return [total, asked](int offset) -> QCoro::Task<PagingController::Page> {
+    return [total, asked](int offset) {
         if (asked)
             *asked << QString::number(offset);
-        co_await QCoro::sleepFor(std::chrono::milliseconds(5));
-        PagingController::Page page;
-        for (int index = offset; index < std::min(total, offset + 20); ++index)
-            page.items << QStringLiteral("Name %1").arg(index);
-        if (page.items.size() == 20)
-            page.nextPageKey = offset + 20;
-        co_return page;
+        return namesPage(offset, total);
     };
 }
 
