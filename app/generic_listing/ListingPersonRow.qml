@@ -6,6 +6,9 @@ ListingPersonCard {
     id: root
     required property string itemId
     required property var displayValues
+    // Part of every row's properties; a person card does not show them.
+    property var values
+    property var links
     required property int index
     required property ListingController controller
 
