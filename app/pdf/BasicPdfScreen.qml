@@ -4,7 +4,6 @@ import Vendora
 // A document of the service alone, under its title.
 AppDirectionalScaffold {
     id: root
-    property string title
     property string url
     // Accepted and not used.
     property var actions: []

@@ -6,7 +6,6 @@ import Vendora
 AppDirectionalScaffold {
     id: root
     property string url
-    property string title
     property bool autoPrint: false
     // {id, title} per action: "DownloadPDF", "SharePDF", "PrintPDF".
     property var actions: []
