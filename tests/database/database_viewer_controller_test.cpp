@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include "app_router.h"
+#include "configuration/service_configuration.h"
+
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 namespace {
@@ -81,4 +85,12 @@ TEST_F(DatabaseViewer, AMissingOrEmptyFileShowsItsMessageAndCreatesNothing)
     DatabaseViewerController sequenceOnly(QStringLiteral("counter.db"), m_dir.path());
     await(sequenceOnly.initialize());
     EXPECT_EQ(sequenceOnly.message(), QStringLiteral("Database is empty or not found"));
+}
+
+TEST_F(DatabaseViewer, IsNotOfferedAgainstTheProductionService)
+{
+    QSignalSpy pages(&AppRouter::instance(), &AppRouter::pageRequested);
+    ServiceConfiguration::useEnvironment({ApiEnvironment::Kind::Production, QStringLiteral("https://service.example"), QStringLiteral("k")});
+    await(DatabaseViewerController::show(storeFile()));
+    EXPECT_EQ(pages.count(), 0);
 }
