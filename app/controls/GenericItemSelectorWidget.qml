@@ -9,6 +9,9 @@ FocusRequester {
     required property GenericItemSelectorWidgetState state
     readonly property real windowHeight: Window.height
     readonly property bool landscape: AppLayoutMetrics.isLandscape(Window.width, Window.height)
+    // The dialog hands the keyboard to the selector once it has opened; the first time, the
+    // cursor goes on into the search field.
+    property bool searchFocused: false
 
     // Alt+S and Alt+Shift+S move the focus; answers whether the key was taken.
     function handleKey(event) {
@@ -29,12 +32,9 @@ FocusRequester {
     implicitHeight: column.implicitHeight
     LayoutMirroring.enabled: AppDirectionality.isRightToLeft
     LayoutMirroring.childrenInherit: true
+    onActiveFocusChanged: if (root.activeFocus && !root.searchFocused && root.landscape && root.state.isSearchable) root.focusSearch()
     Keys.onPressed: (event) => event.accepted = root.handleKey(event)
     Keys.onReleased: (event) => event.accepted = root.handleKey(event)
-    // The dialog hands the keyboard to the selector once it has opened; the first time, the
-    // cursor goes on into the search field.
-    property bool searchFocused: false
-    onActiveFocusChanged: if (root.activeFocus && !root.searchFocused && root.landscape && root.state.isSearchable) root.focusSearch()
 
     Connections {
         target: root.state

@@ -10,6 +10,9 @@ FocusRequester {
     required property PagedItemSelectorState state
     readonly property real windowHeight: Window.height
     readonly property bool landscape: AppLayoutMetrics.isLandscape(Window.width, Window.height)
+    // The dialog hands the keyboard to the selector once it has opened; the first time, the
+    // cursor goes on into the search field.
+    property bool searchFocused: false
 
     // In landscape, Alt+S and Alt+Shift+S move the focus; answers whether the key was taken.
     function handleKey(event) {
@@ -31,12 +34,9 @@ FocusRequester {
     implicitHeight: column.implicitHeight
     LayoutMirroring.enabled: AppDirectionality.isRightToLeft
     LayoutMirroring.childrenInherit: true
+    onActiveFocusChanged: if (root.activeFocus && !root.searchFocused && root.landscape) root.focusSearch()
     Keys.onPressed: (event) => event.accepted = root.handleKey(event)
     Keys.onReleased: (event) => event.accepted = root.handleKey(event)
-    // The dialog hands the keyboard to the selector once it has opened; the first time, the
-    // cursor goes on into the search field.
-    property bool searchFocused: false
-    onActiveFocusChanged: if (root.activeFocus && !root.searchFocused && root.landscape) root.focusSearch()
 
     Connections {
         target: root.state

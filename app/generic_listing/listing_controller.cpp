@@ -61,19 +61,11 @@ QCoro::Task<> ListingController::getListingItems()
     if (!self || generation != m_generation)
         co_return;
     setLoading(false);
-    if (!result) {
-        setState(StateKind::Error);
+    auto page = pageOf(result);
+    if (!page)
         co_return;
-    }
-    if (!result->isSuccess) {
-        fail(result->error);
-        co_return;
-    }
-    // An answer without data or without a list is an empty page.
-    QList<ListingItemOutputModel> page = result->data ? result->data->items.value_or(QList<ListingItemOutputModel>{})
-                                                      : QList<ListingItemOutputModel>{};
-    m_hasMore = page.size() % pageSize == 0;
-    m_items->setItems(std::move(page));
+    m_hasMore = page->size() % pageSize == 0;
+    m_items->setItems(std::move(*page));
     setState(StateKind::LoadedItems);
 }
 
@@ -90,18 +82,11 @@ QCoro::Task<> ListingController::getMoreListingItems()
     if (!self || generation != m_generation)
         co_return;
     setLoadingMore(false);
-    if (!result) {
-        setState(StateKind::Error);
+    const auto page = pageOf(result);
+    if (!page)
         co_return;
-    }
-    if (!result->isSuccess) {
-        fail(result->error);
-        co_return;
-    }
-    const QList<ListingItemOutputModel> page = result->data ? result->data->items.value_or(QList<ListingItemOutputModel>{})
-                                                            : QList<ListingItemOutputModel>{};
-    m_hasMore = !page.isEmpty() && page.size() % pageSize == 0;
-    m_items->append(page);
+    m_hasMore = !page->isEmpty() && page->size() % pageSize == 0;
+    m_items->append(*page);
     setState(StateKind::LoadedItems);
 }
 
@@ -200,6 +185,20 @@ void ListingController::setLoadingMore(bool loading)
         return;
     m_isLoadingMore = loading;
     emit isLoadingMoreChanged();
+}
+
+std::optional<QList<ListingItemOutputModel>> ListingController::pageOf(const std::optional<ApiResult<ListingItemsOutputModel>> &result)
+{
+    if (!result) {
+        setState(StateKind::Error);
+        return std::nullopt;
+    }
+    if (!result->isSuccess) {
+        fail(result->error);
+        return std::nullopt;
+    }
+    // An answer without data or without a list is an empty page.
+    return result->data ? result->data->items.value_or(QList<ListingItemOutputModel>{}) : QList<ListingItemOutputModel>{};
 }
 
 void ListingController::fail(const std::optional<ErrorMessage> &error)

@@ -94,6 +94,8 @@ private:
     void setLoading(bool loading);
     void setLoadingMore(bool loading);
     void fail(const std::optional<ErrorMessage> &error);
+    // The rows of an answer; none, with the error state set, when there was no answer or a failure.
+    std::optional<QList<ListingItemOutputModel>> pageOf(const std::optional<ApiResult<ListingItemsOutputModel>> &result);
     void ensureState(bool allowed) const;
     QCoro::Task<> reinitializeNow();
 

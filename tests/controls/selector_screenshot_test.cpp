@@ -96,17 +96,40 @@ protected:
 
 } // namespace
 
-TEST_P(SelectorScreenshot, PagedSelectorInALandscapePopup)
+// The keyboard rules run where each test has a display of its own.
+class SelectorViews : public SelectorScreenshot
+{
+};
+
+TEST_P(SelectorScreenshot, PagedSelectorAndItsFilterFormInALandscapePopup)
 {
     ASSERT_TRUE(showScene(QSize(1280, 800)));
     setUpPaging();
     m_paging.refresh();
     auto shown = showPagedItemSelector(selector(true), true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_scene.find(QStringLiteral("selectorList")) != nullptr; }));
-    QQuickItem *search = m_scene.find(QStringLiteral("selectorSearchField"));
-    ASSERT_TRUE(search);
-    EXPECT_TRUE(search->hasActiveFocus()); // landscape: the cursor starts in the search field
     m_scene.capture(QStringLiteral("paged_selector_landscape"));
+
+    m_scene.click(m_scene.find(QStringLiteral("filterButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_scene.find(QStringLiteral("filter_phone")) != nullptr; }));
+    m_scene.capture(QStringLiteral("generic_filter_screen_popup"));
+    m_scene.click(m_scene.find(QStringLiteral("doneButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_filters.contains(QStringLiteral("phone")); }));
+
+    AppDialogService::current()->closeTopmost();
+    EXPECT_EQ(await(std::move(shown)), QVariantList{}); // dismissed
+}
+
+TEST_P(SelectorViews, PagedSelectorKeysMoveTheFocusAndTypingSearchesAfterThePause)
+{
+    ASSERT_TRUE(showScene(QSize(1280, 800)));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_scene.window()));
+    setUpPaging();
+    m_paging.refresh();
+    auto shown = showPagedItemSelector(selector(true), true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_scene.find(QStringLiteral("selectorList")) != nullptr; }));
+    QQuickItem *search = m_scene.find(QStringLiteral("selectorSearchField"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search->hasActiveFocus(); })); // landscape: the cursor starts in the search field
 
     QTest::keyClick(m_scene.window(), Qt::Key_S, Qt::AltModifier | Qt::ShiftModifier);
     EXPECT_FALSE(search->hasActiveFocus());
@@ -115,16 +138,13 @@ TEST_P(SelectorScreenshot, PagedSelectorInALandscapePopup)
     EXPECT_TRUE(search->hasActiveFocus());
 
     m_scene.type(QStringLiteral("dina"));
+    EXPECT_TRUE(m_search.isEmpty());
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_search == QStringLiteral("dina"); }, 2000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_paging.rowCount() == 8; }));
-    m_scene.capture(QStringLiteral("paged_selector_searched"));
 
-    // The filter form opens over the selector and hands its values back.
-    QQuickItem *filter = m_scene.find(QStringLiteral("filterButton"));
-    ASSERT_TRUE(filter);
-    QTest::mouseClick(m_scene.window(), Qt::LeftButton, {}, filter->mapToScene(QPointF(filter->width() / 2, filter->height() / 2)).toPoint());
+    // The filter form opens over the selector; Enter in a field applies it.
+    m_scene.click(m_scene.find(QStringLiteral("filterButton")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_scene.find(QStringLiteral("filter_phone")) != nullptr; }));
-    m_scene.capture(QStringLiteral("generic_filter_screen_popup"));
     QQuickItem *phone = m_scene.find(QStringLiteral("filter_phone"));
     QTest::mouseClick(m_scene.window(), Qt::LeftButton, {}, phone->mapToScene(QPointF(phone->width() / 2, phone->height() - 12)).toPoint());
     m_scene.type(QStringLiteral("0100"));
@@ -133,7 +153,31 @@ TEST_P(SelectorScreenshot, PagedSelectorInALandscapePopup)
     EXPECT_EQ(m_search, QStringLiteral("dina"));
 
     AppDialogService::current()->closeTopmost();
-    EXPECT_EQ(await(std::move(shown)), QVariantList{}); // dismissed
+    await(std::move(shown));
+}
+
+TEST_P(SelectorViews, GenericSelectorTakesTheCursorInLandscapeAndShowsItsNoResultView)
+{
+    QVariantList cities;
+    for (const QString &city : {QStringLiteral("Riyadh"), QStringLiteral("Jeddah"), QStringLiteral("Dammam")})
+        cities << QVariantMap{{QStringLiteral("id"), city.left(3)}, {QStringLiteral("title"), city}};
+    ASSERT_TRUE(showScene(QSize(1280, 800)));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_scene.window()));
+    AppGenericItemSelector::Options options{{}, true,
+                                            {QUrl(QStringLiteral("qrc:/Vendora/pos_v3/components/POSEmptyWidget.qml")),
+                                             {{QStringLiteral("title"), QStringLiteral("nothing")}}},
+                                            true};
+    auto shown = AppGenericItemSelector::show({}, cities, [](QVariantList) {}, options);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_scene.find(QStringLiteral("selectorList")) != nullptr; }));
+    QQuickItem *search = m_scene.find(QStringLiteral("selectorSearchField"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search->hasActiveFocus(); }));
+    m_scene.type(QStringLiteral("DA"));
+    QQuickItem *list = m_scene.find(QStringLiteral("selectorList"));
+    EXPECT_EQ(list->property("count").toInt(), 2);
+    m_scene.type(QStringLiteral("zz"));
+    EXPECT_EQ(m_scene.find(QStringLiteral("selectorList")), nullptr);
+    AppDialogService::current()->closeTopmost();
+    await(std::move(shown));
 }
 
 TEST_P(SelectorScreenshot, PagedSelectorInAPortraitSheetClosesWithTheTappedEntry)
@@ -156,7 +200,7 @@ TEST_P(SelectorScreenshot, PagedSelectorInAPortraitSheetClosesWithTheTappedEntry
     EXPECT_EQ(chosen.constFirst().toMap().value(QStringLiteral("id")), QStringLiteral("1"));
 }
 
-TEST_P(SelectorScreenshot, GenericSelectorShowsTheChosenFirstAndFiltersAsTyped)
+TEST_P(SelectorScreenshot, GenericSelectorShowsTheChosenFirstInADialogAndASheet)
 {
     QVariantList cities;
     for (const QString &city : {QStringLiteral("Riyadh"), QStringLiteral("Jeddah"), QStringLiteral("Dammam"), QStringLiteral("Madinah"),
@@ -174,13 +218,6 @@ TEST_P(SelectorScreenshot, GenericSelectorShowsTheChosenFirstAndFiltersAsTyped)
         ASSERT_TRUE(QTest::qWaitFor([&] { return m_scene.find(QStringLiteral("selectorList")) != nullptr; }));
         m_scene.capture(popup ? QStringLiteral("generic_selector_landscape") : QStringLiteral("generic_selector_portrait"));
 
-        QQuickItem *search = m_scene.find(QStringLiteral("selectorSearchField"));
-        EXPECT_EQ(search->hasActiveFocus(), popup);
-        search->forceActiveFocus();
-        m_scene.type(QStringLiteral("zz"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_scene.find(QStringLiteral("selectorList")) == nullptr; }));
-        if (popup)
-            m_scene.capture(QStringLiteral("generic_selector_no_result"));
         AppDialogService::current()->closeTopmost();
         await(std::move(shown));
         EXPECT_FALSE(chosen); // dismissed: the callback is not called
@@ -246,3 +283,4 @@ TEST_P(SelectorScreenshot, PointOfSaleSelectorOpensTheItemSelectorAndTakesTheCho
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SelectorScreenshot, ::testing::Values("en", "ar"));
+INSTANTIATE_TEST_SUITE_P(Languages, SelectorViews, ::testing::Values("en", "ar"));

@@ -6,7 +6,7 @@
 #include "demo_listings.h"
 #include "in_memory_credential_store.h"
 #include "support/await.h"
-#include "support/clean_preferences.h"
+#include "support/demo_session.h"
 #include "support/fake_service_test.h"
 #include "unauthorized_exception.h"
 
@@ -21,11 +21,7 @@ protected:
     void SetUp() override
     {
         FakeServiceTest::SetUp();
-        clearPreferences();
-        AppModel::LoginDetails details;
-        details.token = DemoIdentity::token;
-        await(model.logIn(details));
-        DemoListings::install(service);
+        signInToDemoListings(model, service);
     }
 
     QJsonObject envelope(const QJsonValue &data, const QJsonValue &errorMessage = QJsonValue::Null,

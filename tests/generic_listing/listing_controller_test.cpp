@@ -5,7 +5,7 @@
 #include "demo_listings.h"
 #include "in_memory_credential_store.h"
 #include "support/await.h"
-#include "support/clean_preferences.h"
+#include "support/demo_session.h"
 #include "support/fake_policy_presenter.h"
 #include "support/fake_service_test.h"
 
@@ -38,11 +38,7 @@ protected:
     void SetUp() override
     {
         FakeServiceTest::SetUp();
-        clearPreferences();
-        AppModel::LoginDetails details;
-        details.token = DemoIdentity::token;
-        await(model.logIn(details));
-        DemoListings::install(service);
+        signInToDemoListings(model, service);
     }
 
     std::unique_ptr<ListingController> make(const QString &listing = QStringLiteral("customers"))

@@ -5,7 +5,7 @@
 #include "demo_listings.h"
 #include "in_memory_credential_store.h"
 #include "support/await.h"
-#include "support/clean_preferences.h"
+#include "support/demo_session.h"
 #include "support/fake_policy_presenter.h"
 #include "support/fake_service_test.h"
 #include "support/scene_window.h"
@@ -21,12 +21,8 @@ protected:
     void SetUp() override
     {
         FakeServiceTest::SetUp();
-        clearPreferences();
         AppLocalizations::instance().setCurrentLanguage(QString::fromLatin1(GetParam()));
-        AppModel::LoginDetails details;
-        details.token = DemoIdentity::token;
-        await(model.logIn(details));
-        DemoListings::install(service);
+        signInToDemoListings(model, service);
         services.appModel = &model;
         services.presenter = &presenter;
     }
@@ -78,20 +74,15 @@ TEST_P(ListingScreenshot, CustomerPickerInALandscapeDialogPagesOnAtTheEnd)
               QStringLiteral("PROF-1"));
 
     QMetaObject::invokeMethod(list, "positionViewAtEnd");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list->property("count").toInt() == 60; }));
-    EXPECT_EQ(service.requestsTo(QStringLiteral("GET"), QStringLiteral("/api/listing/customers")).size(), 2u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->property("count").toInt() >= 60; }));
+    // Each page is asked once, however often the last row is built.
+    QStringList offsets;
+    for (const auto &request : service.requestsTo(QStringLiteral("GET"), QStringLiteral("/api/listing/customers")))
+        offsets << request.params.find(QStringLiteral("offset"))->second;
+    EXPECT_EQ(offsets.mid(0, 2), (QStringList{QStringLiteral("0"), QStringLiteral("30")}));
+    EXPECT_EQ(offsets.removeDuplicates(), 0);
 
-    m_scene.click(m_scene.find(QStringLiteral("listingSearchEditor")));
-    m_scene.type(QStringLiteral("dina"));
-    QTest::keyClick(m_scene.window(), Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible() && list->property("count").toInt() == 5; }));
-    QTest::qWait(100);
-    QQuickItem *first = nullptr;
-    QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, first), Q_ARG(int, 0));
-    ASSERT_TRUE(first);
-    m_scene.click(first);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return chosen.has_value(); }));
-    EXPECT_EQ(chosen, QStringLiteral("CUST-0003"));
+    AppDialogService::current()->closeTopmost();
     await(std::move(shown));
 }
 
@@ -117,4 +108,31 @@ TEST_P(ListingScreenshot, CustomerPickerInAPortraitSheetAndItsErrorView)
     await(std::move(failing));
 }
 
+// Typing runs where each test has a display of its own.
+class ListingViews : public ListingScreenshot
+{
+};
+
+TEST_P(ListingViews, SearchingAndTappingARowRecordsIt)
+{
+    ASSERT_TRUE(m_scene.show(QString(), QSize(1280, 800)));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_scene.window()));
+    auto shown = ListingItemSelector::show(services, options());
+    QQuickItem *list = waitForList();
+    ASSERT_TRUE(list);
+    m_scene.click(m_scene.find(QStringLiteral("listingSearchEditor")));
+    m_scene.type(QStringLiteral("dina"));
+    QTest::keyClick(m_scene.window(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible() && list->property("count").toInt() == 5; }));
+    QTest::qWait(100);
+    QQuickItem *first = nullptr;
+    QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, first), Q_ARG(int, 0));
+    ASSERT_TRUE(first);
+    m_scene.click(first);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chosen.has_value(); }));
+    EXPECT_EQ(chosen, QStringLiteral("CUST-0003"));
+    await(std::move(shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ListingViews, ::testing::Values("en", "ar"));
 INSTANTIATE_TEST_SUITE_P(Languages, ListingScreenshot, ::testing::Values("en", "ar"));

@@ -7,7 +7,7 @@
 #include "demo_listings.h"
 #include "in_memory_credential_store.h"
 #include "support/await.h"
-#include "support/clean_preferences.h"
+#include "support/demo_session.h"
 #include "support/fake_policy_presenter.h"
 #include "support/fake_service_test.h"
 
@@ -26,12 +26,8 @@ protected:
     void SetUp() override
     {
         FakeServiceTest::SetUp();
-        clearPreferences();
         AppLocalizations::instance().setCurrentLanguage(QStringLiteral("en"));
-        AppModel::LoginDetails details;
-        details.token = DemoIdentity::token;
-        await(model.logIn(details));
-        DemoListings::install(service);
+        signInToDemoListings(model, service);
     }
 
     std::unique_ptr<PdfWidgetController> make(const QString &url, bool autoPrint = false)

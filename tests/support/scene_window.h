@@ -64,8 +64,10 @@ ApplicationWindow {
         m_window->resize(size);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window));
         // Keys reach only the active window; without a window manager nobody else activates it.
+        // Screenshot tests share one display, where another test's window may take it: they
+        // click, and leave the keyboard to the view tests, which each have a display of their own.
         m_window->requestActivate();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(m_window));
+        (void)QTest::qWaitForWindowActive(m_window, 1000);
         return m_window;
     }
 
