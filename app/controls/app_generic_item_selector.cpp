@@ -1,6 +1,7 @@
 #include "controls/app_generic_item_selector.h"
 
 #include "controls/app_dialog_service.h"
+#include "controls/selector_surface.h"
 
 #include <QPointer>
 
@@ -17,11 +18,7 @@ QCoro::Task<> AppGenericItemSelector::show(View emptyView, QVariantList items, s
         dialogs);
     const QUrl source(QStringLiteral("qrc:/Vendora/controls/GenericItemSelectorWidget.qml"));
     const QVariantMap properties{{QStringLiteral("state"), QVariant::fromValue(state.data())}};
-    // The dialog's default height is 3/4 of the window.
-    if (popup)
-        co_await dialogs->showLandscapePopup(source, properties);
-    else
-        co_await dialogs->showBottomSheetWithoutTitle(source, properties);
+    co_await showSelectorSurface(*dialogs, source, properties, popup);
     if (!state)
         co_return;
     const std::optional<QVariantList> result = state->result();

@@ -3,6 +3,7 @@
 #include "configuration/detached_task.h"
 #include "controls/app_dialog_service.h"
 #include "controls/app_directionality.h"
+#include "controls/selector_surface.h"
 #include "pos_v3/components/generic_filter_screen_state.h"
 #include "pos_v3/models/pos_customer.h"
 
@@ -118,10 +119,7 @@ QCoro::Task<QVariantList> showPagedItemSelector(PagedItemSelector selector, bool
     const QPointer<PagedItemSelectorState> state = new PagedItemSelectorState(std::move(selector), dialogs);
     const QUrl source(QStringLiteral("qrc:/Vendora/controls/PagedItemSelector.qml"));
     const QVariantMap properties{{QStringLiteral("state"), QVariant::fromValue(state.data())}};
-    if (popup)
-        co_await dialogs->showLandscapePopup(source, properties);
-    else
-        co_await dialogs->showBottomSheetWithoutTitle(source, properties);
+    co_await showSelectorSurface(*dialogs, source, properties, popup);
     if (!state)
         co_return QVariantList{};
     const QVariantList result = state->result().value_or(QVariantList{});
