@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -25,6 +26,21 @@ namespace JsonFields {
 [[nodiscard]] std::optional<bool> optionalBool(const QJsonObject &json, const QString &key);
 [[nodiscard]] std::optional<QJsonObject> optionalObject(const QJsonObject &json, const QString &key);
 [[nodiscard]] std::optional<QJsonArray> optionalArray(const QJsonObject &json, const QString &key);
+
+// A list read element by element; a member that is not a list, or an element the reader refuses, throws.
+template<typename Reader>
+[[nodiscard]] auto optionalList(const QJsonObject &json, const QString &key, Reader read)
+    -> std::optional<QList<decltype(read(QJsonValue()))>>
+{
+    const auto array = optionalArray(json, key);
+    if (!array)
+        return std::nullopt;
+    QList<decltype(read(QJsonValue()))> list;
+    list.reserve(array->size());
+    for (const QJsonValue &element : *array)
+        list.append(read(element));
+    return list;
+}
 
 // Parses an answer body; a body that is not JSON fails with a FormatException.
 [[nodiscard]] QJsonValue parse(const QByteArray &body);

@@ -18,7 +18,7 @@ Popup {
 
     modal: true
     dim: true
-    // The keyboard moves into the pop-up: Tab stays inside it and Escape closes it.
+    // The keyboard moves into the pop-up: Tab stays inside it, Escape closes it, selectors put the cursor into their search.
     focus: true
     padding: 0
     anchors.centerIn: root.isSheet ? undefined : parent

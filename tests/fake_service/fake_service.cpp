@@ -20,8 +20,10 @@ FakeService::Request toRequest(const httplib::Request &raw)
     request.method = QString::fromStdString(raw.method);
     request.path = QString::fromStdString(raw.path);
     QStringList query;
-    for (const auto &[name, value] : raw.params)
+    for (const auto &[name, value] : raw.params) {
         query << QString::fromStdString(name) + QLatin1Char('=') + QString::fromStdString(value);
+        request.params.emplace(QString::fromStdString(name), QString::fromStdString(value));
+    }
     request.query = query.join(QLatin1Char('&'));
     request.target = QString::fromStdString(raw.target);
     for (const auto &[name, value] : raw.headers)

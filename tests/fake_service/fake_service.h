@@ -45,6 +45,7 @@ public:
         QString path;
         QString query;
         QString target; // path and query as sent, still percent-encoded
+        std::multimap<QString, QString> params; // decoded query parameters, a key once per value
         std::multimap<QString, QString> headers; // names in lower case
         QByteArray body;
 

@@ -1,4 +1,5 @@
 #include "demo_identity.h"
+#include "demo_listings.h"
 #include "fake_service.h"
 #include "pos_routes.h"
 
@@ -31,6 +32,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "fake_service: cannot load the point-of-sale answers: %s\n", qPrintable(error));
         return 1;
     }
+    DemoListings::install(service);
     const int port = service.start(parser.value(QStringLiteral("port")).toInt());
     if (port <= 0) {
         std::fprintf(stderr, "fake_service: cannot listen on port %s\n", qPrintable(parser.value(QStringLiteral("port"))));

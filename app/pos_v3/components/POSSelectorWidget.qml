@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Vendora
 
-// A titled row that shows the chosen lookup value and asks for the item selector on a tap.
+// A titled row that shows the chosen lookup value and opens the item selector on a tap.
 Column {
     id: root
     required property POSSelectorController controller
@@ -10,14 +10,15 @@ Column {
     property bool isSearchable: false
     property bool isEnabled: true
     property bool isRequired: false
-    // Asks the screen to open the item selector with controller.items and controller.initialItems;
-    // its answer goes to controller.applyChoice.
-    signal selectRequested()
+    // Shown by the item selector when there are no items; "no_items" when not given.
+    property url emptyView
+    property var emptyViewProperties: ({})
+    readonly property bool landscape: AppLayoutMetrics.isLandscape(Window.width, Window.height)
 
     CustomListTile {
         width: parent.width
         enabled: root.isEnabled
-        onClicked: root.selectRequested()
+        onClicked: root.controller.selectItem(root.isSearchable, root.landscape, root.emptyView, root.emptyViewProperties)
         title: Label {
             // Start-aligned in either direction, also for Latin text in Arabic.
             horizontalAlignment: Text.AlignLeft

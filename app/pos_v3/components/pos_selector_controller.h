@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QObject>
+#include <QUrl>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -29,6 +31,12 @@ public:
     // Takes the item selector's answer: choosing the selected item again clears the selection,
     // another item replaces it, an empty answer changes nothing.
     Q_INVOKABLE void applyChoice(const QVariantList &chosen);
+
+    // Opens the item selector over the items (a dialog in landscape, a sheet otherwise) and applies
+    // its answer. Without an empty view of the caller's, "no_items" is shown when there are no items.
+    Q_INVOKABLE void selectItem(bool isSearchable, bool landscape, const QUrl &emptyView = {},
+                                const QVariantMap &emptyViewProperties = {});
+    QCoro::Task<> selectItemNow(bool isSearchable, bool landscape, QUrl emptyView, QVariantMap emptyViewProperties);
 
 signals:
     void itemsChanged();

@@ -1,0 +1,6 @@
+#include "controls/filter_specification.h"
+
+QString toString(FilterType type)
+{
+    return type == FilterType::Date ? QStringLiteral("FilterType.Date") : QStringLiteral("FilterType.Text");
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// The kinds of field of a filter form.
+enum class FilterType { Text, Date };
+
+// "FilterType." followed by the kind's name.
+[[nodiscard]] QString toString(FilterType type);
+
+// One field of a filter form: its key in the filter values, the label shown and its current text.
+struct FilterSpecification
+{
+    QString id;
+    QString title;
+    QString value;
+    FilterType type = FilterType::Text;
+
+    bool operator==(const FilterSpecification &) const = default;
+};

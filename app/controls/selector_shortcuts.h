@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+// The selectors' keyboard focus moves: Alt+S into the search box, Alt+Shift+S onto the first row.
+class SelectorShortcuts : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    enum class Target { None, SearchBox, FirstRow };
+    Q_ENUM(Target)
+
+    explicit SelectorShortcuts(QObject *parent = nullptr) : QObject(parent) {}
+
+    // Where a key event (press or release) sends the focus; None lets it pass on. Repeats of a
+    // held key and keys without Alt go nowhere.
+    [[nodiscard]] Q_INVOKABLE static Target targetOf(int key, int modifiers, bool isAutoRepeat);
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "demo_identity.h"
+#include "fake_service.h"
+
+// The server-described listings "customers" and "sales-invoices" (metadata, pages by offset and
+// count, search, the four filter kinds, sort) and the invoices' PDF documents. Every request must
+// carry the bearer token and a functions key, as the real service demands.
+namespace DemoListings {
+
+inline constexpr int customerCount = 65;
+inline constexpr int invoiceCount = 45;
+inline const QString documentsPath = QStringLiteral("/api/documents/invoices/");
+
+void install(FakeService &service, const QString &token = DemoIdentity::token);
+
+// A one-page PDF showing the title in large letters.
+[[nodiscard]] QByteArray onePagePdf(const QString &title);
+
+} // namespace DemoListings
