@@ -1,7 +1,9 @@
 #include "app_router.h"
 #include "controls/app_keyboard_navigation.h"
+#include "menu/side_menu_controller.h"
 #include "support/await.h"
 #include "support/root_session.h"
+
 
 namespace {
 
@@ -130,4 +132,28 @@ TEST_F(KeyboardScreenshot, HomeIsWorkedFromTheKeyboardWithTheFocusAlwaysShown)
     await(std::move(dialog));
     press(Qt::Key_Escape);
     EXPECT_TRUE(settlesAt(1));
+}
+
+TEST_F(Keyboard, SideMenuAndLanguageScreenAreWorkedFromTheKeyboard)
+{
+    ASSERT_TRUE(showRoot());
+    ASSERT_TRUE(signIn());
+    ASSERT_TRUE(settlesAt(1));
+    AppRouter::instance().pushNamed(QStringLiteral("/sideMenu"));
+    ASSERT_TRUE(settlesAt(2));
+    const QStringList menuStops = tabStops();
+    for (const char *item : {"menuItem:/about/info", "menuItem:/contactUs", "menuItem:/settings", "menuItem:/deleteAccount", "menuItem:/logout"})
+        EXPECT_TRUE(menuStops.contains(QString::fromLatin1(item))) << item << " not in " << menuStops.join(QLatin1Char(' ')).toStdString();
+
+    ASSERT_TRUE(tabTo(QStringLiteral("menuItem:/settings")));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(settlesAt(3));
+    const QString arabic = QStringLiteral("language:") + AppLocalizations::languages().constLast();
+    const QStringList languageStops = tabStops();
+    EXPECT_TRUE(languageStops.contains(arabic)) << languageStops.join(QLatin1Char(' ')).toStdString();
+    ASSERT_TRUE(tabTo(arabic));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(tabTo(QStringLiteral("confirmButton")));
+    press(Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([] { return AppLocalizations::isSelectedLanguageRTL(); }, 3000));
 }
