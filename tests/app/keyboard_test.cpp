@@ -4,6 +4,8 @@
 #include "support/await.h"
 #include "support/root_session.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace {
 
@@ -156,4 +158,51 @@ TEST_F(Keyboard, SideMenuAndLanguageScreenAreWorkedFromTheKeyboard)
     ASSERT_TRUE(tabTo(QStringLiteral("confirmButton")));
     press(Qt::Key_Return);
     EXPECT_TRUE(QTest::qWaitFor([] { return AppLocalizations::isSelectedLanguageRTL(); }, 3000));
+}
+
+TEST_F(Keyboard, ContactFormIsFilledAndSentFromTheKeyboard)
+{
+    ASSERT_TRUE(showRoot());
+    ASSERT_TRUE(signIn());
+    ASSERT_TRUE(settlesAt(1));
+    AppRouter::instance().pushNamed(QStringLiteral("/contactUs"));
+    ASSERT_TRUE(settlesAt(2));
+
+    ASSERT_TRUE(tabTo(QStringLiteral("requestType")));
+    press(Qt::Key_Return);
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    // The option the arrows reached is the one marked.
+    QQuickItem *marked = nullptr;
+    std::function<void(QQuickItem *)> visit = [&](QQuickItem *item) {
+        if (item->objectName().startsWith(QStringLiteral("requestTypeOption:")) && item->property("highlighted").toBool())
+            marked = item;
+        for (QQuickItem *child : item->childItems())
+            visit(child);
+    };
+    visit(m_window->contentItem());
+    ASSERT_TRUE(marked);
+    EXPECT_EQ(marked->objectName(), QStringLiteral("requestTypeOption:1"));
+    press(Qt::Key_Return);
+    // Once the list has faded out, the keyboard goes on from the drop-down.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focused() && focused()->objectName() == QStringLiteral("requestType"); }, 2000));
+
+    press(Qt::Key_Tab);
+    type(QStringLiteral("Printer"));
+    // Enter in the one-line title moves on instead of adding an invisible line.
+    press(Qt::Key_Return);
+    type(QStringLiteral("Jams"));
+    press(Qt::Key_Tab);
+    ASSERT_TRUE(focused()->parentItem());
+    EXPECT_EQ(focused()->parentItem()->objectName(), QStringLiteral("sendButton"));
+    EXPECT_TRUE(keyboard()->focusVisible());
+    press(Qt::Key_Return);
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !service.requestsTo(QStringLiteral("POST"), QStringLiteral("/api/crm/contactUs")).empty(); }, 3000));
+    const auto sent = service.requestsTo(QStringLiteral("POST"), QStringLiteral("/api/crm/contactUs"));
+    ASSERT_EQ(sent.size(), 1u);
+    const QJsonObject body = QJsonDocument::fromJson(sent.front().body).object();
+    EXPECT_EQ(body.value(QStringLiteral("type")).toString(), QStringLiteral("suggestion"));
+    EXPECT_EQ(body.value(QStringLiteral("title")).toString(), QStringLiteral("Printer"));
+    EXPECT_EQ(body.value(QStringLiteral("details")).toString(), QStringLiteral("Jams"));
 }
