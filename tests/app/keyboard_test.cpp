@@ -206,3 +206,21 @@ TEST_F(Keyboard, ContactFormIsFilledAndSentFromTheKeyboard)
     EXPECT_EQ(body.value(QStringLiteral("title")).toString(), QStringLiteral("Printer"));
     EXPECT_EQ(body.value(QStringLiteral("details")).toString(), QStringLiteral("Jams"));
 }
+
+TEST_F(Keyboard, DeletionDialogOpensWithItsMainButtonMarkedAndEscapeClosesIt)
+{
+    ASSERT_TRUE(showRoot());
+    ASSERT_TRUE(signIn());
+    ASSERT_TRUE(settlesAt(1));
+    AppRouter::instance().pushNamed(QStringLiteral("/sideMenu"));
+    ASSERT_TRUE(settlesAt(2));
+    SideMenuController *menu = RootWindow::waitFor<SideMenuController>(*m_window);
+    ASSERT_TRUE(menu);
+    menu->activate(QStringLiteral("/deleteAccount"));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() && focused()->objectName() == QStringLiteral("continueButton"); }, 3000));
+    EXPECT_TRUE(keyboard()->focusVisible());
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 0; }, 2000));
+    EXPECT_EQ(depth(), 2);
+}
