@@ -4,8 +4,10 @@
 #include "support/await.h"
 #include "support/root_session.h"
 
+#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStandardPaths>
 
 namespace {
 
@@ -223,4 +225,19 @@ TEST_F(Keyboard, DeletionDialogOpensWithItsMainButtonMarkedAndEscapeClosesIt)
     press(Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 0; }, 2000));
     EXPECT_EQ(depth(), 2);
+}
+
+TEST_F(Keyboard, TheLogListIsOpenedFromTheKeyboardOutsideProduction)
+{
+    ASSERT_TRUE(QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/logs")));
+    ASSERT_TRUE(showRoot());
+    ASSERT_TRUE(signIn());
+    ASSERT_TRUE(settlesAt(1));
+    AppRouter::instance().pushNamed(QStringLiteral("/about/info"));
+    ASSERT_TRUE(settlesAt(2));
+
+    ASSERT_TRUE(tabTo(QStringLiteral("versionLine")));
+    EXPECT_TRUE(keyboard()->focusVisible());
+    press(Qt::Key_Return);
+    EXPECT_TRUE(settlesAt(3));
 }
