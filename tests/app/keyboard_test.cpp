@@ -60,6 +60,15 @@ protected:
     {
         return m_engine->rootObjects().constFirst()->findChild<AppKeyboardNavigation *>();
     }
+
+    // Signs the demo user in and opens a page above home.
+    bool signedInAt(const QString &route)
+    {
+        if (!showRoot() || !signIn() || !settlesAt(1))
+            return false;
+        AppRouter::instance().pushNamed(route);
+        return settlesAt(2);
+    }
 };
 
 using KeyboardScreenshot = Keyboard;
@@ -140,11 +149,7 @@ TEST_F(KeyboardScreenshot, HomeIsWorkedFromTheKeyboardWithTheFocusAlwaysShown)
 
 TEST_F(Keyboard, SideMenuAndLanguageScreenAreWorkedFromTheKeyboard)
 {
-    ASSERT_TRUE(showRoot());
-    ASSERT_TRUE(signIn());
-    ASSERT_TRUE(settlesAt(1));
-    AppRouter::instance().pushNamed(QStringLiteral("/sideMenu"));
-    ASSERT_TRUE(settlesAt(2));
+    ASSERT_TRUE(signedInAt(QStringLiteral("/sideMenu")));
     const QStringList menuStops = tabStops();
     for (const char *item : {"menuItem:/about/info", "menuItem:/contactUs", "menuItem:/settings", "menuItem:/deleteAccount", "menuItem:/logout"})
         EXPECT_TRUE(menuStops.contains(QString::fromLatin1(item))) << item << " not in " << menuStops.join(QLatin1Char(' ')).toStdString();
@@ -164,11 +169,7 @@ TEST_F(Keyboard, SideMenuAndLanguageScreenAreWorkedFromTheKeyboard)
 
 TEST_F(Keyboard, ContactFormIsFilledAndSentFromTheKeyboard)
 {
-    ASSERT_TRUE(showRoot());
-    ASSERT_TRUE(signIn());
-    ASSERT_TRUE(settlesAt(1));
-    AppRouter::instance().pushNamed(QStringLiteral("/contactUs"));
-    ASSERT_TRUE(settlesAt(2));
+    ASSERT_TRUE(signedInAt(QStringLiteral("/contactUs")));
 
     ASSERT_TRUE(tabTo(QStringLiteral("requestType")));
     press(Qt::Key_Return);
@@ -211,11 +212,7 @@ TEST_F(Keyboard, ContactFormIsFilledAndSentFromTheKeyboard)
 
 TEST_F(Keyboard, DeletionDialogOpensWithItsMainButtonMarkedAndEscapeClosesIt)
 {
-    ASSERT_TRUE(showRoot());
-    ASSERT_TRUE(signIn());
-    ASSERT_TRUE(settlesAt(1));
-    AppRouter::instance().pushNamed(QStringLiteral("/sideMenu"));
-    ASSERT_TRUE(settlesAt(2));
+    ASSERT_TRUE(signedInAt(QStringLiteral("/sideMenu")));
     SideMenuController *menu = RootWindow::waitFor<SideMenuController>(*m_window);
     ASSERT_TRUE(menu);
     menu->activate(QStringLiteral("/deleteAccount"));
@@ -230,11 +227,7 @@ TEST_F(Keyboard, DeletionDialogOpensWithItsMainButtonMarkedAndEscapeClosesIt)
 TEST_F(Keyboard, TheLogListIsOpenedFromTheKeyboardOutsideProduction)
 {
     ASSERT_TRUE(QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/logs")));
-    ASSERT_TRUE(showRoot());
-    ASSERT_TRUE(signIn());
-    ASSERT_TRUE(settlesAt(1));
-    AppRouter::instance().pushNamed(QStringLiteral("/about/info"));
-    ASSERT_TRUE(settlesAt(2));
+    ASSERT_TRUE(signedInAt(QStringLiteral("/about/info")));
 
     ASSERT_TRUE(tabTo(QStringLiteral("versionLine")));
     EXPECT_TRUE(keyboard()->focusVisible());
