@@ -39,7 +39,7 @@ POSTransactionsController::POSTransactionsController(Services services, LoggerWi
       m_transactionType(std::move(transactionType)),
       m_posClient(std::make_shared<POSClient>(m_logger, *m_services.appModel)),
       m_cacheClient(std::make_shared<POSCacheClient>(m_session->dbController())),
-      m_printerController(std::make_unique<POSPrinterController>(m_services.printService)),
+      m_printerController(std::make_shared<POSPrinterController>(m_services.printService)),
       m_transactionManager(std::make_unique<POSTransactionManager>(*m_services.appModel, m_session))
 {
     m_syncController = new POSSyncTransactionController(std::make_shared<POSClient>(m_logger, *m_services.appModel),
@@ -252,7 +252,7 @@ QCoro::Task<> POSTransactionsController::reloadMasterData()
     }
     clearTransaction();
     const auto reloading = currentTransaction().stateAs<POSTransactionsInitialState>();
-    auto download = m_services.downloadDialog(m_session->sessionProfileId(), m_posClient, m_cacheClient, m_services.policy);
+    auto download = m_services.downloadDialog(m_session->openShift().profile.id.value_or(m_session->sessionProfileId()), m_posClient, m_cacheClient, m_services.policy);
     co_await std::move(download);
     reloading->setLoading(true);
     try {
@@ -603,7 +603,9 @@ QCoro::Task<> POSTransactionsController::createTransaction()
     const auto loaded = currentTransaction().stateAs<POSMasterDataLoadedState>();
     if (!loaded || currentTransaction().stateAs<POSTransactionCreatedState>())
         co_return;
-    if (!co_await validateTransaction(loaded))
+    auto checks = validateTransaction(loaded);
+    const bool valid = co_await std::move(checks);
+    if (!valid)
         co_return;
     const double balanceBefore = isOnline() ? loaded->values().customerBalance().balance : 0;
     loaded->setLoading(true);
@@ -621,9 +623,12 @@ QCoro::Task<> POSTransactionsController::createTransaction()
     setState(POSTransactionCreatedState::fromState(*loaded, record));
     if (record.forceOnline)
         m_unsentTransaction = record;
-    if (!co_await submitTransaction())
+    auto submission = submitTransaction();
+    const bool submitted = co_await std::move(submission);
+    if (!submitted)
         co_return;
-    co_await finishSubmitted();
+    auto finishing = finishSubmitted();
+    co_await std::move(finishing);
 }
 
 QCoro::Task<> POSTransactionsController::finishSubmitted()
@@ -692,8 +697,12 @@ QCoro::Task<bool> POSTransactionsController::submitTransaction()
 
 QCoro::Task<> POSTransactionsController::retrySubmission()
 {
-    if (co_await submitTransaction())
-        co_await finishSubmitted();
+    auto submission = submitTransaction();
+    const bool submitted = co_await std::move(submission);
+    if (!submitted)
+        co_return;
+    auto finishing = finishSubmitted();
+    co_await std::move(finishing);
 }
 
 QCoro::Task<> POSTransactionsController::printReceipt()
@@ -709,8 +718,13 @@ QCoro::Task<> POSTransactionsController::printReceipt()
     const POSCustomerPtr customer = currentTransaction().customer();
     bool printed = false;
     std::optional<QString> failure;
+    // The screen may close while the print dialog is open: the printer and the state outlive it.
+    const std::shared_ptr<POSPrinterController> printer = m_printerController;
+    const QPointer<POSTransactionsController> guard(this);
+    const LoggerWithTag logger = m_logger;
+    PolicyPresenter *presenter = m_services.presenter;
     try {
-        auto printing = m_printerController->printTransactionReceipt(*m_services.appModel, ReceiptCart::fromCart(posCart()), *customer,
+        auto printing = printer->printTransactionReceipt(*m_services.appModel, ReceiptCart::fromCart(posCart()), *customer,
                                                                      !isOnline(), m_session->profileData().receiptPrintFormat,
                                                                      submitted->transaction);
         printed = co_await std::move(printing);
@@ -720,9 +734,11 @@ QCoro::Task<> POSTransactionsController::printReceipt()
     submitted->setLoading(false);
     // The sale is stored and sent; a printer fault must not escape a shortcut that did not wait.
     if (failure) {
-        m_logger.error(QStringLiteral("The receipt was not printed: ") + *failure);
-        auto dialog = m_services.presenter->showErrorDialog(text(QStringLiteral("print_failed")), *failure);
-        co_await std::move(dialog);
+        logger.error(QStringLiteral("The receipt was not printed: ") + *failure);
+        if (guard) {
+            auto dialog = presenter->showErrorDialog(text(QStringLiteral("print_failed")), *failure);
+            co_await std::move(dialog);
+        }
     }
     if (printed)
         submitted->setPrintCount(submitted->printCount() + 1);

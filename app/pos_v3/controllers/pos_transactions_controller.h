@@ -175,7 +175,7 @@ private:
     QString m_transactionType;
     std::shared_ptr<POSClient> m_posClient;
     std::shared_ptr<POSCacheClient> m_cacheClient;
-    std::unique_ptr<POSPrinterController> m_printerController;
+    std::shared_ptr<POSPrinterController> m_printerController;
     std::unique_ptr<POSTransactionManager> m_transactionManager;
     POSSyncTransactionController *m_syncController = nullptr;
     POSCustomerController *m_customerController = nullptr;
