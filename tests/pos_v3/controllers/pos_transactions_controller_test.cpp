@@ -4,7 +4,9 @@
 #include "pos_v3/controllers/pos_events.h"
 #include "pos_v3/helpers/print_service.h"
 #include "pos_v3/master_data/master_data_controller.h"
+#include "pos_v3/models/pos_shift_input_models.h"
 #include "support/fake_online_flag.h"
+#include "sync_ledger.h"
 #include "support/fake_policy_presenter.h"
 #include "support/pos_service_test.h"
 #include "support/pos_session_fixture.h"
@@ -18,6 +20,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <mutex>
 
 using namespace POSSessionFixture;
 
@@ -731,4 +735,153 @@ TEST_F(POSTransactionsControllerTest, AutoAddTakesTheOnlyResultOfAFirstPage)
     QTest::qWait(50);
     EXPECT_EQ(cart().lines().size(), 1);
     EXPECT_TRUE(controller->searchText.isEmpty());
+}
+
+namespace {
+
+// A draft service that prices what it is sent: each line at its own rate, no taxes, and the sales
+// it was asked to submit.
+struct EchoDraftService
+{
+    void install(FakeService &service)
+    {
+        service.handle("POST", kDraftPath, [this](const FakeService::Request &request) {
+            const QJsonObject sent = request.json().toObject();
+            QJsonArray lines;
+            double total = 0;
+            for (const QJsonValue &value : sent.value("items").toArray()) {
+                const QJsonObject item = value.toObject();
+                const double quantity = item.value("quantity").toDouble();
+                const double rate = item.value("rate").toDouble();
+                total += quantity * rate;
+                QJsonObject line = draftLine(item.value("id").toString(), quantity, rate);
+                line.insert("unitOfMeasurement", item.value("uom"));
+                line.insert("batchNumber", item.value("batchNumber"));
+                lines.append(line);
+            }
+            QJsonObject reply = draftReply(lines);
+            QJsonObject data = reply.value("data").toObject();
+            data.insert("netTotal", total);
+            data.insert("itemsTotal", total);
+            data.insert("grandTotal", total);
+            data.insert("taxes", QJsonArray());
+            reply.insert("data", data);
+            const std::lock_guard lock(mutex);
+            if (sent.value("isSubmit").toBool())
+                submitted.push_back(sent);
+            return FakeService::Response{200, QJsonDocument(reply).toJson(QJsonDocument::Compact)};
+        });
+    }
+
+    std::vector<QJsonObject> submissions()
+    {
+        const std::lock_guard lock(mutex);
+        return submitted;
+    }
+
+    std::mutex mutex;
+    std::vector<QJsonObject> submitted;
+};
+
+QJsonObject payments(const QJsonArray &list)
+{
+    QJsonObject byMethod;
+    for (const QJsonValue &payment : list)
+        byMethod.insert(payment.toObject().value("paymentMethod").toString(), payment.toObject().value("paidAmount"));
+    return byMethod;
+}
+
+} // namespace
+
+TEST_F(POSTransactionsControllerTest, ASaleOnlineAndASaleOfflineEachReachTheServiceOnce)
+{
+    SyncLedger ledger;
+    ledger.install(service);
+    EchoDraftService drafts;
+    drafts.install(service);
+
+    // A shift opened with the service, the profile's master data downloaded into a new store.
+    QTemporaryDir storeFolder;
+    POSSessionManager manager(QStringLiteral("acme"), kUser, nullptr, storeFolder.path());
+    auto client = std::make_shared<POSClient>(makeLogger(QStringLiteral("test")), model);
+    POSOpenShiftInputModel opening{kProfile, QStringLiteral("2026-12-14T08:00:00.000Z"), {}};
+    const auto opened = await(client->openShift(opening));
+    ASSERT_TRUE(opened.isSuccess && opened.data);
+    POSOpenShift shift = openShift();
+    shift.openShiftId = opened.data->openShiftId;
+    await(await(manager.databaseController().getPOSShiftRepository())->createShift(kUser, shift));
+    MasterDataController download(kProfile, client, std::make_shared<POSCacheClient>(manager.databaseController()),
+                                  UnauthorizedHandler(presenter, []() -> QCoro::Task<> { co_return; }),
+                                  []() -> QCoro::Task<QString> { co_return QStringLiteral("DEVICE-1"); });
+    await(download.load());
+    const POSSessionPtr session = await(manager.ensureSessionOpened()).value();
+    controller.reset();
+    controller = make(session);
+    await(controller->loadMasterDataFromCache());
+    ASSERT_TRUE(loaded());
+    const auto items = await(manager.databaseController().getPOSItemRepository());
+    const auto validated = [this] {
+        for (int i = 0; i < 100 && (!controller->isValidated() || loaded()->isValidating()); ++i)
+            QTest::qWait(20);
+        return controller->isValidated();
+    };
+
+    await(controller->addOrReplaceItem(SearchItemResult{*await(items->tryGetById(QStringLiteral("PARA-500"))),
+                                                        QMap<QString, QString>{{QStringLiteral("batchNumber"), QStringLiteral("B-2025-01")}}}));
+    await(controller->addOrReplaceItem(SearchItemResult{*await(items->tryGetById(QStringLiteral("WATER-1L"))), std::nullopt}));
+    ASSERT_TRUE(validated());
+    ASSERT_EQ(cart().lines().size(), 2);
+    const double paraRate = cart().lines().at(0)->enteredRate();
+    const double waterRate = cart().lines().at(1)->enteredRate();
+    controller->startCheckout();
+    const double onlineTotal = cart().grandTotal();
+    pay(5, onlineTotal - 5);
+    await(controller->createTransaction());
+    ASSERT_TRUE(sale().stateAs<POSTransactionSubmittedState>());
+
+    // The second sale while the service is unreachable.
+    confirmAnswer = false;
+    online.set(false);
+    QTest::qWait(20);
+    controller->clearTransaction();
+    await(controller->addOrReplaceItem(SearchItemResult{*await(items->tryGetById(QStringLiteral("WATER-1L"))), std::nullopt}));
+    QTest::qWait(50);
+    controller->startCheckout();
+    pay(cart().grandTotal());
+    await(controller->createTransaction());
+    const auto offline = sale().stateAs<POSTransactionSubmittedState>();
+    ASSERT_TRUE(offline);
+    const QString offlineId = offline->transaction.posTransactionId.value();
+
+    online.set(true);
+    for (int i = 0; i < 200 && ledger.recorded().empty(); ++i)
+        QTest::qWait(25);
+    await(controller->syncController().whenIdle());
+
+    const auto submissions = drafts.submissions();
+    ASSERT_EQ(submissions.size(), 1u);
+    const QJsonObject online = submissions.front();
+    const QJsonArray onlineItems = online.value("items").toArray();
+    ASSERT_EQ(onlineItems.size(), 2);
+    EXPECT_EQ(onlineItems.at(0).toObject().value("id").toString(), "PARA-500");
+    EXPECT_EQ(onlineItems.at(0).toObject().value("batchNumber").toString(), "B-2025-01");
+    EXPECT_EQ(onlineItems.at(0).toObject().value("rate").toDouble(), paraRate);
+    EXPECT_EQ(onlineItems.at(1).toObject().value("id").toString(), "WATER-1L");
+    EXPECT_EQ(onlineItems.at(1).toObject().value("rate").toDouble(), waterRate);
+    const QJsonObject onlinePayments = payments(online.value("payments").toArray());
+    EXPECT_EQ(onlinePayments.value("Cash").toDouble(), 5);
+    EXPECT_NEAR(onlinePayments.value("Card").toDouble(), onlineTotal - 5, 0.005);
+
+    const auto recorded = ledger.recorded();
+    ASSERT_EQ(recorded.size(), 1u);
+    EXPECT_EQ(recorded.begin()->first, offlineId);
+    EXPECT_EQ(ledger.arrivals().at(offlineId), 1);
+    EXPECT_FALSE(recorded.contains(online.value("localId").toString()));
+    const QJsonObject queued = QJsonDocument::fromJson(recorded.begin()->second).object();
+    const QJsonArray queuedItems = queued.value("items").toArray();
+    ASSERT_EQ(queuedItems.size(), 1);
+    EXPECT_EQ(queuedItems.at(0).toObject().value("id").toString(), "WATER-1L");
+    EXPECT_EQ(queuedItems.at(0).toObject().value("rate").toDouble(), waterRate);
+    EXPECT_EQ(payments(queued.value("payments").toArray()).value("Cash").toDouble(), offline->transaction.grandTotal);
+    controller.reset();
 }
