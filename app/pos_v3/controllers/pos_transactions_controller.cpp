@@ -383,16 +383,7 @@ QCoro::Task<> POSTransactionsController::validate()
         co_return;
     }
     const quint64 sequence = ++m_validationSequence;
-    POSTransactionManager::DraftSale draft{m_session->profileData().currency.id.value_or(QString()),
-                                           sale->customer()->id.value_or(QString()),
-                                           sale->invoiceId,
-                                           isReturns(),
-                                           false,
-                                           m_session->openShift().openShiftId,
-                                           loaded->paymentLines()->lines()};
-    POSTransactionManager::DraftOptions options;
-    options.bypassGrandTotalDiscountValidations = sale->bypassGrandTotalDiscountValidations;
-    auto request = m_transactionManager->validateTransaction(draft, *sale->cart(), options);
+    auto request = sendDraft(*sale, *loaded, false, std::nullopt);
     auto guarded = m_services.policy.call(std::move(request));
     const std::optional<ApiResult<POSDraftInvoiceOutputModel>> reply = co_await std::move(guarded);
     loaded->setValidating(false);
@@ -411,6 +402,24 @@ QCoro::Task<> POSTransactionsController::validate()
     }
     if (reply->data)
         co_await applyDraft(*reply->data);
+}
+
+// The sale as a draft invoice; with `isSubmit` the service turns it into an invoice.
+QCoro::Task<ApiResult<POSDraftInvoiceOutputModel>> POSTransactionsController::sendDraft(const POSCustomerTransaction &sale,
+                                                                                         const POSMasterDataLoadedState &state, bool isSubmit,
+                                                                                         std::optional<QString> localId)
+{
+    const POSTransactionManager::DraftSale draft{m_session->profileData().currency.id.value_or(QString()),
+                                                 sale.customer()->id.value_or(QString()),
+                                                 sale.invoiceId,
+                                                 isReturns(),
+                                                 isSubmit,
+                                                 m_session->openShift().openShiftId,
+                                                 state.paymentLines()->lines()};
+    POSTransactionManager::DraftOptions options;
+    options.bypassGrandTotalDiscountValidations = sale.bypassGrandTotalDiscountValidations;
+    options.localId = std::move(localId);
+    return m_transactionManager->validateTransaction(draft, *sale.cart(), options);
 }
 
 QCoro::Task<> POSTransactionsController::applyDraft(POSDraftInvoiceOutputModel draft)
@@ -623,12 +632,8 @@ QCoro::Task<> POSTransactionsController::createTransaction()
     setState(POSTransactionCreatedState::fromState(*loaded, record));
     if (record.forceOnline)
         m_unsentTransaction = record;
-    auto submission = submitTransaction();
-    const bool submitted = co_await std::move(submission);
-    if (!submitted)
-        co_return;
-    auto finishing = finishSubmitted();
-    co_await std::move(finishing);
+    auto submission = submitAndComplete();
+    co_await std::move(submission);
 }
 
 QCoro::Task<> POSTransactionsController::finishSubmitted()
@@ -665,17 +670,7 @@ QCoro::Task<bool> POSTransactionsController::submitTransaction()
     co_await m_syncController->pause();
     created->setLoading(true);
     const QDateTime time = QDateTime::currentDateTimeUtc();
-    POSTransactionManager::DraftSale draft{m_session->profileData().currency.id.value_or(QString()),
-                                           sale->customer()->id.value_or(QString()),
-                                           sale->invoiceId,
-                                           isReturns(),
-                                           true,
-                                           m_session->openShift().openShiftId,
-                                           created->paymentLines()->lines()};
-    POSTransactionManager::DraftOptions options;
-    options.bypassGrandTotalDiscountValidations = sale->bypassGrandTotalDiscountValidations;
-    options.localId = record.posTransactionId;
-    auto request = m_transactionManager->validateTransaction(draft, *sale->cart(), options);
+    auto request = sendDraft(*sale, *created, true, record.posTransactionId);
     auto guarded = m_services.policy.call(std::move(request));
     const std::optional<ApiResult<POSDraftInvoiceOutputModel>> reply = co_await std::move(guarded);
     created->setLoading(false);
@@ -695,7 +690,7 @@ QCoro::Task<bool> POSTransactionsController::submitTransaction()
     co_return submitted;
 }
 
-QCoro::Task<> POSTransactionsController::retrySubmission()
+QCoro::Task<> POSTransactionsController::submitAndComplete()
 {
     auto submission = submitTransaction();
     const bool submitted = co_await std::move(submission);

@@ -121,8 +121,9 @@ public:
     void cancelCheckout();
     QCoro::Task<> createTransaction();
     QCoro::Task<bool> submitTransaction();
-    // The created state's retry: a submission that now succeeds goes on as the first one would have.
-    QCoro::Task<> retrySubmission();
+    // Submits the created sale and, once the service took it (or it was queued offline), refreshes
+    // the balance and prints; the created state's retry too.
+    QCoro::Task<> submitAndComplete();
     QCoro::Task<> printReceipt();
 
     // Keyboard entry.
@@ -162,6 +163,8 @@ private:
     bool validateCustomer();
     QCoro::Task<bool> validateTransaction(std::shared_ptr<POSMasterDataLoadedState> state);
     QCoro::Task<Message> validateDiscount(const POSMasterDataLoadedState &state);
+    QCoro::Task<ApiResult<POSDraftInvoiceOutputModel>> sendDraft(const POSCustomerTransaction &sale, const POSMasterDataLoadedState &state,
+                                                                 bool isSubmit, std::optional<QString> localId);
     QCoro::Task<> applyDraft(POSDraftInvoiceOutputModel draft);
     QCoro::Task<std::optional<QList<CartLinePtr>>> rebuildLines(const POSDraftInvoiceOutputModel &draft);
     QCoro::Task<> finishSubmitted();

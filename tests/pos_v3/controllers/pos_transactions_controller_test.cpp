@@ -594,7 +594,7 @@ TEST_F(POSTransactionsControllerTest, ARefusedSubmissionIsMarkedFailedAndARetryF
     EXPECT_EQ(printDialogs, 0);
 
     ASSERT_TRUE(PosRoutes::install(service));
-    await(controller->retrySubmission());
+    await(controller->submitAndComplete());
     const auto submitted = sale().stateAs<POSTransactionSubmittedState>();
     ASSERT_TRUE(submitted);
     EXPECT_EQ(submitted->printCount(), 1);
