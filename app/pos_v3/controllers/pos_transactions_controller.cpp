@@ -91,6 +91,11 @@ bool POSTransactionsController::isContractingEnabled() const
     return customer && customer->customerGroup.title == POSCustomerController::contractingCompanyGroup;
 }
 
+bool POSTransactionsController::disableBackButton() const
+{
+    return m_cartController->selectedLine() != nullptr || m_itemController->selectedItem.has_value();
+}
+
 void POSTransactionsController::setState(POSTransactionsStatePtr state)
 {
     currentTransaction().setState(std::move(state));
@@ -324,6 +329,12 @@ QCoro::Task<> POSTransactionsController::returnedOffline()
 POSTransactionsController::Message POSTransactionsController::holdTransaction() const
 {
     return text(QStringLiteral("limited_held_transaction"));
+}
+
+POSTransactionsController::Message POSTransactionsController::switchTransaction(const QString &id)
+{
+    m_session->switchTransaction(id);
+    return std::nullopt;
 }
 
 QCoro::Task<bool> POSTransactionsController::canPopScreen()

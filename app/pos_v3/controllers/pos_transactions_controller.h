@@ -92,6 +92,8 @@ public:
     [[nodiscard]] const std::optional<QString> &deviceName() const { return m_deviceName; }
     [[nodiscard]] QString deviceNameOrEmpty() const { return m_deviceName.value_or(QString()); }
     [[nodiscard]] bool isContractingEnabled() const;
+    // While a line or an item is selected, back closes the selection instead of the screen.
+    [[nodiscard]] bool disableBackButton() const;
 
     // The screen's text fields.
     QString searchText;
@@ -109,6 +111,8 @@ public:
     QCoro::Task<> returnedOnline();
     QCoro::Task<> returnedOffline();
     [[nodiscard]] Message holdTransaction() const;
+    // Throws std::out_of_range when no held sale has this id.
+    Message switchTransaction(const QString &id);
     QCoro::Task<bool> canPopScreen();
     [[nodiscard]] static Message validateMasterData(const POSProfileData &profile);
 

@@ -592,6 +592,10 @@ TEST_F(POSTransactionsControllerTest, ARefusedSubmissionIsMarkedFailedAndARetryF
     EXPECT_FALSE(sale().stateAs<POSTransactionSubmittedState>());
     EXPECT_EQ(failed().size(), 1);
     EXPECT_EQ(printDialogs, 0);
+    // The sync is not left paused: the failed sale waits for its retry timer.
+    for (int i = 0; i < 50 && !controller->syncController().isFailedSyncTimerRunning(); ++i)
+        QTest::qWait(20);
+    EXPECT_TRUE(controller->syncController().isFailedSyncTimerRunning());
 
     ASSERT_TRUE(PosRoutes::install(service));
     await(controller->submitAndComplete());
@@ -678,6 +682,7 @@ TEST_F(POSTransactionsControllerTest, ShortcutsRunOnTheirExactKeysOnRelease)
     EXPECT_TRUE(controller->onPOSKey(release(Qt::Key_C, Qt::AltModifier)));
     EXPECT_TRUE(isCheckout());
     controller->cartController().setSelectedLine(cart().lines().first());
+    EXPECT_TRUE(controller->disableBackButton());
     EXPECT_TRUE(controller->onPOSKey(release(Qt::Key_Escape, Qt::ControlModifier)));
     EXPECT_FALSE(isCheckout());
     EXPECT_FALSE(controller->cartController().selectedLine());
