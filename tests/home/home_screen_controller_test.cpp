@@ -165,7 +165,7 @@ TEST_F(HomeScreenControllerTest, AnAnswerWithoutItsFeaturesListKeepsTheStoredFea
 {
     const auto controller = makeController();
     await(controller->load());
-    ASSERT_EQ(model->features().size(), 5);
+    ASSERT_EQ(model->features().size(), 6);
 
     const struct
     {
@@ -177,7 +177,7 @@ TEST_F(HomeScreenControllerTest, AnAnswerWithoutItsFeaturesListKeepsTheStoredFea
         const LogCapture log;
         service.onJson(QStringLiteral("GET"), QStringLiteral("/api/identity/user/features"), envelope(answer.data));
         await(controller->reload());
-        EXPECT_EQ(model->features().size(), 5);
+        EXPECT_EQ(model->features().size(), 6);
         EXPECT_EQ(controller->modules()->featuresOf(QStringLiteral("Vendora"))->count(), 4);
         EXPECT_TRUE(log.contains(QStringLiteral("malformed")));
     }
