@@ -72,7 +72,7 @@ TEST_F(SideMenuControllerTest, TheDeletionEntryFollowsTheStoredValues)
     for (const Row &row : rows) {
         clearPreferences();
         AppModel::LoginDetails details;
-        details.token = QStringLiteral("tok");
+        details.token = kToken;
         await(model->logIn(details));
         if (row.enabled)
             await(model->updateEnableUserDeletionRequest(*row.enabled));
