@@ -47,7 +47,8 @@ Item {
             icon.color: AppTheme.grey
             onClicked: root.table.isExpanded = false
         }
-        ColumnLayout {
+        // A plain column: the rows are remade on every cart change, which a layout must not see.
+        Column {
             id: content
             x: AppTheme.spacing
             y: AppTheme.smallSpacing
@@ -55,12 +56,13 @@ Item {
             spacing: 4
             Item {
                 visible: root.table.landscape && !root.table.collapsed
-                Layout.preferredHeight: 30
+                width: 1
+                height: 30
             }
             RowLayout {
                 objectName: "collapsedTotals"
                 visible: root.table.collapsed
-                Layout.fillWidth: true
+                width: parent.width
                 Label {
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignLeft
@@ -90,7 +92,7 @@ Item {
                     required property string percentText
                     required property bool isBold
                     required property bool isPercentRow
-                    Layout.fillWidth: true
+                    width: content.width
                     implicitHeight: line.implicitHeight + 4
                     color: "transparent"
                     border.width: isPercentRow && root.errorInDiscount && root.table.landscape ? 1 : 0

@@ -3,10 +3,12 @@
 #include "in_memory_credential_store.h"
 #include "pos_v3/components/pos_amount_fields_controller.h"
 #include "pos_v3/components/pos_amount_input.h"
+#include "pos_v3/components/pos_customer_credit_model.h"
 #include "pos_v3/components/pos_discount_details_state.h"
 #include "pos_v3/components/pos_field_input.h"
 #include "pos_v3/components/pos_payment_methods_model.h"
 #include "pos_v3/components/pos_pricing_table.h"
+#include "pos_v3/components/pos_summary_texts.h"
 #include "pos_v3/controllers/pos_events.h"
 #include "pos_v3/controllers/pos_transactions_state.h"
 #include "pos_v3/managers/pos_customer_transaction.h"
@@ -230,6 +232,24 @@ TEST(POSPricingTable, TaxesLightInLandscapeAndCollapsingOnlyWhenExpandable)
     table.tapped();
     EXPECT_FALSE(table.collapsed());
     EXPECT_EQ(table.grandTotalText(), QStringLiteral("50.00 "));
+}
+
+TEST(POSCustomerSummary, CreditFollowsTheBalanceAndContractingTextsAreFilledIn)
+{
+    useEnglish();
+    POSLoadedStateValues values;
+    POSCustomerCreditModel credit(&values);
+    EXPECT_EQ(credit.availableCreditText(), QStringLiteral("0.00"));
+    int changes = 0;
+    QObject::connect(&credit, &POSCustomerCreditModel::changed, [&] { ++changes; });
+    values.setCustomerBalance(POSCustomerBalance{120.5, 500, 379.5});
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(credit.availableCreditText(), QStringLiteral("379.50"));
+    EXPECT_EQ(credit.creditLimitText(), QStringLiteral("500.00"));
+
+    EXPECT_EQ(POSSummaryTexts::contractor(QStringLiteral("Tawuniya")), QStringLiteral("Contractor: Tawuniya"));
+    EXPECT_EQ(POSSummaryTexts::contract(QStringLiteral("Gold 2026")), QStringLiteral("Contract: Gold 2026"));
+    EXPECT_TRUE(POSSummaryTexts::contract(QString()).isEmpty());
 }
 
 // The sale discount dialog over a sale of 200.00; a supervisor holds the bypass right.

@@ -2,6 +2,7 @@
 #include "controls/app_dialog_service.h"
 #include "in_memory_credential_store.h"
 #include "pos_v3/components/pos_amount_fields_controller.h"
+#include "pos_v3/components/pos_customer_credit_model.h"
 #include "pos_v3/components/pos_discount_details_state.h"
 #include "pos_v3/components/pos_payment_methods_model.h"
 #include "pos_v3/controllers/pos_transactions_state.h"
@@ -117,6 +118,34 @@ TEST_P(CheckoutScreenshot, DiscountDialog)
         m_scene.capture(landscape ? QStringLiteral("discount_dialog_landscape") : QStringLiteral("discount_dialog_portrait"));
         AppDialogService::current()->closeTopmost();
         await(std::move(shown));
+        m_scene.close();
+    }
+}
+
+TEST_P(CheckoutScreenshot, CustomerSummaryPartsAndNotes)
+{
+    m_selection.setCustomerBalance(POSCustomerBalance{120.5, 500, 379.5});
+    POSCustomerCreditModel credit(&m_selection);
+    for (const auto &[size, name] : {std::pair{QSize(1280, 800), QStringLiteral("customer_summary_landscape")},
+                                     std::pair{QSize(540, 960), QStringLiteral("customer_summary_portrait")}}) {
+        ASSERT_TRUE(m_scene.show(QStringLiteral(R"qml(
+    required property POSCustomerCreditModel credit
+    Column {
+        x: 16; y: 16
+        width: parent.width - 32
+        spacing: 16
+        CustomerInformationWidget { customerName: "Amal Haddad"; customerGroup: "Retail"; phone: "+966501234567" }
+        CustomerInformationWidget {}
+        POSCustomerCredit { credit: window.credit }
+        POSPartyTypeWidget {}
+        POSSelectedContractingWidget { contractor: "Tawuniya"; contract: "Gold 2026" }
+        POSSelectedContractingWidget { contract: "Gold 2026" }
+        POSNotesWidget { width: parent.width; notes: "Deliver after 5 pm"; needsReview: true }
+    }
+)qml"),
+                                 size, {{QStringLiteral("credit"), QVariant::fromValue(&credit)}}));
+        m_scene.capture(name);
+        EXPECT_EQ(m_scene.find(QStringLiteral("availableCredit"))->property("text").toString(), QStringLiteral("379.50"));
         m_scene.close();
     }
 }
