@@ -339,11 +339,11 @@ TEST_F(POSDiscountDetailsTest, SavingChecksTheMaximumAndTheTotal)
         bool approvalRecorded;
     } const cases[] = {
         {"within the maximum", 30, false, true, "20", true, nullptr, false},
-        {"above without the right", 30, false, true, "40", false, "The discount exceeds the maximum of 30.00 SAR", false},
+        {"above without the right", 30, false, true, "40", false, "The discount exceeds the maximum allowed: 30.00 SAR", false},
         {"above, approved", 30, true, true, "40", true, nullptr, true},
         {"above, refused", 30, true, false, "40", false, nullptr, false},
-        {"no maximum, above the total", 0, false, true, "250", false, "The discount exceeds the maximum of 200.00", false},
-        {"approved but above the total", 30, true, true, "250", false, "The discount exceeds the maximum of 200.00", false},
+        {"no maximum, above the total", 0, false, true, "250", false, "The discount exceeds the maximum allowed: 200.00", false},
+        {"approved but above the total", 30, true, true, "250", false, "The discount exceeds the maximum allowed: 200.00", false},
     };
     for (const Case &c : cases) {
         sale.cart()->setDiscountPercent(0);

@@ -98,7 +98,7 @@ public:
         POSServiceTest::SetUp();
         useEnglish();
         AppModel::LoginDetails cashier;
-        cashier.token = QStringLiteral("tok");
+        cashier.token = kToken;
         cashier.userId = kUser;
         cashier.fullName = QStringLiteral("Cashier One");
         await(model.logIn(cashier));
