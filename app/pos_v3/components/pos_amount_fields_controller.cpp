@@ -8,12 +8,11 @@
 #include <cmath>
 
 POSAmountFieldsController::POSAmountFieldsController(POSPaymentLinesPtr paymentLines, POSLoadedStateValues *selection,
-                                                     double total, bool allowPartialPayment, QObject *parent)
+                                                     double total, QObject *parent)
     : QObject(parent)
     , m_paymentLines(std::move(paymentLines))
     , m_selection(selection)
     , m_total(total)
-    , m_allowPartialPayment(allowPartialPayment)
 {
     // Another method chosen: its field shows what was already typed for it.
     connect(m_selection, &POSLoadedStateValues::selectedPaymentMethodChanged, this, [this] {

@@ -22,16 +22,16 @@ class POSAmountFieldsController : public QObject
     Q_PROPERTY(QString paidError READ paidError NOTIFY paidTextChanged)
 
 public:
-    // `selection` holds the index of the selected payment line; it must outlive this controller's use.
+    // `selection` holds the index of the selected payment line. Whether a short payment may pass is
+    // decided when the sale is created, so the block needs no partial-payment flag.
     POSAmountFieldsController(POSPaymentLinesPtr paymentLines, POSLoadedStateValues *selection, double total,
-                              bool allowPartialPayment, QObject *parent = nullptr);
+                              QObject *parent = nullptr);
 
     [[nodiscard]] bool isShown() const;
     [[nodiscard]] const QString &paidText() const { return m_paidText; }
     [[nodiscard]] const QString &remainingText() const { return m_remainingText; }
     // "invalid_amount" once the field was edited and its text is not an amount above 0.
     [[nodiscard]] QString paidError() const;
-    [[nodiscard]] bool allowPartialPayment() const { return m_allowPartialPayment; }
 
     void setPaidText(const QString &text);
     // The check of the paid amount, whether edited or not: an error text or empty.
@@ -48,7 +48,6 @@ private:
     POSPaymentLinesPtr m_paymentLines;
     QPointer<POSLoadedStateValues> m_selection;
     double m_total = 0;
-    bool m_allowPartialPayment = false;
     bool m_edited = false;
     QString m_paidText;
     QString m_remainingText = QStringLiteral("0.00");

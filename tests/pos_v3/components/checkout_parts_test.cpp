@@ -64,7 +64,7 @@ TEST(POSAmountFields, RemainingIsTheDistanceBetweenPaymentsAndTotal)
         const POSPaymentLinesPtr lines = cashAndCard();
         lines->setAmount(1, c.cardAmount);
         POSLoadedStateValues selection;
-        POSAmountFieldsController controller(lines, &selection, c.total, true);
+        POSAmountFieldsController controller(lines, &selection, c.total);
         controller.setPaidText(QString::fromLatin1(c.typed));
         EXPECT_EQ(controller.remainingText(), QString::fromLatin1(c.remaining)) << c.name;
         EXPECT_DOUBLE_EQ(lines->lines().at(0).amount, c.cashAmount) << c.name;
@@ -78,7 +78,7 @@ TEST(POSAmountFields, StartsFromTheSelectedLineAndFollowsTheSelection)
     lines->setAmount(1, 12.5);
     POSLoadedStateValues selection;
     selection.setSelectedPaymentMethod(1);
-    POSAmountFieldsController controller(lines, &selection, 100, true);
+    POSAmountFieldsController controller(lines, &selection, 100);
     EXPECT_EQ(controller.paidText(), QStringLiteral("12.50"));
     EXPECT_EQ(controller.remainingText(), QStringLiteral("87.50"));
     EXPECT_TRUE(controller.paidError().isEmpty()) << "not edited yet";
@@ -95,8 +95,8 @@ TEST(POSAmountFields, NoBlockForATotalOfZeroAndPaidAmountMustBeAboveZero)
 {
     useEnglish();
     POSLoadedStateValues selection;
-    EXPECT_FALSE(POSAmountFieldsController(cashAndCard(), &selection, 0, true).isShown());
-    EXPECT_TRUE(POSAmountFieldsController(cashAndCard(), &selection, -0.5, true).isShown());
+    EXPECT_FALSE(POSAmountFieldsController(cashAndCard(), &selection, 0).isShown());
+    EXPECT_TRUE(POSAmountFieldsController(cashAndCard(), &selection, -0.5).isShown());
     for (const char *text : {"", "0", ".", "1.2.3", "  "})
         EXPECT_FALSE(POSAmountFieldsController::validatePaid(QString::fromLatin1(text)).isEmpty()) << text;
     EXPECT_EQ(POSAmountFieldsController::validatePaid(QStringLiteral("0")), AppLocalizations::text(QStringLiteral("invalid_amount")));

@@ -75,7 +75,7 @@ protected:
         QList<LocalizedObject>{{QStringLiteral("Cash"), QStringLiteral("Cash")}, {QStringLiteral("Visa"), QStringLiteral("Visa")}});
     POSLoadedStateValues m_selection;
     POSPaymentMethodsModel m_methods{m_lines, &m_selection, QStringLiteral("SAR")};
-    POSAmountFieldsController m_amounts{m_lines, &m_selection, 200, true};
+    POSAmountFieldsController m_amounts{m_lines, &m_selection, 200};
     AppModel m_appModel{std::make_shared<InMemoryCredentialStore>()};
     FakePolicyPresenter m_presenter;
     AppDialogService m_dialogs{nullptr};

@@ -47,7 +47,7 @@ protected:
     POSCustomerTransaction m_sale;
     POSPaymentLinesPtr m_lines = std::make_shared<POSPaymentLines>(QList<LocalizedObject>{{QStringLiteral("Cash"), QStringLiteral("Cash")}});
     POSLoadedStateValues m_selection;
-    POSAmountFieldsController m_amounts{m_lines, &m_selection, 200, true};
+    POSAmountFieldsController m_amounts{m_lines, &m_selection, 200};
     AppModel m_appModel{std::make_shared<InMemoryCredentialStore>()};
     FakePolicyPresenter m_presenter;
     AppDialogService m_dialogs{nullptr};
