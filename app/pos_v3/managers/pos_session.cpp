@@ -4,15 +4,17 @@
 
 #include <stdexcept>
 
-QCoro::Task<Either<QString, POSSessionPtr>> POSSession::create(POSOpenShift openShift, POSDatabaseController dbController)
+QCoro::Task<POSSessionResult> POSSession::create(POSOpenShift openShift, POSDatabaseController dbController)
 {
     const auto repository = co_await dbController.getPOSProfileRepository();
-    auto lookup = repository->getProfileSettings(openShift.profile.id.value_or(QString()));
+    const QString profileId = openShift.profile.id.value_or(QString());
+    auto lookup = repository->getProfileSettings(profileId);
     auto settings = co_await std::move(lookup);
     if (!settings)
-        co_return Either<QString, POSSessionPtr>::left(
-            POSTexts::text(QStringLiteral("pos_profile_data_not_found_template"), QStringList{openShift.profile.id.value_or(QString())}));
-    co_return Either<QString, POSSessionPtr>::right(
+        co_return POSSessionResult::left(
+            {POSSessionFailure::Reason::profileDataMissing,
+             POSTexts::text(QStringLiteral("pos_profile_data_not_found_template"), QStringList{profileId}), profileId});
+    co_return POSSessionResult::right(
         std::make_shared<POSSession>(std::move(openShift), std::move(*settings), std::move(dbController)));
 }
 

@@ -18,6 +18,17 @@
 class POSSession;
 using POSSessionPtr = std::shared_ptr<POSSession>;
 
+// Why a session could not be opened, with the translated message to show.
+struct POSSessionFailure
+{
+    enum class Reason { noOpenShift, profileDataMissing };
+    Reason reason;
+    QString message;
+    // The shift's profile when its settings are missing.
+    QString profileId = {};
+};
+using POSSessionResult = Either<POSSessionFailure, POSSessionPtr>;
+
 // A point-of-sale session of one open shift: the shift, the profile's settings, the sale in
 // progress and the organisation's store, shared by every POS screen opened while it lasts.
 class POSSession : public QObject
@@ -28,9 +39,9 @@ class POSSession : public QObject
     Q_PROPERTY(POSCustomerTransaction *currentTransaction READ currentTransactionObject NOTIFY currentTransactionChanged)
 
 public:
-    // Fails with the translated "pos_profile_data_not_found_template" when the shift's profile has no stored settings.
-    [[nodiscard]] static QCoro::Task<Either<QString, POSSessionPtr>> create(POSOpenShift openShift,
-                                                                            POSDatabaseController dbController);
+    // Fails as profileDataMissing, with the translated "pos_profile_data_not_found_template", when
+    // the shift's profile has no stored settings.
+    [[nodiscard]] static QCoro::Task<POSSessionResult> create(POSOpenShift openShift, POSDatabaseController dbController);
 
     POSSession(POSOpenShift openShift, POSProfileData profileData, POSDatabaseController dbController);
 

@@ -27,9 +27,9 @@ QCoro::Task<bool> POSSessionManager::hasOpenShift()
     return withRepo<bool>([userId = m_userId](POSShiftRepository &repository) { return repository.hasOpenShift(userId); });
 }
 
-QCoro::Task<Either<QString, POSSessionPtr>> POSSessionManager::ensureSessionOpened()
+QCoro::Task<POSSessionResult> POSSessionManager::ensureSessionOpened()
 {
-    using Result = Either<QString, POSSessionPtr>;
+    using Result = POSSessionResult;
     if (m_session)
         co_return Result::right(m_session);
     const QPointer<POSSessionManager> self(this);
@@ -37,7 +37,7 @@ QCoro::Task<Either<QString, POSSessionPtr>> POSSessionManager::ensureSessionOpen
     const auto shift = co_await withRepo<std::optional<POSOpenShift>>(
         [userId = m_userId](POSShiftRepository &repository) { return repository.getOpenShift(userId); });
     if (!shift)
-        co_return Result::left(POSTexts::text(QStringLiteral("no_open_session")));
+        co_return Result::left({POSSessionFailure::Reason::noOpenShift, POSTexts::text(QStringLiteral("no_open_session"))});
     auto created = co_await POSSession::create(*shift, controller);
     if (created.isLeft() || !self)
         co_return created;

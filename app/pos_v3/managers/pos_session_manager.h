@@ -35,10 +35,10 @@ public:
     // Whether the user has an open shift in this organisation's store.
     QCoro::Task<bool> hasOpenShift();
 
-    // The cached session, else one opened for the user's open shift and cached. Fails with the
-    // translated "no_open_session" without a shift, or with the session's own failure; nothing is
-    // cached then. Two overlapping first calls share the session the first one cached.
-    QCoro::Task<Either<QString, POSSessionPtr>> ensureSessionOpened();
+    // The cached session, else one opened for the user's open shift and cached. Fails as noOpenShift
+    // with the translated "no_open_session" without a shift, or with the session's own failure;
+    // nothing is cached then. Two overlapping first calls share the session the first one cached.
+    QCoro::Task<POSSessionResult> ensureSessionOpened();
     // Drops the cached session once the shift is closed.
     void closeSession() { m_session.reset(); }
     [[nodiscard]] const POSSessionPtr &session() const { return m_session; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pos_v3/controllers/pos_transactions_controller.h"
 #include "pos_v3/managers/pos_session.h"
 #include "screen_services.h"
 
@@ -15,6 +16,15 @@ class POSSessionManager;
 // The route of a point-of-sale screen made for a session.
 using POSScreenBuilder = std::function<QString(const POSSessionPtr &)>;
 
+// How an open shift whose profile's settings are missing from the store gets them: only online,
+// and only when the cashier agrees.
+struct POSProfileDownload
+{
+    std::function<bool()> isOnline;
+    POSTransactionsController::Confirm confirm;
+    POSTransactionsController::DownloadDialog downloadDialog;
+};
+
 // The way from the home into the point-of-sale screens.
 namespace POSShiftNavigation {
 
@@ -22,10 +32,10 @@ namespace POSShiftNavigation {
 [[nodiscard]] QString openShiftRoute();
 
 // Opens the screen that `screenBuilder` names once the user has an open shift and a session: the
-// shift-opening screen first when there is none, stopping quietly when it is left without one. A
-// session that cannot be opened is shown in the error dialog. Nothing more opens once `context`,
-// the screen that asked, has gone.
+// shift-opening screen first when there is none, stopping quietly when it is left without one.
+// Missing profile settings are offered for download first; a session that still cannot be opened
+// is shown in the error dialog. Nothing more opens once `context`, the screen that asked, has gone.
 QCoro::Task<> navigateWithPosShift(QPointer<QObject> context, ScreenServices services, POSScreenBuilder screenBuilder,
-                                   QPointer<POSSessionManager> manager);
+                                   QPointer<POSSessionManager> manager, POSProfileDownload download = {});
 
 } // namespace POSShiftNavigation

@@ -17,13 +17,15 @@ TEST(POSSession, IsOpenedOncePerShiftAndAgainAfterItIsClosed)
 
     const auto none = await(manager.ensureSessionOpened());
     ASSERT_TRUE(none.isLeft());
-    EXPECT_EQ(none.error(), QStringLiteral("There is no open shift."));
+    EXPECT_EQ(none.error().reason, POSSessionFailure::Reason::noOpenShift);
+    EXPECT_EQ(none.error().message, QStringLiteral("There is no open shift."));
     EXPECT_EQ(manager.session(), nullptr);
 
     openShiftOf(manager);
     const auto missingProfile = await(manager.ensureSessionOpened());
     ASSERT_TRUE(missingProfile.isLeft());
-    EXPECT_TRUE(missingProfile.error().contains(kProfile)) << missingProfile.error().toStdString();
+    EXPECT_EQ(missingProfile.error().reason, POSSessionFailure::Reason::profileDataMissing);
+    EXPECT_TRUE(missingProfile.error().message.contains(kProfile)) << missingProfile.error().message.toStdString();
     EXPECT_EQ(manager.session(), nullptr);
 
     storeProfile(manager);
