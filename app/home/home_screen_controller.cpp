@@ -15,6 +15,7 @@
 #include "notification_comp/notification_event.h"
 #include "pos_v3/managers/pos_session_manager.h"
 #include "pos_v3/managers/pos_shift_navigation.h"
+#include "pos_v3/master_data/master_data_controller.h"
 #include "settings/app_settings_client.h"
 
 #include <QGuiApplication>
@@ -39,6 +40,18 @@ constexpr PosFeature kPosFeatures[] = {
     {"return_item", "Vendora_Returns", "assets/return_item_feature_icon.svg"},
     {"payment_entry", "Vendora_Payment_Entry", "assets/payment_entry_feature_icon.svg"},
 };
+
+QCoro::Task<bool> confirmInDialog(QString title, QString confirmText, QString cancelText)
+{
+    AppDialogService *dialogs = AppDialogService::current();
+    if (!dialogs)
+        co_return false;
+    const QVariantMap properties{{QStringLiteral("title"), title},
+                                 {QStringLiteral("confirmLabel"), confirmText},
+                                 {QStringLiteral("cancelLabel"), cancelText}};
+    const QVariant answer = co_await dialogs->showDialog(QUrl(QStringLiteral("qrc:/Vendora/controls/ConfirmPopup.qml")), properties);
+    co_return answer.toBool();
+}
 
 } // namespace
 
@@ -300,6 +313,11 @@ QCoro::Task<> HomeScreenController::runFeature(FeatureDescription feature)
 QCoro::Task<> HomeScreenController::navigateWithPosShift()
 {
     POSSessionManager *manager = m_services.posSessionManager ? m_services.posSessionManager() : nullptr;
+    POSProfileDownload download{
+        .isOnline = [offline = m_offline] { return offline && offline->isOnline(); },
+        .confirm = confirmInDialog,
+        .downloadDialog = &MasterDataController::showMasterDataLoader,
+    };
     return POSShiftNavigation::navigateWithPosShift(this, m_services, [](const POSSessionPtr &) { return kPosScreenStandIn; },
-                                                    manager);
+                                                    manager, std::move(download));
 }

@@ -5,6 +5,7 @@
 #include "controls/app_dialog_service.h"
 #include "controls/app_rounded_loading_button_controller.h"
 #include "pos_v3/database/pos_database_open_failure_dialog.h"
+#include "support/await.h"
 #include "support/log_capture.h"
 
 #include "support/screenshots.h"
@@ -187,6 +188,27 @@ TEST_P(ControlGalleryScreenshot, AppPopupWithTwoButtons)
                                         {QStringLiteral("confirmLabel"), AppLocalizations::text(QStringLiteral("ok"))},
                                         {QStringLiteral("cancelLabel"), AppLocalizations::text(QStringLiteral("see_less"))}});
     capture(window, QStringLiteral("app_popup"));
+}
+
+TEST_P(ControlGalleryScreenshot, ConfirmPopupAnswersWithItsButtons)
+{
+    QQuickWindow *window = show(gallery::kEmpty);
+    auto answer = m_service.showDialog(QUrl(QStringLiteral("qrc:/Vendora/controls/ConfirmPopup.qml")),
+                                       {{QStringLiteral("title"), AppLocalizations::text(QStringLiteral("pos_profile_missing_download"))},
+                                        {QStringLiteral("confirmLabel"), AppLocalizations::text(QStringLiteral("download"))},
+                                        {QStringLiteral("cancelLabel"), AppLocalizations::text(QStringLiteral("cancel"))}});
+    capture(window, QStringLiteral("confirm_popup"));
+    QList<QQuickItem *> open{window->contentItem()};
+    QQuickItem *popup = nullptr;
+    while (!open.isEmpty() && !popup) {
+        QQuickItem *item = open.takeFirst();
+        if (item->metaObject()->indexOfSignal("confirmed()") >= 0)
+            popup = item;
+        open << item->childItems();
+    }
+    ASSERT_NE(popup, nullptr);
+    QMetaObject::invokeMethod(popup, "confirmed");
+    EXPECT_TRUE(await(std::move(answer)).toBool());
 }
 
 TEST_P(ControlGalleryScreenshot, FeatureNotSupportedPopup)
