@@ -16,7 +16,14 @@ Item {
     implicitHeight: root.model.count === 0 ? 0 : card.implicitHeight + 20
     visible: root.model.count > 0
 
-    function share(n) { return n / 23 * (card.width - 20) }
+    readonly property real tableWidth: card.width - 20
+    readonly property real nameWidth: root.landscape ? root.share(3) : 100
+    readonly property real discountWidth: root.landscape ? root.share(3) : 60
+    readonly property real quantityWidth: root.landscape ? root.share(3) : 60
+    readonly property real priceWidth: root.landscape ? root.share(3) : 80
+
+    // The landscape table's columns are shares of its width.
+    function share(n) { return n / (root.model.showDiscount ? 23 : 20) * root.tableWidth }
 
     Rectangle {
         id: card
@@ -34,17 +41,16 @@ Item {
             anchors.margins: 10
             spacing: 0
 
-            RowLayout {
-                spacing: 0
+            Row {
                 Layout.fillWidth: true
-                CartTableTitleWidget { caption: "item_name"; Layout.preferredWidth: root.landscape ? root.share(3) : 100 }
-                CartTableTitleWidget { caption: "disc"; visible: root.model.showDiscount; Layout.preferredWidth: root.landscape ? root.share(3) : 60 }
-                CartTableTitleWidget { caption: "qty"; Layout.preferredWidth: root.landscape ? root.share(3) : 60 }
-                CartTableTitleWidget { caption: "uom"; visible: root.landscape; Layout.preferredWidth: root.share(3) }
-                CartTableTitleWidget { caption: "expiry_date"; visible: root.landscape; Layout.preferredWidth: root.share(3) }
-                CartTableTitleWidget { caption: "unit_price"; Layout.preferredWidth: root.landscape ? root.share(3) : 80 }
-                CartTableTitleWidget { caption: "total_line"; visible: root.landscape; Layout.preferredWidth: root.share(3) }
-                Item { Layout.fillWidth: true }
+                height: 32
+                CartTableTitleWidget { caption: "item_name"; width: root.nameWidth; height: parent.height }
+                CartTableTitleWidget { caption: "disc"; visible: root.model.showDiscount; width: root.discountWidth; height: parent.height }
+                CartTableTitleWidget { caption: "qty"; width: root.quantityWidth; height: parent.height }
+                CartTableTitleWidget { caption: "uom"; visible: root.landscape; width: root.share(3); height: parent.height }
+                CartTableTitleWidget { caption: "expiry_date"; visible: root.landscape; width: root.share(3); height: parent.height }
+                CartTableTitleWidget { caption: "unit_price"; width: root.priceWidth; height: parent.height }
+                CartTableTitleWidget { caption: "total_line"; visible: root.landscape; width: root.share(3); height: parent.height }
             }
 
             ListView {
@@ -59,6 +65,7 @@ Item {
                 model: root.model
                 currentIndex: 0
                 highlightMoveDuration: 0
+                highlightResizeDuration: 0
                 highlight: Rectangle { color: AppTheme.pressedOverlay }
                 Keys.onReturnPressed: root.model.tap(list.currentIndex)
                 Keys.onEnterPressed: root.model.tap(list.currentIndex)
@@ -95,39 +102,41 @@ Item {
                         height: 1; color: AppTheme.scaffoldBackground
                     }
 
-                    RowLayout {
+                    Row {
                         anchors.fill: parent
-                        spacing: 0
-                        CartLineWidget { title: row.title; subtitles: row.addonTitles; maxLines: 3; Layout.preferredWidth: root.landscape ? root.share(3) : 100 }
-                        CartLineWidget { title: row.discountText; subtitles: row.addonTitles; visible: root.model.showDiscount; Layout.preferredWidth: root.landscape ? root.share(3) : 60 }
+                        CartLineWidget { title: row.title; subtitles: row.addonTitles; maxLines: 3; width: root.nameWidth; anchors.verticalCenter: parent.verticalCenter }
+                        CartLineWidget { title: row.discountText; subtitles: row.addonTitles; visible: root.model.showDiscount; width: root.discountWidth; anchors.verticalCenter: parent.verticalCenter }
                         RowLayout {
-                            Layout.preferredWidth: root.landscape ? root.share(3) : 60
+                            width: root.quantityWidth
+                            anchors.verticalCenter: parent.verticalCenter
                             spacing: 2
                             QuantityStepButton {
                                 visible: root.landscape && root.model.hasController
-                                icon: "minus_circle"
+                                iconName: "minus_circle"
                                 active: !row.serialTracked
                                 onClicked: root.model.decrease(row.index)
                             }
                             CartLineWidget { title: row.quantityText; subtitles: root.landscape ? [] : row.addonQuantityTexts; Layout.fillWidth: true }
                             QuantityStepButton {
                                 visible: root.landscape && root.model.hasController
-                                icon: "plus_circle"
+                                iconName: "plus_circle"
                                 active: !row.serialTracked
                                 onClicked: root.model.increase(row.index)
                             }
                         }
-                        CartLineWidget { title: row.uom; subtitles: row.addonUnits; visible: root.landscape; Layout.preferredWidth: root.share(3) }
-                        CartLineWidget { title: row.expiryDate; visible: root.landscape; Layout.preferredWidth: root.share(3) }
+                        CartLineWidget { title: row.uom; subtitles: row.addonUnits; visible: root.landscape; width: root.share(3); anchors.verticalCenter: parent.verticalCenter }
+                        CartLineWidget { title: row.expiryDate; visible: root.landscape; width: root.share(3); anchors.verticalCenter: parent.verticalCenter }
                         CartLineWidget {
                             title: root.landscape ? row.unitPriceText : row.rateText
                             subtitles: root.landscape ? row.addonUnitPriceTexts : row.addonRateTexts
-                            Layout.preferredWidth: root.landscape ? root.share(3) : 80
+                            width: root.priceWidth
+                            anchors.verticalCenter: parent.verticalCenter
                         }
-                        CartLineWidget { title: row.lineTotalText; subtitles: row.addonRateTexts; visible: root.landscape; Layout.preferredWidth: root.share(3) }
+                        CartLineWidget { title: row.lineTotalText; subtitles: row.addonRateTexts; visible: root.landscape; width: root.share(3); anchors.verticalCenter: parent.verticalCenter }
                         Item {
-                            Layout.fillWidth: true
-                            Layout.fillHeight: true
+                            width: root.landscape ? root.share(2) : root.tableWidth - root.nameWidth - root.quantityWidth - root.priceWidth
+                                   - (root.model.showDiscount ? root.discountWidth : 0)
+                            height: parent.height
                             AbstractButton {
                                 objectName: "deleteLine"
                                 anchors.centerIn: parent

@@ -26,7 +26,7 @@ ColumnLayout {
         spacing: 4
         QuantityStepButton {
             objectName: "quantityMinus"
-            icon: "minus_circle"
+            iconName: "minus_circle"
             active: root.isEnabled
             onClicked: root.edited(QuantityText.minus(input.text))
         }
@@ -45,7 +45,7 @@ ColumnLayout {
         }
         QuantityStepButton {
             objectName: "quantityPlus"
-            icon: "plus_circle"
+            iconName: "plus_circle"
             active: root.isEnabled
             onClicked: root.edited(QuantityText.plus(input.text, root.maxValue))
         }

@@ -84,6 +84,29 @@ QStringList CartLineDetailsController::addonTitles() const
     return titles;
 }
 
+void CartLineDetailsController::editQuantity(const QString &text)
+{
+    m_quantityText = text;
+    emit textsChanged();
+    setHasChanges(true);
+}
+
+void CartLineDetailsController::editAddonQuantity(int index, const QString &text)
+{
+    if (index < 0 || index >= m_addonQuantityTexts.size())
+        return;
+    m_addonQuantityTexts[index] = text;
+    emit textsChanged();
+    setHasChanges(true);
+}
+
+void CartLineDetailsController::editRate(const QString &text)
+{
+    m_rateText = text;
+    onRateChanged();
+    emit textsChanged();
+}
+
 void CartLineDetailsController::save()
 {
     onSave();

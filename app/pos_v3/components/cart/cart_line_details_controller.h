@@ -103,6 +103,11 @@ public:
     QCoro::Task<> fetchBatch();
     QCoro::Task<QStringList> getExpiryDates();
 
+    // Typed or stepped texts; each marks the editor changed.
+    Q_INVOKABLE void editQuantity(const QString &text);
+    Q_INVOKABLE void editAddonQuantity(int index, const QString &text);
+    Q_INVOKABLE void editRate(const QString &text);
+
     Q_INVOKABLE void save();
     Q_INVOKABLE void chooseUnit(const QString &unit, double factor);
     Q_INVOKABLE void chooseBatch(const QString &batch);
