@@ -10,6 +10,8 @@ FocusScope {
     required property CartLineDetailsController controller
     property string warehouse
     property bool allowRateEdit: false
+    // The returnable quantity of the line, for any type but sales.
+    property real maxReturnLineQty: 0
     readonly property real fieldWidth: 220
 
     Keys.onEscapePressed: root.controller.cancel()
@@ -71,6 +73,8 @@ FocusScope {
                     id: quantity
                     Layout.preferredWidth: root.fieldWidth
                     Layout.fillWidth: false
+                    isReturn: !root.controller.isSales
+                    maxValue: root.controller.isSales ? 0 : root.maxReturnLineQty
                     title: qsTr("qty")
                     text: root.controller.quantityText
                     isEnabled: !root.controller.isSerialTracked

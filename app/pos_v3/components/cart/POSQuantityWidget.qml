@@ -11,6 +11,8 @@ ColumnLayout {
     property bool isEnabled: true
     // 0: no upper limit for the plus button.
     property real maxValue: 0
+    // A returned quantity keeps both buttons between 0 and maxValue.
+    property bool isReturn: false
     property alias field: input
     signal edited(string text)
 
@@ -28,7 +30,7 @@ ColumnLayout {
             objectName: "quantityMinus"
             iconName: "minus_circle"
             active: root.isEnabled
-            onClicked: root.edited(QuantityText.minus(input.text))
+            onClicked: root.edited(root.isReturn ? QuantityText.returnMinus(input.text, root.maxValue) : QuantityText.minus(input.text))
         }
         TextField {
             id: input
@@ -47,7 +49,7 @@ ColumnLayout {
             objectName: "quantityPlus"
             iconName: "plus_circle"
             active: root.isEnabled
-            onClicked: root.edited(QuantityText.plus(input.text, root.maxValue))
+            onClicked: root.edited(root.isReturn ? QuantityText.returnPlus(input.text, root.maxValue) : QuantityText.plus(input.text, root.maxValue))
         }
     }
     Rectangle { Layout.fillWidth: true; height: 1; color: AppTheme.dragHandle }

@@ -6,18 +6,11 @@
 #include "pos_v3/controllers/pos_texts.h"
 #include "pos_v3/models/as_fixed_str.h"
 #include "pos_v3/models/pos_transaction_type.h"
+#include "quantity_text.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
-
-std::optional<double> number(const QString &text)
-{
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
-}
 
 QString whole(double value)
 {
@@ -122,12 +115,12 @@ QCoro::Task<bool> CartLineDetailsController::onSave()
     }
     const QPointer<CartLineDetailsController> self(this);
     m_saving = true;
-    const std::optional<double> quantity = number(m_quantityText);
-    const std::optional<double> rate = number(m_rateText);
+    const std::optional<double> quantity = QuantityText::read(m_quantityText);
+    const std::optional<double> rate = QuantityText::read(m_rateText);
     const double discount = m_discountValue;
     QList<std::optional<double>> addonQuantities;
     for (const QString &text : std::as_const(m_addonQuantityTexts))
-        addonQuantities << number(text);
+        addonQuantities << QuantityText::read(text);
     auto checks = passesChecks(quantity, addonQuantities, discount);
     const bool passed = co_await std::move(checks);
     if (!self)
@@ -246,7 +239,7 @@ bool CartLineDetailsController::hasExceededMaxDiscount(double discountPerUnit) c
 void CartLineDetailsController::onRateChanged()
 {
     setHasChanges(true);
-    std::optional<double> rate = number(m_rateText);
+    std::optional<double> rate = QuantityText::read(m_rateText);
     if (!rate) {
         m_rateText = QStringLiteral("0.00");
         rate = 0;
@@ -266,7 +259,7 @@ void CartLineDetailsController::onRateChanged()
 void CartLineDetailsController::onDiscountChanged()
 {
     setHasChanges(true);
-    if (const auto discount = number(m_discountValueText)) {
+    if (const auto discount = QuantityText::read(m_discountValueText)) {
         m_rateText = asFixed(m_unitRate - *discount);
         emit textsChanged();
     }
@@ -275,7 +268,7 @@ void CartLineDetailsController::onDiscountChanged()
 bool CartLineDetailsController::onDiscountAmountTyped()
 {
     bool selectAll = false;
-    const std::optional<double> amount = number(m_discountValueText);
+    const std::optional<double> amount = QuantityText::read(m_discountValueText);
     if (!amount) {
         m_discountValue = 0;
         m_discountValueText = m_discountPercentText = QStringLiteral("0.00");
@@ -300,7 +293,7 @@ bool CartLineDetailsController::onDiscountAmountTyped()
 bool CartLineDetailsController::onDiscountPercentTyped()
 {
     bool selectAll = false;
-    std::optional<double> percent = number(m_discountPercentText);
+    std::optional<double> percent = QuantityText::read(m_discountPercentText);
     if (!percent) {
         m_discountValue = 0;
         m_discountValueText = m_discountPercentText = QStringLiteral("0.00");
@@ -345,7 +338,7 @@ QCoro::Task<> CartLineDetailsController::updateRateController(double factor)
         m_unitRate = m_line->priceListRate * factor;
     }
     emit valuesChanged();
-    const std::optional<double> percent = number(m_discountPercentText);
+    const std::optional<double> percent = QuantityText::read(m_discountPercentText);
     if (!percent)
         co_return;
     double discount = 0;
@@ -357,12 +350,17 @@ QCoro::Task<> CartLineDetailsController::updateRateController(double factor)
     emit textsChanged();
 }
 
+QCoro::Task<std::vector<POSBatch>> CartLineDetailsController::itemBatches()
+{
+    if (!m_setup.cartController)
+        co_return {};
+    co_return co_await m_setup.cartController->getBatchListByItemCode(itemCode(), QString());
+}
+
 QCoro::Task<> CartLineDetailsController::setBatchController()
 {
     const QPointer<CartLineDetailsController> self(this);
-    if (!m_setup.cartController)
-        co_return;
-    const std::vector<POSBatch> batches = co_await m_setup.cartController->getBatchListByItemCode(m_line->id.value_or(QString()), QString());
+    const std::vector<POSBatch> batches = co_await itemBatches();
     if (!self)
         co_return;
     const auto match = std::find_if(batches.cbegin(), batches.cend(), [this](const POSBatch &batch) {
@@ -377,9 +375,7 @@ QCoro::Task<> CartLineDetailsController::setBatchController()
 QCoro::Task<> CartLineDetailsController::initializeExpiryDateController()
 {
     const QPointer<CartLineDetailsController> self(this);
-    if (!m_setup.cartController)
-        co_return;
-    const std::vector<POSBatch> batches = co_await m_setup.cartController->getBatchListByItemCode(m_line->id.value_or(QString()), QString());
+    const std::vector<POSBatch> batches = co_await itemBatches();
     if (!self)
         co_return;
     const auto chosen = std::find_if(batches.cbegin(), batches.cend(), [this](const POSBatch &batch) { return batch.batchId == m_batchText; });

@@ -127,6 +127,7 @@ private:
     QCoro::Task<bool> passesChecks(std::optional<double> quantity, const QList<std::optional<double>> &addonQuantities,
                                    double discount);
     QCoro::Task<bool> passesBatchAndSerial(CartLinePtr probe);
+    QCoro::Task<std::vector<POSBatch>> itemBatches();
     void writeLine(std::optional<double> quantity, std::optional<double> rate, const QList<std::optional<double>> &addonQuantities,
                    double discount);
     [[nodiscard]] double unitListRate() const { return m_line->priceListRate * m_unitFactor; }

@@ -1,5 +1,6 @@
 #include "pos_v3/components/cart/cart_line_details_controller.h"
 #include "pos_v3/components/cart/cart_table_model.h"
+#include "pos_v3/components/cart/quantity_text.h"
 
 #include "app_model.h"
 #include "in_memory_credential_store.h"
@@ -288,4 +289,31 @@ TEST_F(CartLineDetailsControllerTest, ATapOfflineUnderForcedOnlineOpensNothing)
     QSignalSpy opened(&unguarded, &CartTableModel::lineTapped);
     unguarded.tap(0);
     EXPECT_EQ(opened.count(), 1);
+}
+
+TEST(QuantityTextTest, ButtonsWriteTheShortestFormWithinTheirLimits)
+{
+    struct Case
+    {
+        const char *name;
+        QString written;
+        QString expected;
+    };
+    const QList<Case> cases{
+        {"minus on 0", QuantityText::minus(QStringLiteral("0")), QStringLiteral("0.0")},
+        {"minus on 0.5", QuantityText::minus(QStringLiteral("0.5")), QStringLiteral("0.0")},
+        {"minus on empty", QuantityText::minus(QString()), QStringLiteral("0.0")},
+        {"plus on empty", QuantityText::plus(QString()), QStringLiteral("1.0")},
+        {"plus on 2.5 up to 3", QuantityText::plus(QStringLiteral("2.5"), 3), QStringLiteral("3.0")},
+        {"plus on 12.5", QuantityText::plus(QStringLiteral("12.5")), QStringLiteral("13.5")},
+        {"plus on 1.2.3", QuantityText::plus(QStringLiteral("1.2.3")), QStringLiteral("1.0")},
+        {"return plus on 3 up to 3", QuantityText::returnPlus(QStringLiteral("3"), 3), QStringLiteral("3.0")},
+        {"return minus on 1", QuantityText::returnMinus(QStringLiteral("1"), 5), QStringLiteral("1.0")},
+        {"return minus on 0.5", QuantityText::returnMinus(QStringLiteral("0.5"), 5), QStringLiteral("0.5")},
+        {"return minus on empty", QuantityText::returnMinus(QString(), 5), QStringLiteral("1.0")},
+        {"return plus on empty up to 0.5", QuantityText::returnPlus(QString(), 0.5), QStringLiteral("0.5")},
+        {"return plus on 150", QuantityText::returnPlus(QStringLiteral("150"), 200), QStringLiteral("151.0")},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.written, c.expected) << c.name;
 }
