@@ -26,10 +26,14 @@ bool containsIgnoreCase(const QString &text, const QString &other)
 
 QString withValue(const QString &text, const QString &value)
 {
+    // The value is set apart (first-strong isolate), so a Latin name at the start of an Arabic
+    // sentence does not turn the whole paragraph left to right.
+    static const QString isolateStart(QChar(0x2068));
+    static const QString isolateEnd(QChar(0x2069));
     QString filled = text;
     const qsizetype placeHolder = filled.indexOf(QLatin1String("%s"));
     if (placeHolder >= 0)
-        filled.replace(placeHolder, 2, value);
+        filled.replace(placeHolder, 2, isolateStart + value + isolateEnd);
     return filled;
 }
 

@@ -162,7 +162,10 @@ QCoro::Task<int> run(const QString &folder, int itemCount, int customerCount, QT
     for (int number = 0; number < customerCount; ++number)
         customers << customer(number);
 
-    FakeService service;
+    const QString functionsKey = QStringLiteral("bench-key");
+    const QString token = QStringLiteral("bench-token");
+    FakeService service(functionsKey);
+    service.acceptToken(token);
     const Pages itemPages = paged("items", "items", items);
     const Pages pricePages = paged("itemPrices", "prices", itemPrices);
     const Pages customerPages = paged("customers", "customers", customers);
@@ -170,11 +173,11 @@ QCoro::Task<int> run(const QString &folder, int itemCount, int customerCount, QT
     serve(service, QStringLiteral("/api/pos/masterdata/item-prices"), pricePages);
     serve(service, QStringLiteral("/api/pos/masterdata/customers"), customerPages);
     service.start(0);
-    ServiceConfiguration::useEnvironment({ApiEnvironment::Kind::Local, service.baseUrl(), QStringLiteral("bench-key")});
+    ServiceConfiguration::useEnvironment({ApiEnvironment::Kind::Local, service.baseUrl(), functionsKey});
 
     AppModel model(std::make_shared<InMemoryCredentialStore>());
     AppModel::LoginDetails details;
-    details.token = QStringLiteral("bench-token");
+    details.token = token;
     co_await model.logIn(details);
     const POSClient client(makeLogger(QStringLiteral("DownloadBench")), model);
     POSCacheClient cache(POSDatabaseController(QStringLiteral("download"), folder));

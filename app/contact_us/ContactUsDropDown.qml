@@ -61,6 +61,7 @@ FocusScope {
         padding: 0
         modal: true
         focus: true
+        onAboutToShow: options.currentIndex = root.chosen
         contentItem: ListView {
             id: options
             implicitHeight: contentHeight
@@ -72,9 +73,11 @@ FocusScope {
                 id: option
                 required property string modelData
                 required property int index
+                objectName: "requestTypeOption:" + option.index
                 width: ListView.view.width
                 text: option.modelData
-                highlighted: option.index === root.chosen
+                // The arrow keys move the current option: it is the one marked.
+                highlighted: option.ListView.isCurrentItem
                 font.family: AppTheme.fontFamily
                 onClicked: {
                     root.picked(option.index)

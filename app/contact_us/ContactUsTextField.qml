@@ -33,6 +33,9 @@ ColumnLayout {
         KeyNavigation.priority: KeyNavigation.BeforeItem
         Keys.onTabPressed: (event) => { nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason); event.accepted = true }
         Keys.onBacktabPressed: (event) => { nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason); event.accepted = true }
+        // A one-line field moves on with Enter, as its "next" action says.
+        Keys.onReturnPressed: (event) => { event.accepted = root.lines === 1; if (event.accepted) nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason) }
+        Keys.onEnterPressed: (event) => { event.accepted = root.lines === 1; if (event.accepted) nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason) }
     }
     Rectangle {
         Layout.fillWidth: true

@@ -21,46 +21,50 @@ Item {
         onTriggered: root.controller.tap()
     }
 
-    Rectangle {
+    // A button, so the keyboard reaches it and Enter or Space sends.
+    AbstractButton {
         id: pill
         visible: root.controller.enabled
         anchors.centerIn: parent
         height: parent.height
         width: root.busy ? height : parent.width
-        radius: height / 2
-        color: root.controller.state === AppRoundedLoadingButtonController.Success ? AppTheme.success
-             : root.controller.state === AppRoundedLoadingButtonController.Error ? AppTheme.errorRed
-             : root.color
+        focusPolicy: Qt.StrongFocus
         Behavior on width { NumberAnimation { duration: AppTheme.shapeAnimation; easing.type: Easing.InOutCubic } }
-        Behavior on color { ColorAnimation { duration: AppTheme.shapeAnimation } }
+        onClicked: root.controller.tap()
 
-        Label {
-            anchors.centerIn: parent
-            visible: root.controller.labelShown
-            text: root.label
-            color: AppTheme.textOnPrimary
-            font.family: AppTheme.fontFamily
-            font.bold: true
-            font.capitalization: Font.AllUppercase
+        background: Rectangle {
+            radius: height / 2
+            color: root.controller.state === AppRoundedLoadingButtonController.Success ? AppTheme.success
+                 : root.controller.state === AppRoundedLoadingButtonController.Error ? AppTheme.errorRed
+                 : root.color
+            Behavior on color { ColorAnimation { duration: AppTheme.shapeAnimation } }
         }
-        CustomLoadingIndicator {
-            anchors.centerIn: parent
-            light: true
-            dotSize: 8
-            visible: root.controller.state === AppRoundedLoadingButtonController.Loading
-        }
-        AppIcon {
-            anchors.centerIn: parent
-            visible: root.controller.state === AppRoundedLoadingButtonController.Success
-                     || root.controller.state === AppRoundedLoadingButtonController.Error
-            source: root.controller.state === AppRoundedLoadingButtonController.Success
-                    ? "qrc:/Vendora/assets/icons/check.svg" : "qrc:/Vendora/assets/icons/close.svg"
-            color: AppTheme.textOnPrimary
-            opacity: visible ? 1 : 0
-            Behavior on opacity { NumberAnimation { duration: AppTheme.markAnimation } }
-        }
-        TapHandler {
-            onTapped: root.controller.tap()
+        contentItem: Item {
+            Label {
+                anchors.centerIn: parent
+                visible: root.controller.labelShown
+                text: root.label
+                color: AppTheme.textOnPrimary
+                font.family: AppTheme.fontFamily
+                font.bold: true
+                font.capitalization: Font.AllUppercase
+            }
+            CustomLoadingIndicator {
+                anchors.centerIn: parent
+                light: true
+                dotSize: 8
+                visible: root.controller.state === AppRoundedLoadingButtonController.Loading
+            }
+            AppIcon {
+                anchors.centerIn: parent
+                visible: root.controller.state === AppRoundedLoadingButtonController.Success
+                         || root.controller.state === AppRoundedLoadingButtonController.Error
+                source: root.controller.state === AppRoundedLoadingButtonController.Success
+                        ? "qrc:/Vendora/assets/icons/check.svg" : "qrc:/Vendora/assets/icons/close.svg"
+                color: AppTheme.textOnPrimary
+                opacity: visible ? 1 : 0
+                Behavior on opacity { NumberAnimation { duration: AppTheme.markAnimation } }
+            }
         }
     }
 }

@@ -13,8 +13,8 @@ Rectangle {
     radius: AppTheme.sheetRadius
     implicitWidth: 440
     implicitHeight: column.implicitHeight + 2 * AppTheme.spacing * 1.5
-    // Once the pop-up around it is open.
-    Component.onCompleted: Qt.callLater(mainButton.forceActiveFocus)
+    // Once the pop-up around it is open; marked, as the keyboard is how a till is worked.
+    Component.onCompleted: Qt.callLater(mainButton.forceActiveFocus, Qt.TabFocusReason)
 
     ColumnLayout {
         id: column

@@ -12,7 +12,7 @@ Rectangle {
     radius: AppTheme.sheetRadius
     implicitWidth: 400
     implicitHeight: column.implicitHeight + 2 * AppTheme.spacing * 1.5
-    Component.onCompleted: Qt.callLater(okButton.forceActiveFocus)
+    Component.onCompleted: Qt.callLater(okButton.forceActiveFocus, Qt.TabFocusReason)
 
     ColumnLayout {
         id: column

@@ -15,4 +15,16 @@ RadioButton {
     font.family: AppTheme.fontFamily
     font.pixelSize: AppTheme.fontBody
     onToggled: if (checked) root.chosen()
+
+    // Aligned to the start side, so a reason in the other script still stands beside its radio.
+    contentItem: Label {
+        leftPadding: root.indicator && !root.mirrored ? root.indicator.width + root.spacing : 0
+        rightPadding: root.indicator && root.mirrored ? root.indicator.width + root.spacing : 0
+        text: root.text
+        font: root.font
+        color: AppTheme.text
+        horizontalAlignment: Text.AlignLeft
+        verticalAlignment: Text.AlignVCenter
+        wrapMode: Text.WordWrap
+    }
 }

@@ -57,21 +57,27 @@ AppDirectionalScaffold {
             }
             AppCard {
                 Layout.fillWidth: true
-                // The version line reads left to right in every language.
-                Label {
+                // The version line reads left to right in every language. Outside production it opens
+                // the log list: on a double tap, or from the keyboard.
+                AbstractButton {
                     objectName: "versionLine"
                     width: list.width - 2 * AppTheme.spacing - 2 * AppTheme.smallSpacing
                     padding: AppTheme.smallSpacing
                     LayoutMirroring.enabled: false
-                    horizontalAlignment: Text.AlignLeft
-                    text: controller.versionLine
-                    color: AppTheme.text
-                    font.family: AppTheme.fontFamily
-                    font.bold: true
-                    font.pixelSize: AppTheme.fontBody
-                    TapHandler {
-                        enabled: controller.canOpenLogs
-                        onDoubleTapped: controller.startOpenLogger()
+                    LayoutMirroring.childrenInherit: true
+                    enabled: controller.canOpenLogs
+                    focusPolicy: Qt.StrongFocus
+                    onDoubleClicked: controller.startOpenLogger()
+                    Keys.onReturnPressed: controller.startOpenLogger()
+                    Keys.onEnterPressed: controller.startOpenLogger()
+                    Keys.onSpacePressed: controller.startOpenLogger()
+                    contentItem: Label {
+                        horizontalAlignment: Text.AlignLeft
+                        text: controller.versionLine
+                        color: AppTheme.text
+                        font.family: AppTheme.fontFamily
+                        font.bold: true
+                        font.pixelSize: AppTheme.fontBody
                     }
                 }
             }

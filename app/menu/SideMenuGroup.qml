@@ -40,6 +40,8 @@ Rectangle {
                     id: button
                     objectName: "menuItem:" + entry.modelData.route
                     Layout.fillWidth: true
+                    // List delegates take no focus by default; these rows are the menu's controls.
+                    focusPolicy: Qt.StrongFocus
                     padding: AppTheme.spacing
                     topPadding: 5 + AppTheme.smallSpacing
                     bottomPadding: 5 + AppTheme.smallSpacing

@@ -35,6 +35,7 @@ AppDirectionalScaffold {
                     objectName: "language:" + language.modelData
                     Layout.fillWidth: true
                     padding: 0
+                    focusPolicy: Qt.StrongFocus
                     focus: language.index === 0
                     onClicked: controller.chosenLanguage = language.modelData
                     Keys.onReturnPressed: controller.chosenLanguage = language.modelData

@@ -31,23 +31,33 @@ class ApiCallsTest : public FakeServiceTest
 TEST_F(ApiCallsTest, SendsTheHeaderSetOfTokenNoTokenAndEmptyToken)
 {
     service.onJson(QStringLiteral("GET"), QStringLiteral("/api/ping"), QJsonObject{});
+    service.onJson(QStringLiteral("GET"), QStringLiteral("/api/anonymous-ping"), QJsonObject{});
+    service.setAccess(QStringLiteral("GET"), QStringLiteral("/api/anonymous-ping"), FakeService::Access::Anonymous);
     struct Case
     {
         const char *name;
+        const char *path;
         std::optional<QString> token;
         QString authorization;
+        bool refused;
     };
     const Case cases[] = {
-        {"with a token", QStringLiteral("abc.def"), QStringLiteral("Bearer abc.def")},
-        {"without a token", std::nullopt, {}},
-        {"with an empty token", QString(), QStringLiteral("Bearer ")},
+        {"with a token", "/api/ping", kToken, QStringLiteral("Bearer ") + kToken, false},
+        {"without a token", "/api/anonymous-ping", std::nullopt, {}, false},
+        {"with an empty token", "/api/ping", QString(), QStringLiteral("Bearer "), true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         service.clearRequests();
-        await(ApiCalls::get(QStringLiteral("/api/ping"), c.token));
+        bool refused = false;
+        try {
+            await(ApiCalls::get(QString::fromLatin1(c.path), c.token));
+        } catch (const UnauthorizedException &) {
+            refused = true;
+        }
+        EXPECT_EQ(refused, c.refused);
 
-        const auto requests = service.requestsTo(QStringLiteral("GET"), QStringLiteral("/api/ping"));
+        const auto requests = service.requestsTo(QStringLiteral("GET"), QString::fromLatin1(c.path));
         ASSERT_EQ(requests.size(), 1u);
         const FakeService::Request &request = requests.front();
         EXPECT_EQ(request.header(QStringLiteral("Content-Type")), QStringLiteral("application/json"));
@@ -72,7 +82,7 @@ TEST_F(ApiCallsTest, AcceptLanguageFollowsTheCurrentLanguage)
     service.onJson(QStringLiteral("GET"), QStringLiteral("/api/ping"), QJsonObject{});
     const QString before = AppLocalizations::currentLanguageCode();
     AppLocalizations::instance().setCurrentLanguage(QStringLiteral("ar"));
-    await(ApiCalls::get(QStringLiteral("/api/ping")));
+    await(ApiCalls::get(QStringLiteral("/api/ping"), kToken));
     AppLocalizations::instance().setCurrentLanguage(before);
 
     EXPECT_EQ(service.requests().front().header(QStringLiteral("Accept-Language")), QStringLiteral("ar"));
@@ -85,10 +95,10 @@ TEST_F(ApiCallsTest, UnauthorizedIsThrownAfterTheOutputLineAndTiming)
     service.onJson(QStringLiteral("DELETE"), QStringLiteral("/api/me"), QJsonObject{}, 401);
     LogCapture capture;
 
-    EXPECT_THROW(await(ApiCalls::get(QStringLiteral("/api/me"), QStringLiteral("t"), QStringLiteral("Me"), kLogger)),
+    EXPECT_THROW(await(ApiCalls::get(QStringLiteral("/api/me"), kToken, QStringLiteral("Me"), kLogger)),
                  UnauthorizedException);
-    EXPECT_THROW(await(ApiCalls::post(QStringLiteral("/api/me"), QStringLiteral("Me"), std::nullopt, kLogger)), UnauthorizedException);
-    EXPECT_THROW(await(ApiCalls::del(QStringLiteral("/api/me"), QStringLiteral("Me"), kLogger)), UnauthorizedException);
+    EXPECT_THROW(await(ApiCalls::post(QStringLiteral("/api/me"), QStringLiteral("Me"), std::nullopt, kLogger, kToken)), UnauthorizedException);
+    EXPECT_THROW(await(ApiCalls::del(QStringLiteral("/api/me"), QStringLiteral("Me"), kLogger, kToken)), UnauthorizedException);
 
     EXPECT_EQ(linesContaining(capture, QStringLiteral("OUTPUT 401 : ")).size(), 3);
     EXPECT_TRUE(capture.contains(QStringLiteral("OUTPUT 401 : {\"errorMessage\":\"expired\"}")));
@@ -99,7 +109,7 @@ TEST_F(ApiCallsTest, OtherFailureStatusesGoBackToTheCaller)
 {
     for (const int status : {403, 500}) {
         service.onJson(QStringLiteral("GET"), QStringLiteral("/api/x"), QJsonObject{}, status);
-        EXPECT_EQ(await(ApiCalls::get(QStringLiteral("/api/x"))).statusCode, status);
+        EXPECT_EQ(await(ApiCalls::get(QStringLiteral("/api/x"), kToken)).statusCode, status);
     }
 }
 
@@ -108,7 +118,7 @@ TEST_F(ApiCallsTest, LogsRequestAndAnswerLinesInTheirForms)
     service.on(QStringLiteral("POST"), QStringLiteral("/api/items"), {200, "{\"data\":1}"});
     LogCapture capture;
     const auto response = await(ApiCalls::post(QStringLiteral("/api/items"), QStringLiteral("AddItem"),
-                                               QJsonObject{{QStringLiteral("a"), 1}}, kLogger, QStringLiteral("t")));
+                                               QJsonObject{{QStringLiteral("a"), 1}}, kLogger, kToken));
 
     EXPECT_EQ(response.statusCode, 200);
     const QStringList lines = capture.lines();
@@ -123,7 +133,7 @@ TEST_F(ApiCallsTest, PostWithoutBodySendsAndLogsNoBody)
 {
     service.onJson(QStringLiteral("POST"), QStringLiteral("/api/go"), QJsonObject{});
     LogCapture capture;
-    await(ApiCalls::post(QStringLiteral("/api/go"), QStringLiteral("Go"), std::nullopt, kLogger));
+    await(ApiCalls::post(QStringLiteral("/api/go"), QStringLiteral("Go"), std::nullopt, kLogger, kToken));
 
     EXPECT_TRUE(service.requests().front().body.isEmpty());
     EXPECT_FALSE(capture.contains(QStringLiteral("JSON INPUT: ")));
@@ -133,7 +143,7 @@ TEST_F(ApiCallsTest, GetWithoutLoggerOrAnalyticsNameLogsNothing)
 {
     service.onJson(QStringLiteral("GET"), QStringLiteral("/api/quiet"), QJsonObject{});
     LogCapture capture;
-    await(ApiCalls::get(QStringLiteral("/api/quiet"), QStringLiteral("t")));
+    await(ApiCalls::get(QStringLiteral("/api/quiet"), kToken));
     EXPECT_TRUE(capture.lines().isEmpty()) << capture.lines().join(QLatin1Char('\n')).toStdString();
 }
 
@@ -144,7 +154,7 @@ TEST_F(ApiCallsTest, LoggedBodiesAreCutAt1024Characters)
         const QByteArray body(length, 'x');
         service.on(QStringLiteral("GET"), QStringLiteral("/api/long"), {200, body, "text/plain"});
         LogCapture capture;
-        const auto response = await(ApiCalls::get(QStringLiteral("/api/long"), std::nullopt, std::nullopt, kLogger));
+        const auto response = await(ApiCalls::get(QStringLiteral("/api/long"), kToken, std::nullopt, kLogger));
 
         EXPECT_EQ(response.bodyBytes, body);
         const QString expected = QStringLiteral("OUTPUT 200 : ") + QString(std::min(length, 1024), QLatin1Char('x'))
@@ -163,19 +173,18 @@ TEST_F(ApiCallsTest, NoSecretReachesAnyLogLine)
                                                                   {QStringLiteral("totp"),
                                                                    QJsonObject{{QStringLiteral("key"), QStringLiteral("TOTPKEY789")},
                                                                                {QStringLiteral("interval"), 30}}}}}}}}};
-    service.onJson(QStringLiteral("POST"), QStringLiteral("/api/identity/login"), answer);
+    service.onJson(QStringLiteral("POST"), QStringLiteral("/api/session"), answer);
     LogCapture capture;
     const QJsonObject body{{QStringLiteral("UserId"), QStringLiteral("cashier")}, {QStringLiteral("Password"), QStringLiteral("hunter2")}};
-    const auto response = await(ApiCalls::post(QStringLiteral("/api/identity/login"), QStringLiteral("Login"), body, kLogger,
-                                               QStringLiteral("bearer-secret-123")));
+    const auto response = await(ApiCalls::post(QStringLiteral("/api/session"), QStringLiteral("Session"), body, kLogger, kToken));
 
     // The service still gets and gives the real values.
     EXPECT_EQ(service.requests().front().json().toObject().value(QStringLiteral("Password")).toString(), QStringLiteral("hunter2"));
     EXPECT_TRUE(response.body.contains(QStringLiteral("server-token-456")));
 
     const QString log = capture.lines().join(QLatin1Char('\n'));
-    for (const char *secret : {"hunter2", "bearer-secret-123", "server-token-456", "TOTPKEY789"})
-        EXPECT_FALSE(log.contains(QLatin1String(secret))) << secret;
+    for (const QString &secret : {QStringLiteral("hunter2"), kToken, QStringLiteral("server-token-456"), QStringLiteral("TOTPKEY789")})
+        EXPECT_FALSE(log.contains(secret)) << secret.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("JSON INPUT: {\"Password\":\"***\",\"UserId\":\"cashier\"}"))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("\"interval\":30"))) << log.toStdString();
 }
@@ -188,8 +197,8 @@ TEST_F(ApiCallsTest, DecodesBodiesInTheirCharsetAndUtf8WithoutOne)
     service.on(QStringLiteral("GET"), QStringLiteral("/api/latin1"),
                {200, QStringLiteral("{\"title\":\"café\"}").toLatin1(), "application/json; charset=ISO-8859-1"});
 
-    EXPECT_TRUE(await(ApiCalls::get(QStringLiteral("/api/utf8"))).body.contains(arabic));
-    EXPECT_TRUE(await(ApiCalls::get(QStringLiteral("/api/latin1"))).body.contains(QStringLiteral("café")));
+    EXPECT_TRUE(await(ApiCalls::get(QStringLiteral("/api/utf8"), kToken)).body.contains(arabic));
+    EXPECT_TRUE(await(ApiCalls::get(QStringLiteral("/api/latin1"), kToken)).body.contains(QStringLiteral("café")));
 }
 
 TEST_F(ApiCallsTest, TransportFailuresMapToTheirFailureClasses)
@@ -205,12 +214,12 @@ TEST_F(ApiCallsTest, TransportFailuresMapToTheirFailureClasses)
 
     const auto previous = HttpTransport::transferTimeout();
     HttpTransport::setTransferTimeout(150ms);
-    EXPECT_THROW(await(ApiCalls::get(QStringLiteral("/api/slow"))), TimeoutException);
+    EXPECT_THROW(await(ApiCalls::get(QStringLiteral("/api/slow"), kToken)), TimeoutException);
     HttpTransport::setTransferTimeout(previous);
 
-    EXPECT_THROW(await(ApiCalls::get(QStringLiteral("/api/dropped"))), ConnectionException);
+    EXPECT_THROW(await(ApiCalls::get(QStringLiteral("/api/dropped"), kToken)), ConnectionException);
 
     HttpTransport::closeIdleConnections();
     service.stop();
-    EXPECT_THROW(await(ApiCalls::get(QStringLiteral("/api/dropped"))), ConnectionException);
+    EXPECT_THROW(await(ApiCalls::get(QStringLiteral("/api/dropped"), kToken)), ConnectionException);
 }

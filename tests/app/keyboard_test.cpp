@@ -1,7 +1,13 @@
 #include "app_router.h"
 #include "controls/app_keyboard_navigation.h"
+#include "menu/side_menu_controller.h"
 #include "support/await.h"
 #include "support/root_session.h"
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStandardPaths>
 
 namespace {
 
@@ -53,6 +59,15 @@ protected:
     [[nodiscard]] AppKeyboardNavigation *keyboard() const
     {
         return m_engine->rootObjects().constFirst()->findChild<AppKeyboardNavigation *>();
+    }
+
+    // Signs the demo user in and opens a page above home.
+    bool signedInAt(const QString &route)
+    {
+        if (!showRoot() || !signIn() || !settlesAt(1))
+            return false;
+        AppRouter::instance().pushNamed(route);
+        return settlesAt(2);
     }
 };
 
@@ -130,4 +145,92 @@ TEST_F(KeyboardScreenshot, HomeIsWorkedFromTheKeyboardWithTheFocusAlwaysShown)
     await(std::move(dialog));
     press(Qt::Key_Escape);
     EXPECT_TRUE(settlesAt(1));
+}
+
+TEST_F(Keyboard, SideMenuAndLanguageScreenAreWorkedFromTheKeyboard)
+{
+    ASSERT_TRUE(signedInAt(QStringLiteral("/sideMenu")));
+    const QStringList menuStops = tabStops();
+    for (const char *item : {"menuItem:/about/info", "menuItem:/contactUs", "menuItem:/settings", "menuItem:/deleteAccount", "menuItem:/logout"})
+        EXPECT_TRUE(menuStops.contains(QString::fromLatin1(item))) << item << " not in " << menuStops.join(QLatin1Char(' ')).toStdString();
+
+    ASSERT_TRUE(tabTo(QStringLiteral("menuItem:/settings")));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(settlesAt(3));
+    const QString arabic = QStringLiteral("language:") + AppLocalizations::languages().constLast();
+    const QStringList languageStops = tabStops();
+    EXPECT_TRUE(languageStops.contains(arabic)) << languageStops.join(QLatin1Char(' ')).toStdString();
+    ASSERT_TRUE(tabTo(arabic));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(tabTo(QStringLiteral("confirmButton")));
+    press(Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([] { return AppLocalizations::isSelectedLanguageRTL(); }, 3000));
+}
+
+TEST_F(Keyboard, ContactFormIsFilledAndSentFromTheKeyboard)
+{
+    ASSERT_TRUE(signedInAt(QStringLiteral("/contactUs")));
+
+    ASSERT_TRUE(tabTo(QStringLiteral("requestType")));
+    press(Qt::Key_Return);
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    // The option the arrows reached is the one marked.
+    QQuickItem *marked = nullptr;
+    std::function<void(QQuickItem *)> visit = [&](QQuickItem *item) {
+        if (item->objectName().startsWith(QStringLiteral("requestTypeOption:")) && item->property("highlighted").toBool())
+            marked = item;
+        for (QQuickItem *child : item->childItems())
+            visit(child);
+    };
+    visit(m_window->contentItem());
+    ASSERT_TRUE(marked);
+    EXPECT_EQ(marked->objectName(), QStringLiteral("requestTypeOption:1"));
+    press(Qt::Key_Return);
+    // Once the list has faded out, the keyboard goes on from the drop-down.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focused() && focused()->objectName() == QStringLiteral("requestType"); }, 2000));
+
+    press(Qt::Key_Tab);
+    type(QStringLiteral("Printer"));
+    // Enter in the one-line title moves on instead of adding an invisible line.
+    press(Qt::Key_Return);
+    type(QStringLiteral("Jams"));
+    press(Qt::Key_Tab);
+    ASSERT_TRUE(focused()->parentItem());
+    EXPECT_EQ(focused()->parentItem()->objectName(), QStringLiteral("sendButton"));
+    EXPECT_TRUE(keyboard()->focusVisible());
+    press(Qt::Key_Return);
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !service.requestsTo(QStringLiteral("POST"), QStringLiteral("/api/crm/contactUs")).empty(); }, 3000));
+    const auto sent = service.requestsTo(QStringLiteral("POST"), QStringLiteral("/api/crm/contactUs"));
+    ASSERT_EQ(sent.size(), 1u);
+    const QJsonObject body = QJsonDocument::fromJson(sent.front().body).object();
+    EXPECT_EQ(body.value(QStringLiteral("type")).toString(), QStringLiteral("suggestion"));
+    EXPECT_EQ(body.value(QStringLiteral("title")).toString(), QStringLiteral("Printer"));
+    EXPECT_EQ(body.value(QStringLiteral("details")).toString(), QStringLiteral("Jams"));
+}
+
+TEST_F(Keyboard, DeletionDialogOpensWithItsMainButtonMarkedAndEscapeClosesIt)
+{
+    ASSERT_TRUE(signedInAt(QStringLiteral("/sideMenu")));
+    SideMenuController *menu = RootWindow::waitFor<SideMenuController>(*m_window);
+    ASSERT_TRUE(menu);
+    menu->activate(QStringLiteral("/deleteAccount"));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() && focused()->objectName() == QStringLiteral("continueButton"); }, 3000));
+    EXPECT_TRUE(keyboard()->focusVisible());
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 0; }, 2000));
+    EXPECT_EQ(depth(), 2);
+}
+
+TEST_F(Keyboard, TheLogListIsOpenedFromTheKeyboardOutsideProduction)
+{
+    ASSERT_TRUE(QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/logs")));
+    ASSERT_TRUE(signedInAt(QStringLiteral("/about/info")));
+
+    ASSERT_TRUE(tabTo(QStringLiteral("versionLine")));
+    EXPECT_TRUE(keyboard()->focusVisible());
+    press(Qt::Key_Return);
+    EXPECT_TRUE(settlesAt(3));
 }

@@ -31,9 +31,9 @@ TEST(ReachabilityChecker, ProbesOnlyTheServiceHostAndPort)
 
 TEST(ReachabilityChecker, AnyListeningTargetMeansConnected)
 {
-    FakeService service;
+    FakeService service{QStringLiteral("key")};
     const int port = service.start(0);
-    FakeService stopped;
+    FakeService stopped{QStringLiteral("key")};
     const int closedPort = stopped.start(0);
     stopped.stop();
 
@@ -46,7 +46,7 @@ TEST(ReachabilityChecker, AnyListeningTargetMeansConnected)
 
 TEST(ReachabilityChecker, ReportsOnlyChangesOfStatus)
 {
-    FakeService service;
+    FakeService service{QStringLiteral("key")};
     const int port = service.start(0);
     TcpReachabilityChecker checker({{QStringLiteral("127.0.0.1"), quint16(port)}}, 1h);
     QSignalSpy statuses(&checker, &ReachabilityChecker::statusChanged);

@@ -12,7 +12,7 @@ namespace {
 // Reads the features list the way a client would: a text where a number belongs is a fault of the contract.
 QCoro::Task<int> featureCount()
 {
-    const HttpResponse response = co_await ApiCalls::get(QStringLiteral("/api/identity/features"), QStringLiteral("eyJ.session"));
+    const HttpResponse response = co_await ApiCalls::get(QStringLiteral("/api/identity/features"), FakeServiceTest::kToken);
     const QJsonObject envelope = JsonFields::object(JsonFields::parse(response.bodyBytes), QStringLiteral("FeaturesResponse"));
     co_return JsonFields::optionalInt(envelope, QStringLiteral("count")).value_or(0);
 }
@@ -46,9 +46,8 @@ TEST_F(UnauthorizedHandlerServiceTest, AnswersOfTheServiceMeetThePolicy)
     EXPECT_EQ(presenter.errorDialogs.size(), 1u);
     EXPECT_TRUE(presenter.noInternetPopups.empty());
 
-    FakeService::Fault unauthorized;
-    unauthorized.status = 401;
-    service.fault(QStringLiteral("GET"), QStringLiteral("/api/identity/features"), unauthorized);
+    // The session ends on the service's side: a bare 401.
+    service.revokeToken(kToken);
     EXPECT_FALSE(await(handler.call(featureCount())));
     EXPECT_EQ(logOuts, 1);
     EXPECT_EQ(presenter.routes, QStringList{QStringLiteral("/logout")});

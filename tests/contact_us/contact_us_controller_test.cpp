@@ -80,7 +80,7 @@ TEST_F(ContactUsControllerTest, TheMessageGoesOnceInTheServicesKeyOrderAndTheScr
     const auto requests = service.requestsTo(QStringLiteral("POST"), kPath);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].body, QByteArray(R"({"email":"cashier@demo.example","type":"complaint","title":"Printer \"jams\"","details":"It stops after\ntwo receipts."})"));
-    EXPECT_EQ(requests[0].header(QStringLiteral("authorization")), QStringLiteral("Bearer tok"));
+    EXPECT_EQ(requests[0].header(QStringLiteral("authorization")), QStringLiteral("Bearer ") + kToken);
     EXPECT_EQ(requests[0].header(QStringLiteral("x-functions-key")), kFunctionsKey);
     EXPECT_EQ(presenter.toasts, QStringList{AppLocalizations::text(QStringLiteral("thank_you_for_message"))});
     EXPECT_EQ(closed, 1);

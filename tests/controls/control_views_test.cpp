@@ -375,3 +375,26 @@ TEST_F(ControlViews, FieldsValidateAndSubmittingMovesToTheNextField)
     EXPECT_FALSE(third->hasActiveFocus());
     EXPECT_TRUE(visibleTexts(item("third")).contains(QStringLiteral("kg")));
 }
+
+// A deletion reason in the other script than the screen's stands at the start side, beside its radio.
+TEST_F(ControlViews, ReasonTextStandsBesideItsRadioInEitherDirection)
+{
+    QQuickWindow *window = load(QStringLiteral(R"qml(
+    Column {
+        width: 500
+        RadioItemWidget { objectName: "leftToRight"; width: 500; reason: "لم أعد أعمل هنا" }
+        Column {
+            LayoutMirroring.enabled: true
+            LayoutMirroring.childrenInherit: true
+            RadioItemWidget { objectName: "rightToLeft"; width: 500; reason: "I no longer work here" }
+        }
+    }
+)qml"));
+    ASSERT_TRUE(window);
+    const auto alignment = [&](const char *name) {
+        const auto *label = item(name)->property("contentItem").value<QQuickItem *>();
+        return label->property("effectiveHorizontalAlignment").toInt();
+    };
+    EXPECT_EQ(alignment("leftToRight"), Qt::AlignLeft);
+    EXPECT_EQ(alignment("rightToLeft"), Qt::AlignRight);
+}

@@ -90,7 +90,7 @@ TEST_F(DeleteAccountControllerTest, WithoutReasonsContinueSendsTheRequestAtOnceA
     const auto requests = service.requestsTo(QStringLiteral("POST"), kRequest);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].json().toObject(), (QJsonObject{{QStringLiteral("reason"), QString()}}));
-    EXPECT_EQ(requests[0].header(QStringLiteral("authorization")), QStringLiteral("Bearer tok"));
+    EXPECT_EQ(requests[0].header(QStringLiteral("authorization")), QStringLiteral("Bearer ") + kToken);
     EXPECT_EQ(model->willDeleteAt(), QStringLiteral("2030-06-09 09:00:00"));
     ASSERT_EQ(dialogs->events.size(), 2);
     EXPECT_EQ(dialogs->events[0], QStringLiteral("close"));

@@ -44,8 +44,36 @@ QJsonObject successfulLogin()
             {QStringLiteral("validationErrors"), QJsonArray()}};
 }
 
+namespace {
+
+FakeService::Response providerAddress(const FakeService &service, const FakeService::Request &request)
+{
+    // "/api/identity/oauth/<provider>/request"
+    const QString provider = request.path.section(QLatin1Char('/'), 4, 4);
+    const QString redirect = request.query.section(QStringLiteral("redirect-to="), 1);
+    if (provider.isEmpty() || redirect.isEmpty())
+        return json(400, refusal(QStringLiteral("redirect-to is required")));
+    const QString address = service.baseUrl() + QStringLiteral("/oauth/") + provider.toLower()
+        + QStringLiteral("/authorize?redirect-to=") + redirect;
+    return json(200, {{QStringLiteral("data"), address},
+                      {QStringLiteral("errorMessage"), QJsonValue::Null},
+                      {QStringLiteral("validationErrors"), QJsonArray()}});
+}
+
+const QByteArray kProviderPage = "<!DOCTYPE html><html><body><p>The identity provider's sign-in is not played "
+                                 "here: go back to Vendora and sign in with the demo account.</p></body></html>";
+
+} // namespace
+
 void install(FakeService &service)
 {
+    service.acceptToken(token);
+    service.handle(QStringLiteral("GET"), QStringLiteral("/api/identity/oauth/*"), [&service](const FakeService::Request &request) {
+        return providerAddress(service, request);
+    });
+    service.setAccess(QStringLiteral("GET"), QStringLiteral("/oauth/*"), FakeService::Access::Open);
+    service.on(QStringLiteral("GET"), QStringLiteral("/oauth/*"), {200, kProviderPage, "text/html"});
+
     service.handle(QStringLiteral("POST"), QStringLiteral("/api/identity/login"), [](const FakeService::Request &request) {
         const QJsonObject body = request.json().toObject();
         if (!body.value(QStringLiteral("UserId")).isString() || !body.value(QStringLiteral("Password")).isString()

@@ -12,7 +12,9 @@ inline const QString password = QStringLiteral("Vendora-2026");
 inline const QString token = QStringLiteral("demo-session-token");
 
 // POST /api/identity/login: the demo account signs in; an unknown organisation or user is refused
-// with 422, a wrong password with 401, a malformed request with 400.
+// with 422, a wrong password with 401, a malformed request with 400. The service accepts the demo
+// token from then on. GET /api/identity/oauth/<provider>/request answers the provider's sign-in
+// address on this service's own port, where a browser finds a placeholder page.
 void install(FakeService &service);
 
 // The answer the service gives the demo account.

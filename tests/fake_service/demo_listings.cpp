@@ -30,16 +30,6 @@ FakeService::Response refusal(int status, const QString &message)
                           QJsonArray{QJsonObject{{QStringLiteral("code"), QStringLiteral("Invalid")}, {QStringLiteral("message"), message}}}}});
 }
 
-// The refusal the service gives a request without its credentials, or none when they are there.
-std::optional<FakeService::Response> credentialsRefusal(const FakeService::Request &request, const QString &token)
-{
-    if (request.header(QStringLiteral("x-functions-key")).isEmpty())
-        return json(401, {{QStringLiteral("errorMessage"), QStringLiteral("Missing functions key")}});
-    if (request.header(QStringLiteral("authorization")) != QStringLiteral("Bearer ") + token)
-        return json(401, {{QStringLiteral("errorMessage"), QStringLiteral("Unauthorized")}});
-    return std::nullopt;
-}
-
 QJsonObject lookup(const QString &id, const QString &title)
 {
     return {{QStringLiteral("id"), id}, {QStringLiteral("title"), title}};
@@ -217,28 +207,22 @@ QByteArray onePagePdf(const QString &title)
 
 void install(FakeService &service, const QString &token)
 {
-    const auto guarded = [token](FakeService::Handler handler) {
-        return [token, handler](const FakeService::Request &request) {
-            if (const auto refused = credentialsRefusal(request, token))
-                return *refused;
-            return handler(request);
-        };
-    };
+    service.acceptToken(token);
     const auto metaDataAnswer = [](const FakeService::Request &) { return success(metaData()); };
-    service.handle(QStringLiteral("GET"), QStringLiteral("/api/listing/customers/metadata"), guarded(metaDataAnswer));
-    service.handle(QStringLiteral("GET"), QStringLiteral("/api/listing/sales-invoices/metadata"), guarded(metaDataAnswer));
+    service.handle(QStringLiteral("GET"), QStringLiteral("/api/listing/customers/metadata"), metaDataAnswer);
+    service.handle(QStringLiteral("GET"), QStringLiteral("/api/listing/sales-invoices/metadata"), metaDataAnswer);
     service.handle(QStringLiteral("GET"), QStringLiteral("/api/listing/customers"),
-                   guarded([](const FakeService::Request &request) { return page(request, customers()); }));
-    service.handle(QStringLiteral("GET"), QStringLiteral("/api/listing/sales-invoices"), guarded([](const FakeService::Request &request) {
+                   [](const FakeService::Request &request) { return page(request, customers()); });
+    service.handle(QStringLiteral("GET"), QStringLiteral("/api/listing/sales-invoices"), [](const FakeService::Request &request) {
                        return page(request, invoices(QStringLiteral("http://") + request.header(QStringLiteral("host"))));
-                   }));
-    service.handle(QStringLiteral("GET"), documentsPath + QLatin1Char('*'), guarded([](const FakeService::Request &request) {
+                   });
+    service.handle(QStringLiteral("GET"), documentsPath + QLatin1Char('*'), [](const FakeService::Request &request) {
                        const QString number = request.path.mid(documentsPath.size()).chopped(4);
                        if (!request.path.endsWith(QLatin1String(".pdf")) || !number.startsWith(QLatin1String("INV-"))
                            || number.mid(4).toInt() < 1 || number.mid(4).toInt() > invoiceCount)
                            return refusal(404, QStringLiteral("Document not found"));
                        return FakeService::Response{200, onePagePdf(QStringLiteral("Invoice ") + number), "application/pdf"};
-                   }));
+                   });
 }
 
 } // namespace DemoListings

@@ -4,8 +4,8 @@
 #include "fake_service.h"
 
 // The server-described listings "customers" and "sales-invoices" (metadata, pages by offset and
-// count, search, the four filter kinds, sort) and the invoices' PDF documents. Every request must
-// carry the bearer token and a functions key, as the real service demands.
+// count, search, the four filter kinds, sort) and the invoices' PDF documents. The service accepts
+// the token from then on.
 namespace DemoListings {
 
 inline constexpr int customerCount = 65;

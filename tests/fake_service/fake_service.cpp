@@ -34,6 +34,38 @@ FakeService::Request toRequest(const httplib::Request &raw)
 
 const QByteArray kHtmlPage = "<!DOCTYPE html><html><body><h1>502 Bad Gateway</h1></body></html>";
 
+// The gateway refuses a missing key and the service a missing token without a word, as the real
+// ones do: a status and no body.
+FakeService::Response bare(int status)
+{
+    return {status, {}, {}};
+}
+
+FakeService::Response invalidRequest(const QString &message)
+{
+    const QJsonObject error{{QStringLiteral("code"), QStringLiteral("InvalidRequest")}, {QStringLiteral("message"), message}};
+    const QJsonObject envelope{{QStringLiteral("data"), QJsonValue::Null},
+                               {QStringLiteral("errorMessage"), message},
+                               {QStringLiteral("validationErrors"), QJsonArray{error}}};
+    return {400, QJsonDocument(envelope).toJson(QJsonDocument::Compact)};
+}
+
+QString bearerToken(const FakeService::Request &request)
+{
+    const QString authorization = request.header(QStringLiteral("Authorization"));
+    const QString scheme = QStringLiteral("Bearer");
+    if (!authorization.startsWith(scheme))
+        return {};
+    return authorization.mid(scheme.size()).trimmed();
+}
+
+void respond(const FakeService::Response &response, httplib::Response &reply)
+{
+    reply.status = response.status;
+    if (!response.body.isEmpty())
+        reply.set_content(response.body.toStdString(), response.contentType.toStdString());
+}
+
 } // namespace
 
 QString FakeService::Request::header(const QString &name) const
@@ -57,7 +89,12 @@ QJsonValue FakeService::Request::json() const
     return {};
 }
 
-FakeService::FakeService() : m_server(std::make_unique<httplib::Server>()) {}
+FakeService::FakeService(QString functionsKey)
+    : m_functionsKey(std::move(functionsKey)), m_server(std::make_unique<httplib::Server>())
+{
+    setAccess(QStringLiteral("POST"), QStringLiteral("/api/identity/login"), Access::Anonymous);
+    setAccess(QStringLiteral("GET"), QStringLiteral("/api/identity/oauth/*"), Access::Anonymous);
+}
 
 FakeService::~FakeService()
 {
@@ -124,6 +161,24 @@ void FakeService::clearFaults()
 {
     const std::lock_guard lock(m_mutex);
     m_faults.clear();
+}
+
+void FakeService::setAccess(const QString &method, const QString &path, Access access)
+{
+    const std::lock_guard lock(m_mutex);
+    m_access[routeKey(method, path)] = access;
+}
+
+void FakeService::acceptToken(const QString &token)
+{
+    const std::lock_guard lock(m_mutex);
+    m_tokens.insert(token);
+}
+
+void FakeService::revokeToken(const QString &token)
+{
+    const std::lock_guard lock(m_mutex);
+    m_tokens.erase(token);
 }
 
 bool FakeService::loadRoutes(const QString &fileName, QString *error)
@@ -196,10 +251,31 @@ const T *FakeService::match(const std::map<QString, T> &table, const QString &ke
     return best;
 }
 
+// Called with the mutex held.
+std::optional<FakeService::Response> FakeService::refusal(const Request &request, Access access) const
+{
+    if (access == Access::Open)
+        return std::nullopt;
+    if (request.header(QStringLiteral("x-functions-key")) != m_functionsKey)
+        return bare(401);
+    if (!request.body.isEmpty() && !request.header(QStringLiteral("Content-Type")).startsWith(QStringLiteral("application/json")))
+        return bare(415);
+    if (access == Access::Anonymous) {
+        if (request.header(QStringLiteral("x-client-name")) != QStringLiteral("Orbisk")
+            || request.header(QStringLiteral("x-client-version")).isEmpty())
+            return invalidRequest(QStringLiteral("The client's name and version are required"));
+        return std::nullopt;
+    }
+    if (!m_tokens.contains(bearerToken(request)))
+        return bare(401);
+    return std::nullopt;
+}
+
 void FakeService::serve(const Request &request, httplib::Response &reply)
 {
     Handler handler;
     std::optional<Fault> fault;
+    std::optional<Response> refused;
     {
         const std::lock_guard lock(m_mutex);
         m_requests.push_back(request);
@@ -208,6 +284,15 @@ void FakeService::serve(const Request &request, httplib::Response &reply)
             handler = *found;
         if (const Fault *found = match(m_faults, key))
             fault = *found;
+        const Access *access = match(m_access, key);
+        // Like the real service, an unknown address is not found whoever asks.
+        if (handler)
+            refused = refusal(request, access ? *access : Access::Token);
+    }
+
+    if (refused) {
+        respond(*refused, reply);
+        return;
     }
 
     if (fault && fault->delay.count() > 0)
@@ -219,14 +304,16 @@ void FakeService::serve(const Request &request, httplib::Response &reply)
         response.status = *fault->status;
     if (fault && fault->nonJsonBody)
         response = Response{response.status, kHtmlPage, "text/html"};
+    if (fault && fault->emptyBody)
+        response = bare(response.status);
 
-    reply.status = response.status;
     if ((fault && fault->dropConnection) || response.dropConnection) {
+        reply.status = response.status;
         // Promise a body, then give up writing it: the client sees the connection close early.
         reply.set_content_provider(
             1024, "application/json",
             [](size_t, size_t, httplib::DataSink &) { return false; });
         return;
     }
-    reply.set_content(response.body.toStdString(), response.contentType.toStdString());
+    respond(response, reply);
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -19,7 +20,8 @@ struct Response;
 }
 
 // Plays the vendor's REST service on loopback: canned answers per endpoint, every request
-// recorded, and faults that can be switched on per endpoint.
+// recorded, the service's own checks of key, token and client headers, and faults that can be
+// switched on per endpoint.
 class FakeService
 {
 public:
@@ -37,6 +39,14 @@ public:
         std::chrono::milliseconds delay{0};    // wait before answering
         bool dropConnection = false;           // close the connection mid-answer
         bool nonJsonBody = false;              // answer an HTML page
+        bool emptyBody = false;                // answer no body at all
+    };
+
+    // Who may call an endpoint. Every call but an open one carries the functions key.
+    enum class Access {
+        Token,     // a bearer token the service issued
+        Anonymous, // the sign-in requests: the client's name and version instead of a token
+        Open,      // pages of the identity provider, which a browser opens
     };
 
     struct Request
@@ -56,12 +66,12 @@ public:
 
     using Handler = std::function<Response(const Request &)>;
 
-    FakeService();
+    explicit FakeService(QString functionsKey);
     ~FakeService();
     FakeService(const FakeService &) = delete;
     FakeService &operator=(const FakeService &) = delete;
 
-    // Starts listening on 127.0.0.1; port 0 picks a free one. Answers the bound port.
+    // Starts listening on 127.0.0.1; port 0 picks a free one. Answers the bound port, or -1.
     int start(int port = 0);
     void stop();
     [[nodiscard]] int port() const { return m_port; }
@@ -73,6 +83,11 @@ public:
     void handle(const QString &method, const QString &path, Handler handler);
     void fault(const QString &method, const QString &path, Fault fault);
     void clearFaults();
+    // Endpoints need a token unless set otherwise; the sign-in requests are anonymous from the start.
+    void setAccess(const QString &method, const QString &path, Access access);
+
+    void acceptToken(const QString &token);
+    void revokeToken(const QString &token);
 
     // Loads canned answers from a JSON file: {"GET /path": {"status": 200, "body": ...}, ...}.
     bool loadRoutes(const QString &fileName, QString *error = nullptr);
@@ -85,11 +100,15 @@ private:
     template<typename T>
     static const T *match(const std::map<QString, T> &table, const QString &key);
 
+    [[nodiscard]] std::optional<Response> refusal(const Request &request, Access access) const;
     void serve(const Request &request, httplib::Response &reply);
 
+    const QString m_functionsKey;
     mutable std::mutex m_mutex;
     std::map<QString, Handler> m_routes;
     std::map<QString, Fault> m_faults;
+    std::map<QString, Access> m_access;
+    std::set<QString> m_tokens;
     std::vector<Request> m_requests;
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;

@@ -1,6 +1,8 @@
+#include "demo_account.h"
 #include "demo_identity.h"
 #include "demo_listings.h"
 #include "fake_service.h"
+#include "fault_spec.h"
 #include "pos_routes.h"
 
 #include <QCommandLineParser>
@@ -9,35 +11,59 @@
 #include <csignal>
 #include <cstdio>
 
-// Runs the fake service in the foreground for the run script: `fake_service --port 7070 --routes demo_routes.json`.
+namespace {
+
+int fail(const QString &message)
+{
+    std::fprintf(stderr, "fake_service: %s\n", qPrintable(message));
+    return 1;
+}
+
+} // namespace
+
+// Runs the fake service in the foreground for the run script:
+// `fake_service --port 7070 --functions-key KEY --routes demo_routes.json [--fault "GET /path=500"]...`
 int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
-    parser.addOption({QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1."), QStringLiteral("port"), QStringLiteral("7070")});
-    parser.addOption({QStringLiteral("routes"), QStringLiteral("JSON file of canned answers."), QStringLiteral("file")});
+    parser.addOption({QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1; 0 picks a free one."), QStringLiteral("port"), QStringLiteral("7070")});
+    parser.addOption({QStringLiteral("functions-key"), QStringLiteral("The functions key every call must carry."), QStringLiteral("key")});
+    parser.addOption({QStringLiteral("routes"), QStringLiteral("JSON file of the demo account's canned answers."), QStringLiteral("file")});
+    parser.addOption({QStringLiteral("fault"),
+                      QStringLiteral("A fault, repeatable: \"METHOD /path=what[,what]\", what being a status, "
+                                     "delay:<ms>, drop, html or empty (a path may end in *)."),
+                      QStringLiteral("fault")});
     parser.process(application);
 
-    FakeService service;
+    if (parser.value(QStringLiteral("functions-key")).isEmpty())
+        return fail(QStringLiteral("--functions-key is required"));
+    FakeService service(parser.value(QStringLiteral("functions-key")));
     if (parser.isSet(QStringLiteral("routes"))) {
         QString error;
-        if (!service.loadRoutes(parser.value(QStringLiteral("routes")), &error)) {
-            std::fprintf(stderr, "fake_service: cannot load routes: %s\n", qPrintable(error));
-            return 1;
-        }
+        if (!DemoAccount::install(service, parser.value(QStringLiteral("routes")), &error))
+            return fail(QStringLiteral("cannot load routes: ") + error);
+    } else {
+        DemoIdentity::install(service);
     }
-    DemoIdentity::install(service);
-    if (QString error; !PosRoutes::install(service, &error)) {
-        std::fprintf(stderr, "fake_service: cannot load the point-of-sale answers: %s\n", qPrintable(error));
-        return 1;
-    }
+    if (QString error; !PosRoutes::install(service, &error))
+        return fail(QStringLiteral("cannot load the point-of-sale answers: ") + error);
     DemoListings::install(service);
-    const int port = service.start(parser.value(QStringLiteral("port")).toInt());
-    if (port <= 0) {
-        std::fprintf(stderr, "fake_service: cannot listen on port %s\n", qPrintable(parser.value(QStringLiteral("port"))));
-        return 1;
+    for (const QString &text : parser.values(QStringLiteral("fault"))) {
+        QString error;
+        const auto spec = FaultSpec::parse(text, &error);
+        if (!spec)
+            return fail(QStringLiteral("bad --fault ") + error);
+        service.fault(spec->method, spec->path, spec->fault);
     }
+
+    bool isNumber = false;
+    const int requested = parser.value(QStringLiteral("port")).toInt(&isNumber);
+    if (!isNumber || requested < 0 || requested > 65535)
+        return fail(QStringLiteral("--port must be a number from 0 to 65535"));
+    if (service.start(requested) <= 0)
+        return fail(QStringLiteral("port %1 on 127.0.0.1 is taken by another program").arg(requested));
     std::printf("fake_service: listening on %s\n", qPrintable(service.baseUrl()));
     std::fflush(stdout);
 

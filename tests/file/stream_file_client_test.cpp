@@ -64,7 +64,7 @@ protected:
         directory = root.filePath(QStringLiteral("images"));
     }
 
-    StreamFileClient client{makeLogger(QStringLiteral("StreamFileClient")), [] { return std::optional<QString>(QStringLiteral("user-token")); }};
+    StreamFileClient client{makeLogger(QStringLiteral("StreamFileClient")), [] { return std::optional<QString>(kToken); }};
     QTemporaryDir root;
     QString directory;
 };
@@ -81,7 +81,7 @@ TEST_F(StreamFileClientTest, WritesTheAnswerIntoTheFolderUnderTheAddressName)
     EXPECT_EQ(contents(*result.data), QByteArray("\x89PNG first", 10));
     const auto requests = service.requestsTo(QStringLiteral("GET"), kStreamPath);
     ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests.front().header(QStringLiteral("Authorization")), QStringLiteral("Bearer user-token"));
+    EXPECT_EQ(requests.front().header(QStringLiteral("Authorization")), QStringLiteral("Bearer ") + kToken);
     EXPECT_EQ(requests.front().query, QStringLiteral("fileUrl=https://files.test/items/my pic.png"));
 
     // Another address with the same last segment replaces the file.
@@ -150,7 +150,7 @@ TEST_F(StreamFileClientTest, ControllerEndsInSuccessOrError)
     EXPECT_EQ(controller.state(), StreamFileController::State::Error);
 
     service.clearFaults();
-    service.onJson(QStringLiteral("GET"), kStreamPath, QJsonObject{}, 401);
+    service.revokeToken(kToken);
     EXPECT_THROW(await(controller.streamImage(directory, QStringLiteral("https://files.test/a.png"))), UnauthorizedException);
     EXPECT_EQ(controller.state(), StreamFileController::State::Error);
 }

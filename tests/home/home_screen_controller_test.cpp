@@ -53,7 +53,7 @@ protected:
         clearPreferences();
         loadDemoRoutes();
         AppModel::LoginDetails details;
-        details.token = QStringLiteral("tok");
+        details.token = kToken;
         details.userId = QStringLiteral("cashier");
         await(model->logIn(details));
     }
@@ -135,7 +135,7 @@ TEST_F(HomeScreenControllerTest, TheWelcomeGreetsTheSignedInUserAndFollowsTheLan
     QSignalSpy changes(controller.get(), &HomeScreenController::welcomeTextChanged);
 
     AppModel::LoginDetails details;
-    details.token = QStringLiteral("tok");
+    details.token = kToken;
     details.userId = QStringLiteral("cashier");
     details.fullName = QStringLiteral("Mona Adel");
     await(model->logIn(details));
@@ -165,7 +165,7 @@ TEST_F(HomeScreenControllerTest, AnAnswerWithoutItsFeaturesListKeepsTheStoredFea
 {
     const auto controller = makeController();
     await(controller->load());
-    ASSERT_EQ(model->features().size(), 5);
+    ASSERT_EQ(model->features().size(), 6);
 
     const struct
     {
@@ -177,7 +177,7 @@ TEST_F(HomeScreenControllerTest, AnAnswerWithoutItsFeaturesListKeepsTheStoredFea
         const LogCapture log;
         service.onJson(QStringLiteral("GET"), QStringLiteral("/api/identity/user/features"), envelope(answer.data));
         await(controller->reload());
-        EXPECT_EQ(model->features().size(), 5);
+        EXPECT_EQ(model->features().size(), 6);
         EXPECT_EQ(controller->modules()->featuresOf(QStringLiteral("Vendora"))->count(), 4);
         EXPECT_TRUE(log.contains(QStringLiteral("malformed")));
     }
@@ -207,7 +207,11 @@ TEST_F(HomeScreenControllerTest, AReachedDeletionDateSignsOutAndALaterOneIsOnlyS
     EXPECT_EQ(presenter.accountDeletedDialogs.size(), 1);
     EXPECT_EQ(presenter.routes, QStringList{QStringLiteral("/logout")});
 
-    // A return to the foreground during the first load's check asks nothing more and shows one dialog.
+    // Signed in again, a return to the foreground during the first load's check asks nothing more
+    // and shows one dialog.
+    AppModel::LoginDetails details;
+    details.token = kToken;
+    await(model->logIn(details));
     service.clearRequests();
     presenter.accountDeletedDialogs.clear();
     auto first = controller->getDeletionMasterData();

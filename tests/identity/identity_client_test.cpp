@@ -187,7 +187,7 @@ TEST_F(IdentityClientTest, FeaturesAreReadWithTheTokenAndTheirKeysNeverLogged)
     const auto credentials = std::make_shared<InMemoryCredentialStore>();
     AppModel model(credentials);
     AppModel::LoginDetails details;
-    details.token = QStringLiteral("tok");
+    details.token = kToken;
     details.userId = QStringLiteral("u");
     await(model.logIn(details));
     const QJsonArray features{
@@ -209,7 +209,7 @@ TEST_F(IdentityClientTest, FeaturesAreReadWithTheTokenAndTheirKeysNeverLogged)
     EXPECT_FALSE(result.data->features->at(0).totp);
     EXPECT_EQ(result.data->features->at(1).totp->interval, 30);
     EXPECT_EQ(service.requestsTo(QStringLiteral("GET"), QStringLiteral("/api/identity/user/features")).front().header(QStringLiteral("authorization")),
-              QStringLiteral("Bearer tok"));
+              QStringLiteral("Bearer ") + kToken);
     EXPECT_TRUE(log.contains(QStringLiteral("getFeatures() succeeded")));
     for (const QString &line : log.lines())
         EXPECT_FALSE(line.contains(QStringLiteral("JBSWY3DPEHPK3PXP"))) << line.toStdString();
@@ -247,7 +247,8 @@ TEST_F(IdentityClientTest, TheProviderScreenOpensTheAddressOfTheChosenProviderOr
     };
     OAuthModel oauth(services, client);
     await(oauth.initialize());
-    EXPECT_EQ(opened, QList<QUrl>{QUrl(QStringLiteral("http://127.0.0.1:7070/oauth/apple/authorize"))});
+    // The provider's address follows the service's port.
+    EXPECT_EQ(opened, QList<QUrl>{QUrl(service.baseUrl() + QStringLiteral("/oauth/apple/authorize?redirect-to=orbisk://apple"))});
     EXPECT_TRUE(oauth.is<OAuthLoadingState>());
     EXPECT_FALSE(oauth.initializing());
 

@@ -72,7 +72,7 @@ TEST_F(SideMenuControllerTest, TheDeletionEntryFollowsTheStoredValues)
     for (const Row &row : rows) {
         clearPreferences();
         AppModel::LoginDetails details;
-        details.token = QStringLiteral("tok");
+        details.token = kToken;
         await(model->logIn(details));
         if (row.enabled)
             await(model->updateEnableUserDeletionRequest(*row.enabled));
@@ -90,7 +90,8 @@ TEST_F(SideMenuControllerTest, APendingDeletionShowsItsDateInLocalTime)
     const QVariantMap cancel = menu->mainItems().at(3).toMap();
     EXPECT_EQ(cancel.value(QStringLiteral("route")), QStringLiteral("/cancelDeleteAccount"));
     // 22:30 UTC is already the next day three hours east.
-    EXPECT_EQ(cancel.value(QStringLiteral("hint")).toString(), QStringLiteral("Your account will be deleted on Mon, 10 Jun 2030 @ 1:30 AM."));
+    EXPECT_EQ(cancel.value(QStringLiteral("hint")).toString().remove(QChar(0x2068)).remove(QChar(0x2069)),
+              QStringLiteral("Your account will be deleted on Mon, 10 Jun 2030 @ 1:30 AM."));
     menu->activate(QStringLiteral("/cancelDeleteAccount"));
     EXPECT_EQ(dialogs->opened, QStringList{QStringLiteral("cancel")});
 }

@@ -87,20 +87,20 @@ TEST_F(PushNotificationSettingsTest, RemovalSendsExactlyItsOwnHeadersAndThenLogs
     service.onJson(QStringLiteral("DELETE"), kRemovalPath, QJsonObject{});
     LogCapture capture;
 
-    await(settings.removeSubscription(QStringLiteral("user-token")));
+    await(settings.removeSubscription(kToken));
 
     const auto requests = service.requestsTo(QStringLiteral("DELETE"), kRemovalPath);
     ASSERT_EQ(requests.size(), 1u);
     const FakeService::Request &request = requests.front();
     EXPECT_EQ(request.header(QStringLiteral("Content-Type")), QStringLiteral("application/json"));
-    EXPECT_EQ(request.header(QStringLiteral("Authorization")), QStringLiteral("Bearer user-token"));
+    EXPECT_EQ(request.header(QStringLiteral("Authorization")), QStringLiteral("Bearer ") + kToken);
     EXPECT_EQ(request.header(QStringLiteral("x-functions-key")), kFunctionsKey);
     EXPECT_FALSE(request.hasHeader(QStringLiteral("x-client-name")));
     EXPECT_FALSE(request.hasHeader(QStringLiteral("x-client-version")));
 
     EXPECT_TRUE(capture.contains(QStringLiteral("Info: remove notification subscription succeeded")));
     EXPECT_FALSE(capture.contains(QStringLiteral("DELETE: ")));
-    EXPECT_FALSE(capture.contains(QStringLiteral("user-token")));
+    EXPECT_FALSE(capture.contains(kToken));
     EXPECT_FALSE(PreferencesStore::open()->contains(PushNotificationSettings::kRegistrationIdKey));
     EXPECT_EQ(stored(PushNotificationSettings::kIsUserLoggedInKey).toBool(), false);
 }
@@ -114,7 +114,7 @@ TEST_F(PushNotificationSettingsTest, AFailedRemovalLeavesTheSettingsAsTheyWere)
         service.onJson(QStringLiteral("DELETE"), kRemovalPath, QJsonObject{{QStringLiteral("errorMessage"), QStringLiteral("gone wrong")}}, status);
         LogCapture capture;
 
-        await(settings.removeSubscription(QStringLiteral("user-token")));
+        await(settings.removeSubscription(kToken));
 
         EXPECT_TRUE(capture.contains(QStringLiteral("Error: remove notification subscription failed with status code %1\r\n"
                                                      "Response body:\r\n{\"errorMessage\":\"gone wrong\"}")
@@ -128,17 +128,17 @@ TEST_F(PushNotificationSettingsTest, AFailedRemovalLeavesTheSettingsAsTheyWere)
     html.status = 502;
     html.nonJsonBody = true;
     service.fault(QStringLiteral("DELETE"), kRemovalPath, html);
-    EXPECT_NO_THROW(await(settings.removeSubscription(QStringLiteral("user-token"))));
+    EXPECT_NO_THROW(await(settings.removeSubscription(kToken)));
     HttpTransport::closeIdleConnections();
     service.stop();
-    EXPECT_NO_THROW(await(settings.removeSubscription(QStringLiteral("user-token"))));
+    EXPECT_NO_THROW(await(settings.removeSubscription(kToken)));
     EXPECT_EQ(stored(PushNotificationSettings::kRegistrationIdKey).toString(), QStringLiteral("reg-1"));
 }
 
 TEST_F(PushNotificationSettingsTest, TheRegistrationIdStaysOneSegmentOfThePath)
 {
     store(PushNotificationSettings::kRegistrationIdKey, QStringLiteral("../../identity/login?x=1"));
-    await(settings.removeSubscription(QStringLiteral("user-token")));
+    await(settings.removeSubscription(kToken));
 
     const auto requests = service.requests();
     ASSERT_EQ(requests.size(), 1u);

@@ -153,7 +153,8 @@ TEST_F(PdfDocuments, RefusedAddressesAndFailedAnswersShowTheirMessages)
     await(model.logIn(stale));
     auto unauthorized = make(invoiceUrl(QStringLiteral("INV-0001")));
     await(unauthorized->getReportPDF());
-    EXPECT_EQ(unauthorized->message(), QStringLiteral("Unauthorized"));
+    // The service refuses a stale token with an empty body: the general message stands in.
+    EXPECT_EQ(unauthorized->message(), AppLocalizations::text(QStringLiteral("error")));
     EXPECT_TRUE(model.isLoggedIn()); // this client signs nobody out
     EXPECT_TRUE(presenter.routes.isEmpty());
 }

@@ -20,7 +20,7 @@ protected:
         FakeServiceTest::SetUp();
         clearPreferences();
         AppModel::LoginDetails details;
-        details.token = QStringLiteral("tok");
+        details.token = kToken;
         await(model.logIn(details));
     }
 
@@ -47,7 +47,7 @@ TEST_F(AppSettingsClientTest, AppSettingsKeepOnlyTheMinimumVersionAndCheckTheRes
     EXPECT_EQ(result.data->minimumRequiredVersion->buildNumber, 210.0);
     const auto request = service.requestsTo(QStringLiteral("GET"), path).front();
     EXPECT_EQ(request.query, QStringLiteral("apiVersion=3&appName=Orbisk"));
-    EXPECT_EQ(request.header(QStringLiteral("authorization")), QStringLiteral("Bearer tok"));
+    EXPECT_EQ(request.header(QStringLiteral("authorization")), QStringLiteral("Bearer ") + kToken);
 
     const QJsonValue wrongTyped[] = {
         QJsonObject{{QStringLiteral("posShiftSettings"), QJsonArray{QJsonObject{{QStringLiteral("enableShifts"), true}}}}},

@@ -1,19 +1,25 @@
 #pragma once
 
 #include "configuration/service_configuration.h"
+#include "demo_account.h"
 #include "fake_service.h"
 #include "http_transport.h"
 
 #include <gtest/gtest.h>
 
-// Starts the fake service on a free loopback port and makes it the app's current environment.
+// Starts the fake service on a free loopback port and makes it the app's current environment. The
+// service checks the functions key and the token as the real one does: kToken is a session it issued.
 class FakeServiceTest : public ::testing::Test
 {
-protected:
+public:
     static inline const QString kFunctionsKey = QStringLiteral("test-functions-key");
+    static inline const QString kToken = QStringLiteral("test-session-token");
+
+protected:
 
     void SetUp() override
     {
+        service.acceptToken(kToken);
         ASSERT_GT(service.start(0), 0);
         ServiceConfiguration::useEnvironment({ApiEnvironment::Kind::Local, service.baseUrl(), kFunctionsKey});
     }
@@ -24,13 +30,13 @@ protected:
         service.stop();
     }
 
-    // The canned answers ./scripts/run serves the app.
+    // The demo account ./scripts/run serves the app.
     void loadDemoRoutes()
     {
         QString error;
-        ASSERT_TRUE(service.loadRoutes(QStringLiteral(VENDORA_SOURCE_DIR "/tests/fake_service/demo_routes.json"), &error))
+        ASSERT_TRUE(DemoAccount::install(service, QStringLiteral(VENDORA_SOURCE_DIR "/tests/fake_service/demo_routes.json"), &error))
             << error.toStdString();
     }
 
-    FakeService service;
+    FakeService service{kFunctionsKey};
 };

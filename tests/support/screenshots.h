@@ -4,6 +4,7 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QString>
+#include <QTest>
 
 #include "app_localizations.h"
 #include "app_theme/app_fonts.h"
@@ -33,6 +34,17 @@ inline bool save(QQuickWindow &window, const QString &name)
     const QImage image = window.grabWindow();
     return !image.isNull()
         && image.save(dir + QStringLiteral("/%1_%2.png").arg(name, AppLocalizations::currentLanguageCode()));
+}
+
+// Screenshot tests share one display without a window manager, where another test's window may
+// take the keyboard at any moment: ask again until this one has it.
+inline bool activate(QQuickWindow &window)
+{
+    return QTest::qWaitFor([&window] {
+        if (!window.isActive())
+            window.requestActivate();
+        return window.isActive();
+    }, 5000);
 }
 
 } // namespace Screenshots

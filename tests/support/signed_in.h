@@ -9,11 +9,12 @@
 #include "support/fake_policy_presenter.h"
 #include "support/fake_service_test.h"
 
-// The cashier that the account tests sign in: token "tok", user "cashier" of organisation "demo".
+// The cashier that the account tests sign in with a token the fake service issued: user "cashier"
+// of organisation "demo".
 inline AppModel::LoginDetails cashierDetails()
 {
     AppModel::LoginDetails details;
-    details.token = QStringLiteral("tok");
+    details.token = FakeServiceTest::kToken;
     details.userId = QStringLiteral("cashier");
     details.fullName = QStringLiteral("Mona Adel");
     details.email = QStringLiteral("cashier@demo.example");

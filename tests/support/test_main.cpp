@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -26,6 +27,8 @@ int main(int argc, char *argv[])
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("VendoraTests"));
     QGuiApplication::setOrganizationName(QStringLiteral("Vendora"));
+    // The tests' data paths are relative to the folder of the test binaries.
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
     ::testing::InitGoogleTest(&argc, argv);
     QmlWarnings::install();
     return RUN_ALL_TESTS();

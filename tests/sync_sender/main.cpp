@@ -59,11 +59,11 @@ QCoro::Task<> storeSales(POSDatabaseController store, qint64 wanted)
     }
 }
 
-QCoro::Task<int> run(QString storeDir, qint64 wanted)
+QCoro::Task<int> run(QString storeDir, QString token, qint64 wanted)
 {
     AppModel model(std::make_shared<InMemoryCredentialStore>());
     AppModel::LoginDetails details;
-    details.token = QStringLiteral("tok");
+    details.token = token;
     co_await model.logIn(details);
     const POSDatabaseController store(QStringLiteral("faults"), storeDir);
     co_await storeSales(store, wanted);
@@ -93,6 +93,7 @@ int main(int argc, char *argv[])
     parser.addOption({QStringLiteral("store"), QStringLiteral("Folder of the store."), QStringLiteral("dir")});
     parser.addOption({QStringLiteral("service"), QStringLiteral("Base address of the fake service."), QStringLiteral("url")});
     parser.addOption({QStringLiteral("key"), QStringLiteral("Functions key."), QStringLiteral("key")});
+    parser.addOption({QStringLiteral("token"), QStringLiteral("Session token the service issued."), QStringLiteral("token")});
     parser.addOption({QStringLiteral("sales"), QStringLiteral("How many sales the store should hold."), QStringLiteral("n")});
     parser.process(application);
     ServiceConfiguration::useEnvironment(
@@ -105,7 +106,8 @@ int main(int argc, char *argv[])
     };
     auto body = [&]() -> QCoro::Task<> {
         try {
-            finish(co_await run(parser.value(QStringLiteral("store")), parser.value(QStringLiteral("sales")).toLongLong()));
+            finish(co_await run(parser.value(QStringLiteral("store")), parser.value(QStringLiteral("token")),
+                                parser.value(QStringLiteral("sales")).toLongLong()));
         } catch (const std::exception &error) {
             std::fprintf(stderr, "sync_sender: %s\n", error.what());
             finish(2);

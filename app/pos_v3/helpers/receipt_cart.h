@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+class POSCart;
+
 // One cart line's amounts as the cart derives them, for the receipt.
 struct ReceiptCartLine
 {
@@ -28,4 +30,7 @@ struct ReceiptCart
     double total = 0;
     double grandTotal = 0;
     QList<ReceiptCartLine> lines;
+
+    // The cart's amounts as it shows them now.
+    [[nodiscard]] static ReceiptCart fromCart(const POSCart &cart);
 };

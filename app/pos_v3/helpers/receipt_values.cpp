@@ -4,12 +4,11 @@
 #include "date_time_helper.h"
 #include "pos_v3/helpers/json_builder.h"
 #include "pos_v3/helpers/tlv_builder.h"
+#include "pos_v3/models/as_fixed_str.h"
 #include "pos_v3/models/pos_customer.h"
 #include "pos_v3/models/pos_transaction.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 
 namespace {
 
@@ -19,14 +18,13 @@ TemplateValue paymentValues(const POSPayment &payment)
 {
     return TemplateValue::Map{
         {QStringLiteral("payment_method"), payment.paymentMethod.id},
-        {QStringLiteral("paid_amount"), ReceiptValues::asFixed(payment.paidAmount)},
+        {QStringLiteral("paid_amount"), asFixed(payment.paidAmount)},
         {QStringLiteral("has_amount"), payment.paidAmount > 0},
     };
 }
 
 TemplateValue lineValues(const ReceiptCartLine &line)
 {
-    const auto asFixed = &ReceiptValues::asFixed;
     return TemplateValue::Map{
         {QStringLiteral("id"), line.id},
         {QStringLiteral("title"), line.title},
@@ -97,11 +95,4 @@ QString ReceiptValues::transactionTypeText(const QString &transactionType)
 {
     const std::optional<QString> arabic = AppLocalizations::valueOfLang(transactionType.toLower());
     return arabic ? transactionType + QStringLiteral(" - ") + *arabic : transactionType;
-}
-
-QString ReceiptValues::asFixed(double amount)
-{
-    std::array<char, 64> digits{};
-    const auto [end, error] = std::to_chars(digits.data(), digits.data() + digits.size(), amount, std::chars_format::fixed, 2);
-    return error == std::errc() ? QString::fromLatin1(digits.data(), end - digits.data()) : QString::number(amount, 'f', 2);
 }

@@ -18,6 +18,4 @@ public:
 
     // "Sales - <Arabic title>" when the Arabic table has the lower-cased type, else the type alone.
     [[nodiscard]] static QString transactionTypeText(const QString &transactionType);
-    // Two decimals, as fixed-point formatting rounds the double; -0.001 gives -0.00.
-    [[nodiscard]] static QString asFixed(double amount);
 };

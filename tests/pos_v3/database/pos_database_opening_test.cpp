@@ -190,7 +190,9 @@ private:
         if (ioctl(m_fd, FS_IOC_GETFLAGS, &flags) != 0)
             return;
         flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-        m_set = on && ioctl(m_fd, FS_IOC_SETFLAGS, &flags) == 0;
+        // Clearing must reach the ioctl too, or the folder outlives the test and nobody can remove it.
+        const bool changed = ioctl(m_fd, FS_IOC_SETFLAGS, &flags) == 0;
+        m_set = on && changed;
     }
 
     int m_fd;

@@ -25,8 +25,7 @@ QQuickWindow *show(QQmlApplicationEngine &engine)
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
     if (!window)
         return nullptr;
-    window->requestActivate();
-    return QTest::qWaitForWindowActive(window) ? window : nullptr;
+    return Screenshots::activate(*window) ? window : nullptr;
 }
 
 class POSStoreInUseWindowTest : public ::testing::TestWithParam<std::string>

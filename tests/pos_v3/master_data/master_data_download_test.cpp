@@ -101,7 +101,7 @@ protected:
         QString error;
         ASSERT_TRUE(PosRoutes::install(service, &error)) << error.toStdString();
         AppModel::LoginDetails details;
-        details.token = QStringLiteral("tok");
+        details.token = kToken;
         await(m_model.logIn(details));
     }
 

@@ -60,7 +60,7 @@ protected:
         QString error;
         ASSERT_TRUE(PosRoutes::install(service, &error)) << error.toStdString();
         AppModel::LoginDetails details;
-        details.token = QStringLiteral("tok");
+        details.token = kToken;
         await(m_model.logIn(details));
     }
 
@@ -134,9 +134,8 @@ TEST_F(MasterDataLoaderScreenshot, RowsShowCompletedFailedAndRunningSteps)
         ASSERT_FALSE(engine.rootObjects().isEmpty()) << m_log.lines().join(QLatin1Char('\n')).toStdString();
         auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        window->requestActivate();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         QTest::qWait(300);
+        ASSERT_TRUE(Screenshots::activate(*window));
         EXPECT_TRUE(Screenshots::save(*window, QStringLiteral("master_data_loader")));
 
         auto *finishedView = window->findChild<QQuickItem *>(QStringLiteral("finished"));

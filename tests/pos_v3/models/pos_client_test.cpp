@@ -251,7 +251,7 @@ protected:
         QString error;
         ASSERT_TRUE(PosRoutes::install(service, &error)) << error.toStdString();
         AppModel::LoginDetails details;
-        details.token = QStringLiteral("tok");
+        details.token = kToken;
         await(model.logIn(details));
     }
 
@@ -286,7 +286,7 @@ TEST_F(POSClientTest, EveryOperationSendsItsAddressHeadersAndBodyAndReadsItsAnsw
         EXPECT_EQ(sent.target, operation.target);
         EXPECT_EQ(sent.path, operation.path);
         EXPECT_EQ(sent.query, operation.query);
-        EXPECT_EQ(sent.header(QStringLiteral("authorization")), QStringLiteral("Bearer tok"));
+        EXPECT_EQ(sent.header(QStringLiteral("authorization")), QStringLiteral("Bearer ") + kToken);
         EXPECT_EQ(sent.header(QStringLiteral("x-functions-key")), kFunctionsKey);
         EXPECT_EQ(sent.header(QStringLiteral("accept-language")), AppLocalizations::currentLanguageCode());
         EXPECT_EQ(sent.header(QStringLiteral("content-type")), QStringLiteral("application/json"));
@@ -385,14 +385,16 @@ TEST_F(POSClientTest, AnswersAreReadAsUtf8UnlessTheyNameACharset)
 TEST_F(POSClientTest, EachCallSendsTheTokenOfThatMoment)
 {
     await(client.getProfiles());
+    const QString second = QStringLiteral("second");
+    service.acceptToken(second);
     AppModel::LoginDetails details;
-    details.token = QStringLiteral("second");
+    details.token = second;
     await(model.logIn(details));
     const auto created = await(client.createCustomer(newCustomer()));
     EXPECT_EQ(created.data->id, QStringLiteral("CUST-NEW"));
     EXPECT_EQ(created.data->customerName, QStringLiteral("منى إبراهيم"));
     const auto requests = service.requests();
     ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(requests[0].header(QStringLiteral("authorization")), QStringLiteral("Bearer tok"));
-    EXPECT_EQ(requests[1].header(QStringLiteral("authorization")), QStringLiteral("Bearer second"));
+    EXPECT_EQ(requests[0].header(QStringLiteral("authorization")), QStringLiteral("Bearer ") + kToken);
+    EXPECT_EQ(requests[1].header(QStringLiteral("authorization")), QStringLiteral("Bearer ") + second);
 }

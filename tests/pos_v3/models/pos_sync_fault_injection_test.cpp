@@ -29,7 +29,7 @@ protected:
         till.setStandardErrorFile(QProcess::nullDevice());
         till.start(QStringLiteral(VENDORA_BINARY_DIR "/tests/sync_sender/sync_sender"),
                    {QStringLiteral("--store"), m_dir.path(), QStringLiteral("--service"), service.baseUrl(),
-                    QStringLiteral("--key"), kFunctionsKey, QStringLiteral("--sales"), QString::number(sales)});
+                    QStringLiteral("--key"), kFunctionsKey, QStringLiteral("--token"), kToken, QStringLiteral("--sales"), QString::number(sales)});
         EXPECT_TRUE(till.waitForStarted(5000));
         const int limit = killAfter ? static_cast<int>(killAfter->count()) : 60'000;
         if (till.waitForFinished(limit))

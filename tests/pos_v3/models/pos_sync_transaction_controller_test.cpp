@@ -60,7 +60,7 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         ledger.install(service);
         AppModel::LoginDetails details;
-        details.token = QStringLiteral("tok");
+        details.token = kToken;
         await(m_model.logIn(details));
         const auto database = await(m_store.database());
         await(database->run([](SqlConnection &connection) {

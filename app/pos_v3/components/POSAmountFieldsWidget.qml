@@ -1,0 +1,52 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vendora
+
+// The payment block of checkout: the amount paid with the selected method and what remains.
+RowLayout {
+    id: root
+    required property POSAmountFieldsController controller
+    readonly property bool landscape: AppLayoutMetrics.isLandscape(Window.width, Window.height)
+    readonly property alias paidField: paid.field
+
+    visible: root.controller.isShown
+    spacing: AppTheme.spacing
+
+    Rectangle {
+        Layout.preferredWidth: root.landscape ? 230 : root.Window.width / 2
+        Layout.preferredHeight: paid.implicitHeight + AppTheme.smallSpacing
+        color: AppTheme.surface
+        radius: AppTheme.detailsBoxRadius
+        AppTextFormFieldWithoutAssets {
+            id: paid
+            objectName: "amountPaidField"
+            anchors.fill: parent
+            anchors.margins: AppTheme.smallSpacing / 2
+            label: qsTr("amount_paid")
+            text: root.controller.paidText
+            errorText: root.controller.paidError
+            inputMethodHints: Qt.ImhFormattedNumbersOnly
+            field.validator: RegularExpressionValidator { regularExpression: /[0-9.]*/ }
+            field.focus: root.landscape
+            field.onActiveFocusChanged: if (field.activeFocus) field.selectAll()
+            onEdited: text => root.controller.paidText = text
+        }
+    }
+    Rectangle {
+        Layout.preferredWidth: root.landscape ? 230 : root.Window.width / 2 - 40
+        Layout.preferredHeight: remaining.implicitHeight + AppTheme.smallSpacing
+        color: AppTheme.surface
+        radius: AppTheme.detailsBoxRadius
+        AppTextFormFieldWithoutAssets {
+            id: remaining
+            objectName: "remainingField"
+            anchors.fill: parent
+            anchors.margins: AppTheme.smallSpacing / 2
+            label: qsTr("remaining")
+            text: root.controller.remainingText
+            field.readOnly: true
+            field.activeFocusOnTab: false
+        }
+    }
+}

@@ -1,0 +1,71 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vendora
+
+// A titled amount field bound to a number; with isStatic it only shows the amount.
+ColumnLayout {
+    id: root
+    property real value
+    property string title
+    property string currency
+    property bool allowNegative: false
+    property real nullValue: 0
+    property bool isStatic: false
+    property int radixCount: 2
+    readonly property alias field: field
+    // Every edit, with the amount it stands for.
+    signal valueEdited(real value)
+
+    spacing: 2
+    POSAmountInput {
+        id: input
+        allowNegative: root.allowNegative
+        nullValue: root.nullValue
+        Component.onCompleted: show(root.value, root.radixCount)
+    }
+    Label {
+        horizontalAlignment: Text.AlignLeft
+        text: root.title
+        color: input.errorText !== "" ? AppTheme.errorRed : AppTheme.grey
+        font.family: AppTheme.fontFamily
+        font.pixelSize: AppTheme.fontCaption
+    }
+    RowLayout {
+        Layout.fillWidth: true
+        TextField {
+            id: field
+            Layout.fillWidth: true
+            enabled: !root.isStatic
+            text: input.text
+            color: root.isStatic ? AppTheme.grey : AppTheme.text
+            font.family: AppTheme.fontFamily
+            font.pixelSize: AppTheme.fontBody
+            inputMethodHints: Qt.ImhFormattedNumbersOnly
+            validator: RegularExpressionValidator { regularExpression: /[0-9.]*/ }
+            background: null
+            leftPadding: 0
+            rightPadding: 0
+            onActiveFocusChanged: if (activeFocus) selectAll()
+            onTextEdited: { input.text = text; root.valueEdited(input.value) }
+        }
+        Label {
+            visible: root.currency !== ""
+            text: root.currency
+            color: AppTheme.grey
+            font.family: AppTheme.fontFamily
+            font.pixelSize: AppTheme.fontBody
+        }
+    }
+    AppUnderline {
+        Layout.fillWidth: true
+    }
+    Label {
+        visible: input.errorText !== ""
+        horizontalAlignment: Text.AlignLeft
+        text: input.errorText
+        color: AppTheme.errorRed
+        font.family: AppTheme.fontFamily
+        font.pixelSize: AppTheme.fontSmall
+    }
+}

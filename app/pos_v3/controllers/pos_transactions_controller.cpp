@@ -1,0 +1,832 @@
+#include "pos_v3/controllers/pos_transactions_controller.h"
+
+#include "app_model.h"
+#include "configuration/policy_presenter.h"
+#include "configuration/service_configuration.h"
+#include "pos_v3/controllers/pos_events.h"
+#include "pos_v3/controllers/pos_texts.h"
+#include "pos_v3/helpers/mustache_template.h"
+#include "pos_v3/helpers/template_error.h"
+#include "pos_v3/models/as_fixed_str.h"
+#include "pos_v3/models/pos_transaction_type.h"
+
+#include <QDateTime>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr std::chrono::milliseconds emptiedCartDelay{200};
+constexpr std::chrono::seconds syncInterval{10};
+
+QString text(const QString &key, const QStringList &values = {})
+{
+    return POSTexts::text(key, values);
+}
+
+bool isOnlineOf(const QObject *source)
+{
+    return source && source->property("isOnline").toBool();
+}
+
+} // namespace
+
+POSTransactionsController::POSTransactionsController(Services services, LoggerWithTag logger, POSSessionPtr session,
+                                                     QString transactionType, QObject *parent)
+    : QObject(parent), m_services(std::move(services)), m_logger(std::move(logger)), m_session(std::move(session)),
+      m_transactionType(std::move(transactionType)),
+      m_posClient(std::make_shared<POSClient>(m_logger, *m_services.appModel)),
+      m_cacheClient(std::make_shared<POSCacheClient>(m_session->dbController())),
+      m_printerController(std::make_shared<POSPrinterController>(m_services.printService)),
+      m_transactionManager(std::make_unique<POSTransactionManager>(*m_services.appModel, m_session))
+{
+    m_syncController = new POSSyncTransactionController(std::make_shared<POSClient>(m_logger, *m_services.appModel),
+                                                        m_services.onlineSource, m_session->dbController(), syncInterval,
+                                                        m_services.policy, m_services.syncDelay,
+                                                        POSSyncTransactionController::defaultFailedSyncInterval, this);
+    const auto online = [source = QPointer<QObject>(m_services.onlineSource)] { return isOnlineOf(source); };
+    m_customerController = new POSCustomerController(*m_services.appModel, m_session, m_transactionType, m_services.policy,
+                                                     *m_services.presenter, online, [] { return false; }, this);
+    m_itemController = new POSItemController(*m_services.appModel, m_logger, m_session, m_services.policy, online, this);
+    m_cartController = new POSCartController(m_session, *m_services.appModel, *m_services.presenter, online, this);
+    initializeListeners();
+    initializeShortcuts();
+}
+
+POSTransactionsController::~POSTransactionsController()
+{
+    m_itemController->toggleSyncData(false);
+    ServiceConfiguration::eventBus().cancel(m_validateSubscription);
+    m_syncController->dispose();
+}
+
+bool POSTransactionsController::isSales() const
+{
+    return m_transactionType.compare(POSTransactionType::sales, Qt::CaseInsensitive) == 0;
+}
+
+bool POSTransactionsController::isReturns() const
+{
+    return m_transactionType.compare(POSTransactionType::returns, Qt::CaseInsensitive) == 0;
+}
+
+bool POSTransactionsController::isOnline() const
+{
+    return isOnlineOf(m_services.onlineSource);
+}
+
+void POSTransactionsController::setNeedsReview(bool needsReview)
+{
+    if (m_needsReview == needsReview)
+        return;
+    m_needsReview = needsReview;
+    emit needsReviewChanged();
+}
+
+bool POSTransactionsController::isContractingEnabled() const
+{
+    const POSCustomerPtr &customer = currentTransaction().customer();
+    return customer && customer->customerGroup.title == POSCustomerController::contractingCompanyGroup;
+}
+
+bool POSTransactionsController::disableBackButton() const
+{
+    return m_cartController->selectedLine() != nullptr || m_itemController->selectedItem.has_value();
+}
+
+void POSTransactionsController::setState(POSTransactionsStatePtr state)
+{
+    currentTransaction().setState(std::move(state));
+}
+
+void POSTransactionsController::setValidated(bool validated)
+{
+    if (m_isValidated == validated)
+        return;
+    m_isValidated = validated;
+    emit isValidatedChanged();
+}
+
+void POSTransactionsController::showError(const QString &title)
+{
+    auto dialog = m_services.presenter->showErrorDialog(title, QString());
+    QCoro::connect(std::move(dialog), this, [] {});
+}
+
+// ---- Listeners -------------------------------------------------------------------------------
+
+void POSTransactionsController::initializeListeners()
+{
+    connect(m_cartController, &POSCartController::selectedLineChanged, this, [this] {
+        if (!m_cartController->selectedLine())
+            return;
+        m_itemController->selectedItem.reset();
+        m_cartController->clearReplacementLine();
+    });
+    if (m_services.onlineSource)
+        connect(m_services.onlineSource, SIGNAL(isOnlineChanged()), this, SLOT(onOnlineChanged()));
+    connect(m_session.get(), &POSSession::currentTransactionChanged, this, &POSTransactionsController::watchCart);
+    watchCart();
+    m_validateSubscription = ServiceConfiguration::eventBus().listen<ValidateTransaction>(
+        [guard = QPointer<POSTransactionsController>(this)](const ValidateTransaction &) {
+            if (guard)
+                guard->onValidateTransaction();
+        });
+}
+
+void POSTransactionsController::watchCart()
+{
+    disconnect(m_cartLinesConnection);
+    POSCart *cart = currentTransaction().cart();
+    m_cartLinesConnection = connect(cart, &POSCart::linesChanged, this, [this, cart = QPointer<POSCart>(cart)] {
+        if (!cart || !cart->lines().isEmpty())
+            return;
+        QTimer::singleShot(emptiedCartDelay, this, [this] {
+            m_cartController->setSelectedLine(nullptr);
+            cancelCheckout();
+        });
+    });
+}
+
+void POSTransactionsController::onOnlineChanged()
+{
+    auto reaction = isOnline() ? returnedOnline() : returnedOffline();
+    QCoro::connect(std::move(reaction), this, [] {});
+}
+
+// ---- Loading ---------------------------------------------------------------------------------
+
+POSTransactionsController::Message POSTransactionsController::validateMasterData(const POSProfileData &profile)
+{
+    if (profile.paymentMethods.isEmpty())
+        return text(QStringLiteral("pos_no_payment_methods"));
+    if (profile.receiptPrintFormat.isEmpty())
+        return text(QStringLiteral("pos_no_print_format"));
+    try {
+        (void)MustacheTemplate::render(profile.receiptPrintFormat, TemplateValue());
+    } catch (const TemplateError &error) {
+        makeLogger(QStringLiteral("POSTransactionsController"))
+            .error(QStringLiteral("The receipt print format does not parse: ") + QString::fromUtf8(error.what()));
+        return text(QStringLiteral("unsupported_print_format"));
+    }
+    return std::nullopt;
+}
+
+// Reads the profile anew into the current sale; false, after storing the initial state with its
+// reason, when the profile is missing or cannot carry a sale.
+QCoro::Task<bool> POSTransactionsController::loadProfile(const std::shared_ptr<POSTransactionsInitialState> &loading)
+{
+    const bool found = co_await m_session->reloadProfileData();
+    if (!found) {
+        auto missing = std::make_shared<POSTransactionsInitialState>();
+        missing->setErrorText(profileNotFound);
+        setState(missing);
+        co_return false;
+    }
+    const std::shared_ptr<const POSProfileData> profile = m_session->sharedProfileData();
+    if (const Message problem = validateMasterData(*profile)) {
+        auto unusable = std::make_shared<POSTransactionsInitialState>();
+        unusable->setErrorText(*problem);
+        setState(unusable);
+        co_return false;
+    }
+    co_await m_customerController->reload();
+    currentTransaction().initFromProfile(*profile);
+    (void)loading;
+    co_return true;
+}
+
+QCoro::Task<> POSTransactionsController::loadMasterDataFromCache()
+{
+    const auto loading = std::dynamic_pointer_cast<POSTransactionsInitialState>(state());
+    if (loading)
+        loading->setLoading(true);
+    bool loaded = false;
+    std::optional<QString> fault;
+    try {
+        loaded = co_await loadProfile(loading);
+    } catch (const std::exception &error) {
+        fault = QString::fromUtf8(error.what());
+    }
+    if (fault) {
+        if (loading)
+            loading->setLoading(false);
+        auto dialog = m_services.presenter->showErrorDialog(text(QStringLiteral("need_technical_support")), *fault);
+        co_await std::move(dialog);
+        co_return;
+    }
+    if (loaded) {
+        m_itemController->toggleSyncData(true);
+        setState(std::make_shared<POSMasterDataLoadedState>(m_session->sharedProfileData(), currentTransaction().paymentLines()));
+        setInitialSelections();
+        co_await m_customerController->setCustomerBalance();
+    } else if (currentTransaction().stateAs<POSTransactionsInitialState>()->errorText() == profileNotFound && isOnline()) {
+        // The settings may be missing after an upgrade or a failed download: offer to fetch them.
+        auto question = m_services.confirm(text(QStringLiteral("pos_profile_missing_download")),
+                                           text(QStringLiteral("download")), text(QStringLiteral("cancel")));
+        if (co_await std::move(question)) {
+            if (loading)
+                loading->setLoading(false);
+            co_await reloadMasterData();
+            co_return;
+        }
+    }
+    if (loading)
+        loading->setLoading(false);
+}
+
+void POSTransactionsController::setInitialSelections()
+{
+    if (!currentTransaction().stateAs<POSMasterDataLoadedState>())
+        return;
+    const std::optional<QString> name = m_session->profileData().deviceName;
+    if (m_deviceName != name) {
+        m_deviceName = name;
+        emit deviceNameChanged();
+    }
+    m_customerController->setDefaultCustomer();
+}
+
+QCoro::Task<> POSTransactionsController::reloadMasterData()
+{
+    if (!isOnline()) {
+        m_services.policy.showNoInternetConnectionPopup();
+        co_return;
+    }
+    clearTransaction();
+    const auto reloading = currentTransaction().stateAs<POSTransactionsInitialState>();
+    auto download = m_services.downloadDialog(m_session->openShift().profile.id.value_or(m_session->sessionProfileId()), m_posClient, m_cacheClient, m_services.policy);
+    co_await std::move(download);
+    reloading->setLoading(true);
+    try {
+        if (co_await loadProfile(reloading)) {
+            setState(std::make_shared<POSMasterDataLoadedState>(m_session->sharedProfileData(), currentTransaction().paymentLines()));
+            setInitialSelections();
+            co_await m_customerController->setCustomerBalance();
+        }
+    } catch (const std::exception &error) {
+        m_logger.error(QStringLiteral("Reloading the profile failed: ") + QString::fromUtf8(error.what()));
+        showError(QString::fromUtf8(error.what()));
+    }
+    reloading->setLoading(false);
+}
+
+// ---- Clearing --------------------------------------------------------------------------------
+
+void POSTransactionsController::clearTransaction()
+{
+    m_session->resetCurrentTransaction();
+    m_unsentTransaction.reset();
+    searchText.clear();
+    notes.clear();
+    m_itemController->filters.clear();
+    emit itemListRefreshRequested();
+    setNeedsReview(false);
+    currentTransaction().setInCheckout(false);
+    m_itemController->selectedItem.reset();
+    m_cartController->setSelectedLine(nullptr);
+    setValidated(false);
+}
+
+QCoro::Task<bool> POSTransactionsController::startNewTransaction()
+{
+    if (m_unsentTransaction) {
+        auto question = m_services.confirm(text(QStringLiteral("unsent_transaction_new_sale")), text(QStringLiteral("proceed")),
+                                           text(QStringLiteral("cancel")));
+        if (!co_await std::move(question))
+            co_return false;
+    }
+    clearTransaction();
+    co_return true;
+}
+
+QCoro::Task<> POSTransactionsController::clearCurrentTransactionAndReload()
+{
+    auto question = m_services.confirm(text(QStringLiteral("clear_transaction")), text(QStringLiteral("proceed")),
+                                       text(QStringLiteral("cancel")));
+    if (co_await std::move(question))
+        co_await startNewTransaction();
+}
+
+QCoro::Task<> POSTransactionsController::returnedOnline()
+{
+    if (!currentTransaction().stateAs<POSMasterDataLoadedState>())
+        co_return;
+    m_itemController->toggleSyncData(true);
+    co_await m_customerController->setCustomerBalance();
+}
+
+QCoro::Task<> POSTransactionsController::returnedOffline()
+{
+    m_itemController->toggleSyncData(false);
+    if (currentTransaction().stateAs<POSMasterDataLoadedState>())
+        co_await m_customerController->setCustomerBalance();
+    co_await clearCurrentTransactionAndReload();
+}
+
+POSTransactionsController::Message POSTransactionsController::holdTransaction() const
+{
+    return text(QStringLiteral("limited_held_transaction"));
+}
+
+POSTransactionsController::Message POSTransactionsController::switchTransaction(const QString &id)
+{
+    m_session->switchTransaction(id);
+    return std::nullopt;
+}
+
+QCoro::Task<bool> POSTransactionsController::canPopScreen()
+{
+    m_session->resetCurrentTransaction();
+    co_return true;
+}
+
+// ---- Draft-invoice validation ----------------------------------------------------------------
+
+double POSTransactionsController::getMaxDiscount() const
+{
+    const POSCustomerTransaction &sale = currentTransaction();
+    const double a = posCart().total() * sale.maxGrandTotalDiscountPercentage / 100;
+    const double b = sale.maxGrandTotalDiscountAmount;
+    const double cap = (a != 0 && b != 0) ? std::min(a, b) : std::max(a, b);
+    return round2(cap);
+}
+
+bool POSTransactionsController::validateConnection(const POSMasterDataLoadedState &state)
+{
+    if (isOnline() || !state.profileData().forceOnlineMode)
+        return true;
+    m_services.policy.showNoInternetConnectionPopup();
+    return false;
+}
+
+bool POSTransactionsController::validateCustomer()
+{
+    if (currentTransaction().hasCustomer())
+        return true;
+    showError(text(QStringLiteral("select_customer_first")));
+    return false;
+}
+
+void POSTransactionsController::onValidateTransaction()
+{
+    setValidated(false);
+    posCart().setServerTotals({});
+    // A reply to the cart before this change must not overwrite it.
+    ++m_validationSequence;
+    if (m_session->profileData().validateOnChange) {
+        auto validation = validate();
+        QCoro::connect(std::move(validation), this, [] {});
+    }
+}
+
+QCoro::Task<> POSTransactionsController::validate()
+{
+    const auto loaded = currentTransaction().stateAs<POSMasterDataLoadedState>();
+    if (!loaded)
+        co_return;
+    loaded->setValidating(true);
+    const POSCustomerTransactionPtr sale = m_session->currentTransaction();
+    if (!validateConnection(*loaded) || !validateCustomer() || sale->cart()->lines().isEmpty()) {
+        loaded->setValidating(false);
+        co_return;
+    }
+    const quint64 sequence = ++m_validationSequence;
+    auto request = sendDraft(*sale, *loaded, false, std::nullopt);
+    auto guarded = m_services.policy.call(std::move(request));
+    const std::optional<ApiResult<POSDraftInvoiceOutputModel>> reply = co_await std::move(guarded);
+    loaded->setValidating(false);
+    if (!reply)
+        co_return;
+    if (sequence != m_validationSequence || m_session->currentTransaction() != sale) {
+        m_logger.info(QStringLiteral("A validation reply for an older cart was dropped"));
+        co_return;
+    }
+    if (!reply->isSuccess) {
+        const QString message = reply->error && reply->error->message ? *reply->error->message : text(QStringLiteral("error"));
+        auto dialog = m_services.presenter->showErrorDialog(message, QString());
+        co_await std::move(dialog);
+        emit screenFocusRequested();
+        co_return;
+    }
+    if (reply->data)
+        co_await applyDraft(*reply->data);
+}
+
+// The sale as a draft invoice; with `isSubmit` the service turns it into an invoice.
+QCoro::Task<ApiResult<POSDraftInvoiceOutputModel>> POSTransactionsController::sendDraft(const POSCustomerTransaction &sale,
+                                                                                         const POSMasterDataLoadedState &state, bool isSubmit,
+                                                                                         std::optional<QString> localId)
+{
+    const POSTransactionManager::DraftSale draft{m_session->profileData().currency.id.value_or(QString()),
+                                                 sale.customer()->id.value_or(QString()),
+                                                 sale.invoiceId,
+                                                 isReturns(),
+                                                 isSubmit,
+                                                 m_session->openShift().openShiftId,
+                                                 state.paymentLines()->lines()};
+    POSTransactionManager::DraftOptions options;
+    options.bypassGrandTotalDiscountValidations = sale.bypassGrandTotalDiscountValidations;
+    options.localId = std::move(localId);
+    return m_transactionManager->validateTransaction(draft, *sale.cart(), options);
+}
+
+QCoro::Task<> POSTransactionsController::applyDraft(POSDraftInvoiceOutputModel draft)
+{
+    POSCustomerTransaction &sale = currentTransaction();
+    setValidated(true);
+    const double oldCap = getMaxDiscount();
+    sale.maxGrandTotalDiscountPercentage = draft.maxGrandTotalDiscountPercent;
+    sale.maxGrandTotalDiscountAmount = draft.maxGrandTotalDiscountAmount;
+    if (getMaxDiscount() < oldCap) {
+        sale.approvedDiscount = 0;
+        sale.bypassGrandTotalDiscountValidations = false;
+    }
+    posCart().setDiscountPercent(draft.additionalDiscountPercent);
+    const std::optional<QList<CartLinePtr>> lines = co_await rebuildLines(draft);
+    if (!lines)
+        co_return;
+    posCart().replaceLines(*lines);
+    posCart().setDiscountPercent(draft.additionalDiscountPercent);
+    double taxes = 0;
+    for (const POSTaxOutputModel &tax : draft.taxes)
+        taxes += tax.amount;
+    posCart().setServerTotals({draft.netTotal, draft.itemsTotal, draft.grandTotal, taxes});
+    sale.invoiceId = draft.invoiceId;
+}
+
+// The reply's lines by position; none, after the not-found message, when an item is not stored.
+QCoro::Task<std::optional<QList<CartLinePtr>>> POSTransactionsController::rebuildLines(const POSDraftInvoiceOutputModel &draft)
+{
+    const QList<CartLinePtr> oldLines = posCart().lines();
+    const POSProfileData &profile = m_session->profileData();
+    QList<CartLinePtr> lines;
+    for (int i = 0; i < draft.items.size(); ++i) {
+        const POSItemCartOutputModel &p = draft.items.at(i);
+        // An extra line of the service (an offer) has no cart line to take its units from.
+        const CartLinePtr old = i < oldLines.size() ? oldLines.at(i) : nullptr;
+        const std::optional<POSItem> item = co_await m_itemController->getItemById(p.id);
+        if (!item) {
+            setValidated(false);
+            showError(text(QStringLiteral("item_not_found_format"), {p.id}));
+            co_return std::nullopt;
+        }
+        QList<CartLineTax> taxes;
+        for (const SalesTax &tax : profile.salesTaxes)
+            taxes << CartLineTax::fromSalesTax(tax, item->taxes);
+        POSItem source = *item;
+        source.priceListRate = p.priceListRate;
+        source.defaultUOM = p.unitOfMeasurement;
+        source.drugInfo.reset();
+        source.maxAllowedQtyPerTransaction.reset();
+        CartLine::Options options;
+        options.batchCode = p.batchNumber;
+        options.serialNumber = p.serialNumber;
+        options.expiryDate = old ? old->expiryDate : std::nullopt;
+        options.uoms = old ? old->uoms : QList<ItemUnitOfMeasurement>();
+        source.addons.clear();
+        CartLinePtr line = CartLine::fromItem(taxes, profile.currency, source, i, options);
+        if (old && old->id == p.id)
+            line->addonLines = old->addonLines;
+        line->maxAllowedDiscountPercent = p.maxDiscountPercent;
+        line->setSelectedUOM(p.unitOfMeasurement);
+        line->setEnteredQuantity(p.quantity);
+        line->setEnteredRate(p.rate);
+        line->setPriceRate(p.priceListRate);
+        line->setEnteredDiscountValue(p.discountAmount);
+        line->serialNumber = p.serialNumber;
+        line->batchNumber = p.batchNumber;
+        if (old)
+            line->lineUOMsWithQty = old->lineUOMsWithQty;
+        // The service has seen this line: cancelling its editor must not drop it.
+        line->isUnconfirmed = false;
+        lines << line;
+    }
+    co_return lines;
+}
+
+// ---- Checkout and submission -----------------------------------------------------------------
+
+void POSTransactionsController::startCheckout()
+{
+    const auto loaded = currentTransaction().stateAs<POSMasterDataLoadedState>();
+    if (!loaded || posCart().lines().isEmpty())
+        return;
+    setState(POSTransactionCheckoutState::copy(*loaded));
+    currentTransaction().setInCheckout(true);
+    emit amountFocusRequested();
+}
+
+void POSTransactionsController::cancelCheckout()
+{
+    currentTransaction().setInCheckout(false);
+    const auto current = state();
+    if (current && typeid(*current) == typeid(POSTransactionCheckoutState))
+        setState(POSMasterDataLoadedState::copy(static_cast<const POSMasterDataLoadedState &>(*current)));
+}
+
+QCoro::Task<POSTransactionsController::Message> POSTransactionsController::validateDiscount(const POSMasterDataLoadedState &state)
+{
+    POSCustomerTransaction &sale = currentTransaction();
+    const double discount = posCart().discountValue();
+    const double cap = getMaxDiscount();
+    if (cap > 0 && discount > cap) {
+        if (discount <= sale.approvedDiscount)
+            co_return std::nullopt;
+        if (!co_await m_services.appModel->checkTOTPFeature(discountFeature)) {
+            const double limit = sale.approvedDiscount != 0 ? sale.approvedDiscount : cap;
+            co_return text(QStringLiteral("exceeded_max_discount"),
+                           {asFixed(limit) + QLatin1Char(' ') + state.profileData().currency.title.value_or(QString())});
+        }
+        sale.bypassGrandTotalDiscountValidations = true;
+        sale.approvedDiscount = discount;
+        co_return std::nullopt;
+    }
+    const QList<LocalizedObject> &restricted = state.profileData().itemGroupsRestrictedInReturn;
+    if (isReturns() && !restricted.isEmpty()) {
+        const bool hasRestricted = std::ranges::any_of(posCart().lines(), [&restricted](const CartLinePtr &line) {
+            return std::ranges::any_of(restricted, [&line](const LocalizedObject &group) { return group.id == line->itemGroup.id; });
+        });
+        if (hasRestricted && !co_await m_services.appModel->checkTOTPFeature(discountFeature))
+            co_return text(QStringLiteral("returning_item_is_restricted"));
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<bool> POSTransactionsController::validateTransaction(std::shared_ptr<POSMasterDataLoadedState> state)
+{
+    if (!validateConnection(*state) || !validateCustomer())
+        co_return false;
+    const QList<LocalizedObject> &payments = state->paymentLines()->lines();
+    const double paid = state->paymentLines()->totalAmount();
+    const bool negativeLine = std::ranges::any_of(payments, [](const LocalizedObject &line) { return line.amount < 0; });
+    if (negativeLine || paid < 0 || paid > std::abs(posCart().grandTotal())) {
+        showError(text(QStringLiteral("invalid_amount")));
+        co_return false;
+    }
+    if (isSales()) {
+        const double remaining = currentTransaction().remainingAmount();
+        if (!state->profileData().allowPartialPayment && remaining < 0) {
+            showError(text(QStringLiteral("short_paid_amount")));
+            co_return false;
+        }
+        if (state->profileData().allowPartialPayment && remaining < 0
+            && std::abs(remaining) > state->values().customerBalance().availableCredit) {
+            showError(text(QStringLiteral("exceeded_credit_limit")));
+            co_return false;
+        }
+    }
+    if (const Message refused = co_await validateDiscount(*state)) {
+        showError(*refused);
+        co_return false;
+    }
+    co_return true;
+}
+
+POSTransaction POSTransactionsController::buildTransaction(const POSMasterDataLoadedState &state, const QString &deviceId,
+                                                           double balanceBefore)
+{
+    const POSCustomerTransaction &sale = currentTransaction();
+    const POSProfileData &profile = state.profileData();
+    const double paid = state.paymentLines()->totalAmount();
+    POSTransaction record;
+    record.serverTransactionId = sale.invoiceId;
+    record.transactionType = m_transactionType;
+    record.shiftId = m_session->openShift().openShiftId;
+    record.userId = m_services.appModel->userId();
+    record.customer = LocalizedObject(sale.customer()->id, sale.customer()->title);
+    record.deviceId = deviceId;
+    record.deviceName = profile.deviceName;
+    record.timestamp = QDateTime::currentDateTime();
+    record.currency = profile.currency;
+    record.grandTotal = posCart().grandTotal();
+    record.changeAmount = asFixed(paid - posCart().grandTotal()).toDouble();
+    for (const LocalizedObject &line : state.paymentLines()->lines())
+        record.payments << POSPayment{line, line.amount};
+    for (const CartLinePtr &line : posCart().lines())
+        record.items << POSTransactionItem::fromTableItem(*line);
+    record.forceOnline = profile.forceOnlineMode;
+    record.notes = notes;
+    record.needsReview = m_needsReview;
+    record.balanceBefore = balanceBefore;
+    record.grandTotalDiscountPercentage = posCart().discountPercent();
+    record.grandTotalDiscountValue = posCart().discountValue();
+    // The sale's own approval: the profile only allows a supervisor to give one.
+    record.bypassGrandTotalDiscountValidations = sale.bypassGrandTotalDiscountValidations;
+    return record;
+}
+
+QCoro::Task<> POSTransactionsController::createTransaction()
+{
+    const auto loaded = currentTransaction().stateAs<POSMasterDataLoadedState>();
+    if (!loaded || currentTransaction().stateAs<POSTransactionCreatedState>())
+        co_return;
+    auto checks = validateTransaction(loaded);
+    const bool valid = co_await std::move(checks);
+    if (!valid)
+        co_return;
+    const double balanceBefore = isOnline() ? loaded->values().customerBalance().balance : 0;
+    loaded->setLoading(true);
+    const QString deviceId = co_await m_services.deviceId();
+    POSTransaction record = buildTransaction(*loaded, deviceId, balanceBefore);
+    bool saved = false;
+    try {
+        saved = co_await m_transactionManager->createTransaction(record);
+    } catch (const std::exception &error) {
+        m_logger.error(QStringLiteral("The sale could not be stored: ") + QString::fromUtf8(error.what()));
+    }
+    loaded->setLoading(false);
+    if (!saved)
+        co_return;
+    setState(POSTransactionCreatedState::fromState(*loaded, record));
+    if (record.forceOnline)
+        m_unsentTransaction = record;
+    auto submission = submitAndComplete();
+    co_await std::move(submission);
+}
+
+QCoro::Task<> POSTransactionsController::finishSubmitted()
+{
+    const auto created = currentTransaction().stateAs<POSTransactionCreatedState>();
+    if (!created || currentTransaction().stateAs<POSTransactionSubmittedState>())
+        co_return;
+    if (isOnline()) {
+        const POSCustomerPtr customer = currentTransaction().customer();
+        const double balanceAfter =
+            co_await m_customerController->getCustomerBalance(customer->id.value_or(QString()), m_session->sessionProfileId());
+        created->transaction.balanceAfter = balanceAfter;
+        POSCustomerBalance balance = created->values().customerBalance();
+        balance.balance = balanceAfter;
+        created->values().setCustomerBalance(balance);
+    }
+    setState(POSTransactionSubmittedState::fromState(*created));
+    co_await m_customerController->updateCustomerBalanceAfterTransaction();
+    co_await printReceipt();
+}
+
+QCoro::Task<bool> POSTransactionsController::submitTransaction()
+{
+    const auto created = currentTransaction().stateAs<POSTransactionCreatedState>();
+    if (!created)
+        co_return false;
+    if (!isOnline()) {
+        auto refresh = m_syncController->refresh();
+        QCoro::connect(std::move(refresh), this, [] {});
+        co_return true;
+    }
+    const POSCustomerTransactionPtr sale = m_session->currentTransaction();
+    const POSTransaction record = created->transaction;
+    co_await m_syncController->pause();
+    created->setLoading(true);
+    const QDateTime time = QDateTime::currentDateTimeUtc();
+    auto request = sendDraft(*sale, *created, true, record.posTransactionId);
+    auto guarded = m_services.policy.call(std::move(request));
+    const std::optional<ApiResult<POSDraftInvoiceOutputModel>> reply = co_await std::move(guarded);
+    created->setLoading(false);
+    bool submitted = false;
+    if (reply && reply->isSuccess) {
+        co_await m_transactionManager->setTransactionAsSynced(record.posTransactionId.value_or(QString()), time);
+        m_unsentTransaction.reset();
+        submitted = true;
+    } else if (reply) {
+        const QString message = reply->error && reply->error->message ? *reply->error->message : text(QStringLiteral("Error"));
+        showError(message);
+        co_await m_transactionManager->setTransactionAsFailed(record.posTransactionId.value_or(QString()), time);
+    }
+    // Queued sales of earlier attempts still wait for the sync, whatever became of this one.
+    auto resume = m_syncController->resume();
+    QCoro::connect(std::move(resume), this, [] {});
+    co_return submitted;
+}
+
+QCoro::Task<> POSTransactionsController::submitAndComplete()
+{
+    auto submission = submitTransaction();
+    const bool submitted = co_await std::move(submission);
+    if (!submitted)
+        co_return;
+    auto finishing = finishSubmitted();
+    co_await std::move(finishing);
+}
+
+QCoro::Task<> POSTransactionsController::printReceipt()
+{
+    const auto submitted = currentTransaction().stateAs<POSTransactionSubmittedState>();
+    if (!submitted)
+        co_return;
+    if (submitted->printCount() > 0 && !co_await m_services.appModel->checkTOTPFeature(reprintFeature)) {
+        showError(text(QStringLiteral("already_printed")));
+        co_return;
+    }
+    submitted->setLoading(true);
+    const POSCustomerPtr customer = currentTransaction().customer();
+    bool printed = false;
+    std::optional<QString> failure;
+    // The screen may close while the print dialog is open: the printer and the state outlive it.
+    const std::shared_ptr<POSPrinterController> printer = m_printerController;
+    const QPointer<POSTransactionsController> guard(this);
+    const LoggerWithTag logger = m_logger;
+    PolicyPresenter *presenter = m_services.presenter;
+    try {
+        auto printing = printer->printTransactionReceipt(*m_services.appModel, ReceiptCart::fromCart(posCart()), *customer,
+                                                                     !isOnline(), m_session->profileData().receiptPrintFormat,
+                                                                     submitted->transaction);
+        printed = co_await std::move(printing);
+    } catch (const std::exception &error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    submitted->setLoading(false);
+    // The sale is stored and sent; a printer fault must not escape a shortcut that did not wait.
+    if (failure) {
+        logger.error(QStringLiteral("The receipt was not printed: ") + *failure);
+        if (guard) {
+            auto dialog = presenter->showErrorDialog(text(QStringLiteral("print_failed")), *failure);
+            co_await std::move(dialog);
+        }
+    }
+    if (printed)
+        submitted->setPrintCount(submitted->printCount() + 1);
+}
+
+// ---- Keyboard entry --------------------------------------------------------------------------
+
+void POSTransactionsController::initializeShortcuts()
+{
+    const auto run = [this](QCoro::Task<> task) { QCoro::connect(std::move(task), this, [] {}); };
+    EventBus &bus = ServiceConfiguration::eventBus();
+    m_shortcuts = {
+        {{Qt::Key_S, false, true, false}, [&bus] { bus.fire(POSSelectCustomerEvent{}); }},
+        {{Qt::Key_C, false, false, true}, [&bus] { bus.fire(POSDetailsCustomerEvent{}); }},
+        {{Qt::Key_N, false, false, true}, [&bus] { bus.fire(POSCreateNewCustomerEvent{}); }},
+        {{Qt::Key_N, false, true, false},
+         [this] {
+             auto task = startNewTransaction();
+             QCoro::connect(std::move(task), this, [](bool) {});
+         }},
+        {{Qt::Key_C, false, true, false}, [this] { startCheckout(); }},
+        {{Qt::Key_V, false, true, false}, [this, run] { run(validate()); }},
+        {{Qt::Key_R, false, false, true}, [this, run] { run(reloadMasterData()); }},
+        {{Qt::Key_I, false, false, true}, [this] { emit itemListFocusRequested(); }},
+        {{Qt::Key_I, false, true, false}, [this] { emit cartTableFocusRequested(); }},
+        {{Qt::Key_P, false, true, false}, [this, run] { run(printReceipt()); }},
+        {{Qt::Key_Delete, false, false, false}, [this] { deleteCartLine(); }},
+        {{Qt::Key_C, true, true, false},
+         [this, run] {
+             const auto current = state();
+             if (current && typeid(*current) == typeid(POSTransactionCheckoutState))
+                 run(createTransaction());
+         }},
+        {{Qt::Key_D, false, true, false}, [this] { onDiscountTap(); }},
+        {{Qt::Key_Escape, false, false, true}, [this] { closeCurrentScreen(); }},
+    };
+}
+
+bool POSTransactionsController::onPOSKey(const QKeyEvent &event)
+{
+    return matchShortcuts(m_shortcuts, event);
+}
+
+void POSTransactionsController::deleteCartLine()
+{
+    const CartLinePtr line = m_cartController->selectedLine();
+    if (!line)
+        return;
+    m_cartController->removeLine(line);
+    m_cartController->setSelectedLine(nullptr);
+}
+
+void POSTransactionsController::onDiscountTap()
+{
+    const auto loaded = currentTransaction().stateAs<POSMasterDataLoadedState>();
+    if (!loaded || posCart().lines().isEmpty() || !loaded->profileData().allowGrandTotalDiscount)
+        return;
+    if (!validateConnection(*loaded))
+        return;
+    emit discountEditorRequested();
+}
+
+void POSTransactionsController::closeCurrentScreen()
+{
+    if (currentTransaction().inCheckout())
+        cancelCheckout();
+    m_cartController->setSelectedLine(nullptr);
+    m_itemController->selectedItem.reset();
+}
+
+QCoro::Task<> POSTransactionsController::addOrReplaceItem(SearchItemResult result)
+{
+    co_await m_cartController->addOrReplaceItem(std::move(result));
+}
+
+void POSTransactionsController::autoAddItemToCart(const QList<SearchItemResult> &page, int offset)
+{
+    if (page.size() != 1 || !autoAddEnabled || offset != 0)
+        return;
+    auto adding = addOrReplaceItem(page.first());
+    QCoro::connect(std::move(adding), this, [] {});
+    searchText.clear();
+    m_itemController->filters.clear();
+    emit itemListRefreshRequested();
+}

@@ -1,0 +1,201 @@
+#pragma once
+
+#include "configuration/time_limit.h"
+#include "configuration/unauthorized_handler.h"
+#include "controls/keyboard_shortcut.h"
+#include "event_bus.h"
+#include "logger_with_tag.h"
+#include "pos_v3/controllers/pos_cart_controller.h"
+#include "pos_v3/controllers/pos_customer_controller.h"
+#include "pos_v3/controllers/pos_item_controller.h"
+#include "pos_v3/controllers/pos_printer_controller.h"
+#include "pos_v3/controllers/pos_transactions_state.h"
+#include "pos_v3/managers/pos_session.h"
+#include "pos_v3/managers/pos_transaction_manager.h"
+#include "pos_v3/master_data/pos_cache_client.h"
+#include "pos_v3/models/pos_client.h"
+#include "pos_v3/models/pos_draft_invoice_output_model.h"
+#include "pos_v3/models/pos_sync_transaction_controller.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AppModel;
+class PolicyPresenter;
+class PrintService;
+class QKeyEvent;
+
+// The sales screen's logic: loads the profile from the store, starts and clears sales, validates
+// the cart with the service as a draft invoice, runs checkout, stores the sale, submits it (or
+// leaves it to the background sync when offline), prints the receipt and answers the screen's
+// keyboard shortcuts.
+class POSTransactionsController : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The sales screen makes its controller")
+    Q_PROPERTY(bool isValidated READ isValidated NOTIFY isValidatedChanged)
+    Q_PROPERTY(bool needsReview READ needsReview WRITE setNeedsReview NOTIFY needsReviewChanged)
+    Q_PROPERTY(QString deviceName READ deviceNameOrEmpty NOTIFY deviceNameChanged)
+
+public:
+    using Message = std::optional<QString>;
+    // Asks a yes-or-no question with its confirming and cancelling button texts; true when confirmed.
+    using Confirm = std::function<QCoro::Task<bool>(QString title, QString confirmText, QString cancelText)>;
+    using DownloadDialog = std::function<QCoro::Task<>(QString profileId, std::shared_ptr<const POSClient> client,
+                                                       std::shared_ptr<POSCacheClient> cache, UnauthorizedHandler policy)>;
+    using DeviceIdSource = std::function<QCoro::Task<QString>()>;
+
+    static inline const QString discountFeature = QStringLiteral("Kmxsjqy_Pywbl_Andjku_Vit_Imzkhkey");
+    static inline const QString reprintFeature = QStringLiteral("Wndyjek_Gpdalksu_Gyzavovy");
+    static inline const QString profileNotFound = QStringLiteral("POS Profile not found");
+
+    // What the controller shows, asks and reaches outside the sale; the screen passes the app's own.
+    struct Services
+    {
+        AppModel *appModel = nullptr;
+        PolicyPresenter *presenter = nullptr;
+        UnauthorizedHandler policy;
+        // Any object with a bool property "isOnline" and its notify signal.
+        QObject *onlineSource = nullptr;
+        Confirm confirm;
+        DownloadDialog downloadDialog;
+        DeviceIdSource deviceId;
+        std::shared_ptr<PrintService> printService;
+        Delay syncDelay = realDelay();
+    };
+
+    POSTransactionsController(Services services, LoggerWithTag logger, POSSessionPtr session, QString transactionType,
+                              QObject *parent = nullptr);
+    ~POSTransactionsController() override;
+
+    [[nodiscard]] bool isSales() const;
+    [[nodiscard]] bool isReturns() const;
+    [[nodiscard]] bool isOnline() const;
+    [[nodiscard]] POSCustomerTransaction &currentTransaction() const { return *m_session->currentTransaction(); }
+    [[nodiscard]] POSCart &posCart() const { return *currentTransaction().cart(); }
+    [[nodiscard]] const POSTransactionsStatePtr &state() const { return currentTransaction().state(); }
+    [[nodiscard]] const POSSessionPtr &session() const { return m_session; }
+    [[nodiscard]] POSCustomerController &customerController() const { return *m_customerController; }
+    [[nodiscard]] POSItemController &itemController() const { return *m_itemController; }
+    [[nodiscard]] POSCartController &cartController() const { return *m_cartController; }
+    [[nodiscard]] POSSyncTransactionController &syncController() const { return *m_syncController; }
+    [[nodiscard]] bool isValidated() const { return m_isValidated; }
+    [[nodiscard]] bool needsReview() const { return m_needsReview; }
+    void setNeedsReview(bool needsReview);
+    [[nodiscard]] const std::optional<QString> &deviceName() const { return m_deviceName; }
+    [[nodiscard]] QString deviceNameOrEmpty() const { return m_deviceName.value_or(QString()); }
+    [[nodiscard]] bool isContractingEnabled() const;
+    // While a line or an item is selected, back closes the selection instead of the screen.
+    [[nodiscard]] bool disableBackButton() const;
+
+    // The screen's text fields.
+    QString searchText;
+    QString notes;
+    bool autoAddEnabled = false;
+
+    // Loading and clearing.
+    QCoro::Task<> loadMasterDataFromCache();
+    QCoro::Task<> reloadMasterData();
+    // A new sale. With a stored sale that the service has not taken while online mode is forced,
+    // the cashier is asked first; false when the sale was kept.
+    QCoro::Task<bool> startNewTransaction();
+    void clearTransaction();
+    QCoro::Task<> clearCurrentTransactionAndReload();
+    QCoro::Task<> returnedOnline();
+    QCoro::Task<> returnedOffline();
+    [[nodiscard]] Message holdTransaction() const;
+    // Throws std::out_of_range when no held sale has this id.
+    Message switchTransaction(const QString &id);
+    QCoro::Task<bool> canPopScreen();
+    [[nodiscard]] static Message validateMasterData(const POSProfileData &profile);
+
+    // Draft-invoice validation.
+    QCoro::Task<> validate();
+    [[nodiscard]] double getMaxDiscount() const;
+
+    // Checkout and submission.
+    void startCheckout();
+    void cancelCheckout();
+    QCoro::Task<> createTransaction();
+    QCoro::Task<bool> submitTransaction();
+    // Submits the created sale and, once the service took it (or it was queued offline), refreshes
+    // the balance and prints; the created state's retry too.
+    QCoro::Task<> submitAndComplete();
+    QCoro::Task<> printReceipt();
+
+    // Keyboard entry.
+    bool onPOSKey(const QKeyEvent &event);
+    void deleteCartLine();
+    void closeCurrentScreen();
+    QCoro::Task<> addOrReplaceItem(SearchItemResult result);
+    void autoAddItemToCart(const QList<SearchItemResult> &page, int offset);
+
+signals:
+    void isValidatedChanged();
+    void needsReviewChanged();
+    void deviceNameChanged();
+    // Ctrl+I and Alt+I; the screen moves its focus.
+    void itemListFocusRequested();
+    void cartTableFocusRequested();
+    void amountFocusRequested();
+    void screenFocusRequested();
+    // The item list goes back to its first page.
+    void itemListRefreshRequested();
+    // Alt+D with a cart the discount may apply to; the screen shows the discount editor.
+    void discountEditorRequested();
+
+private slots:
+    void onOnlineChanged();
+
+private:
+    void initializeListeners();
+    void initializeShortcuts();
+    void watchCart();
+    void setState(POSTransactionsStatePtr state);
+    void setValidated(bool validated);
+    void setInitialSelections();
+    QCoro::Task<bool> loadProfile(const std::shared_ptr<POSTransactionsInitialState> &loading);
+    void onValidateTransaction();
+    bool validateConnection(const POSMasterDataLoadedState &state);
+    bool validateCustomer();
+    QCoro::Task<bool> validateTransaction(std::shared_ptr<POSMasterDataLoadedState> state);
+    QCoro::Task<Message> validateDiscount(const POSMasterDataLoadedState &state);
+    QCoro::Task<ApiResult<POSDraftInvoiceOutputModel>> sendDraft(const POSCustomerTransaction &sale, const POSMasterDataLoadedState &state,
+                                                                 bool isSubmit, std::optional<QString> localId);
+    QCoro::Task<> applyDraft(POSDraftInvoiceOutputModel draft);
+    QCoro::Task<std::optional<QList<CartLinePtr>>> rebuildLines(const POSDraftInvoiceOutputModel &draft);
+    QCoro::Task<> finishSubmitted();
+    POSTransaction buildTransaction(const POSMasterDataLoadedState &state, const QString &deviceId, double balanceBefore);
+    void showError(const QString &title);
+    void onDiscountTap();
+
+    Services m_services;
+    LoggerWithTag m_logger;
+    POSSessionPtr m_session;
+    QString m_transactionType;
+    std::shared_ptr<POSClient> m_posClient;
+    std::shared_ptr<POSCacheClient> m_cacheClient;
+    std::shared_ptr<POSPrinterController> m_printerController;
+    std::unique_ptr<POSTransactionManager> m_transactionManager;
+    POSSyncTransactionController *m_syncController = nullptr;
+    POSCustomerController *m_customerController = nullptr;
+    POSItemController *m_itemController = nullptr;
+    POSCartController *m_cartController = nullptr;
+    ShortcutTable m_shortcuts;
+    std::optional<QString> m_deviceName;
+    bool m_isValidated = false;
+    bool m_needsReview = false;
+    // Each validation request takes the next number; a reply to an older one is dropped.
+    quint64 m_validationSequence = 0;
+    // A sale stored under forced online mode that the service has not taken yet.
+    std::optional<POSTransaction> m_unsentTransaction;
+    QMetaObject::Connection m_cartLinesConnection;
+    EventBus::ListenerId m_validateSubscription = 0;
+};

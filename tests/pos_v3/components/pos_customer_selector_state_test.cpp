@@ -1,0 +1,166 @@
+#include "pos_v3/components/pos_customer_selector_state.h"
+
+#include "configuration/service_configuration.h"
+#include "pos_v3/controllers/pos_events.h"
+#include "pos_v3/managers/pos_customer_transaction.h"
+#include "support/fake_policy_presenter.h"
+#include "support/log_capture.h"
+#include "support/pos_session_fixture.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace POSSessionFixture;
+
+namespace {
+
+POSCustomerPtr customer(int index)
+{
+    auto result = std::make_shared<POSCustomer>(QStringLiteral("C-%1").arg(index), QStringLiteral("Customer %1").arg(index), 0, 0);
+    return result;
+}
+
+// A local store of `stored` customers, answered by pages as the customer controller does.
+class POSCustomerSelectorStateTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { useEnglish(); }
+
+    POSCustomerSelectorState::Options options()
+    {
+        POSCustomerSelectorState::Options result;
+        result.loadCustomerPage = [this](int offset, QString search, CustomerFilters filters) -> QCoro::Task<QList<POSCustomerPtr>> {
+            requests.push_back({offset, search, filters});
+            QList<POSCustomerPtr> page;
+            for (int index = offset; index < std::min(stored, offset + 20); ++index)
+                page << customer(index);
+            co_return page;
+        };
+        result.sale = &sale;
+        result.isOnline = [this] { return online; };
+        result.requiresOnline = true;
+        result.isLandscape = [] { return true; };
+        return result;
+    }
+
+    void loadAll(POSCustomerSelectorState &state)
+    {
+        PagingController &paging = *state.pagingController();
+        paging.refresh();
+        for (int round = 0; round < 10; ++round) {
+            QTest::qWait(5);
+            if (paging.canFetchMore({}))
+                paging.loadMore();
+        }
+    }
+
+    struct Request
+    {
+        int offset;
+        QString search;
+        CustomerFilters filters;
+    };
+    std::vector<Request> requests;
+    int stored = 45;
+    bool online = true;
+    POSCustomerTransaction sale;
+    FakePolicyPresenter presenter;
+};
+
+TEST_F(POSCustomerSelectorStateTest, PagesOfTwentyUntilAShortPage)
+{
+    for (const auto &[count, offsets] : {std::pair{45, std::vector<int>{0, 20, 40}}, std::pair{40, std::vector<int>{0, 20, 40}},
+                                         std::pair{39, std::vector<int>{0, 20}}}) {
+        stored = count;
+        requests.clear();
+        POSCustomerSelectorState state(options(), presenter);
+        loadAll(state);
+        std::vector<int> asked;
+        for (const Request &request : requests)
+            asked.push_back(request.offset);
+        EXPECT_EQ(asked, offsets) << count;
+        EXPECT_EQ(state.pagingController()->rowCount(), count);
+    }
+}
+
+TEST_F(POSCustomerSelectorStateTest, ReopeningEmptiesSearchAndFilterValuesButKeepsTheKeys)
+{
+    POSCustomerSelectorState state(options(), presenter);
+    state.applySearch(QStringLiteral("Amal"), {{QStringLiteral("primaryPhone"), QStringLiteral("0501")}});
+    QTest::qWait(5);
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.back().search, QStringLiteral("Amal"));
+    EXPECT_EQ(requests.back().filters, (CustomerFilters{{QStringLiteral("primaryPhone"), QStringLiteral("0501")}}));
+
+    state.resetSearch();
+    QTest::qWait(5);
+    EXPECT_TRUE(state.searchText().isEmpty());
+    EXPECT_EQ(state.filterValues(), (QVariantMap{{QStringLiteral("primaryPhone"), QString()}}));
+    EXPECT_EQ(requests.back().offset, 0);
+    EXPECT_EQ(requests.back().search, QString());
+}
+
+TEST_F(POSCustomerSelectorStateTest, TypedSearchStaysOutOfTheLog)
+{
+    LogCapture log;
+    POSCustomerSelectorState state(options(), presenter);
+    state.applySearch(QStringLiteral("Amal Haddad"), {{QStringLiteral("primaryEmail"), QStringLiteral("amal@example.com")}});
+    QTest::qWait(5);
+    const QString logged = log.lines().join(QLatin1Char('\n'));
+    EXPECT_TRUE(logged.contains(QStringLiteral("Offset = 0")));
+    EXPECT_FALSE(logged.contains(QStringLiteral("Amal")));
+    EXPECT_FALSE(logged.contains(QStringLiteral("amal@example.com")));
+}
+
+TEST_F(POSCustomerSelectorStateTest, ChoosingARowMakesItTheCustomerAndNothingChangesNothing)
+{
+    POSCustomerSelectorState state(options(), presenter);
+    int selections = 0;
+    QObject::connect(&state, &POSCustomerSelectorState::selected, [&] { ++selections; });
+    loadAll(state);
+    EXPECT_FALSE(state.applySelection({}));
+    EXPECT_FALSE(state.hasCustomer());
+    EXPECT_TRUE(state.applySelection({POSCustomerSelectorState::entry(*customer(21))}));
+    EXPECT_EQ(state.customerTitle(), QStringLiteral("Customer 21"));
+    EXPECT_EQ(selections, 1);
+
+    int clears = 0;
+    QObject::connect(&state, &POSCustomerSelectorState::cleared, [&] { ++clears; });
+    state.clearCustomer();
+    EXPECT_FALSE(state.hasCustomer());
+    EXPECT_EQ(clears, 1);
+}
+
+TEST_F(POSCustomerSelectorStateTest, OfflineWhileRequiredShowsThePopUpAndLoadsNothing)
+{
+    online = false;
+    POSCustomerSelectorState state(options(), presenter);
+    ServiceConfiguration::eventBus().fire(POSSelectCustomerEvent{});
+    QTest::qWait(10);
+    EXPECT_EQ(presenter.noInternetPopups.size(), 1u);
+    EXPECT_TRUE(requests.empty());
+}
+
+TEST(POSCustomerSelectorDetails, DetailsWhenPhoneTerritoryOrNationalIdIsGiven)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(POSCustomer &)> fill;
+        bool hasDetails;
+    } const cases[] = {
+        {"nothing", [](POSCustomer &) {}, false},
+        {"empty phone", [](POSCustomer &c) { c.phone = QString(); }, false},
+        {"phone", [](POSCustomer &c) { c.phone = QStringLiteral("+966501234567"); }, true},
+        {"territory", [](POSCustomer &c) { c.territory = LocalizedObject(QStringLiteral("R"), QStringLiteral("Riyadh")); }, true},
+        {"national id", [](POSCustomer &c) { c.nationalId = QStringLiteral("1029"); }, true},
+    };
+    for (const Case &c : cases) {
+        POSCustomer customer(QStringLiteral("C-1"), QStringLiteral("Plain"), 0, 0);
+        c.fill(customer);
+        EXPECT_EQ(POSCustomerSelectorState::customerHasDetails(customer), c.hasDetails) << c.name;
+    }
+}
+
+} // namespace

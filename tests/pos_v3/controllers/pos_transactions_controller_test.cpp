@@ -1,0 +1,892 @@
+#include "pos_v3/controllers/pos_transactions_controller.h"
+
+#include "configuration/service_configuration.h"
+#include "pos_v3/controllers/pos_events.h"
+#include "pos_v3/helpers/print_service.h"
+#include "pos_v3/master_data/master_data_controller.h"
+#include "pos_v3/models/pos_shift_input_models.h"
+#include "support/fake_online_flag.h"
+#include "sync_ledger.h"
+#include "support/fake_policy_presenter.h"
+#include "support/pos_service_test.h"
+#include "support/pos_session_fixture.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QKeyEvent>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+using namespace POSSessionFixture;
+
+namespace {
+
+using Controller = POSTransactionsController;
+
+POSItem storeItem(const QString &code, const QString &group = QStringLiteral("Drugs"))
+{
+    POSItem item(code, code + QStringLiteral(" title"));
+    item.itemGroup = LocalizedObject(group, group);
+    item.priceListRate = 100;
+    item.quantity = 100;
+    item.defaultUOM = QStringLiteral("Box");
+    return item;
+}
+
+POSProfileData tillProfile()
+{
+    POSProfileData data = profileData();
+    data.deviceName = QStringLiteral("Till 1");
+    data.receiptPrintFormat = QStringLiteral("<html><body>{{grandTotal}}</body></html>");
+    data.allowGrandTotalDiscount = true;
+    data.salesTaxes.clear();
+    data.defaultCustomer = customer(QStringLiteral("C-1"), QStringLiteral("Ali"), 500);
+    return data;
+}
+
+QKeyEvent release(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, bool repeat = false)
+{
+    return QKeyEvent(QEvent::KeyRelease, key, modifiers, QString(), repeat);
+}
+
+QJsonObject draftLine(const QString &id, double quantity, double rate, std::optional<QString> batch = std::nullopt)
+{
+    QJsonObject line{{"id", id},           {"quantity", quantity}, {"priceListRate", rate}, {"discountPercentage", 0},
+                     {"discountAmount", 0}, {"isOffer", false},     {"maxDiscountPercent", 10}, {"unitOfMeasurement", "Strip"},
+                     {"rate", rate}};
+    if (batch)
+        line.insert("batchNumber", *batch);
+    return line;
+}
+
+QJsonObject draftReply(const QJsonArray &lines, double capPercent = 15, double capAmount = 500, const QString &invoice = "DRAFT-1")
+{
+    return QJsonObject{{"data",
+                        QJsonObject{{"invoiceId", invoice},
+                                    {"maxGrandTotalDiscountAmount", capAmount},
+                                    {"maxGrandTotalDiscountPercent", capPercent},
+                                    {"netTotal", 180.0},
+                                    {"additionalDiscountPercent", 0},
+                                    {"discountAmount", 0},
+                                    {"additionalDiscountType", "Grand Total"},
+                                    {"totalQuantity", 2},
+                                    {"itemsTotal", 190.0},
+                                    {"grandTotal", 200.0},
+                                    {"currency", "EGP"},
+                                    {"items", lines},
+                                    {"taxes", QJsonArray{QJsonObject{{"id", "VAT"}, {"amount", 20.0}}}}}},
+                       {"errorMessage", QJsonValue()},
+                       {"message", QJsonValue()},
+                       {"validationErrors", QJsonArray()}};
+}
+
+const QString kDraftPath = QStringLiteral("/api/pos/create-update-validate-draft-invoice");
+
+// A signed-in till against the fake service: a stored profile with a default customer, two items
+// and a controller whose questions, downloads and prints the test answers.
+class POSTransactionsControllerTest : public POSServiceTest
+{
+public:
+    void SetUp() override
+    {
+        POSServiceTest::SetUp();
+        useEnglish();
+        AppModel::LoginDetails cashier;
+        cashier.token = FakeServiceTest::kToken;
+        cashier.userId = kUser;
+        cashier.fullName = QStringLiteral("Cashier One");
+        await(model.logIn(cashier));
+        const TOTPOutputModel totp{QStringLiteral("KEY"), 30, true};
+        await(model.updateFeatures({FeatureOutputModel{Controller::discountFeature, QStringLiteral("Discount"), totp},
+                                    FeatureOutputModel{Controller::reprintFeature, QStringLiteral("Reprint"), totp}}));
+        model.setOneTimeCodePrompt([this](const FeatureOutputModel &feature) -> QCoro::Task<bool> {
+            codesAsked << feature.id.value_or(QString());
+            co_return supervisorApproves;
+        });
+        till = std::make_unique<Till>(profile, QList<POSCustomerPtr>{profile.defaultCustomer});
+        const auto items = await(till->manager->databaseController().getPOSItemRepository());
+        await(items->saveItems({storeItem(QStringLiteral("PARA-500")), storeItem(QStringLiteral("VIT-C")),
+                                storeItem(QStringLiteral("SYRUP"), QStringLiteral("Restricted"))}));
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(folder.filePath(QStringLiteral("receipt.pdf")));
+        controller = make(till->session);
+    }
+
+    void TearDown() override
+    {
+        controller.reset();
+        till.reset();
+        POSServiceTest::TearDown();
+    }
+
+    std::unique_ptr<Controller> make(POSSessionPtr session, const QString &type = QStringLiteral("Sales"))
+    {
+        Controller::Services services{
+            .appModel = &model,
+            .presenter = &presenter,
+            .policy = UnauthorizedHandler(presenter, []() -> QCoro::Task<> { co_return; }),
+            .onlineSource = &online,
+            .confirm = [this](QString title, QString, QString) -> QCoro::Task<bool> {
+                questions << title;
+                co_return confirmAnswer;
+            },
+            .downloadDialog = [this](QString profileId, std::shared_ptr<const POSClient>, std::shared_ptr<POSCacheClient>,
+                                     UnauthorizedHandler) -> QCoro::Task<> {
+                downloads << profileId;
+                co_return;
+            },
+            .deviceId = []() -> QCoro::Task<QString> { co_return QStringLiteral("DEVICE-1"); },
+            .printService = std::make_shared<PrintService>(printer, [this](QPrinter &) -> QCoro::Task<bool> {
+                ++printDialogs;
+                co_return true;
+            }),
+        };
+        return std::make_unique<Controller>(std::move(services), makeLogger(QStringLiteral("test")), std::move(session), type);
+    }
+
+    POSCustomerTransaction &sale() const { return controller->currentTransaction(); }
+    POSCart &cart() const { return controller->posCart(); }
+    std::shared_ptr<POSMasterDataLoadedState> loaded() const { return sale().stateAs<POSMasterDataLoadedState>(); }
+
+    void add(const QString &code)
+    {
+        const auto items = await(till->manager->databaseController().getPOSItemRepository());
+        await(controller->addOrReplaceItem(SearchItemResult{*await(items->tryGetById(code)), std::nullopt}));
+        // The cart-changed event is heard before the test goes on.
+        QCoreApplication::processEvents();
+    }
+
+    void pay(double cash, double card = 0)
+    {
+        loaded()->paymentLines()->setAmount(0, cash);
+        loaded()->paymentLines()->setAmount(1, card);
+    }
+
+    // The controller loaded, one item in the cart and checkout started.
+    void checkoutOneItem(const QString &code = QStringLiteral("PARA-500"))
+    {
+        await(controller->loadMasterDataFromCache());
+        add(code);
+        controller->startCheckout();
+    }
+
+    QList<POSTransaction> synced()
+    {
+        return await(await(till->manager->databaseController().getPOSTransactionRepository())->getSyncedShiftTransactions(QStringLiteral("SHIFT-1")));
+    }
+
+    QList<POSTransaction> failed()
+    {
+        return await(await(till->manager->databaseController().getPOSTransactionRepository())->getFailedOfflineTransactions());
+    }
+
+    QList<POSTransaction> neverSynced()
+    {
+        return await(await(till->manager->databaseController().getPOSTransactionRepository())->getNeverSyncedOfflineTransactions());
+    }
+
+    QStringList errorTitles() const
+    {
+        QStringList titles;
+        for (const auto &dialog : presenter.errorDialogs)
+            titles << dialog.title;
+        return titles;
+    }
+
+    POSProfileData profile = tillProfile();
+    std::unique_ptr<Till> till;
+    FakePolicyPresenter presenter;
+    FakeOnlineFlag online;
+    QTemporaryDir folder;
+    std::shared_ptr<QPrinter> printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    std::unique_ptr<Controller> controller;
+    QStringList questions;
+    QStringList downloads;
+    QStringList codesAsked;
+    bool confirmAnswer = true;
+    bool supervisorApproves = true;
+    int printDialogs = 0;
+};
+
+} // namespace
+
+TEST_F(POSTransactionsControllerTest, OpensIntoTheLoadedSaleOfTheStoredProfile)
+{
+    EXPECT_FALSE(loaded());
+    await(controller->loadMasterDataFromCache());
+
+    const auto state = loaded();
+    ASSERT_TRUE(state);
+    EXPECT_FALSE(state->isLoading());
+    EXPECT_EQ(state->values().selectedPaymentMethod(), 0);
+    ASSERT_EQ(state->paymentLines()->lines().size(), 2);
+    EXPECT_EQ(state->paymentLines()->totalAmount(), 0);
+    EXPECT_EQ(sale().maxGrandTotalDiscountPercentage, 10);
+    EXPECT_EQ(sale().maxGrandTotalDiscountAmount, 50);
+    EXPECT_EQ(controller->deviceName(), QStringLiteral("Till 1"));
+    ASSERT_TRUE(sale().customer());
+    EXPECT_EQ(sale().customer()->id, QStringLiteral("C-1"));
+    EXPECT_TRUE(presenter.errorDialogs.empty());
+}
+
+TEST_F(POSTransactionsControllerTest, AProfileThatCannotCarryASaleStaysInitialWithItsReason)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(POSProfileData &)> change;
+        QString message;
+    };
+    const std::vector<Case> cases{
+        {"no payment methods", [](POSProfileData &p) { p.paymentMethods.clear(); }, QStringLiteral("The POS profile has no payment methods.")},
+        {"no print format", [](POSProfileData &p) { p.receiptPrintFormat.clear(); },
+         QStringLiteral("The POS profile has no receipt print format.")},
+        {"unreadable print format", [](POSProfileData &p) { p.receiptPrintFormat = QStringLiteral("{{#items}}open"); },
+         QStringLiteral("The receipt print format of the POS profile cannot be read.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        POSProfileData broken = tillProfile();
+        c.change(broken);
+        Till other(broken);
+        auto screen = make(other.session);
+        await(screen->loadMasterDataFromCache());
+        const auto state = screen->currentTransaction().stateAs<POSTransactionsInitialState>();
+        ASSERT_TRUE(state);
+        EXPECT_FALSE(screen->currentTransaction().stateAs<POSMasterDataLoadedState>());
+        EXPECT_EQ(state->errorText(), c.message);
+        EXPECT_FALSE(state->isLoading());
+    }
+}
+
+TEST_F(POSTransactionsControllerTest, AMissingProfileOffersTheDownloadWhenOnline)
+{
+    POSOpenShift shift = openShift();
+    shift.profile.id = QStringLiteral("UPGRADED-TILL");
+    auto session = std::make_shared<POSSession>(shift, tillProfile(), till->manager->databaseController());
+    auto screen = make(session);
+
+    confirmAnswer = false;
+    await(screen->loadMasterDataFromCache());
+    const auto state = screen->currentTransaction().stateAs<POSTransactionsInitialState>();
+    EXPECT_EQ(state->errorText(), Controller::profileNotFound);
+    EXPECT_FALSE(state->isLoading());
+    EXPECT_EQ(questions, QStringList{QStringLiteral("The POS profile's settings are not on this device. Download them now?")});
+    EXPECT_TRUE(downloads.isEmpty());
+
+    confirmAnswer = true;
+    await(screen->loadMasterDataFromCache());
+    EXPECT_EQ(downloads, QStringList{QStringLiteral("UPGRADED-TILL")});
+
+    online.set(false);
+    questions.clear();
+    await(screen->loadMasterDataFromCache());
+    EXPECT_FALSE(questions.contains(QStringLiteral("The POS profile's settings are not on this device. Download them now?")));
+}
+
+TEST_F(POSTransactionsControllerTest, ClearingStartsAFreshSaleOfTheSameProfile)
+{
+    await(controller->loadMasterDataFromCache());
+    add(QStringLiteral("PARA-500"));
+    pay(50, 20);
+    controller->searchText = QStringLiteral("para");
+    controller->notes = QStringLiteral("urgent");
+    controller->setNeedsReview(true);
+    controller->itemController().filters << Filter{QStringLiteral("itemGroup"), QStringLiteral("Drugs")};
+    controller->cartController().setSelectedLine(cart().lines().first());
+    controller->startCheckout();
+    const POSCustomerTransaction *old = &sale();
+
+    controller->clearTransaction();
+
+    EXPECT_NE(&sale(), old);
+    ASSERT_TRUE(loaded());
+    EXPECT_EQ(loaded()->paymentLines()->lines().size(), 2);
+    EXPECT_EQ(loaded()->paymentLines()->totalAmount(), 0);
+    EXPECT_TRUE(cart().lines().isEmpty());
+    EXPECT_TRUE(controller->searchText.isEmpty());
+    EXPECT_TRUE(controller->notes.isEmpty());
+    EXPECT_FALSE(controller->needsReview());
+    EXPECT_TRUE(controller->itemController().filters.isEmpty());
+    EXPECT_FALSE(controller->cartController().selectedLine());
+    EXPECT_FALSE(controller->itemController().selectedItem);
+    EXPECT_FALSE(sale().inCheckout());
+    EXPECT_EQ(sale().customer()->id, QStringLiteral("C-1"));
+    EXPECT_EQ(controller->holdTransaction(), QStringLiteral("Holding sales is not available."));
+}
+
+TEST_F(POSTransactionsControllerTest, GoingOfflineAsksBeforeClearingAndReloadDownloadsFirst)
+{
+    await(controller->loadMasterDataFromCache());
+    add(QStringLiteral("PARA-500"));
+    confirmAnswer = false;
+    online.set(false);
+    QTest::qWait(50);
+    EXPECT_EQ(questions, QStringList{QStringLiteral("Clear the current sale?")});
+    EXPECT_EQ(cart().lines().size(), 1);
+
+    await(controller->reloadMasterData());
+    EXPECT_EQ(presenter.noInternetPopups.size(), 1u);
+    EXPECT_TRUE(downloads.isEmpty());
+
+    confirmAnswer = true;
+    online.set(true);
+    online.set(false);
+    QTest::qWait(50);
+    EXPECT_TRUE(cart().lines().isEmpty());
+
+    online.set(true);
+    POSProfileData changed = tillProfile();
+    changed.deviceName = QStringLiteral("Till 2");
+    storeProfile(*till->manager, changed);
+    await(controller->reloadMasterData());
+    EXPECT_EQ(downloads, QStringList{kProfile});
+    EXPECT_EQ(controller->deviceName(), QStringLiteral("Till 2"));
+    ASSERT_TRUE(loaded());
+    EXPECT_FALSE(loaded()->isLoading());
+}
+
+TEST_F(POSTransactionsControllerTest, AValidationReplyIsAppliedLineByLine)
+{
+    await(controller->loadMasterDataFromCache());
+    add(QStringLiteral("PARA-500"));
+    add(QStringLiteral("VIT-C"));
+    const CartLinePtr first = cart().lines().at(0);
+    first->expiryDate = QStringLiteral("2030-01-31");
+    first->lineUOMsWithQty = {{QStringLiteral("Box"), 2}};
+    cart().lines().at(1)->expiryDate = QStringLiteral("2031-06-30");
+    service.onJson("POST", kDraftPath,
+                   draftReply({draftLine("PARA-500", 2, 90, QStringLiteral("B-1")), draftLine("VIT-C", 1, 20)}));
+
+    await(controller->validate());
+
+    ASSERT_EQ(cart().lines().size(), 2);
+    const CartLinePtr a = cart().lines().at(0);
+    const CartLinePtr b = cart().lines().at(1);
+    EXPECT_EQ(a->expiryDate, QStringLiteral("2030-01-31"));
+    EXPECT_EQ(a->lineUOMsWithQty.value(QStringLiteral("Box")), 2);
+    EXPECT_EQ(b->expiryDate, QStringLiteral("2031-06-30"));
+    EXPECT_EQ(a->enteredQuantity(), 2);
+    EXPECT_EQ(a->enteredRate(), 90);
+    EXPECT_EQ(a->selectedUOM(), QStringLiteral("Strip"));
+    EXPECT_EQ(a->batchNumber, QStringLiteral("B-1"));
+    EXPECT_FALSE(a->isUnconfirmed);
+    EXPECT_EQ(b->enteredRate(), 20);
+    EXPECT_EQ(cart().grandTotal(), 200);
+    EXPECT_EQ(sale().invoiceId, QStringLiteral("DRAFT-1"));
+    EXPECT_TRUE(controller->isValidated());
+    EXPECT_FALSE(loaded()->isValidating());
+
+    const auto requests = service.requestsTo("POST", kDraftPath);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_TRUE(requests.front().json().toObject().value("invoiceId").isNull());
+    await(controller->validate());
+    EXPECT_EQ(service.requestsTo("POST", kDraftPath).back().json().toObject().value("invoiceId").toString(), "DRAFT-1");
+
+    // A cart change drops the service's totals and the mark.
+    ServiceConfiguration::eventBus().fire(ValidateTransaction{});
+    QTest::qWait(20);
+    EXPECT_FALSE(controller->isValidated());
+    EXPECT_FALSE(cart().serverTotals().grandTotal);
+    EXPECT_EQ(service.requestsTo("POST", kDraftPath).size(), 2u);
+}
+
+TEST_F(POSTransactionsControllerTest, ALoweredCapClearsTheApprovalAndAnUnknownItemKeepsTheLines)
+{
+    await(controller->loadMasterDataFromCache());
+    add(QStringLiteral("PARA-500"));
+    sale().maxGrandTotalDiscountPercentage = 0;
+    sale().maxGrandTotalDiscountAmount = 30;
+    sale().approvedDiscount = 25;
+    sale().bypassGrandTotalDiscountValidations = true;
+
+    service.onJson("POST", kDraftPath, draftReply({draftLine("PARA-500", 1, 100)}, 0, 40));
+    await(controller->validate());
+    EXPECT_EQ(sale().approvedDiscount, 25);
+    EXPECT_TRUE(sale().bypassGrandTotalDiscountValidations);
+
+    service.onJson("POST", kDraftPath, draftReply({draftLine("PARA-500", 1, 100)}, 0, 20));
+    await(controller->validate());
+    EXPECT_EQ(sale().approvedDiscount, 0);
+    EXPECT_FALSE(sale().bypassGrandTotalDiscountValidations);
+
+    const CartLinePtr kept = cart().lines().first();
+    service.onJson("POST", kDraftPath, draftReply({draftLine("GHOST", 1, 100)}, 0, 20, "DRAFT-9"));
+    await(controller->validate());
+    QTest::qWait(10);
+    EXPECT_EQ(cart().lines(), QList<CartLinePtr>{kept});
+    EXPECT_FALSE(controller->isValidated());
+    EXPECT_EQ(sale().invoiceId, QStringLiteral("DRAFT-1"));
+    EXPECT_TRUE(errorTitles().contains(QStringLiteral("Item GHOST was not found on this device.")));
+}
+
+TEST_F(POSTransactionsControllerTest, AReplyToAnOlderCartIsDropped)
+{
+    await(controller->loadMasterDataFromCache());
+    add(QStringLiteral("PARA-500"));
+    const CartLinePtr line = cart().lines().first();
+    service.onJson("POST", kDraftPath, draftReply({draftLine("PARA-500", 7, 1)}));
+    service.fault("POST", kDraftPath, FakeService::Fault{std::nullopt, std::chrono::milliseconds(300)});
+
+    auto slow = controller->validate();
+    QTest::qWait(50);
+    ServiceConfiguration::eventBus().fire(ValidateTransaction{});
+    await(std::move(slow));
+
+    EXPECT_EQ(cart().lines().first(), line);
+    EXPECT_EQ(line->enteredQuantity(), 1);
+    EXPECT_FALSE(sale().invoiceId);
+    EXPECT_FALSE(controller->isValidated());
+}
+
+TEST_F(POSTransactionsControllerTest, ValidationFailuresGoThroughTheErrorPolicy)
+{
+    await(controller->loadMasterDataFromCache());
+    add(QStringLiteral("PARA-500"));
+    service.fault("POST", kDraftPath, FakeService::Fault{std::nullopt, std::chrono::milliseconds(0), true});
+    await(controller->validate());
+    EXPECT_EQ(presenter.noInternetPopups.size(), 1u);
+    EXPECT_FALSE(loaded()->isValidating());
+    EXPECT_EQ(cart().lines().size(), 1);
+
+    service.clearFaults();
+    service.onJson("POST", kDraftPath, QJsonObject{{"data", QJsonValue()}, {"errorMessage", "Price list closed"}}, 400);
+    await(controller->validate());
+    EXPECT_TRUE(errorTitles().contains(QStringLiteral("Price list closed")));
+}
+
+TEST_F(POSTransactionsControllerTest, CheckoutRefusesWhatMayNotBeRecorded)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(POSTransactionsControllerTest &)> arrange;
+        QString message;
+        QStringList codes;
+        bool partialPayment = false;
+    };
+    const QString capped = QStringLiteral("The discount exceeds the maximum allowed: %1 Egyptian Pound");
+    const std::vector<Case> cases{
+        {"negative line", [](auto &t) { t.pay(120, -20); }, QStringLiteral("Invalid amount"), {}},
+        {"paid more than the total", [](auto &t) { t.pay(t.cart().grandTotal() + 0.01); }, QStringLiteral("Invalid amount"), {}},
+        {"short paid", [](auto &t) { t.pay(60); }, QStringLiteral("The paid amount is less than the total."), {}},
+        {"beyond the credit",
+         [](auto &t) {
+             t.loaded()->values().setCustomerBalance({0, 30, 30});
+             t.pay(60);
+         },
+         QStringLiteral("The unpaid amount exceeds the customer's available credit."),
+         {},
+         true},
+        {"discount above the cap, code refused",
+         [](auto &t) {
+             t.cart().setDiscountPercent(30);
+             t.supervisorApproves = false;
+             t.pay(70);
+         },
+         capped.arg("10.00"),
+         {Controller::discountFeature}},
+        {"above the approved discount, code refused",
+         [](auto &t) {
+             t.sale().approvedDiscount = 20;
+             t.cart().setDiscountPercent(30);
+             t.supervisorApproves = false;
+             t.pay(70);
+         },
+         capped.arg("20.00"),
+         {Controller::discountFeature}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        profile = tillProfile();
+        profile.allowPartialPayment = c.partialPayment;
+        controller.reset();
+        till = std::make_unique<Till>(profile, QList<POSCustomerPtr>{profile.defaultCustomer});
+        await(await(till->manager->databaseController().getPOSItemRepository())->saveItems({storeItem(QStringLiteral("PARA-500"))}));
+        controller = make(till->session);
+        presenter.errorDialogs.clear();
+        codesAsked.clear();
+        supervisorApproves = true;
+        checkoutOneItem();
+        c.arrange(*this);
+        await(controller->createTransaction());
+        EXPECT_EQ(errorTitles(), QStringList{c.message});
+        EXPECT_EQ(codesAsked, c.codes);
+        EXPECT_TRUE(sale().stateAs<POSTransactionCheckoutState>());
+        EXPECT_TRUE(synced().isEmpty());
+    }
+}
+
+TEST_F(POSTransactionsControllerTest, ADiscountAboveTheCapPassesWithTheSupervisorsCodeOnce)
+{
+    checkoutOneItem();
+    cart().setDiscountPercent(30);
+    pay(cart().grandTotal());
+    await(controller->createTransaction());
+    EXPECT_EQ(codesAsked, QStringList{Controller::discountFeature});
+    EXPECT_EQ(sale().approvedDiscount, 30);
+    const auto submitted = sale().stateAs<POSTransactionSubmittedState>();
+    ASSERT_TRUE(submitted);
+    EXPECT_EQ(submitted->transaction.bypassGrandTotalDiscountValidations, true);
+    const auto sent = service.requestsTo("POST", kDraftPath).back().json().toObject();
+    EXPECT_TRUE(sent.value("bypassGrandTotalDiscountValidations").toBool());
+}
+
+TEST_F(POSTransactionsControllerTest, ARestrictedReturnNeedsTheSupervisor)
+{
+    profile.itemGroupsRestrictedInReturn = {LocalizedObject(QStringLiteral("Restricted"), QStringLiteral("Restricted"))};
+    storeProfile(*till->manager, profile);
+    controller = make(till->session, QStringLiteral("Returns"));
+    checkoutOneItem(QStringLiteral("SYRUP"));
+    supervisorApproves = false;
+    pay(10);
+    await(controller->createTransaction());
+    EXPECT_EQ(errorTitles(), QStringList{QStringLiteral("Returning this item needs a supervisor's approval.")});
+    EXPECT_EQ(codesAsked, QStringList{Controller::discountFeature});
+}
+
+TEST_F(POSTransactionsControllerTest, AnOnlineSaleIsStoredSubmittedAndPrintedOnce)
+{
+    checkoutOneItem();
+    pay(cart().grandTotal());
+    controller->notes = QStringLiteral("gift");
+    await(controller->createTransaction());
+
+    const auto submitted = sale().stateAs<POSTransactionSubmittedState>();
+    ASSERT_TRUE(submitted);
+    EXPECT_EQ(submitted->transaction.changeAmount, 0);
+    EXPECT_EQ(submitted->transaction.deviceId, QStringLiteral("DEVICE-1"));
+    EXPECT_EQ(submitted->transaction.notes, QStringLiteral("gift"));
+    EXPECT_EQ(submitted->printCount(), 1);
+    EXPECT_EQ(printDialogs, 1);
+    ASSERT_EQ(synced().size(), 1);
+    const auto sent = service.requestsTo("POST", kDraftPath).back().json().toObject();
+    EXPECT_TRUE(sent.value("isSubmit").toBool());
+    EXPECT_EQ(sent.value("localId").toString(), synced().first().posTransactionId);
+    EXPECT_TRUE(controller->syncController().unsyncedCount() == 0);
+
+    supervisorApproves = false;
+    await(controller->printReceipt());
+    EXPECT_EQ(errorTitles(), QStringList{QStringLiteral("The receipt was already printed.")});
+    EXPECT_EQ(submitted->printCount(), 1);
+    supervisorApproves = true;
+    await(controller->printReceipt());
+    EXPECT_EQ(submitted->printCount(), 2);
+    EXPECT_EQ(codesAsked, (QStringList{Controller::reprintFeature, Controller::reprintFeature}));
+}
+
+TEST_F(POSTransactionsControllerTest, ARefusedSubmissionIsMarkedFailedAndARetryFinishesTheSale)
+{
+    checkoutOneItem();
+    pay(cart().grandTotal());
+    service.onJson("POST", kDraftPath, QJsonObject{{"data", QJsonValue()}, {"errorMessage", "Stock closed"}}, 400);
+    await(controller->createTransaction());
+    EXPECT_TRUE(errorTitles().contains(QStringLiteral("Stock closed")));
+    ASSERT_TRUE(sale().stateAs<POSTransactionCreatedState>());
+    EXPECT_FALSE(sale().stateAs<POSTransactionSubmittedState>());
+    EXPECT_EQ(failed().size(), 1);
+    EXPECT_EQ(printDialogs, 0);
+    // The sync is not left paused: the failed sale waits for its retry timer.
+    for (int i = 0; i < 50 && !controller->syncController().isFailedSyncTimerRunning(); ++i)
+        QTest::qWait(20);
+    EXPECT_TRUE(controller->syncController().isFailedSyncTimerRunning());
+
+    ASSERT_TRUE(PosRoutes::install(service));
+    await(controller->submitAndComplete());
+    const auto submitted = sale().stateAs<POSTransactionSubmittedState>();
+    ASSERT_TRUE(submitted);
+    EXPECT_EQ(submitted->printCount(), 1);
+    EXPECT_EQ(synced().size(), 1);
+}
+
+TEST_F(POSTransactionsControllerTest, AnUnsentForceOnlineSaleIsNotDroppedSilently)
+{
+    profile.forceOnlineMode = true;
+    storeProfile(*till->manager, profile);
+    checkoutOneItem();
+    pay(cart().grandTotal());
+    service.fault("POST", kDraftPath, FakeService::Fault{500});
+    await(controller->createTransaction());
+    ASSERT_TRUE(sale().stateAs<POSTransactionCreatedState>());
+
+    confirmAnswer = false;
+    EXPECT_FALSE(await(controller->startNewTransaction()));
+    EXPECT_EQ(questions, QStringList{QStringLiteral("The last sale was stored but not sent. Start a new sale anyway?")});
+    EXPECT_TRUE(sale().stateAs<POSTransactionCreatedState>());
+
+    controller->onPOSKey(release(Qt::Key_N, Qt::AltModifier));
+    QTest::qWait(20);
+    EXPECT_TRUE(sale().stateAs<POSTransactionCreatedState>());
+}
+
+TEST_F(POSTransactionsControllerTest, AnOfflineSaleIsLeftToTheSync)
+{
+    checkoutOneItem();
+    pay(cart().grandTotal());
+    confirmAnswer = false;
+    online.set(false);
+    QTest::qWait(20);
+    await(controller->createTransaction());
+    const auto submitted = sale().stateAs<POSTransactionSubmittedState>();
+    ASSERT_TRUE(submitted);
+    EXPECT_EQ(submitted->transaction.balanceAfter, 0);
+    EXPECT_TRUE(service.requestsTo("POST", kDraftPath).empty());
+    EXPECT_EQ(submitted->printCount(), 1);
+    // The sync runs at once after an offline sale and delivers it.
+    for (int i = 0; i < 100 && service.requestsTo("POST", "/api/pos/sync").empty(); ++i)
+        QTest::qWait(30);
+    await(controller->syncController().whenIdle());
+    EXPECT_EQ(service.requestsTo("POST", "/api/pos/sync").size(), 1u);
+    EXPECT_TRUE(neverSynced().isEmpty());
+}
+
+TEST_F(POSTransactionsControllerTest, EmptyingTheCartDuringCheckoutReturnsToTheLoadedSale)
+{
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        checkoutOneItem();
+        ASSERT_TRUE(sale().stateAs<POSTransactionCheckoutState>());
+        controller->cartController().setSelectedLine(cart().lines().first());
+        controller->deleteCartLine();
+        QTest::qWait(300);
+        const auto state = sale().state();
+        EXPECT_EQ(typeid(*state), typeid(POSMasterDataLoadedState));
+        EXPECT_FALSE(sale().inCheckout());
+        controller->clearTransaction();
+    }
+}
+
+TEST_F(POSTransactionsControllerTest, ShortcutsRunOnTheirExactKeysOnRelease)
+{
+    await(controller->loadMasterDataFromCache());
+    add(QStringLiteral("PARA-500"));
+    const auto isCheckout = [this] { return typeid(*sale().state()) == typeid(POSTransactionCheckoutState); };
+
+    EXPECT_FALSE(controller->onPOSKey(release(Qt::Key_C, Qt::AltModifier | Qt::ControlModifier)));
+    EXPECT_FALSE(controller->onPOSKey(QKeyEvent(QEvent::KeyPress, Qt::Key_C, Qt::AltModifier)));
+    EXPECT_FALSE(controller->onPOSKey(release(Qt::Key_C, Qt::AltModifier, true)));
+    EXPECT_FALSE(isCheckout());
+
+    // Shift+Alt+C records only in checkout.
+    pay(cart().grandTotal());
+    EXPECT_TRUE(controller->onPOSKey(release(Qt::Key_C, Qt::ShiftModifier | Qt::AltModifier)));
+    QTest::qWait(50);
+    EXPECT_TRUE(synced().isEmpty());
+
+    EXPECT_TRUE(controller->onPOSKey(release(Qt::Key_C, Qt::AltModifier)));
+    EXPECT_TRUE(isCheckout());
+    controller->cartController().setSelectedLine(cart().lines().first());
+    EXPECT_TRUE(controller->disableBackButton());
+    EXPECT_TRUE(controller->onPOSKey(release(Qt::Key_Escape, Qt::ControlModifier)));
+    EXPECT_FALSE(isCheckout());
+    EXPECT_FALSE(controller->cartController().selectedLine());
+
+    add(QStringLiteral("VIT-C"));
+    const CartLinePtr second = cart().lines().at(1);
+    controller->cartController().setSelectedLine(second);
+    EXPECT_TRUE(controller->onPOSKey(release(Qt::Key_Delete)));
+    EXPECT_EQ(cart().lines().size(), 1);
+    EXPECT_FALSE(cart().lines().contains(second));
+    EXPECT_TRUE(controller->onPOSKey(release(Qt::Key_Delete)));
+    EXPECT_EQ(cart().lines().size(), 1);
+
+    int focusRequests = 0;
+    QObject::connect(controller.get(), &Controller::itemListFocusRequested, [&] { ++focusRequests; });
+    EXPECT_TRUE(controller->onPOSKey(release(Qt::Key_I, Qt::ControlModifier)));
+    EXPECT_EQ(focusRequests, 1);
+
+    int discountEditors = 0;
+    QObject::connect(controller.get(), &Controller::discountEditorRequested, [&] { ++discountEditors; });
+    EXPECT_TRUE(controller->onPOSKey(release(Qt::Key_D, Qt::AltModifier)));
+    EXPECT_EQ(discountEditors, 1);
+
+    EXPECT_TRUE(controller->onPOSKey(release(Qt::Key_C, Qt::AltModifier)));
+    pay(cart().grandTotal());
+    EXPECT_TRUE(controller->onPOSKey(release(Qt::Key_C, Qt::ShiftModifier | Qt::AltModifier)));
+    const auto printed = [this] {
+        const auto submitted = sale().stateAs<POSTransactionSubmittedState>();
+        return submitted && submitted->printCount() == 1;
+    };
+    for (int i = 0; i < 100 && !printed(); ++i)
+        QTest::qWait(50);
+    EXPECT_TRUE(printed());
+    EXPECT_EQ(synced().size(), 1);
+
+    EXPECT_TRUE(controller->onPOSKey(release(Qt::Key_N, Qt::AltModifier)));
+    QTest::qWait(20);
+    EXPECT_TRUE(cart().lines().isEmpty());
+    EXPECT_TRUE(controller->onPOSKey(release(Qt::Key_D, Qt::AltModifier)));
+    EXPECT_EQ(discountEditors, 1);
+}
+
+TEST_F(POSTransactionsControllerTest, AutoAddTakesTheOnlyResultOfAFirstPage)
+{
+    await(controller->loadMasterDataFromCache());
+    const auto items = await(till->manager->databaseController().getPOSItemRepository());
+    const SearchItemResult only{*await(items->tryGetById(QStringLiteral("PARA-500"))), std::nullopt};
+    controller->autoAddItemToCart({only}, 0);
+    controller->autoAddEnabled = true;
+    controller->autoAddItemToCart({only}, 20);
+    QTest::qWait(50);
+    EXPECT_TRUE(cart().lines().isEmpty());
+    controller->searchText = QStringLiteral("para");
+    controller->autoAddItemToCart({only}, 0);
+    QTest::qWait(50);
+    EXPECT_EQ(cart().lines().size(), 1);
+    EXPECT_TRUE(controller->searchText.isEmpty());
+}
+
+namespace {
+
+// A draft service that prices what it is sent: each line at its own rate, no taxes, and the sales
+// it was asked to submit.
+struct EchoDraftService
+{
+    void install(FakeService &service)
+    {
+        service.handle("POST", kDraftPath, [this](const FakeService::Request &request) {
+            const QJsonObject sent = request.json().toObject();
+            QJsonArray lines;
+            double total = 0;
+            for (const QJsonValue &value : sent.value("items").toArray()) {
+                const QJsonObject item = value.toObject();
+                const double quantity = item.value("quantity").toDouble();
+                const double rate = item.value("rate").toDouble();
+                total += quantity * rate;
+                QJsonObject line = draftLine(item.value("id").toString(), quantity, rate);
+                line.insert("unitOfMeasurement", item.value("uom"));
+                line.insert("batchNumber", item.value("batchNumber"));
+                lines.append(line);
+            }
+            QJsonObject reply = draftReply(lines);
+            QJsonObject data = reply.value("data").toObject();
+            data.insert("netTotal", total);
+            data.insert("itemsTotal", total);
+            data.insert("grandTotal", total);
+            data.insert("taxes", QJsonArray());
+            reply.insert("data", data);
+            const std::lock_guard lock(mutex);
+            if (sent.value("isSubmit").toBool())
+                submitted.push_back(sent);
+            return FakeService::Response{200, QJsonDocument(reply).toJson(QJsonDocument::Compact)};
+        });
+    }
+
+    std::vector<QJsonObject> submissions()
+    {
+        const std::lock_guard lock(mutex);
+        return submitted;
+    }
+
+    std::mutex mutex;
+    std::vector<QJsonObject> submitted;
+};
+
+QJsonObject payments(const QJsonArray &list)
+{
+    QJsonObject byMethod;
+    for (const QJsonValue &payment : list)
+        byMethod.insert(payment.toObject().value("paymentMethod").toString(), payment.toObject().value("paidAmount"));
+    return byMethod;
+}
+
+} // namespace
+
+TEST_F(POSTransactionsControllerTest, ASaleOnlineAndASaleOfflineEachReachTheServiceOnce)
+{
+    SyncLedger ledger;
+    ledger.install(service);
+    EchoDraftService drafts;
+    drafts.install(service);
+
+    // A shift opened with the service, the profile's master data downloaded into a new store.
+    QTemporaryDir storeFolder;
+    POSSessionManager manager(QStringLiteral("acme"), kUser, nullptr, storeFolder.path());
+    auto client = std::make_shared<POSClient>(makeLogger(QStringLiteral("test")), model);
+    POSOpenShiftInputModel opening{kProfile, QStringLiteral("2026-12-14T08:00:00.000Z"), {}};
+    const auto opened = await(client->openShift(opening));
+    ASSERT_TRUE(opened.isSuccess && opened.data);
+    POSOpenShift shift = openShift();
+    shift.openShiftId = opened.data->openShiftId;
+    await(await(manager.databaseController().getPOSShiftRepository())->createShift(kUser, shift));
+    MasterDataController download(kProfile, client, std::make_shared<POSCacheClient>(manager.databaseController()),
+                                  UnauthorizedHandler(presenter, []() -> QCoro::Task<> { co_return; }),
+                                  []() -> QCoro::Task<QString> { co_return QStringLiteral("DEVICE-1"); });
+    await(download.load());
+    const POSSessionPtr session = await(manager.ensureSessionOpened()).value();
+    controller.reset();
+    controller = make(session);
+    await(controller->loadMasterDataFromCache());
+    ASSERT_TRUE(loaded());
+    const auto items = await(manager.databaseController().getPOSItemRepository());
+    const auto validated = [this] {
+        for (int i = 0; i < 100 && (!controller->isValidated() || loaded()->isValidating()); ++i)
+            QTest::qWait(20);
+        return controller->isValidated();
+    };
+
+    await(controller->addOrReplaceItem(SearchItemResult{*await(items->tryGetById(QStringLiteral("PARA-500"))),
+                                                        QMap<QString, QString>{{QStringLiteral("batchNumber"), QStringLiteral("B-2025-01")}}}));
+    await(controller->addOrReplaceItem(SearchItemResult{*await(items->tryGetById(QStringLiteral("WATER-1L"))), std::nullopt}));
+    ASSERT_TRUE(validated());
+    ASSERT_EQ(cart().lines().size(), 2);
+    const double paraRate = cart().lines().at(0)->enteredRate();
+    const double waterRate = cart().lines().at(1)->enteredRate();
+    controller->startCheckout();
+    const double onlineTotal = cart().grandTotal();
+    pay(5, onlineTotal - 5);
+    await(controller->createTransaction());
+    ASSERT_TRUE(sale().stateAs<POSTransactionSubmittedState>());
+
+    // The second sale while the service is unreachable.
+    confirmAnswer = false;
+    online.set(false);
+    QTest::qWait(20);
+    controller->clearTransaction();
+    await(controller->addOrReplaceItem(SearchItemResult{*await(items->tryGetById(QStringLiteral("WATER-1L"))), std::nullopt}));
+    QTest::qWait(50);
+    controller->startCheckout();
+    pay(cart().grandTotal());
+    await(controller->createTransaction());
+    const auto offline = sale().stateAs<POSTransactionSubmittedState>();
+    ASSERT_TRUE(offline);
+    const QString offlineId = offline->transaction.posTransactionId.value();
+
+    online.set(true);
+    for (int i = 0; i < 200 && ledger.recorded().empty(); ++i)
+        QTest::qWait(25);
+    await(controller->syncController().whenIdle());
+
+    const auto submissions = drafts.submissions();
+    ASSERT_EQ(submissions.size(), 1u);
+    const QJsonObject online = submissions.front();
+    const QJsonArray onlineItems = online.value("items").toArray();
+    ASSERT_EQ(onlineItems.size(), 2);
+    EXPECT_EQ(onlineItems.at(0).toObject().value("id").toString(), "PARA-500");
+    EXPECT_EQ(onlineItems.at(0).toObject().value("batchNumber").toString(), "B-2025-01");
+    EXPECT_EQ(onlineItems.at(0).toObject().value("rate").toDouble(), paraRate);
+    EXPECT_EQ(onlineItems.at(1).toObject().value("id").toString(), "WATER-1L");
+    EXPECT_EQ(onlineItems.at(1).toObject().value("rate").toDouble(), waterRate);
+    const QJsonObject onlinePayments = payments(online.value("payments").toArray());
+    EXPECT_EQ(onlinePayments.value("Cash").toDouble(), 5);
+    EXPECT_NEAR(onlinePayments.value("Card").toDouble(), onlineTotal - 5, 0.005);
+
+    const auto recorded = ledger.recorded();
+    ASSERT_EQ(recorded.size(), 1u);
+    EXPECT_EQ(recorded.begin()->first, offlineId);
+    EXPECT_EQ(ledger.arrivals().at(offlineId), 1);
+    EXPECT_FALSE(recorded.contains(online.value("localId").toString()));
+    const QJsonObject queued = QJsonDocument::fromJson(recorded.begin()->second).object();
+    const QJsonArray queuedItems = queued.value("items").toArray();
+    ASSERT_EQ(queuedItems.size(), 1);
+    EXPECT_EQ(queuedItems.at(0).toObject().value("id").toString(), "WATER-1L");
+    EXPECT_EQ(queuedItems.at(0).toObject().value("rate").toDouble(), waterRate);
+    EXPECT_EQ(payments(queued.value("payments").toArray()).value("Cash").toDouble(), offline->transaction.grandTotal);
+    controller.reset();
+}
