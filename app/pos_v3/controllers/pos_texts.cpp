@@ -2,6 +2,8 @@
 
 #include "app_localizations.h"
 
+#include <QLocale>
+
 #include <cmath>
 
 namespace POSTexts {
@@ -24,7 +26,7 @@ QString plainNumber(double value)
 {
     if (std::isfinite(value) && value == std::trunc(value))
         return QString::number(value, 'f', 1);
-    return QString::number(value, 'g', 17);
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
 } // namespace POSTexts

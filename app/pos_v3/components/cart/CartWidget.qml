@@ -1,0 +1,164 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vendora
+
+// The lines of the sale in progress: a scrolling table in landscape, the first five lines with an
+// expand link in portrait. Arrow keys move through the lines, Enter opens one, Delete removes it.
+Item {
+    id: root
+    required property CartTableModel model
+    readonly property bool landscape: root.Window.width > root.Window.height
+    readonly property real rowHeight: root.Window.height * 0.35 / 5
+    readonly property var shares: root.model.showDiscount ? [3, 3, 3, 3, 3, 3, 3, 2] : [3, 3, 3, 3, 3, 3, 2]
+    property alias currentIndex: list.currentIndex
+
+    implicitHeight: root.model.count === 0 ? 0 : card.implicitHeight + 20
+    visible: root.model.count > 0
+
+    readonly property real tableWidth: card.width - 20
+    readonly property real nameWidth: root.landscape ? root.share(3) : 100
+    readonly property real discountWidth: root.landscape ? root.share(3) : 60
+    readonly property real quantityWidth: root.landscape ? root.share(3) : 60
+    readonly property real priceWidth: root.landscape ? root.share(3) : 80
+
+    // The landscape table's columns are shares of its width.
+    function share(n) { return n / (root.model.showDiscount ? 23 : 20) * root.tableWidth }
+
+    Rectangle {
+        id: card
+        anchors.fill: parent
+        anchors.margins: 10
+        implicitHeight: content.implicitHeight + 20
+        radius: 10
+        color: AppTheme.surface
+        border.color: AppTheme.shadow
+        border.width: 1
+
+        ColumnLayout {
+            id: content
+            anchors.fill: parent
+            anchors.margins: 10
+            spacing: 0
+
+            Row {
+                Layout.fillWidth: true
+                height: 32
+                CartTableTitleWidget { caption: "item_name"; width: root.nameWidth; height: parent.height }
+                CartTableTitleWidget { caption: "disc"; visible: root.model.showDiscount; width: root.discountWidth; height: parent.height }
+                CartTableTitleWidget { caption: "qty"; width: root.quantityWidth; height: parent.height }
+                CartTableTitleWidget { caption: "uom"; visible: root.landscape; width: root.share(3); height: parent.height }
+                CartTableTitleWidget { caption: "expiry_date"; visible: root.landscape; width: root.share(3); height: parent.height }
+                CartTableTitleWidget { caption: "unit_price"; width: root.priceWidth; height: parent.height }
+                CartTableTitleWidget { caption: "total_line"; visible: root.landscape; width: root.share(3); height: parent.height }
+            }
+
+            ListView {
+                id: list
+                objectName: "cartList"
+                Layout.fillWidth: true
+                Layout.preferredHeight: root.landscape ? Math.min(root.model.count, 5) * root.rowHeight
+                                                       : root.model.displayedCount * root.rowHeight
+                clip: true
+                focus: true
+                keyNavigationEnabled: true
+                model: root.model
+                currentIndex: 0
+                highlightMoveDuration: 0
+                highlightResizeDuration: 0
+                highlight: Rectangle { color: AppTheme.pressedOverlay }
+                Keys.onReturnPressed: root.model.tap(list.currentIndex)
+                Keys.onEnterPressed: root.model.tap(list.currentIndex)
+                Keys.onDeletePressed: root.model.remove(list.currentIndex)
+
+                delegate: Item {
+                    id: row
+                    required property int index
+                    required property string title
+                    required property string discountText
+                    required property string quantityText
+                    required property string uom
+                    required property string expiryDate
+                    required property string unitPriceText
+                    required property string rateText
+                    required property string lineTotalText
+                    required property bool serialTracked
+                    required property var addonTitles
+                    required property var addonUnits
+                    required property var addonUnitPriceTexts
+                    required property var addonRateTexts
+                    required property var addonQuantityTexts
+                    readonly property bool shown: root.landscape || row.index < root.model.displayedCount
+                    width: ListView.view.width
+                    height: row.shown ? root.rowHeight : 0
+                    visible: row.shown
+
+                    HoverHandler { id: hover }
+                    Rectangle { anchors.fill: parent; color: hover.hovered ? AppTheme.pressedOverlay : "transparent" }
+                    TapHandler { onTapped: { list.currentIndex = row.index; root.model.tap(row.index) } }
+                    Rectangle {
+                        anchors.bottom: parent.bottom; anchors.left: parent.left; anchors.right: parent.right
+                        anchors.leftMargin: 15; anchors.rightMargin: 15
+                        height: 1; color: AppTheme.scaffoldBackground
+                    }
+
+                    Row {
+                        anchors.fill: parent
+                        CartLineWidget { title: row.title; subtitles: row.addonTitles; maxLines: 3; width: root.nameWidth; anchors.verticalCenter: parent.verticalCenter }
+                        CartLineWidget { title: row.discountText; subtitles: row.addonTitles; visible: root.model.showDiscount; width: root.discountWidth; anchors.verticalCenter: parent.verticalCenter }
+                        RowLayout {
+                            width: root.quantityWidth
+                            anchors.verticalCenter: parent.verticalCenter
+                            spacing: 2
+                            QuantityStepButton {
+                                visible: root.landscape && root.model.hasController
+                                iconName: "minus_circle"
+                                active: !row.serialTracked
+                                onClicked: root.model.decrease(row.index)
+                            }
+                            CartLineWidget { title: row.quantityText; subtitles: root.landscape ? [] : row.addonQuantityTexts; Layout.fillWidth: true }
+                            QuantityStepButton {
+                                visible: root.landscape && root.model.hasController
+                                iconName: "plus_circle"
+                                active: !row.serialTracked
+                                onClicked: root.model.increase(row.index)
+                            }
+                        }
+                        CartLineWidget { title: row.uom; subtitles: row.addonUnits; visible: root.landscape; width: root.share(3); anchors.verticalCenter: parent.verticalCenter }
+                        CartLineWidget { title: row.expiryDate; visible: root.landscape; width: root.share(3); anchors.verticalCenter: parent.verticalCenter }
+                        CartLineWidget {
+                            title: root.landscape ? row.unitPriceText : row.rateText
+                            subtitles: root.landscape ? row.addonUnitPriceTexts : row.addonRateTexts
+                            width: root.priceWidth
+                            anchors.verticalCenter: parent.verticalCenter
+                        }
+                        CartLineWidget { title: row.lineTotalText; subtitles: row.addonRateTexts; visible: root.landscape; width: root.share(3); anchors.verticalCenter: parent.verticalCenter }
+                        Item {
+                            width: root.landscape ? root.share(2) : root.tableWidth - root.nameWidth - root.quantityWidth - root.priceWidth
+                                   - (root.model.showDiscount ? root.discountWidth : 0)
+                            height: parent.height
+                            AbstractButton {
+                                objectName: "deleteLine"
+                                anchors.centerIn: parent
+                                width: 30; height: 30
+                                focusPolicy: Qt.NoFocus
+                                contentItem: Image { source: "qrc:/Vendora/assets/pos_delete_icon.svg"; sourceSize.width: 30 }
+                                onClicked: root.model.remove(row.index)
+                            }
+                        }
+                    }
+                }
+            }
+
+            Label {
+                visible: !root.landscape && root.model.canExpand
+                Layout.alignment: Qt.AlignRight
+                text: root.model.expanded ? qsTr("collapse") : qsTr("expand")
+                font.underline: true
+                font.bold: true
+                color: AppTheme.primary
+                TapHandler { onTapped: root.model.expanded = !root.model.expanded }
+            }
+        }
+    }
+}

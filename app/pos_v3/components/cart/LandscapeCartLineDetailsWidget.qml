@@ -1,0 +1,204 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vendora
+
+// The panel that edits one cart line in place of the item area. Focus starts in the quantity;
+// Enter saves once something changed, Escape leaves without writing.
+FocusScope {
+    id: root
+    required property CartLineDetailsController controller
+    property string warehouse
+    property bool allowRateEdit: false
+    // The returnable quantity of the line, for any type but sales.
+    property real maxReturnLineQty: 0
+    readonly property real fieldWidth: 220
+
+    Keys.onEscapePressed: root.controller.cancel()
+    Keys.onReturnPressed: if (root.controller.hasChanges) root.controller.save()
+    Keys.onEnterPressed: if (root.controller.hasChanges) root.controller.save()
+    Component.onCompleted: quantity.field.forceActiveFocus()
+
+    Connections {
+        target: root.controller
+        function onWarning(message) { warning.show(message) }
+        function onExpiryNotice(message) { warning.show(message) }
+    }
+
+    Rectangle { anchors.fill: parent; color: AppTheme.surface; radius: 10 }
+
+    ScrollView {
+        anchors.fill: parent
+        anchors.margins: 16
+        contentWidth: availableWidth
+
+        ColumnLayout {
+            width: parent.width
+            spacing: 8
+
+            RowLayout {
+                Layout.fillWidth: true
+                ItemInfoWidget { title: qsTr("item_code"); value: root.controller.itemCode; preferredWidth: root.fieldWidth }
+                Item { implicitWidth: 40 }
+                ItemInfoWidget { title: qsTr("item_group"); value: root.controller.itemGroupTitle; preferredWidth: root.fieldWidth }
+                Item { Layout.fillWidth: true }
+                AbstractButton {
+                    objectName: "closeEditor"
+                    focusPolicy: Qt.NoFocus
+                    Layout.alignment: Qt.AlignTop
+                    implicitWidth: 28; implicitHeight: 28
+                    contentItem: AppIcon { source: "qrc:/Vendora/assets/icons/close.svg"; size: 24 }
+                    onClicked: root.controller.cancel()
+                }
+            }
+            ItemInfoWidget { title: qsTr("item_name"); value: root.controller.itemTitle; preferredWidth: 2 * root.fieldWidth + 40 }
+
+            GridLayout {
+                columns: root.width > 4 * (root.fieldWidth + 40) ? 4 : 2
+                columnSpacing: 40
+                rowSpacing: 4
+                TitledListWithErrorWidget {
+                    Layout.preferredWidth: root.fieldWidth
+                    Layout.fillWidth: false
+                    title: qsTr("expiry_date")
+                    showError: root.controller.isBatchRequiredAndNotEntered
+                    EditorTextField {
+                        objectName: "expiryField"
+                        enabled: root.controller.isSales && root.controller.isBatchTracked
+                        text: root.controller.expiryDateText
+                        onTextEdited: root.controller.expiryDateText = text
+                    }
+                }
+                POSQuantityWidget {
+                    id: quantity
+                    Layout.preferredWidth: root.fieldWidth
+                    Layout.fillWidth: false
+                    isReturn: !root.controller.isSales
+                    maxValue: root.controller.isSales ? 0 : root.maxReturnLineQty
+                    title: qsTr("qty")
+                    text: root.controller.quantityText
+                    isEnabled: !root.controller.isSerialTracked
+                    onEdited: text => root.controller.editQuantity(text)
+                }
+                TitledListWithErrorWidget {
+                    Layout.preferredWidth: root.fieldWidth
+                    Layout.fillWidth: false
+                    title: qsTr("batch")
+                    showError: root.controller.isBatchRequiredAndNotEntered
+                    EditorTextField {
+                        objectName: "batchField"
+                        enabled: root.controller.isSales && root.controller.isBatchTracked
+                        text: root.controller.batchText
+                        onTextEdited: root.controller.batchText = text
+                        onAccepted: root.controller.chooseBatch(text)
+                    }
+                }
+                TitledListWithErrorWidget {
+                    Layout.preferredWidth: root.fieldWidth
+                    Layout.fillWidth: false
+                    title: root.controller.isSales ? qsTr("unit_of_measure") : qsTr("uom")
+                    EditorTextField {
+                        objectName: "unitField"
+                        enabled: root.controller.isSales && !root.controller.isSerialTracked
+                        text: root.controller.uomText
+                        onTextEdited: root.controller.uomText = text
+                    }
+                }
+                ItemInfoWidget { title: qsTr("available_qty"); value: root.controller.availableQtyText; preferredWidth: root.fieldWidth }
+                TitledListWithErrorWidget {
+                    Layout.preferredWidth: root.fieldWidth
+                    Layout.fillWidth: false
+                    title: qsTr("serial_number")
+                    showError: root.controller.isSerialRequiredAndNotEntered
+                    EditorTextField {
+                        objectName: "serialField"
+                        enabled: root.controller.isSales && root.controller.isSerialTracked
+                        text: root.controller.serialText
+                        onTextEdited: root.controller.serialText = text
+                        onAccepted: root.controller.chooseSerial(text)
+                    }
+                }
+                ItemInfoWidget { title: qsTr("warehouse"); value: root.warehouse; preferredWidth: root.fieldWidth }
+            }
+
+            GridLayout {
+                columns: root.width > 3 * (root.fieldWidth + 40) ? 3 + root.controller.addonTitles.length : 1
+                columnSpacing: 24
+                POSLineDiscountInputWidget {
+                    Layout.preferredWidth: 250
+                    Layout.fillWidth: false
+                    controller: root.controller
+                    title: qsTr("discount")
+                    isEnabled: root.controller.isSales && root.allowRateEdit
+                }
+                Repeater {
+                    model: root.controller.addonTitles
+                    POSQuantityWidget {
+                        required property int index
+                        required property string modelData
+                        Layout.preferredWidth: 160
+                        Layout.fillWidth: false
+                        title: modelData
+                        text: root.controller.addonQuantityTexts[index]
+                        onEdited: text => root.controller.editAddonQuantity(index, text)
+                    }
+                }
+                POSRateInputWidget {
+                    visible: root.allowRateEdit
+                    Layout.preferredWidth: 200
+                    Layout.fillWidth: false
+                    text: root.controller.rateText
+                    currency: root.controller.currencyTitle
+                    onEdited: text => root.controller.editRate(text)
+                }
+                ItemInfoWidget {
+                    visible: !root.allowRateEdit
+                    title: qsTr("price")
+                    value: root.controller.enteredRateText
+                    preferredWidth: 200
+                }
+            }
+
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.topMargin: 16
+                Item { Layout.fillWidth: true }
+                POSButtonWidget {
+                    objectName: "cancelEditor"
+                    visible: root.Window.width > root.Window.height
+                    text: qsTr("cancel")
+                    color: AppTheme.secondary
+                    onPressed: root.controller.cancel()
+                }
+                Item { Layout.fillWidth: true }
+                POSButtonWidget {
+                    objectName: "saveEditor"
+                    text: qsTr("save")
+                    isEnabled: root.controller.hasChanges
+                    onPressed: root.controller.save()
+                }
+                Item { Layout.fillWidth: true }
+            }
+        }
+    }
+
+    Popup {
+        id: warning
+        property string message
+        function show(text) { warning.message = text; warning.open() }
+        anchors.centerIn: Overlay.overlay
+        modal: true
+        padding: 0
+        background: null
+        AppPopup {
+            wantedWidth: 300
+            title: warning.message
+            child: Component { Image { source: "qrc:/Vendora/assets/warning_image.svg"; sourceSize.width: 60 } }
+            POSButtonWidget {
+                Layout.alignment: Qt.AlignHCenter
+                text: qsTr("ok")
+                onPressed: warning.close()
+            }
+        }
+    }
+}

@@ -1,0 +1,59 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vendora
+
+// A line's discount per unit as an amount and as a percentage of the unit price; the editor's
+// controller keeps the two in step.
+ColumnLayout {
+    id: root
+    required property CartLineDetailsController controller
+    property string title
+    property bool isEnabled: true
+    property alias amountField: amount
+    property alias percentField: percent
+    readonly property bool landscape: root.Window.width > root.Window.height
+
+    spacing: 2
+    Label {
+        text: root.title
+        color: AppTheme.grey
+        font.family: AppTheme.fontFamily
+        font.pixelSize: AppTheme.fontCaption
+    }
+    RowLayout {
+        spacing: 4
+        TextField {
+            id: amount
+            objectName: "discountAmountField"
+            Layout.preferredWidth: root.landscape ? 90 : root.Window.width / 3
+            text: root.controller.discountValueText
+            enabled: root.isEnabled
+            color: root.isEnabled ? AppTheme.text : AppTheme.grey
+            validator: RegularExpressionValidator { regularExpression: /[0-9.]*/ }
+            inputMethodHints: Qt.ImhFormattedNumbersOnly
+            background: null
+            font.family: AppTheme.fontFamily
+            onTextEdited: { root.controller.discountValueText = amount.text; if (root.controller.onDiscountAmountTyped()) amount.selectAll() }
+            onEditingFinished: root.controller.onDiscountPercentTyped()
+        }
+        Label { text: root.controller.currencyTitle; font.family: AppTheme.fontFamily }
+        Rectangle { width: 1; Layout.fillHeight: true; color: AppTheme.dragHandle }
+        TextField {
+            id: percent
+            objectName: "discountPercentField"
+            Layout.preferredWidth: root.landscape ? 80 : root.Window.width / 3
+            text: root.controller.discountPercentText
+            enabled: root.isEnabled
+            color: root.isEnabled ? AppTheme.text : AppTheme.grey
+            validator: RegularExpressionValidator { regularExpression: /[0-9.]*/ }
+            inputMethodHints: Qt.ImhFormattedNumbersOnly
+            background: null
+            font.family: AppTheme.fontFamily
+            onTextEdited: { root.controller.discountPercentText = percent.text; if (root.controller.onDiscountPercentTyped()) percent.selectAll() }
+            onEditingFinished: root.controller.onDiscountAmountTyped()
+        }
+        Label { text: "%"; font.family: AppTheme.fontFamily }
+    }
+    Rectangle { Layout.fillWidth: true; height: 1; color: AppTheme.dragHandle }
+}

@@ -1,0 +1,462 @@
+#include "cart_line_details_controller.h"
+
+#include "app_model.h"
+#include "configuration/policy_presenter.h"
+#include "date_time_helper.h"
+#include "pos_v3/controllers/pos_texts.h"
+#include "pos_v3/models/as_fixed_str.h"
+#include "pos_v3/models/pos_transaction_type.h"
+#include "quantity_text.h"
+
+#include <algorithm>
+
+namespace {
+
+QString whole(double value)
+{
+    return QString::number(static_cast<qint64>(value));
+}
+
+} // namespace
+
+CartLineDetailsController::CartLineDetailsController(Setup setup, CartLinePtr line, QObject *parent)
+    : QObject(parent), m_setup(std::move(setup)), m_line(std::move(line))
+{
+    m_unitRate = m_line->priceRate();
+    m_discountPercentText = POSTexts::plainNumber(m_line->enteredDiscountPercent());
+    m_discountValueText = POSTexts::plainNumber(m_line->enteredDiscountValue());
+    m_rateText = POSTexts::plainNumber(m_line->enteredRate());
+    m_batchText = m_line->batchNumber.value_or(QString());
+    m_expiryDateText = m_line->expiryDate.value_or(QString());
+    m_serialText = m_line->serialNumber.value_or(QString());
+    m_uomText = m_line->selectedUOM();
+    m_quantityText = POSTexts::plainNumber(m_line->enteredQuantity());
+    for (const CartLinePtr &addon : m_line->addonLines)
+        m_addonQuantityTexts << POSTexts::plainNumber(addon->enteredQuantity());
+    m_discountValue = m_line->enteredDiscountValue();
+}
+
+void CartLineDetailsController::setHasChanges(bool changed)
+{
+    if (m_hasChanges == changed)
+        return;
+    m_hasChanges = changed;
+    emit valuesChanged();
+}
+
+bool CartLineDetailsController::isBatchRequiredAndNotEntered() const
+{
+    return m_line->isBatchRequired && m_batchText.isEmpty();
+}
+
+bool CartLineDetailsController::isSerialRequiredAndNotEntered() const
+{
+    return m_line->isSerialRequired && m_serialText.isEmpty();
+}
+
+bool CartLineDetailsController::isSales() const
+{
+    return POSTransactionType::isSales(m_setup.transactionType);
+}
+
+QString CartLineDetailsController::availableQtyText() const
+{
+    return POSTexts::text(QStringLiteral("in_stock"), {POSTexts::plainNumber(m_line->quantity)});
+}
+
+QString CartLineDetailsController::enteredRateText() const
+{
+    return asFixed(m_line->enteredRate()) + QLatin1Char(' ') + currencyTitle();
+}
+
+QStringList CartLineDetailsController::addonTitles() const
+{
+    QStringList titles;
+    for (const CartLinePtr &addon : m_line->addonLines)
+        titles << addon->title.value_or(QString());
+    return titles;
+}
+
+void CartLineDetailsController::editQuantity(const QString &text)
+{
+    m_quantityText = text;
+    emit textsChanged();
+    setHasChanges(true);
+}
+
+void CartLineDetailsController::editAddonQuantity(int index, const QString &text)
+{
+    if (index < 0 || index >= m_addonQuantityTexts.size())
+        return;
+    m_addonQuantityTexts[index] = text;
+    emit textsChanged();
+    setHasChanges(true);
+}
+
+void CartLineDetailsController::editRate(const QString &text)
+{
+    m_rateText = text;
+    onRateChanged();
+    emit textsChanged();
+}
+
+void CartLineDetailsController::save()
+{
+    onSave();
+}
+
+QCoro::Task<bool> CartLineDetailsController::onSave()
+{
+    if (m_saving)
+        co_return false;
+    if (!m_setup.isOnline() && m_setup.forceOnline) {
+        m_setup.presenter.showNoInternetPopup(true);
+        co_return false;
+    }
+    const QPointer<CartLineDetailsController> self(this);
+    m_saving = true;
+    const std::optional<double> quantity = QuantityText::read(m_quantityText);
+    const std::optional<double> rate = QuantityText::read(m_rateText);
+    const double discount = m_discountValue;
+    QList<std::optional<double>> addonQuantities;
+    for (const QString &text : std::as_const(m_addonQuantityTexts))
+        addonQuantities << QuantityText::read(text);
+    auto checks = passesChecks(quantity, addonQuantities, discount);
+    const bool passed = co_await std::move(checks);
+    if (!self)
+        co_return false;
+    m_saving = false;
+    if (!passed)
+        co_return false;
+    const double previousQuantity = m_line->enteredQuantity();
+    writeLine(quantity, rate, addonQuantities, discount);
+    m_line->isUnconfirmed = false;
+    if (m_setup.saveCallback)
+        m_setup.saveCallback(m_line, previousQuantity);
+    close();
+    co_return true;
+}
+
+QCoro::Task<bool> CartLineDetailsController::passesChecks(std::optional<double> quantity,
+                                                          const QList<std::optional<double>> &addonQuantities, double discount)
+{
+    const QPointer<CartLineDetailsController> self(this);
+    PolicyPresenter &presenter = m_setup.presenter;
+    if (!quantity) {
+        presenter.showToast(POSTexts::text(QStringLiteral("qty_not_a_number")));
+        co_return false;
+    }
+    if (hasExceededMaxDiscount(discount)) {
+        presenter.showToast(POSTexts::text(QStringLiteral("exceeded_max_discount_percent"),
+                                           {whole(m_line->maxAllowedDiscountPercent)}));
+        co_return false;
+    }
+    const auto &maximum = m_line->maxAllowedQtyPerTransaction;
+    if (maximum && m_setup.totalItemQtyWithoutTableItem + *quantity > *maximum) {
+        const bool approved = co_await m_setup.appModel.checkTOTPFeature(POSCartController::maxQuantityFeature);
+        if (!approved) {
+            presenter.showToast(POSTexts::text(QStringLiteral("Exceeded maximum allowed quantity")));
+            co_return false;
+        }
+        if (!self)
+            co_return false;
+    }
+    if (POSTransactionType::isReturns(m_setup.transactionType)) {
+        for (qsizetype i = 0; i < m_line->addonLines.size() && i < addonQuantities.size(); ++i) {
+            const auto &limit = m_line->addonLines[i]->maxReturnQuantity;
+            if (limit && addonQuantities[i] && *addonQuantities[i] > *limit) {
+                presenter.showToast(POSTexts::text(QStringLiteral("exceeded_max_quantity"), {whole(*limit)}));
+                co_return false;
+            }
+        }
+        if (m_line->maxReturnQuantity && *quantity > *m_line->maxReturnQuantity) {
+            presenter.showToast(POSTexts::text(QStringLiteral("exceeded_max_quantity"), {whole(*m_line->maxReturnQuantity)}));
+            co_return false;
+        }
+    }
+    if (!m_setup.cartController)
+        co_return true;
+    // The batch and serial checks run on a copy, so a refused save leaves the line as it was.
+    auto probe = std::make_shared<CartLine>(static_cast<const POSItem &>(*m_line));
+    probe->batchNumber = m_line->batchNumber;
+    probe->expiryDate = m_line->expiryDate;
+    probe->serialNumber = m_line->serialNumber;
+    probe->setEnteredQuantity(*quantity);
+    auto batchAndSerial = passesBatchAndSerial(probe);
+    const bool valid = co_await std::move(batchAndSerial);
+    if (!valid || !self)
+        co_return false;
+    m_line->batchNumber = probe->batchNumber;
+    m_line->expiryDate = probe->expiryDate;
+    m_line->serialNumber = probe->serialNumber;
+    co_return true;
+}
+
+QCoro::Task<bool> CartLineDetailsController::passesBatchAndSerial(CartLinePtr probe)
+{
+    const QPointer<CartLineDetailsController> self(this);
+    const QPointer<POSCartController> cart = m_setup.cartController;
+    auto batch = cart->hasEnteredValidBatch(probe, m_serialText, m_batchText, m_expiryDateText);
+    if (const auto refused = co_await std::move(batch)) {
+        if (self)
+            emit warning(*refused);
+        co_return false;
+    }
+    if (!self || !cart)
+        co_return false;
+    auto serial = cart->hasEnterValidSerial(probe, m_serialText, m_batchText);
+    if (const auto refused = co_await std::move(serial)) {
+        if (self)
+            emit warning(*refused);
+        co_return false;
+    }
+    co_return bool(self);
+}
+
+void CartLineDetailsController::writeLine(std::optional<double> quantity, std::optional<double> rate,
+                                          const QList<std::optional<double>> &addonQuantities, double discount)
+{
+    m_line->setSelectedUOM(m_uomText);
+    if (rate) {
+        m_line->setEnteredRate(*rate);
+        m_line->setPriceRate(m_unitRate);
+    }
+    if (quantity)
+        m_line->setEnteredQuantity(*quantity);
+    m_line->setEnteredDiscountValue(discount);
+    for (qsizetype i = 0; i < m_line->addonLines.size() && i < addonQuantities.size(); ++i) {
+        if (addonQuantities[i])
+            m_line->addonLines[i]->setEnteredQuantity(*addonQuantities[i]);
+    }
+}
+
+bool CartLineDetailsController::hasExceededMaxDiscount(double discountPerUnit) const
+{
+    const double limit = m_line->maxAllowedDiscountPercent * m_line->priceListRate / 100;
+    return limit > 0 && discountPerUnit > limit;
+}
+
+void CartLineDetailsController::onRateChanged()
+{
+    setHasChanges(true);
+    std::optional<double> rate = QuantityText::read(m_rateText);
+    if (!rate) {
+        m_rateText = QStringLiteral("0.00");
+        rate = 0;
+        emit textsChanged();
+    }
+    if (*rate <= 0)
+        return;
+    // Against the rate of the chosen unit, so a box is not discounted against one piece.
+    const double listRate = unitListRate();
+    m_discountValue = listRate - *rate;
+    m_discountValueText = asFixed(std::max(m_discountValue, 0.0));
+    m_discountPercentText = asFixed(listRate > 0 ? std::max(m_discountValue / listRate * 100, 0.0) : 0.0);
+    emit valuesChanged();
+    emit textsChanged();
+}
+
+void CartLineDetailsController::onDiscountChanged()
+{
+    setHasChanges(true);
+    if (const auto discount = QuantityText::read(m_discountValueText)) {
+        m_rateText = asFixed(m_unitRate - *discount);
+        emit textsChanged();
+    }
+}
+
+bool CartLineDetailsController::onDiscountAmountTyped()
+{
+    bool selectAll = false;
+    const std::optional<double> amount = QuantityText::read(m_discountValueText);
+    if (!amount) {
+        m_discountValue = 0;
+        m_discountValueText = m_discountPercentText = QStringLiteral("0.00");
+        selectAll = true;
+    } else {
+        m_discountValue = *amount;
+        double percent = *amount == 0 ? 0 : *amount / m_unitRate * 100;
+        if (percent > 100 || (m_unitRate <= 0 && *amount > 0)) {
+            m_discountValue = m_unitRate;
+            m_discountValueText = asFixed(m_unitRate);
+            percent = 100;
+            selectAll = true;
+        }
+        m_discountPercentText = asFixed(percent);
+    }
+    emit valuesChanged();
+    emit textsChanged();
+    onDiscountChanged();
+    return selectAll;
+}
+
+bool CartLineDetailsController::onDiscountPercentTyped()
+{
+    bool selectAll = false;
+    std::optional<double> percent = QuantityText::read(m_discountPercentText);
+    if (!percent) {
+        m_discountValue = 0;
+        m_discountValueText = m_discountPercentText = QStringLiteral("0.00");
+        selectAll = true;
+    } else {
+        if (*percent > 100) {
+            m_discountPercentText = asFixed(100);
+            percent = 100;
+            selectAll = true;
+        }
+        m_discountValue = *percent * m_unitRate / 100;
+        m_discountValueText = asFixed(m_discountValue);
+    }
+    emit valuesChanged();
+    emit textsChanged();
+    onDiscountChanged();
+    return selectAll;
+}
+
+QCoro::Task<> CartLineDetailsController::updateRateController(double factor)
+{
+    const QPointer<CartLineDetailsController> self(this);
+    if (!m_expiryDateText.isEmpty()) {
+        co_await setBatchController();
+        if (!self)
+            co_return;
+    }
+    co_await initializeExpiryDateController();
+    if (!self)
+        co_return;
+    if (!m_batchText.isEmpty()) {
+        const QString itemCode = m_line->id.value_or(QString());
+        const QString batch = m_batchText;
+        auto price = m_setup.session->withItemRepository<std::optional<ItemPrice>>(
+            [itemCode, batch](POSItemRepository &repository) { return repository.getItemPrice(itemCode, batch); });
+        const std::optional<ItemPrice> found = co_await std::move(price);
+        if (!self)
+            co_return;
+        m_unitRate = (found ? found->priceListRate : m_line->priceListRate) * factor;
+    } else {
+        // From the list price, so choosing a unit twice does not multiply twice.
+        m_unitRate = m_line->priceListRate * factor;
+    }
+    emit valuesChanged();
+    const std::optional<double> percent = QuantityText::read(m_discountPercentText);
+    if (!percent)
+        co_return;
+    double discount = 0;
+    if (*percent > 0) {
+        discount = *percent * m_unitRate / 100;
+        m_discountValueText = POSTexts::plainNumber(discount);
+    }
+    m_rateText = asFixed(m_unitRate - discount);
+    emit textsChanged();
+}
+
+QCoro::Task<std::vector<POSBatch>> CartLineDetailsController::itemBatches()
+{
+    if (!m_setup.cartController)
+        co_return {};
+    co_return co_await m_setup.cartController->getBatchListByItemCode(itemCode(), QString());
+}
+
+QCoro::Task<> CartLineDetailsController::setBatchController()
+{
+    const QPointer<CartLineDetailsController> self(this);
+    const std::vector<POSBatch> batches = co_await itemBatches();
+    if (!self)
+        co_return;
+    const auto match = std::find_if(batches.cbegin(), batches.cend(), [this](const POSBatch &batch) {
+        return batch.expiryDate && batch.expiryDate->contains(m_expiryDateText);
+    });
+    if (match == batches.cend())
+        co_return;
+    m_batchText = match->batchId;
+    emit textsChanged();
+}
+
+QCoro::Task<> CartLineDetailsController::initializeExpiryDateController()
+{
+    const QPointer<CartLineDetailsController> self(this);
+    const std::vector<POSBatch> batches = co_await itemBatches();
+    if (!self)
+        co_return;
+    const auto chosen = std::find_if(batches.cbegin(), batches.cend(), [this](const POSBatch &batch) { return batch.batchId == m_batchText; });
+    if (chosen == batches.cend() || !chosen->expiryDate)
+        co_return;
+    const QString chosenDate = DateTimeHelper::convertTimeStampToDate(*chosen->expiryDate);
+    m_expiryDateText = chosenDate;
+    emit textsChanged();
+    std::optional<QString> earliest;
+    for (const POSBatch &batch : batches) {
+        if (!batch.expiryDate)
+            continue;
+        const QString date = DateTimeHelper::convertTimeStampToDate(*batch.expiryDate);
+        if (!earliest || date <= *earliest)
+            earliest = date;
+    }
+    if (earliest && *earliest != chosenDate)
+        emit expiryNotice(POSTexts::text(QStringLiteral("expiry_date_notifier"), {m_line->title.value_or(QString()), *earliest}));
+}
+
+QCoro::Task<> CartLineDetailsController::fetchBatch()
+{
+    const QPointer<CartLineDetailsController> self(this);
+    if (!m_setup.cartController)
+        co_return;
+    const std::vector<POSBatch> batches =
+        co_await m_setup.cartController->getBatches(QString(), m_line->id.value_or(QString()), m_serialText);
+    if (!self)
+        co_return;
+    if (!batches.empty()) {
+        m_batchText = batches.front().batchId;
+        m_expiryDateText = batches.front().expiryDate ? DateTimeHelper::convertTimeStampToDate(*batches.front().expiryDate) : QString();
+        emit textsChanged();
+    }
+    updateRateController(m_unitFactor);
+}
+
+QCoro::Task<QStringList> CartLineDetailsController::getExpiryDates()
+{
+    if (!m_setup.cartController)
+        co_return {};
+    co_return co_await m_setup.cartController->getExpiryDates(m_line->id.value_or(QString()));
+}
+
+void CartLineDetailsController::chooseUnit(const QString &unit, double factor)
+{
+    m_uomText = unit;
+    m_unitFactor = factor;
+    setHasChanges(true);
+    emit textsChanged();
+    emit valuesChanged();
+    updateRateController(factor);
+}
+
+void CartLineDetailsController::chooseBatch(const QString &batch)
+{
+    m_batchText = batch;
+    setHasChanges(true);
+    emit textsChanged();
+    updateRateController(m_unitFactor);
+}
+
+void CartLineDetailsController::chooseSerial(const QString &serial)
+{
+    m_serialText = serial;
+    setHasChanges(true);
+    emit textsChanged();
+    fetchBatch();
+}
+
+void CartLineDetailsController::cancel()
+{
+    // By identity: the cart's positions may have moved since the line was added.
+    if (m_line->isUnconfirmed && m_setup.cartController)
+        m_setup.cartController->removeLine(m_line);
+    close();
+}
+
+void CartLineDetailsController::close()
+{
+    if (m_setup.cartController && m_setup.cartController->selectedLine() == m_line)
+        m_setup.cartController->setSelectedLine(nullptr);
+    emit closed();
+}

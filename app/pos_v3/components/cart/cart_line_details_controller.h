@@ -1,0 +1,152 @@
+#pragma once
+
+#include "pos_v3/controllers/pos_cart_controller.h"
+#include "pos_v3/managers/pos_session.h"
+#include "pos_v3/models/cart_line.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+
+class AppModel;
+class PolicyPresenter;
+
+// The working copy behind the cart-line editor: texts of the line's values kept consistent while
+// the cashier edits, and a save that writes the line only once every check has passed.
+class CartLineDetailsController : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The sales screen makes an editor's controller for its line")
+    Q_PROPERTY(CartLine *line READ lineObject CONSTANT)
+    Q_PROPERTY(QString quantityText MEMBER m_quantityText NOTIFY textsChanged)
+    Q_PROPERTY(QStringList addonQuantityTexts MEMBER m_addonQuantityTexts NOTIFY textsChanged)
+    Q_PROPERTY(QString rateText MEMBER m_rateText NOTIFY textsChanged)
+    Q_PROPERTY(QString discountValueText MEMBER m_discountValueText NOTIFY textsChanged)
+    Q_PROPERTY(QString discountPercentText MEMBER m_discountPercentText NOTIFY textsChanged)
+    Q_PROPERTY(QString batchText MEMBER m_batchText NOTIFY textsChanged)
+    Q_PROPERTY(QString expiryDateText MEMBER m_expiryDateText NOTIFY textsChanged)
+    Q_PROPERTY(QString serialText MEMBER m_serialText NOTIFY textsChanged)
+    Q_PROPERTY(QString uomText MEMBER m_uomText NOTIFY textsChanged)
+    Q_PROPERTY(double unitRate READ unitRate NOTIFY valuesChanged)
+    Q_PROPERTY(double discountValue READ discountValue NOTIFY valuesChanged)
+    Q_PROPERTY(double unitFactor READ unitFactor NOTIFY valuesChanged)
+    Q_PROPERTY(bool hasChanges READ hasChanges WRITE setHasChanges NOTIFY valuesChanged)
+    Q_PROPERTY(bool isBatchRequiredAndNotEntered READ isBatchRequiredAndNotEntered NOTIFY textsChanged)
+    Q_PROPERTY(bool isSerialRequiredAndNotEntered READ isSerialRequiredAndNotEntered NOTIFY textsChanged)
+    Q_PROPERTY(bool isSales READ isSales CONSTANT)
+    Q_PROPERTY(QString itemTitle READ itemTitle CONSTANT)
+    Q_PROPERTY(QString itemCode READ itemCode CONSTANT)
+    Q_PROPERTY(QString itemGroupTitle READ itemGroupTitle CONSTANT)
+    Q_PROPERTY(QString availableQtyText READ availableQtyText CONSTANT)
+    Q_PROPERTY(QString currencyTitle READ currencyTitle CONSTANT)
+    Q_PROPERTY(QString enteredRateText READ enteredRateText CONSTANT)
+    Q_PROPERTY(QStringList addonTitles READ addonTitles CONSTANT)
+    Q_PROPERTY(bool isSerialTracked READ isSerialTracked CONSTANT)
+    Q_PROPERTY(bool isBatchTracked READ isBatchTracked CONSTANT)
+
+public:
+    using SaveCallback = std::function<QCoro::Task<>(CartLinePtr line, std::optional<double> previousQuantity)>;
+    using OnlineCheck = std::function<bool()>;
+
+    struct Setup
+    {
+        POSSessionPtr session;
+        AppModel &appModel;
+        PolicyPresenter &presenter;
+        QPointer<POSCartController> cartController; // none on the return screens
+        SaveCallback saveCallback;
+        bool forceOnline = false;
+        OnlineCheck isOnline;
+        double totalItemQtyWithoutTableItem = 0;
+        QString transactionType;
+    };
+
+    CartLineDetailsController(Setup setup, CartLinePtr line, QObject *parent = nullptr);
+
+    [[nodiscard]] const CartLinePtr &line() const { return m_line; }
+    [[nodiscard]] CartLine *lineObject() const { return m_line.get(); }
+    [[nodiscard]] double unitRate() const { return m_unitRate; }
+    [[nodiscard]] double discountValue() const { return m_discountValue; }
+    [[nodiscard]] double unitFactor() const { return m_unitFactor; }
+    [[nodiscard]] bool hasChanges() const { return m_hasChanges; }
+    void setHasChanges(bool changed);
+    [[nodiscard]] bool isBatchRequiredAndNotEntered() const;
+    [[nodiscard]] bool isSerialRequiredAndNotEntered() const;
+    [[nodiscard]] bool isSales() const;
+    [[nodiscard]] QString itemTitle() const { return m_line->title.value_or(QString()); }
+    [[nodiscard]] QString itemCode() const { return m_line->id.value_or(QString()); }
+    [[nodiscard]] QString itemGroupTitle() const { return m_line->itemGroup.title.value_or(QString()); }
+    [[nodiscard]] QString availableQtyText() const;
+    [[nodiscard]] QString currencyTitle() const { return m_line->currency.title.value_or(QString()); }
+    [[nodiscard]] QString enteredRateText() const;
+    [[nodiscard]] QStringList addonTitles() const;
+    [[nodiscard]] bool isSerialTracked() const { return m_line->isSerialRequired; }
+    [[nodiscard]] bool isBatchTracked() const { return m_line->isBatchRequired; }
+
+    // Answers whether the line was written and handed on.
+    QCoro::Task<bool> onSave();
+    [[nodiscard]] bool hasExceededMaxDiscount(double discountPerUnit) const;
+    Q_INVOKABLE void onRateChanged();
+    Q_INVOKABLE void onDiscountChanged();
+    // The discount input's two fields; each answers whether its whole text is to be selected.
+    Q_INVOKABLE bool onDiscountAmountTyped();
+    Q_INVOKABLE bool onDiscountPercentTyped();
+    QCoro::Task<> updateRateController(double factor);
+    QCoro::Task<> setBatchController();
+    QCoro::Task<> initializeExpiryDateController();
+    QCoro::Task<> fetchBatch();
+    QCoro::Task<QStringList> getExpiryDates();
+
+    // Typed or stepped texts; each marks the editor changed.
+    Q_INVOKABLE void editQuantity(const QString &text);
+    Q_INVOKABLE void editAddonQuantity(int index, const QString &text);
+    Q_INVOKABLE void editRate(const QString &text);
+
+    Q_INVOKABLE void save();
+    Q_INVOKABLE void chooseUnit(const QString &unit, double factor);
+    Q_INVOKABLE void chooseBatch(const QString &batch);
+    Q_INVOKABLE void chooseSerial(const QString &serial);
+    // Leaves the editor without writing; a line still pending leaves the cart with it.
+    Q_INVOKABLE void cancel();
+
+signals:
+    void textsChanged();
+    void valuesChanged();
+    void warning(const QString &message);
+    void expiryNotice(const QString &message);
+    // The editor has nothing more to do: saved or cancelled.
+    void closed();
+
+private:
+    QCoro::Task<bool> passesChecks(std::optional<double> quantity, const QList<std::optional<double>> &addonQuantities,
+                                   double discount);
+    QCoro::Task<bool> passesBatchAndSerial(CartLinePtr probe);
+    QCoro::Task<std::vector<POSBatch>> itemBatches();
+    void writeLine(std::optional<double> quantity, std::optional<double> rate, const QList<std::optional<double>> &addonQuantities,
+                   double discount);
+    [[nodiscard]] double unitListRate() const { return m_line->priceListRate * m_unitFactor; }
+    void close();
+
+    Setup m_setup;
+    CartLinePtr m_line;
+    QString m_quantityText;
+    QStringList m_addonQuantityTexts;
+    QString m_rateText;
+    QString m_discountValueText;
+    QString m_discountPercentText;
+    QString m_batchText;
+    QString m_expiryDateText;
+    QString m_serialText;
+    QString m_uomText;
+    double m_unitRate = 0;
+    double m_discountValue = 0;
+    double m_unitFactor = 1;
+    bool m_hasChanges = false;
+    bool m_saving = false;
+};

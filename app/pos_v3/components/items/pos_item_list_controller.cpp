@@ -1,0 +1,174 @@
+#include "pos_item_list_controller.h"
+
+#include "configuration/policy_presenter.h"
+#include "pos_v3/controllers/pos_texts.h"
+#include "pos_v3/models/as_fixed_str.h"
+#include "pos_v3/models/pos_transaction_type.h"
+
+namespace {
+
+// The search reads a matched batch from the third filter and a matched serial from the fifth.
+const QStringList kStandardColumns{QStringLiteral("id"),           QStringLiteral("title"),   QStringLiteral("batchNumber"),
+                                   QStringLiteral("itemGroupId"),  QStringLiteral("serialNumber"), QStringLiteral("barcode"),
+                                   QStringLiteral("description")};
+constexpr int kMinimumSearchLength = 4;
+
+} // namespace
+
+POSItemListController::POSItemListController(POSItemController &items, POSSessionPtr session, PolicyPresenter &presenter,
+                                             ItemListMode mode, QString transactionType, OnItemChosen onItemChosen, QObject *parent)
+    : QObject(parent), m_items(items), m_session(std::move(session)), m_presenter(presenter), m_mode(mode),
+      m_transactionType(std::move(transactionType)), m_onItemChosen(std::move(onItemChosen)), m_paging(new PagingController(0, this))
+{
+    // The store knows no "Basic" search: the list starts as a standard search over no filters.
+    if (m_items.searchType == POSItemController::basicSearch)
+        m_items.searchType = POSItemRepository::standardSearch;
+    m_paging->setPageRequestListener([this](int pageKey) { return addItemsToList(pageKey); });
+    m_debounce.setSingleShot(true);
+    m_debounce.setInterval(debounce);
+    connect(&m_debounce, &QTimer::timeout, this, [this] { filterItems(m_searchText); });
+}
+
+void POSItemListController::setSearchText(const QString &text)
+{
+    m_searchText = text;
+    m_hasText = true;
+    m_debounce.start();
+    emit searchTextChanged();
+}
+
+void POSItemListController::submit()
+{
+    QTimer::singleShot(std::chrono::milliseconds(200), this, [this] { filterItems(m_searchText); });
+}
+
+QCoro::Task<PagingController::Page> POSItemListController::addItemsToList(int pageKey)
+{
+    const QPointer<POSItemListController> self(this);
+    const int size = pageSize();
+    const QList<SearchItemResult> results = co_await m_items.loadItemPage(pageKey, size);
+    if (!self)
+        co_return {};
+    PagingController::Page page;
+    for (const SearchItemResult &result : results) {
+        const int key = m_nextKey++;
+        m_results.emplace(key, result);
+        page.items << card(key, result.item);
+    }
+    if (results.size() >= size && !limited())
+        page.nextPageKey = pageKey + size;
+    if (m_onPageLoaded)
+        m_onPageLoaded(results, pageKey);
+    co_return page;
+}
+
+QVariantMap POSItemListController::card(int key, const POSItem &item) const
+{
+    const bool sales = POSTransactionType::isSales(m_transactionType);
+    return {{QStringLiteral("key"), key},
+            {QStringLiteral("title"), item.title.value_or(QString())},
+            {QStringLiteral("priceText"), asFixed(item.priceListRate) + QLatin1Char(' ') + m_session->profileData().currency.title.value_or(QString())},
+            {QStringLiteral("quantityText"), sales ? POSTexts::text(QStringLiteral("in_stock"), {POSTexts::plainNumber(item.quantity)}) : QString()},
+            {QStringLiteral("inStock"), item.quantity > 0}};
+}
+
+void POSItemListController::filterItems(const QString &text)
+{
+    if (text.isEmpty()) {
+        search({}, POSItemRepository::standardSearch);
+        return;
+    }
+    if (text.size() < kMinimumSearchLength)
+        return;
+    QList<Filter> filters;
+    for (const QString &column : kStandardColumns)
+        filters << Filter{column, text};
+    search(filters, POSItemRepository::standardSearch);
+}
+
+void POSItemListController::search(QList<Filter> filters, QString type)
+{
+    m_items.searchType = std::move(type);
+    m_items.filters = std::move(filters);
+    m_results.clear();
+    m_paging->refresh();
+}
+
+QCoro::Task<> POSItemListController::loadItemGroups()
+{
+    const QPointer<POSItemListController> self(this);
+    POSDatabaseController controller = m_session->dbController();
+    const auto lookups = co_await controller.getLookupsRepository();
+    QList<LocalizedObject> groups = co_await lookups->getItemGroups();
+    if (!self)
+        co_return;
+    m_itemGroups = std::move(groups);
+    emit itemGroupsChanged();
+}
+
+QStringList POSItemListController::itemGroupTitles() const
+{
+    QStringList titles;
+    for (const LocalizedObject &group : m_itemGroups)
+        titles << group.title.value_or(QString());
+    return titles;
+}
+
+QString POSItemListController::itemGroupId(const QString &title) const
+{
+    for (const LocalizedObject &group : m_itemGroups) {
+        if (group.title == title)
+            return group.id.value_or(title);
+    }
+    return title;
+}
+
+void POSItemListController::advancedSearch(const std::vector<std::pair<QString, QString>> &values)
+{
+    QList<Filter> filters;
+    for (const auto &[column, value] : values)
+        filters << Filter{column, column == QStringLiteral("itemGroupId") && !value.isEmpty() ? itemGroupId(value) : value};
+    search(filters, POSItemRepository::advancedSearch);
+}
+
+void POSItemListController::clearSearch()
+{
+    m_debounce.stop();
+    m_searchText.clear();
+    m_hasText = false;
+    emit searchTextChanged();
+    filterItems(QString());
+}
+
+void POSItemListController::choose(int key)
+{
+    const auto found = m_results.find(key);
+    if (found != m_results.end())
+        m_onItemChosen(found->second);
+}
+
+void POSItemListController::chooseAt(int row)
+{
+    const QVariantList &cards = m_paging->itemList();
+    if (row >= 0 && row < cards.size())
+        choose(cards.at(row).toMap().value(QStringLiteral("key")).toInt());
+}
+
+QCoro::Task<bool> POSItemListController::scan(QString code)
+{
+    const QPointer<POSItemListController> self(this);
+    PolicyPresenter &presenter = m_presenter;
+    const std::optional<POSItem> item = co_await m_items.tryFindByBarcode(code.trimmed());
+    if (!item) {
+        presenter.showToast(POSTexts::text(QStringLiteral("item_not_found")));
+        co_return false;
+    }
+    if (!self)
+        co_return false;
+    auto chosen = m_onItemChosen(SearchItemResult{*item, std::nullopt});
+    // Said only once the cart took it: a refused item is not reported as added.
+    const bool accepted = co_await std::move(chosen);
+    if (accepted)
+        presenter.showToast(POSTexts::text(QStringLiteral("item_added_successfully"), {item->id.value_or(QString())}));
+    co_return accepted;
+}

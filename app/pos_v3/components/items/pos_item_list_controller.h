@@ -1,0 +1,92 @@
+#pragma once
+
+#include "controls/paging_controller.h"
+#include "pos_v3/controllers/pos_item_controller.h"
+#include "pos_v3/models/search_item_result.h"
+
+#include <QObject>
+#include <QTimer>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <map>
+
+class PolicyPresenter;
+
+// The item list of the sales screens: pages of the local search as cards, the text and advanced
+// searches that feed it, and the scan path. Choosing an item is handed to the screen.
+class POSItemListController : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The sales screen makes its item list")
+    Q_PROPERTY(PagingController *paging READ paging CONSTANT)
+    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
+    Q_PROPERTY(bool hasText READ hasText NOTIFY searchTextChanged)
+    Q_PROPERTY(bool limited READ limited CONSTANT)
+    Q_PROPERTY(QStringList itemGroups READ itemGroupTitles NOTIFY itemGroupsChanged)
+
+public:
+    enum class ItemListMode { fullViewMode, limitedMode };
+    // Answers whether the screen took the item (the cart accepted it).
+    using OnItemChosen = std::function<QCoro::Task<bool>(SearchItemResult)>;
+    using OnPageLoaded = std::function<void(const QList<SearchItemResult> &, int offset)>;
+
+    static constexpr auto debounce = std::chrono::milliseconds(500);
+
+    POSItemListController(POSItemController &items, POSSessionPtr session, PolicyPresenter &presenter, ItemListMode mode,
+                          QString transactionType, OnItemChosen onItemChosen, QObject *parent = nullptr);
+
+    void setOnPageLoaded(OnPageLoaded callback) { m_onPageLoaded = std::move(callback); }
+    [[nodiscard]] PagingController *paging() const { return m_paging; }
+    [[nodiscard]] const QString &searchText() const { return m_searchText; }
+    // Typing: the search runs once the typing pauses.
+    void setSearchText(const QString &text);
+    [[nodiscard]] bool hasText() const { return m_hasText; }
+    [[nodiscard]] bool limited() const { return m_mode == ItemListMode::limitedMode; }
+    [[nodiscard]] int pageSize() const { return limited() ? 6 : 12; }
+
+    // The stored item groups, for the advanced form's suggestions and its title-to-id lookup.
+    QCoro::Task<> loadItemGroups();
+    [[nodiscard]] QStringList itemGroupTitles() const;
+
+    QCoro::Task<PagingController::Page> addItemsToList(int pageKey);
+    Q_INVOKABLE void filterItems(const QString &text);
+    void search(QList<Filter> filters, QString type);
+    // One filter per field in the form's order; the item group is searched by its id.
+    void advancedSearch(const std::vector<std::pair<QString, QString>> &values);
+    Q_INVOKABLE void clearSearch();
+    // Enter in the search field searches at once.
+    Q_INVOKABLE void submit();
+
+    Q_INVOKABLE void choose(int key);
+    // The card at that row of the grid, as the keyboard chooses it.
+    Q_INVOKABLE void chooseAt(int row);
+    QCoro::Task<bool> scan(QString code);
+    Q_INVOKABLE void scanCode(const QString &code) { scan(code); }
+
+signals:
+    void searchTextChanged();
+    void detailsRequested(int key);
+    void itemGroupsChanged();
+
+private:
+    [[nodiscard]] QVariantMap card(int key, const POSItem &item) const;
+    [[nodiscard]] QString itemGroupId(const QString &title) const;
+
+    POSItemController &m_items;
+    POSSessionPtr m_session;
+    PolicyPresenter &m_presenter;
+    ItemListMode m_mode;
+    QString m_transactionType;
+    OnItemChosen m_onItemChosen;
+    OnPageLoaded m_onPageLoaded;
+    PagingController *m_paging;
+    QString m_searchText;
+    bool m_hasText = false;
+    QTimer m_debounce;
+    std::map<int, SearchItemResult> m_results;
+    QList<LocalizedObject> m_itemGroups;
+    int m_nextKey = 0;
+};

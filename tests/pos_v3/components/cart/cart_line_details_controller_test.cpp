@@ -1,0 +1,319 @@
+#include "pos_v3/components/cart/cart_line_details_controller.h"
+#include "pos_v3/components/cart/cart_table_model.h"
+#include "pos_v3/components/cart/quantity_text.h"
+
+#include "app_model.h"
+#include "in_memory_credential_store.h"
+#include "pos_v3/controllers/pos_texts.h"
+#include "support/clean_preferences.h"
+#include "support/fake_policy_presenter.h"
+#include "support/pos_session_fixture.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace POSSessionFixture;
+
+namespace {
+
+POSItem storeItem(const QString &code)
+{
+    POSItem item(code, code + QStringLiteral(" title"));
+    item.itemGroup = LocalizedObject(QStringLiteral("Drugs"), QStringLiteral("Drugs"));
+    item.priceListRate = 50;
+    item.quantity = 100;
+    item.defaultUOM = QStringLiteral("Box");
+    return item;
+}
+
+// A till with a customer and a capped, a batch-tracked and a plain item, and a stored store file.
+class CartLineDetailsControllerTest : public CleanPreferences
+{
+protected:
+    void SetUp() override
+    {
+        CleanPreferences::SetUp();
+        useEnglish();
+        await(appModel.updateFeatures({FeatureOutputModel{POSCartController::maxQuantityFeature, QStringLiteral("Max"),
+                                                          TOTPOutputModel{QStringLiteral("KEY"), 30, true}}}));
+        appModel.setOneTimeCodePrompt([this](const FeatureOutputModel &) -> QCoro::Task<bool> {
+            ++codePrompts;
+            co_return supervisorApproves;
+        });
+        POSItem plain = storeItem(QStringLiteral("PLAIN"));
+        plain.maxAllowedDiscountPercent = 10;
+        plain.maxAllowedQtyPerTransaction = 10;
+        POSItem batched = storeItem(QStringLiteral("BATCHED"));
+        batched.isBatchRequired = true;
+        const auto items = await(till.manager->databaseController().getPOSItemRepository());
+        await(items->saveItems({plain, batched}));
+        await(items->saveBatches({POSBatch{QStringLiteral("B-LATE"), std::nullopt, QStringLiteral("2031-05-01 00:00:00"), QStringLiteral("BATCHED"), 50},
+                                  POSBatch{QStringLiteral("B-SOON"), std::nullopt, QStringLiteral("2030-01-31 00:00:00"), QStringLiteral("BATCHED"), 50}}));
+        till.session->currentTransaction()->setCustomer(customer(QStringLiteral("C-1"), QStringLiteral("Ali")));
+    }
+
+    CartLinePtr add(const QString &code)
+    {
+        const auto items = await(till.manager->databaseController().getPOSItemRepository());
+        await(cart.addOrReplaceItem(SearchItemResult{*await(items->tryGetById(code)), std::nullopt}));
+        return till.session->currentTransaction()->cart()->lines().last();
+    }
+
+    std::unique_ptr<CartLineDetailsController> editor(const CartLinePtr &line, const QString &type = QStringLiteral("Sales"),
+                                                      double otherLines = 0)
+    {
+        CartLineDetailsController::Setup setup{till.session, appModel, presenter, &cart,
+                                               [this](CartLinePtr line, std::optional<double>) -> QCoro::Task<> {
+                                                   saved << line;
+                                                   co_return;
+                                               },
+                                               false, [] { return true; }, otherLines, type};
+        return std::make_unique<CartLineDetailsController>(std::move(setup), line);
+    }
+
+    Till till;
+    AppModel appModel{std::make_shared<InMemoryCredentialStore>()};
+    FakePolicyPresenter presenter;
+    POSCartController cart{till.session, appModel, presenter, [] { return true; }};
+    QList<CartLinePtr> saved;
+    int codePrompts = 0;
+    bool supervisorApproves = false;
+};
+
+} // namespace
+
+TEST_F(CartLineDetailsControllerTest, ARefusedSaveLeavesTheLineAsItWas)
+{
+    struct Case
+    {
+        const char *name;
+        QString quantity;
+        double discount;
+        QString toast;
+        int prompts;
+    };
+    const QList<Case> cases{
+        {"discount above the item's maximum", QStringLiteral("2"), 5.01,
+         POSTexts::text(QStringLiteral("exceeded_max_discount_percent"), {QStringLiteral("10")}), 0},
+        {"quantity above the maximum, code refused", QStringLiteral("11"), 0,
+         POSTexts::text(QStringLiteral("Exceeded maximum allowed quantity")), 1},
+        {"quantity that is not a number", QStringLiteral("1.2.3"), 0, POSTexts::text(QStringLiteral("qty_not_a_number")), 0},
+    };
+    const CartLinePtr line = add(QStringLiteral("PLAIN"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        presenter.toasts.clear();
+        codePrompts = 0;
+        auto controller = editor(line);
+        controller->setProperty("quantityText", c.quantity);
+        controller->setProperty("discountValueText", QString::number(c.discount));
+        controller->onDiscountAmountTyped();
+        EXPECT_FALSE(await(controller->onSave()));
+        EXPECT_EQ(line->enteredQuantity(), 1);
+        EXPECT_EQ(line->enteredDiscountValue(), 0);
+        EXPECT_EQ(presenter.toasts, QStringList{c.toast});
+        EXPECT_EQ(codePrompts, c.prompts);
+    }
+    EXPECT_TRUE(saved.isEmpty());
+}
+
+TEST_F(CartLineDetailsControllerTest, AnAcceptedSaveWritesTheLineHandsItOnAndCloses)
+{
+    const CartLinePtr line = add(QStringLiteral("PLAIN"));
+    supervisorApproves = true;
+    auto controller = editor(line, QStringLiteral("Sales"), 7);
+    QSignalSpy closed(controller.get(), &CartLineDetailsController::closed);
+    controller->setProperty("quantityText", QStringLiteral("4"));
+    controller->setProperty("discountValueText", QStringLiteral("5"));
+    controller->onDiscountAmountTyped();
+    EXPECT_EQ(controller->property("rateText").toString(), QStringLiteral("45.00"));
+    ASSERT_TRUE(await(controller->onSave()));
+    EXPECT_EQ(codePrompts, 1);
+    EXPECT_EQ(line->enteredQuantity(), 4);
+    EXPECT_EQ(line->enteredDiscountValue(), 5);
+    EXPECT_EQ(line->enteredRate(), 45);
+    EXPECT_EQ(saved, QList<CartLinePtr>{line});
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_EQ(cart.selectedLine(), nullptr);
+}
+
+TEST_F(CartLineDetailsControllerTest, AReturnAboveItsMaximumIsRefusedWhereASaleIsNot)
+{
+    const CartLinePtr line = add(QStringLiteral("PLAIN"));
+    line->maxReturnQuantity = 2;
+    presenter.toasts.clear();
+    auto returned = editor(line, QStringLiteral("Returns"));
+    returned->setProperty("quantityText", QStringLiteral("3"));
+    EXPECT_FALSE(await(returned->onSave()));
+    EXPECT_EQ(presenter.toasts, QStringList{POSTexts::text(QStringLiteral("exceeded_max_quantity"), {QStringLiteral("2")})});
+    auto sold = editor(line);
+    sold->setProperty("quantityText", QStringLiteral("3"));
+    EXPECT_TRUE(await(sold->onSave()));
+    EXPECT_EQ(line->enteredQuantity(), 3);
+}
+
+TEST_F(CartLineDetailsControllerTest, AMissingBatchWarnsAndWritesNothing)
+{
+    const CartLinePtr line = add(QStringLiteral("BATCHED"));
+    ASSERT_TRUE(line->isUnconfirmed);
+    auto controller = editor(line);
+    QSignalSpy warnings(controller.get(), &CartLineDetailsController::warning);
+    EXPECT_TRUE(controller->isBatchRequiredAndNotEntered());
+    controller->setProperty("quantityText", QStringLiteral("3"));
+    EXPECT_FALSE(await(controller->onSave()));
+    ASSERT_EQ(warnings.count(), 1);
+    EXPECT_EQ(warnings[0][0].toString(), POSTexts::text(QStringLiteral("batch_no_is_req")));
+    EXPECT_EQ(line->enteredQuantity(), 1);
+    EXPECT_TRUE(saved.isEmpty());
+}
+
+TEST_F(CartLineDetailsControllerTest, ChoosingALaterBatchFillsItsExpiryAndNamesTheFirstOne)
+{
+    const CartLinePtr line = add(QStringLiteral("BATCHED"));
+    auto controller = editor(line);
+    QSignalSpy notices(controller.get(), &CartLineDetailsController::expiryNotice);
+    controller->chooseBatch(QStringLiteral("B-LATE"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notices.count() == 1; }));
+    EXPECT_EQ(controller->property("expiryDateText").toString(), QStringLiteral("2031-05-01"));
+    EXPECT_TRUE(notices[0][0].toString().contains(QStringLiteral("2030-01-31")));
+    ASSERT_TRUE(await(controller->onSave()));
+    EXPECT_EQ(line->batchNumber, QStringLiteral("B-LATE"));
+    EXPECT_FALSE(line->isUnconfirmed);
+}
+
+TEST_F(CartLineDetailsControllerTest, CancelRemovesAPendingLineByIdentityOnly)
+{
+    const CartLinePtr first = add(QStringLiteral("PLAIN"));
+    const CartLinePtr pending = add(QStringLiteral("BATCHED"));
+    // Positions move: the first line leaves before the editor is cancelled.
+    till.session->currentTransaction()->cart()->removeLine(first);
+    editor(pending)->cancel();
+    EXPECT_TRUE(till.session->currentTransaction()->cart()->lines().isEmpty());
+
+    const CartLinePtr kept = add(QStringLiteral("PLAIN"));
+    editor(kept)->cancel();
+    EXPECT_EQ(till.session->currentTransaction()->cart()->lines(), QList<CartLinePtr>{kept});
+}
+
+TEST_F(CartLineDetailsControllerTest, RateDiscountAndUnitStayInStep)
+{
+    const CartLinePtr line = add(QStringLiteral("PLAIN"));
+    auto controller = editor(line);
+    controller->setProperty("rateText", QStringLiteral("40"));
+    controller->onRateChanged();
+    EXPECT_EQ(controller->property("discountValueText").toString(), QStringLiteral("10.00"));
+    EXPECT_EQ(controller->property("discountPercentText").toString(), QStringLiteral("20.00"));
+    controller->setProperty("rateText", QStringLiteral("60"));
+    controller->onRateChanged();
+    EXPECT_EQ(controller->discountValue(), -10);
+    EXPECT_EQ(controller->property("discountPercentText").toString(), QStringLiteral("0.00"));
+
+    // A box of 12: the typed rate is discounted against the box's price.
+    controller->setProperty("discountPercentText", QStringLiteral("5"));
+    controller->chooseUnit(QStringLiteral("Dozen"), 12);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->unitRate() == 600; }));
+    EXPECT_EQ(controller->property("rateText").toString(), QStringLiteral("570.00"));
+    controller->setProperty("rateText", QStringLiteral("540"));
+    controller->onRateChanged();
+    EXPECT_EQ(controller->property("discountPercentText").toString(), QStringLiteral("10.00"));
+    controller->chooseUnit(QStringLiteral("Dozen"), 12);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->property("rateText").toString() == QStringLiteral("540.00"); }));
+    EXPECT_EQ(controller->unitRate(), 600);
+}
+
+TEST_F(CartLineDetailsControllerTest, TheDiscountFieldsFollowEachOther)
+{
+    const CartLinePtr line = add(QStringLiteral("PLAIN"));
+    auto controller = editor(line);
+    struct Case
+    {
+        const char *field;
+        QString typed;
+        QString amount;
+        QString percent;
+        double discount;
+        bool selected;
+    };
+    for (const Case &c : {Case{"amount", QStringLiteral("12.5"), QStringLiteral("12.5"), QStringLiteral("25.00"), 12.5, false},
+                          Case{"amount", QStringLiteral("80"), QStringLiteral("50.00"), QStringLiteral("100.00"), 50, true},
+                          Case{"amount", QString(), QStringLiteral("0.00"), QStringLiteral("0.00"), 0, true},
+                          Case{"percent", QStringLiteral("150"), QStringLiteral("50.00"), QStringLiteral("100.00"), 50, true},
+                          Case{"percent", QStringLiteral("33.333"), QStringLiteral("16.67"), QStringLiteral("33.333"), 16.6665, false}}) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.typed.toStdString());
+        const bool amount = std::string(c.field) == "amount";
+        controller->setProperty(amount ? "discountValueText" : "discountPercentText", c.typed);
+        EXPECT_EQ(amount ? controller->onDiscountAmountTyped() : controller->onDiscountPercentTyped(), c.selected);
+        EXPECT_EQ(controller->property("discountValueText").toString(), c.amount);
+        EXPECT_EQ(controller->property("discountPercentText").toString(), c.percent);
+        EXPECT_DOUBLE_EQ(controller->discountValue(), c.discount);
+        EXPECT_TRUE(controller->hasChanges());
+    }
+}
+
+TEST(CartTableTexts, DiscountsNeverShowBelowZero)
+{
+    EXPECT_EQ(CartTableModel::getDisplayedDiscount(12.5), QStringLiteral("12.50%"));
+    EXPECT_EQ(CartTableModel::getDisplayedDiscount(-3), QStringLiteral("0.00%"));
+}
+
+TEST_F(CartLineDetailsControllerTest, TheTableShowsFiveLinesUntilExpandedAndTotalsByAbsoluteQuantity)
+{
+    const auto cartOfSale = till.session->currentTransaction()->cart();
+    CartTableModel table(cartOfSale, &cart, presenter, [] { return true; }, false, true);
+    for (int i = 0; i < 5; ++i)
+        add(QStringLiteral("BATCHED"));
+    EXPECT_EQ(table.displayedCount(), 5);
+    EXPECT_FALSE(table.canExpand());
+    const CartLinePtr last = add(QStringLiteral("BATCHED"));
+    EXPECT_TRUE(table.canExpand());
+    EXPECT_EQ(table.displayedCount(), 5);
+    table.setExpanded(true);
+    EXPECT_EQ(table.displayedCount(), 6);
+    last->setEnteredQuantity(-2);
+    last->setEnteredRate(10);
+    EXPECT_EQ(table.data(table.index(5), CartTableModel::LineTotalTextRole).toString(), QStringLiteral("20.00 Egyptian Pound"));
+    EXPECT_EQ(table.data(table.index(5), CartTableModel::QuantityTextRole).toString(), QStringLiteral("-2.0"));
+}
+
+TEST_F(CartLineDetailsControllerTest, ATapOfflineUnderForcedOnlineOpensNothing)
+{
+    const CartLinePtr line = add(QStringLiteral("PLAIN"));
+    CartTableModel guarded(till.session->currentTransaction()->cart(), &cart, presenter, [] { return false; }, true, false);
+    QSignalSpy tapped(&guarded, &CartTableModel::lineTapped);
+    guarded.tap(0);
+    EXPECT_EQ(presenter.noInternetPopups.size(), 1u);
+    EXPECT_EQ(tapped.count(), 0);
+    CartTableModel unguarded(till.session->currentTransaction()->cart(), nullptr, presenter, [] { return false; }, true, false);
+    QSignalSpy opened(&unguarded, &CartTableModel::lineTapped);
+    unguarded.tap(0);
+    EXPECT_EQ(opened.count(), 1);
+}
+
+TEST(QuantityTextTest, ButtonsWriteTheShortestFormWithinTheirLimits)
+{
+    struct Case
+    {
+        const char *name;
+        QString written;
+        QString expected;
+    };
+    const QList<Case> cases{
+        {"minus on 0", QuantityText::minus(QStringLiteral("0")), QStringLiteral("0.0")},
+        {"minus on 0.5", QuantityText::minus(QStringLiteral("0.5")), QStringLiteral("0.0")},
+        {"minus on empty", QuantityText::minus(QString()), QStringLiteral("0.0")},
+        {"plus on empty", QuantityText::plus(QString()), QStringLiteral("1.0")},
+        {"plus on 2.5 up to 3", QuantityText::plus(QStringLiteral("2.5"), 3), QStringLiteral("3.0")},
+        {"plus on 12.5", QuantityText::plus(QStringLiteral("12.5")), QStringLiteral("13.5")},
+        {"plus on 1.2.3", QuantityText::plus(QStringLiteral("1.2.3")), QStringLiteral("1.0")},
+        {"return plus on 3 up to 3", QuantityText::returnPlus(QStringLiteral("3"), 3), QStringLiteral("3.0")},
+        {"return minus on 1", QuantityText::returnMinus(QStringLiteral("1"), 5), QStringLiteral("1.0")},
+        {"return minus on 0.5", QuantityText::returnMinus(QStringLiteral("0.5"), 5), QStringLiteral("0.5")},
+        {"return minus on empty", QuantityText::returnMinus(QString(), 5), QStringLiteral("1.0")},
+        {"return plus on empty up to 0.5", QuantityText::returnPlus(QString(), 0.5), QStringLiteral("0.5")},
+        {"return plus on 150", QuantityText::returnPlus(QStringLiteral("150"), 200), QStringLiteral("151.0")},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.written, c.expected) << c.name;
+}

@@ -1,0 +1,165 @@
+#include "pos_v3/components/cart/cart_line_details_controller.h"
+#include "pos_v3/components/cart/cart_table_model.h"
+
+#include "app_model.h"
+#include "in_memory_credential_store.h"
+#include "support/fake_policy_presenter.h"
+#include "support/pos_session_fixture.h"
+#include "support/scene_window.h"
+
+#include <QSignalSpy>
+
+using namespace POSSessionFixture;
+
+namespace {
+
+const QString kScene = QStringLiteral(R"qml(
+    required property CartTableModel table
+    required property CartLineDetailsController editor
+    Column {
+        anchors.fill: parent
+        anchors.margins: 8
+        spacing: 8
+        CartWidget { id: cart; objectName: "cart"; width: parent.width; model: table }
+        LandscapeCartLineDetailsWidget {
+            objectName: "editor"
+            width: parent.width
+            height: parent.height - cart.height - 16
+            controller: editor
+            warehouse: "Main Store"
+            allowRateEdit: true
+            focus: true
+        }
+    }
+)qml");
+
+POSItem item(const QString &code, const QString &title, double price)
+{
+    POSItem result(code, title);
+    result.itemGroup = LocalizedObject(QStringLiteral("Drugs"), QStringLiteral("Drugs"));
+    result.priceListRate = price;
+    result.quantity = 40;
+    result.defaultUOM = QStringLiteral("Box");
+    return result;
+}
+
+// A cart with a line of each kind: batch, serial, discounted, another unit with an add-on.
+class CartViewsBase
+{
+protected:
+    CartViewsBase()
+    {
+        till.session->currentTransaction()->setCustomer(customer(QStringLiteral("C-1"), QStringLiteral("Ali")));
+        const LocalizedObject currency(QStringLiteral("EGP"), QStringLiteral("EGP"));
+        POSItem batched = item(QStringLiteral("AMOX"), QStringLiteral("Amoxicillin 500 mg capsules"), 85);
+        batched.isBatchRequired = true;
+        POSItem serial = item(QStringLiteral("GLUCO"), QStringLiteral("Glucose meter"), 950);
+        serial.isSerialRequired = true;
+        POSItem discounted = item(QStringLiteral("PARA"), QStringLiteral("Paracetamol 500 mg"), 24);
+        POSItem boxed = item(QStringLiteral("VITC"), QStringLiteral("Vitamin C effervescent"), 12.5);
+        boxed.addons = {item(QStringLiteral("BAG"), QStringLiteral("Gift bag"), 3)};
+        CartLine::Options batchOptions;
+        batchOptions.batchCode = QStringLiteral("B-2030");
+        batchOptions.expiryDate = QStringLiteral("2030-01-31");
+        CartLine::Options serialOptions;
+        serialOptions.serialNumber = QStringLiteral("GM-00017");
+        lines = {CartLine::fromItem({}, currency, batched, 0, batchOptions), CartLine::fromItem({}, currency, serial, 1, serialOptions),
+                 CartLine::fromItem({}, currency, discounted, 2), CartLine::fromItem({}, currency, boxed, 3)};
+        lines[0]->setEnteredQuantity(2);
+        lines[2]->setEnteredDiscountValue(2.4);
+        lines[2]->setEnteredRate(21.6);
+        lines[2]->setEnteredQuantity(3);
+        lines[3]->setSelectedUOM(QStringLiteral("Strip"));
+        lines[3]->setEnteredQuantity(12);
+        lines[3]->addonLines[0]->setEnteredQuantity(1);
+        for (const CartLinePtr &line : lines) {
+            line->isUnconfirmed = false;
+            till.session->currentTransaction()->cart()->addCartLine(line);
+        }
+    }
+
+    std::unique_ptr<CartLineDetailsController> editorFor(const CartLinePtr &line)
+    {
+        CartLineDetailsController::Setup setup{till.session, appModel, presenter, &cart,
+                                               [this](CartLinePtr line, std::optional<double> previous) {
+                                                   return cart.checkQuantity(line, previous);
+                                               },
+                                               false, [] { return true; }, 0, QStringLiteral("Sales")};
+        cart.setSelectedLine(line);
+        return std::make_unique<CartLineDetailsController>(std::move(setup), line);
+    }
+
+    Till till;
+    AppModel appModel{std::make_shared<InMemoryCredentialStore>()};
+    FakePolicyPresenter presenter;
+    POSCartController cart{till.session, appModel, presenter, [] { return true; }};
+    QList<CartLinePtr> lines;
+    CartTableModel table{till.session->currentTransaction()->cart(), &cart, presenter, [] { return true; }, false, true};
+};
+
+class CartViewsScreenshot : public ::testing::TestWithParam<const char *>, protected CartViewsBase
+{
+protected:
+    static void SetUpTestSuite() { SceneWindow::loadTranslations(); }
+    void SetUp() override { AppLocalizations::instance().setCurrentLanguage(QString::fromLatin1(GetParam())); }
+    void TearDown() override { AppLocalizations::instance().setCurrentLanguage(QStringLiteral("en")); }
+};
+
+class CartViews : public CartViewsScreenshot
+{
+};
+
+} // namespace
+
+TEST_P(CartViewsScreenshot, CartAndOpenEditorInBothShapes)
+{
+    auto editor = editorFor(lines[2]);
+    const QVariantMap properties{{QStringLiteral("table"), QVariant::fromValue(&table)},
+                                 {QStringLiteral("editor"), QVariant::fromValue(editor.get())}};
+    SceneWindow scene;
+    ASSERT_NE(scene.show(kScene, QSize(1280, 1000), properties), nullptr);
+    scene.capture(QStringLiteral("cart_editor_landscape"));
+    scene.window()->resize(600, 1100);
+    scene.capture(QStringLiteral("cart_editor_portrait"));
+    scene.close();
+}
+
+TEST_P(CartViews, KeysAloneChangeAQuantityAndCancelAnEdit)
+{
+    auto editor = editorFor(lines[2]);
+    const QVariantMap properties{{QStringLiteral("table"), QVariant::fromValue(&table)},
+                                 {QStringLiteral("editor"), QVariant::fromValue(editor.get())}};
+    SceneWindow scene;
+    QQuickWindow *window = scene.show(kScene, QSize(1280, 800), properties);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->activeFocusItem() != nullptr; }));
+    EXPECT_EQ(window->activeFocusItem()->objectName(), QStringLiteral("quantityField"));
+    QTest::keySequence(window, QKeySequence::SelectAll);
+    scene.type(QStringLiteral("5"));
+    EXPECT_EQ(editor->property("quantityText").toString(), QStringLiteral("5"));
+    EXPECT_TRUE(editor->hasChanges());
+    QTest::keyClick(window, Qt::Key_Tab);
+    EXPECT_NE(window->activeFocusItem()->objectName(), QStringLiteral("quantityField"));
+    QTest::keyClick(window, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lines[2]->enteredQuantity() == 5; }));
+    EXPECT_EQ(cart.selectedLine(), nullptr);
+    scene.close();
+
+    auto second = editorFor(lines[3]);
+    QSignalSpy closed(second.get(), &CartLineDetailsController::closed);
+    const QVariantMap again{{QStringLiteral("table"), QVariant::fromValue(&table)},
+                            {QStringLiteral("editor"), QVariant::fromValue(second.get())}};
+    SceneWindow next;
+    window = next.show(kScene, QSize(1280, 800), again);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->activeFocusItem() != nullptr; }));
+    next.type(QStringLiteral("7"));
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_EQ(lines[3]->enteredQuantity(), 12);
+    EXPECT_EQ(till.session->currentTransaction()->cart()->lines().size(), 4);
+    next.close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, CartViewsScreenshot, ::testing::Values("en", "ar"));
+INSTANTIATE_TEST_SUITE_P(Languages, CartViews, ::testing::Values("en"));

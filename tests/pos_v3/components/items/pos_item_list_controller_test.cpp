@@ -1,0 +1,169 @@
+#include "pos_v3/components/items/pos_item_list_controller.h"
+#include "pos_v3/controllers/pos_transactions_state.h"
+
+#include "app_model.h"
+#include "in_memory_credential_store.h"
+#include "pos_v3/controllers/pos_texts.h"
+#include "support/clean_preferences.h"
+#include "support/fake_policy_presenter.h"
+#include "support/pos_session_fixture.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace POSSessionFixture;
+
+namespace {
+
+POSProfileData groupedProfile()
+{
+    POSProfileData data = profileData();
+    data.itemGroups = {LocalizedObject(QStringLiteral("G-DRUGS"), QStringLiteral("Drugs"))};
+    return data;
+}
+
+// 13 stored items of the profile's group, the first with a barcode, searched through the real store.
+class POSItemListControllerTest : public CleanPreferences
+{
+protected:
+    void SetUp() override
+    {
+        CleanPreferences::SetUp();
+        useEnglish();
+        QList<POSItem> items;
+        for (int i = 0; i < 13; ++i) {
+            POSItem item(QStringLiteral("ITEM-%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("Tablet %1").arg(i));
+            item.itemGroup = LocalizedObject(QStringLiteral("G-DRUGS"), QStringLiteral("Drugs"));
+            item.priceListRate = 10 + i;
+            item.quantity = i;
+            item.defaultUOM = QStringLiteral("Box");
+            items << item;
+        }
+        items[0].title = QStringLiteral("Aspirin 100 mg");
+        items[0].barcodes = {QStringLiteral("6221234567890")};
+        await(await(till.manager->databaseController().getPOSItemRepository())->saveItems(items));
+        const POSCustomerTransactionPtr &sale = till.session->currentTransaction();
+        sale->initFromProfile(till.session->profileData());
+        sale->setState(std::make_shared<POSMasterDataLoadedState>(till.session->sharedProfileData(), sale->paymentLines()));
+    }
+
+    std::unique_ptr<POSItemListController> list(POSItemListController::ItemListMode mode)
+    {
+        auto result = std::make_unique<POSItemListController>(items, till.session, presenter, mode, QStringLiteral("Sales"),
+                                                              [this](SearchItemResult chosen) -> QCoro::Task<bool> {
+                                                                  this->chosen << chosen.item.id.value_or(QString());
+                                                                  co_return accept;
+                                                              });
+        result->setOnPageLoaded([this](const QList<SearchItemResult> &, int offset) { offsets << offset; });
+        return result;
+    }
+
+    // Waits until the paging controller has settled on what it shows.
+    void settle(PagingController &paging)
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return paging.status() != PagingController::Status::LoadingFirstPage
+                && paging.status() != PagingController::Status::LoadingNextPage;
+        }));
+    }
+
+    Till till{groupedProfile()};
+    AppModel appModel{std::make_shared<InMemoryCredentialStore>()};
+    FakePolicyPresenter presenter;
+    POSItemController items{appModel, makeLogger(QStringLiteral("Sales")), till.session,
+                          UnauthorizedHandler(presenter, []() -> QCoro::Task<> { co_return; }), [] { return false; }};
+    QStringList chosen;
+    QList<int> offsets;
+    bool accept = true;
+};
+
+} // namespace
+
+TEST_F(POSItemListControllerTest, PagesAreAskedByOffsetUntilAShortPageOrTheLimitedFirstPage)
+{
+    auto full = list(POSItemListController::ItemListMode::fullViewMode);
+    full->paging()->refresh();
+    settle(*full->paging());
+    EXPECT_EQ(full->paging()->rowCount(), 12);
+    full->paging()->loadMore();
+    settle(*full->paging());
+    EXPECT_EQ(full->paging()->rowCount(), 13);
+    EXPECT_EQ(full->paging()->status(), PagingController::Status::Completed);
+    EXPECT_EQ(offsets, (QList<int>{0, 12}));
+
+    auto limited = list(POSItemListController::ItemListMode::limitedMode);
+    limited->paging()->refresh();
+    settle(*limited->paging());
+    EXPECT_EQ(limited->paging()->rowCount(), 6);
+    EXPECT_EQ(limited->paging()->status(), PagingController::Status::Completed);
+}
+
+TEST_F(POSItemListControllerTest, TextSearchStartsAtFourCharactersAndEmptyShowsAll)
+{
+    auto view = list(POSItemListController::ItemListMode::fullViewMode);
+    view->filterItems(QStringLiteral("Aspirin"));
+    settle(*view->paging());
+    ASSERT_EQ(view->paging()->rowCount(), 1);
+    EXPECT_EQ(items.searchType, POSItemRepository::standardSearch);
+    ASSERT_EQ(items.filters.size(), 7);
+    EXPECT_EQ(items.filters[2].column, QStringLiteral("batchNumber"));
+    EXPECT_EQ(items.filters[4].column, QStringLiteral("serialNumber"));
+
+    view->filterItems(QStringLiteral("Tab"));
+    EXPECT_EQ(view->paging()->rowCount(), 1);
+    EXPECT_EQ(items.filters.size(), 7);
+
+    view->filterItems(QString());
+    settle(*view->paging());
+    EXPECT_EQ(view->paging()->rowCount(), 12);
+    EXPECT_TRUE(items.filters.isEmpty());
+}
+
+TEST_F(POSItemListControllerTest, TypingSearchesOnceAfterThePause)
+{
+    auto view = list(POSItemListController::ItemListMode::fullViewMode);
+    for (const QString &text : {QStringLiteral("A"), QStringLiteral("As"), QStringLiteral("Asp"), QStringLiteral("Aspi")})
+        view->setSearchText(text);
+    EXPECT_TRUE(items.filters.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !items.filters.isEmpty(); }, 2000));
+    EXPECT_EQ(items.filters[0].value, QStringLiteral("Aspi"));
+    view->clearSearch();
+    EXPECT_FALSE(view->hasText());
+    EXPECT_TRUE(items.filters.isEmpty());
+}
+
+TEST_F(POSItemListControllerTest, TheAdvancedSearchSendsTheGroupsIdNotItsTitle)
+{
+    const auto lookups = await(till.manager->databaseController().getLookupsRepository());
+    await(lookups->saveItemGroups({LocalizedObject(QStringLiteral("G-DRUGS"), QStringLiteral("Drugs"))}));
+    auto view = list(POSItemListController::ItemListMode::fullViewMode);
+    await(view->loadItemGroups());
+    EXPECT_EQ(view->itemGroupTitles(), QStringList{QStringLiteral("Drugs")});
+    view->advancedSearch({{QStringLiteral("id"), QString()}, {QStringLiteral("title"), QStringLiteral("tablet 1")},
+                          {QStringLiteral("itemGroupId"), QStringLiteral("Drugs")}});
+    settle(*view->paging());
+    EXPECT_EQ(items.searchType, POSItemRepository::advancedSearch);
+    EXPECT_EQ(items.filters[2].value, QStringLiteral("G-DRUGS"));
+    EXPECT_EQ(view->paging()->rowCount(), 4); // Tablet 1, 10, 11, 12
+}
+
+TEST_F(POSItemListControllerTest, AScanIsTrimmedAndSaysAddedOnlyOnceTheCartTookIt)
+{
+    auto view = list(POSItemListController::ItemListMode::fullViewMode);
+    EXPECT_FALSE(await(view->scan(QStringLiteral("0000"))));
+    EXPECT_EQ(presenter.toasts, QStringList{POSTexts::text(QStringLiteral("item_not_found"))});
+    EXPECT_TRUE(chosen.isEmpty());
+
+    presenter.toasts.clear();
+    EXPECT_TRUE(await(view->scan(QStringLiteral("  6221234567890 \n"))));
+    EXPECT_EQ(chosen, QStringList{QStringLiteral("ITEM-00")});
+    EXPECT_EQ(presenter.toasts, QStringList{POSTexts::text(QStringLiteral("item_added_successfully"), {QStringLiteral("ITEM-00")})});
+
+    presenter.toasts.clear();
+    accept = false;
+    EXPECT_FALSE(await(view->scan(QStringLiteral("6221234567890"))));
+    EXPECT_EQ(chosen.size(), 2);
+    EXPECT_TRUE(presenter.toasts.isEmpty());
+}

@@ -1,0 +1,112 @@
+#include "pos_v3/components/items/pos_item_list_controller.h"
+#include "pos_v3/controllers/pos_transactions_state.h"
+#include "pos_v3/controllers/pos_cart_controller.h"
+
+#include "app_model.h"
+#include "in_memory_credential_store.h"
+#include "pos_v3/models/cart_lines_extensions.h"
+#include "support/fake_policy_presenter.h"
+#include "support/pos_session_fixture.h"
+#include "support/scene_window.h"
+
+using namespace POSSessionFixture;
+
+namespace {
+
+const QString kScene = QStringLiteral(R"qml(
+    required property POSItemListController items
+    POSItemListWidget {
+        anchors.fill: parent
+        anchors.margins: 12
+        list: items
+    }
+)qml");
+
+// A catalogue of a pharmacy's items behind the real item list, choosing into the real cart.
+class ItemListViews : public ::testing::TestWithParam<const char *>
+{
+protected:
+    static void SetUpTestSuite() { SceneWindow::loadTranslations(); }
+    void SetUp() override
+    {
+        AppLocalizations::instance().setCurrentLanguage(QString::fromLatin1(GetParam()));
+        const QStringList titles{QStringLiteral("Amoxicillin 500 mg capsules"), QStringLiteral("Aspirin 100 mg"),
+                                 QStringLiteral("Ibuprofen 400 mg"), QStringLiteral("Paracetamol 500 mg"),
+                                 QStringLiteral("Vitamin C effervescent"), QStringLiteral("Zinc 25 mg"),
+                                 QStringLiteral("Omeprazole 20 mg"), QStringLiteral("Cetirizine 10 mg")};
+        QList<POSItem> catalogue;
+        for (int i = 0; i < titles.size(); ++i) {
+            POSItem item(QStringLiteral("ITEM-%1").arg(i), titles[i]);
+            item.itemGroup = LocalizedObject(QStringLiteral("Drugs"), QStringLiteral("Drugs"));
+            item.priceListRate = 12.5 * (i + 1);
+            item.quantity = i % 3 == 0 ? 0 : 10 * i;
+            item.defaultUOM = QStringLiteral("Box");
+            catalogue << item;
+        }
+        await(await(till.manager->databaseController().getPOSItemRepository())->saveItems(catalogue));
+        const POSCustomerTransactionPtr &sale = till.session->currentTransaction();
+        sale->initFromProfile(till.session->profileData());
+        sale->setState(std::make_shared<POSMasterDataLoadedState>(till.session->sharedProfileData(), sale->paymentLines()));
+        till.session->currentTransaction()->setCustomer(customer(QStringLiteral("C-1"), QStringLiteral("Ali")));
+    }
+    void TearDown() override { AppLocalizations::instance().setCurrentLanguage(QStringLiteral("en")); }
+
+    // Built against the cart controller; the sales controller's addOrReplaceItem takes this place.
+    QCoro::Task<bool> addToCart(SearchItemResult result)
+    {
+        const auto &lines = till.session->currentTransaction()->cart()->lines();
+        const QString code = result.item.id.value_or(QString());
+        const double before = CartLinesExtensions::totalItemQty(lines, code);
+        co_await cart.addOrReplaceItem(std::move(result));
+        co_return CartLinesExtensions::totalItemQty(till.session->currentTransaction()->cart()->lines(), code) > before;
+    }
+
+    Till till;
+    AppModel appModel{std::make_shared<InMemoryCredentialStore>()};
+    FakePolicyPresenter presenter;
+    POSCartController cart{till.session, appModel, presenter, [] { return true; }};
+    POSItemController itemController{appModel, makeLogger(QStringLiteral("Sales")), till.session,
+                                      UnauthorizedHandler(presenter, []() -> QCoro::Task<> { co_return; }), [] { return false; }};
+    POSItemListController list{itemController, till.session, presenter, POSItemListController::ItemListMode::fullViewMode,
+                               QStringLiteral("Sales"), [this](SearchItemResult result) { return addToCart(std::move(result)); }};
+};
+
+class ItemListViewsScreenshot : public ItemListViews
+{
+};
+
+} // namespace
+
+TEST_P(ItemListViewsScreenshot, GridWithSearchResultsInBothShapes)
+{
+    SceneWindow scene;
+    ASSERT_NE(scene.show(kScene, QSize(1100, 700), {{QStringLiteral("items"), QVariant::fromValue(&list)}}), nullptr);
+    list.paging()->refresh();
+    scene.capture(QStringLiteral("item_grid_landscape"));
+    list.setSearchText(QStringLiteral("500 mg"));
+    list.filterItems(list.searchText());
+    scene.window()->resize(520, 900);
+    scene.capture(QStringLiteral("item_grid_search_portrait"));
+    scene.close();
+}
+
+TEST_P(ItemListViews, KeysAloneSearchAndAddAnItem)
+{
+    SceneWindow scene;
+    QQuickWindow *window = scene.show(kScene, QSize(1100, 700), {{QStringLiteral("items"), QVariant::fromValue(&list)}});
+    ASSERT_NE(window, nullptr);
+    list.paging()->refresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->activeFocusItem() != nullptr; }));
+    EXPECT_EQ(window->activeFocusItem()->objectName(), QStringLiteral("itemSearchField"));
+    scene.type(QStringLiteral("Aspi"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.paging()->rowCount() == 1; }, 3000));
+    QTest::keyClick(window, Qt::Key_Down);
+    EXPECT_EQ(window->activeFocusItem()->objectName(), QStringLiteral("itemGrid"));
+    QTest::keyClick(window, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return till.session->currentTransaction()->cart()->lines().size() == 1; }));
+    EXPECT_EQ(till.session->currentTransaction()->cart()->lines()[0]->id, QStringLiteral("ITEM-1"));
+    scene.close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ItemListViewsScreenshot, ::testing::Values("en", "ar"));
+INSTANTIATE_TEST_SUITE_P(Languages, ItemListViews, ::testing::Values("en"));
