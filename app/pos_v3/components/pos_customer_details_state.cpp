@@ -155,11 +155,11 @@ bool POSCustomerDetailsState::isValidCustomer() const
     return m_isValidName && m_isValidPhone && m_isValidEmail && selectedCustomerGroup && selectedTerritory && selectedCustomerType;
 }
 
-void POSCustomerDetailsState::setPhoneText(int row, const QString &text, const QString &isoCode)
+void POSCustomerDetailsState::setPhoneText(int row, const QString &text, const QString &phoneNumber)
 {
     PhoneRow &phone = m_phones[row];
     phone.text = text;
-    if (auto parsed = parsePhone(text, isoCode)) {
+    if (auto parsed = parsePhone(phoneNumber, QStringLiteral("ZZ"))) {
         parsed->isPending = true;
         phone.number = *parsed;
     }

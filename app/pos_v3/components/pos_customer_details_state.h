@@ -90,8 +90,9 @@ public:
     // The save button reacts: every flag holds and a group, a type and a territory are chosen.
     [[nodiscard]] bool isValidCustomer() const;
 
-    // The phone field's entry for a row: a number that parses replaces the row's, pending.
-    void setPhoneText(int row, const QString &text, const QString &isoCode);
+    // The phone field's entry for a row, its text and its full number: a number that parses
+    // replaces the row's, pending.
+    void setPhoneText(int row, const QString &text, const QString &phoneNumber);
     [[nodiscard]] bool hasAddNewPhoneEnabled() const;
     void addPhone();
     [[nodiscard]] bool canRemovePhone(int row) const;

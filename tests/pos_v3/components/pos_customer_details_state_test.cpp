@@ -180,9 +180,9 @@ TEST_F(POSCustomerDetailsStateTest, CreationSendsTheWholeCustomerFromTheFilledRo
 {
     POSCustomerDetailsState form(options());
     form.customerName = QStringLiteral("Huda");
-    form.setPhoneText(0, QStringLiteral("501234567"), QStringLiteral("SA"));
+    form.setPhoneText(0, QStringLiteral("501234567"), QStringLiteral("+966501234567"));
     form.addPhone();
-    form.setPhoneText(1, QStringLiteral("1001234567"), QStringLiteral("EG"));
+    form.setPhoneText(1, QStringLiteral("1001234567"), QStringLiteral("+201001234567"));
     form.addEmail();
     form.setEmailText(0, QStringLiteral("huda@example.com"));
     form.nationalId = QStringLiteral("  ");
@@ -212,7 +212,7 @@ TEST_F(POSCustomerDetailsStateTest, RefusedCreationKeepsTheFormOpenWithTheMessag
     creationFailure = QStringLiteral("Customer exists");
     POSCustomerDetailsState form(options());
     form.customerName = QStringLiteral("Huda");
-    form.setPhoneText(0, QStringLiteral("501234567"), QStringLiteral("SA"));
+    form.setPhoneText(0, QStringLiteral("501234567"), QStringLiteral("+966501234567"));
     const auto outcome = await(form.save());
     EXPECT_FALSE(outcome.closes);
     EXPECT_EQ(outcome.message, QStringLiteral("Customer exists"));
@@ -224,13 +224,13 @@ TEST_F(POSCustomerDetailsStateTest, EmptyAddedRowsBlockTheSave)
 {
     POSCustomerDetailsState withPhone(options());
     withPhone.customerName = QStringLiteral("Huda");
-    withPhone.setPhoneText(0, QStringLiteral("501234567"), QStringLiteral("SA"));
+    withPhone.setPhoneText(0, QStringLiteral("501234567"), QStringLiteral("+966501234567"));
     withPhone.addPhone();
     EXPECT_FALSE(await(withPhone.save()).closes);
 
     POSCustomerDetailsState withEmail(options());
     withEmail.customerName = QStringLiteral("Huda");
-    withEmail.setPhoneText(0, QStringLiteral("501234567"), QStringLiteral("SA"));
+    withEmail.setPhoneText(0, QStringLiteral("501234567"), QStringLiteral("+966501234567"));
     withEmail.addEmail();
     EXPECT_FALSE(await(withEmail.save()).closes);
     EXPECT_FALSE(created);
@@ -274,7 +274,7 @@ TEST_F(POSCustomerDetailsStateTest, DetailPhoneMustBeSentBeforeAnotherIsAdded)
     POSCustomerDetailsState form(options(customer));
     form.addPhone();
     EXPECT_FALSE(form.hasAddNewPhoneEnabled());
-    form.setPhoneText(2, QStringLiteral("551112222"), QStringLiteral("SA"));
+    form.setPhoneText(2, QStringLiteral("551112222"), QStringLiteral("+966551112222"));
     answer = false;
     EXPECT_FALSE(await(form.sendPhone(2)));
     EXPECT_FALSE(form.hasAddNewPhoneEnabled());
