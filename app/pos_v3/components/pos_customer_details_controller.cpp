@@ -127,6 +127,29 @@ QCoro::Task<> POSCustomerDetailsController::removePhoneNow(int row)
     }
 }
 
+void POSCustomerDetailsController::sendPhone(int row)
+{
+    sendPhoneNow(row);
+}
+
+QCoro::Task<> POSCustomerDetailsController::sendPhoneNow(int row)
+{
+    if (co_await m_state.sendPhone(row))
+        emit rowsChanged();
+}
+
+void POSCustomerDetailsController::sendEmail(int row)
+{
+    sendEmailNow(row);
+}
+
+QCoro::Task<> POSCustomerDetailsController::sendEmailNow(int row)
+{
+    if (const auto invalid = co_await m_state.sendEmail(row))
+        emit toast(*invalid);
+    emit rowsChanged();
+}
+
 void POSCustomerDetailsController::setEmail(int row, const QString &text)
 {
     m_state.setEmailText(row, text);

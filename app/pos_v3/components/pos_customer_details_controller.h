@@ -60,10 +60,14 @@ public:
     Q_INVOKABLE void setPhone(int row, const QString &text, const QString &phoneNumber);
     Q_INVOKABLE void addPhone();
     Q_INVOKABLE void removePhone(int row);
+    // Detail mode: the pending row goes to the service.
+    Q_INVOKABLE void sendPhone(int row);
     // The e-mail is checked as it is typed.
     Q_INVOKABLE void setEmail(int row, const QString &text);
     Q_INVOKABLE void addEmail();
     Q_INVOKABLE void removeEmail(int row);
+    // Detail mode: an e-mail that fails the check is not sent; its message is a toast.
+    Q_INVOKABLE void sendEmail(int row);
     // Does nothing while the save is inert or busy.
     Q_INVOKABLE void save();
     QCoro::Task<> saveNow();
@@ -78,6 +82,8 @@ signals:
 private:
     QCoro::Task<> removePhoneNow(int row);
     QCoro::Task<> removeEmailNow(int row);
+    QCoro::Task<> sendPhoneNow(int row);
+    QCoro::Task<> sendEmailNow(int row);
     void showFieldErrors();
 
     POSCustomerDetailsState m_state;
