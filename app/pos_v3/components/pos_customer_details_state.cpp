@@ -189,7 +189,9 @@ QCoro::Task<bool> POSCustomerDetailsState::removePhone(int row)
     }
     const POSCustomerPtr shown = m_options.customer;
     const QString phone = *number.phoneNumber;
-    if (!co_await m_options.customerServices->deleteCustomerPhone(shown->id.value_or(QString()), phone))
+    // Arguments are named first: temporaries inside a co_await expression do not outlive it here.
+    const QString customerId = shown->id.value_or(QString());
+    if (!co_await m_options.customerServices->deleteCustomerPhone(customerId, phone))
         co_return false;
     if (shown->mobileNumbers)
         shown->mobileNumbers->removeIf([&](const POSCustomerPhone &stored) { return stored.phone == phone; });
@@ -204,7 +206,8 @@ QCoro::Task<bool> POSCustomerDetailsState::sendPhone(int row)
     if (!phone)
         co_return false;
     const QString customerId = shown->id.value_or(QString());
-    if (!co_await m_options.customerServices->createCustomerPhone(CustomerPhone{customerId, *phone}))
+    const CustomerPhone created{customerId, *phone};
+    if (!co_await m_options.customerServices->createCustomerPhone(created))
         co_return false;
     for (PhoneRow &stored : m_phones)
         if (stored.number.phoneNumber == phone)
@@ -244,7 +247,8 @@ QCoro::Task<bool> POSCustomerDetailsState::removeEmail(int row)
     const POSCustomerPtr shown = m_options.customer;
     // The service holds the address as it was stored, not as the row has since been edited.
     const QString stored = *email.stored;
-    if (!co_await m_options.customerServices->deleteCustomerEmail(shown->id.value_or(QString()), stored))
+    const QString customerId = shown->id.value_or(QString());
+    if (!co_await m_options.customerServices->deleteCustomerEmail(customerId, stored))
         co_return false;
     if (shown->emails)
         shown->emails->removeIf([&](const POSCustomerEmail &kept) { return kept.email == stored; });
@@ -261,7 +265,8 @@ QCoro::Task<std::optional<QString>> POSCustomerDetailsState::sendEmail(int row)
         co_return invalid;
     const POSCustomerPtr shown = m_options.customer;
     const QString customerId = shown->id.value_or(QString());
-    if (!co_await m_options.customerServices->createCustomerEmail(CustomerEmail{customerId, email}))
+    const CustomerEmail created{customerId, email};
+    if (!co_await m_options.customerServices->createCustomerEmail(created))
         co_return std::nullopt;
     for (EmailRow &kept : m_emails)
         if (!kept.isCreated() && kept.text == email) {

@@ -27,7 +27,7 @@ POSCustomerPtr storedCustomer()
 }
 
 // The customer form for a new and for a stored customer, on a landscape and a portrait till, in English and Arabic.
-class CustomerFormScreenshot : public ::testing::TestWithParam<const char *>
+class CustomerFormView : public ::testing::TestWithParam<const char *>
 {
 protected:
     static void SetUpTestSuite() { SceneWindow::loadTranslations(); }
@@ -71,7 +71,20 @@ protected:
     SceneWindow m_scene;
 };
 
-TEST_P(CustomerFormScreenshot, NewAndStoredCustomerForms)
+// Keys go to the active window, which the screenshots' shared display cannot promise.
+TEST_P(CustomerFormView, FocusStartsInTheNameAndEscapeCloses)
+{
+    const auto creation = form(nullptr);
+    ASSERT_TRUE(showForm(*creation, QSize(1280, 800)));
+    m_scene.type(QStringLiteral("Huda"));
+    EXPECT_EQ(creation->customerName(), QStringLiteral("Huda"));
+    QSignalSpy closing(m_scene.window(), SIGNAL(closeRequested()));
+    QTest::keyClick(m_scene.window(), Qt::Key_Escape);
+    EXPECT_EQ(closing.count(), 1);
+    m_scene.close();
+}
+
+TEST_P(CustomerFormView, NewAndStoredCustomerFormsScreenshot)
 {
     for (const bool landscape : {true, false}) {
         const QSize size = landscape ? QSize(1280, 800) : QSize(540, 960);
@@ -79,13 +92,8 @@ TEST_P(CustomerFormScreenshot, NewAndStoredCustomerForms)
 
         const auto creation = form(nullptr);
         ASSERT_TRUE(showForm(*creation, size));
-        // Typing goes straight into the name field; Enter in the notes saves.
-        m_scene.type(QStringLiteral("Huda"));
-        EXPECT_EQ(creation->customerName(), QStringLiteral("Huda"));
+        creation->setCustomerName(QStringLiteral("Huda"));
         m_scene.capture(QStringLiteral("customer_form_new_") + layout);
-        QSignalSpy closing(m_scene.window(), SIGNAL(closeRequested()));
-        QTest::keyClick(m_scene.window(), Qt::Key_Escape);
-        EXPECT_EQ(closing.count(), 1);
         m_scene.close();
 
         const auto details = form(storedCustomer());
@@ -95,6 +103,6 @@ TEST_P(CustomerFormScreenshot, NewAndStoredCustomerForms)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, CustomerFormScreenshot, ::testing::Values("en", "ar"));
+INSTANTIATE_TEST_SUITE_P(Languages, CustomerFormView, ::testing::Values("en", "ar"));
 
 } // namespace
