@@ -279,6 +279,19 @@ QCoro::Task<std::optional<QString>> POSCustomerDetailsState::sendEmail(int row)
     co_return std::nullopt;
 }
 
+QCoro::Task<bool> POSCustomerDetailsState::removeAddress(int row)
+{
+    const CustomerAddress address = m_addresses.at(row);
+    const QString addressId = address.addressId.value_or(QString());
+    if (!co_await m_options.customerServices->deleteCustomerAddress(address.customerId, addressId))
+        co_return false;
+    const auto sameAddress = [&](const CustomerAddress &kept) { return kept.addressId == address.addressId; };
+    if (m_options.customer->addresses)
+        m_options.customer->addresses->removeIf(sameAddress);
+    m_addresses.removeIf(sameAddress);
+    co_return true;
+}
+
 void POSCustomerDetailsState::dropEmptyRows()
 {
     // One row is one entry, so a row without text and a row without a number go together.

@@ -79,6 +79,10 @@ public:
     [[nodiscard]] const QList<PhoneRow> &phoneRows() const { return m_phones; }
     [[nodiscard]] const QList<EmailRow> &emailRows() const { return m_emails; }
     [[nodiscard]] const QList<CustomerAddress> &addressList() const { return m_addresses; }
+    // What the address editor adds to and changes.
+    [[nodiscard]] QList<CustomerAddress> &addressList() { return m_addresses; }
+    // After the confirmation: the address goes from both lists when the service agrees.
+    QCoro::Task<bool> removeAddress(int row);
 
     // Each answers the message shown under the field, or nothing, and keeps its validity flag.
     std::optional<QString> validateCustomerName(const QString &text);

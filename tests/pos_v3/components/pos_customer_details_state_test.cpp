@@ -24,6 +24,11 @@ POSCustomerPtr storedCustomer()
     customer->email = QStringLiteral("huda@example.com");
     customer->emails = QList<POSCustomerEmail>{{QStringLiteral("C-1"), QStringLiteral("h2@example.com")},
                                                {QStringLiteral("C-1"), QStringLiteral("h3@example.com")}};
+    CustomerAddress home;
+    home.addressId = QStringLiteral("A-1");
+    home.customerId = QStringLiteral("C-1");
+    home.addressTitle = QStringLiteral("Home");
+    customer->addresses = QList<CustomerAddress>{home};
     customer->notes = QStringLiteral("old notes");
     customer->nationalId = QStringLiteral("1010");
     return customer;
@@ -59,6 +64,10 @@ protected:
             };
             services.createCustomerEmail = [this](CustomerEmail email) -> QCoro::Task<bool> {
                 calls << QStringLiteral("createEmail %1 %2").arg(email.customerId, email.email);
+                co_return answer;
+            };
+            services.deleteCustomerAddress = [this](QString id, QString addressId) -> QCoro::Task<bool> {
+                calls << QStringLiteral("deleteAddress %1 %2").arg(id, addressId);
                 co_return answer;
             };
             services.updateCustomer = [this](POSCustomerPtr sent) -> QCoro::Task<bool> {
@@ -332,6 +341,21 @@ TEST_F(POSCustomerDetailsStateTest, DetailEmailIsCheckedBeforeItIsSent)
     EXPECT_TRUE(form.hasAddNewEmailEnabled());
     EXPECT_EQ(calls, QStringList{QStringLiteral("createEmail C-1 new@example.com")});
     EXPECT_EQ(customer->emails->last().email, QStringLiteral("new@example.com"));
+}
+
+TEST_F(POSCustomerDetailsStateTest, AddressGoesFromBothListsOnlyWhenTheServiceAgrees)
+{
+    auto customer = storedCustomer();
+    POSCustomerDetailsState form(options(customer));
+    ASSERT_EQ(form.addressList().size(), 1);
+    answer = false;
+    EXPECT_FALSE(await(form.removeAddress(0)));
+    EXPECT_EQ(form.addressList().size(), 1);
+    answer = true;
+    EXPECT_TRUE(await(form.removeAddress(0)));
+    EXPECT_TRUE(form.addressList().isEmpty());
+    EXPECT_TRUE(customer->addresses->isEmpty());
+    EXPECT_EQ(calls.last(), QStringLiteral("deleteAddress C-1 A-1"));
 }
 
 } // namespace
