@@ -101,7 +101,15 @@ TEST_P(ItemListViews, KeysAloneSearchAndAddAnItem)
     scene.type(QStringLiteral("Aspi"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return list.paging()->rowCount() == 1; }, 3000));
     QTest::keyClick(window, Qt::Key_Down);
-    EXPECT_EQ(window->activeFocusItem()->objectName(), QStringLiteral("itemGrid"));
+    // The grid hands its focus on to the current cell once that cell is built.
+    const auto focusInGrid = [window] {
+        for (QQuickItem *item = window->activeFocusItem(); item; item = item->parentItem()) {
+            if (item->objectName() == QStringLiteral("itemGrid"))
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(focusInGrid));
     QTest::keyClick(window, Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return till.session->currentTransaction()->cart()->lines().size() == 1; }));
     EXPECT_EQ(till.session->currentTransaction()->cart()->lines()[0]->id, QStringLiteral("ITEM-1"));

@@ -1,0 +1,213 @@
+#include "pos_customer_details_controller.h"
+
+#include <QVariantMap>
+
+namespace {
+
+QVariantMap lookup(const LocalizedObject &object)
+{
+    return {{QStringLiteral("id"), object.id.value_or(QString())}, {QStringLiteral("title"), object.title.value_or(QString())}};
+}
+
+QVariantList lookups(const QList<LocalizedObject> &objects)
+{
+    QVariantList result;
+    for (const LocalizedObject &object : objects)
+        result << lookup(object);
+    return result;
+}
+
+std::optional<LocalizedObject> chosen(const POSSelectorController &selector)
+{
+    if (!selector.hasSelection())
+        return std::nullopt;
+    const QVariantMap item = selector.selectedItem();
+    return LocalizedObject(item.value(QStringLiteral("id")).toString(), item.value(QStringLiteral("title")).toString());
+}
+
+// Binds one lookup selector to the state's choice, both ways.
+void bindSelector(POSCustomerDetailsController *owner, POSSelectorController *selector, const QList<LocalizedObject> &choices,
+                  std::optional<LocalizedObject> &selected)
+{
+    selector->setItems(lookups(choices));
+    if (selected)
+        selector->setSelectedItem(lookup(*selected));
+    QObject::connect(selector, &POSSelectorController::selectedItemChanged, owner, [owner, selector, &selected] {
+        selected = chosen(*selector);
+        emit owner->formChanged();
+    });
+}
+
+} // namespace
+
+POSCustomerDetailsController::POSCustomerDetailsController(POSCustomerDetailsState::Options options, QObject *parent)
+    : QObject(parent), m_state(options)
+{
+    bindSelector(this, m_group, options.customerGroups, m_state.selectedCustomerGroup);
+    bindSelector(this, m_type, options.customerTypes, m_state.selectedCustomerType);
+    bindSelector(this, m_territory, options.territories, m_state.selectedTerritory);
+}
+
+QVariantList POSCustomerDetailsController::phoneRows() const
+{
+    QVariantList rows;
+    const auto &phones = m_state.phoneRows();
+    for (int row = 0; row < phones.size(); ++row) {
+        const CustomerPhoneNumber &number = phones[row].number;
+        rows << QVariantMap{{QStringLiteral("text"), phones[row].text},
+                            {QStringLiteral("isoCode"), number.isoCode.value_or(QString())},
+                            {QStringLiteral("dialCode"), number.dialCode ? QStringLiteral("+") + *number.dialCode : QString()},
+                            {QStringLiteral("isPending"), number.isPending},
+                            {QStringLiteral("canRemove"), m_state.canRemovePhone(row)},
+                            {QStringLiteral("error"), m_phoneErrors.value(row)}};
+    }
+    return rows;
+}
+
+QVariantList POSCustomerDetailsController::emailRows() const
+{
+    QVariantList rows;
+    const auto &emails = m_state.emailRows();
+    for (int row = 0; row < emails.size(); ++row)
+        rows << QVariantMap{{QStringLiteral("text"), emails[row].text},
+                            {QStringLiteral("isCreated"), emails[row].isCreated()},
+                            {QStringLiteral("canRemove"), m_state.canRemoveEmail(row)},
+                            {QStringLiteral("error"), m_emailErrors.value(row)}};
+    return rows;
+}
+
+QStringList POSCustomerDetailsController::addressTitles() const
+{
+    QStringList titles;
+    for (const CustomerAddress &address : m_state.addressList())
+        titles << address.addressTitle;
+    return titles;
+}
+
+void POSCustomerDetailsController::setCustomerName(const QString &name)
+{
+    if (name == m_state.customerName)
+        return;
+    m_state.customerName = name;
+    m_nameError = m_state.validateCustomerName(name).value_or(QString());
+    emit formChanged();
+}
+
+void POSCustomerDetailsController::setNationalId(const QString &nationalId)
+{
+    m_state.nationalId = nationalId;
+}
+
+void POSCustomerDetailsController::setNotes(const QString &notes)
+{
+    m_state.notes = notes;
+}
+
+void POSCustomerDetailsController::setPhone(int row, const QString &text, const QString &phoneNumber)
+{
+    m_state.setPhoneText(row, text, phoneNumber);
+}
+
+void POSCustomerDetailsController::addPhone()
+{
+    m_state.addPhone();
+    emit rowsChanged();
+}
+
+void POSCustomerDetailsController::removePhone(int row)
+{
+    removePhoneNow(row);
+}
+
+QCoro::Task<> POSCustomerDetailsController::removePhoneNow(int row)
+{
+    if (co_await m_state.removePhone(row)) {
+        m_phoneErrors.clear();
+        emit rowsChanged();
+    }
+}
+
+void POSCustomerDetailsController::sendPhone(int row)
+{
+    sendPhoneNow(row);
+}
+
+QCoro::Task<> POSCustomerDetailsController::sendPhoneNow(int row)
+{
+    if (co_await m_state.sendPhone(row))
+        emit rowsChanged();
+}
+
+void POSCustomerDetailsController::sendEmail(int row)
+{
+    sendEmailNow(row);
+}
+
+QCoro::Task<> POSCustomerDetailsController::sendEmailNow(int row)
+{
+    if (const auto invalid = co_await m_state.sendEmail(row))
+        emit toast(*invalid);
+    emit rowsChanged();
+}
+
+void POSCustomerDetailsController::setEmail(int row, const QString &text)
+{
+    m_state.setEmailText(row, text);
+    while (m_emailErrors.size() <= row)
+        m_emailErrors << QString();
+    m_emailErrors[row] = m_state.validateEmail(text).value_or(QString());
+    emit formChanged();
+}
+
+void POSCustomerDetailsController::addEmail()
+{
+    m_state.addEmail();
+    emit rowsChanged();
+}
+
+void POSCustomerDetailsController::removeEmail(int row)
+{
+    removeEmailNow(row);
+}
+
+QCoro::Task<> POSCustomerDetailsController::removeEmailNow(int row)
+{
+    if (co_await m_state.removeEmail(row)) {
+        m_emailErrors.clear();
+        emit rowsChanged();
+    }
+}
+
+void POSCustomerDetailsController::showFieldErrors()
+{
+    m_nameError = m_state.validateCustomerName(m_state.customerName).value_or(QString());
+    m_phoneErrors.clear();
+    const auto &phones = m_state.phoneRows();
+    for (int row = 0; row < phones.size(); ++row)
+        m_phoneErrors << m_state.validateMobileNumber(phones[row].text, row == 0, phones[row].number.isoCode.value_or(QString())).value_or(QString());
+    m_emailErrors.clear();
+    for (const auto &email : m_state.emailRows())
+        m_emailErrors << m_state.validateEmail(email.text).value_or(QString());
+}
+
+void POSCustomerDetailsController::save()
+{
+    if (m_state.isValidCustomer() && !m_state.isLoading())
+        saveNow();
+}
+
+QCoro::Task<> POSCustomerDetailsController::saveNow()
+{
+    showFieldErrors();
+    emit rowsChanged();
+    emit formChanged();
+    auto saving = m_state.save();
+    emit formChanged();
+    const auto outcome = co_await std::move(saving);
+    emit formChanged();
+    emit rowsChanged();
+    if (outcome.message)
+        emit toast(*outcome.message);
+    if (outcome.closes)
+        emit closed();
+}
