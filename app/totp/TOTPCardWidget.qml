@@ -31,11 +31,11 @@ Rectangle {
             font.pixelSize: 32
             font.letterSpacing: 4
         }
-        trailing: TOTPCountdownRing {
+        trailing: AppProgressRing {
             objectName: "countdownRing"
             implicitWidth: 32
             implicitHeight: 32
-            remaining: root.card.remaining
+            value: root.card.remaining
             color: AppTheme.primary
             trackColor: AppTheme.dragHandle
         }
