@@ -62,6 +62,7 @@ Rectangle {
 
     ScrollView {
         id: scroll
+        objectName: "customerFormScroll"
         anchors.fill: parent
         anchors.margins: AppTheme.spacing
         anchors.bottomMargin: saveButton.height + 2 * AppTheme.spacing
