@@ -240,6 +240,27 @@ TEST_P(CustomerDetailsViews, QuestionStartsOnProceedEnterProceedsEscapeCancels)
     EXPECT_EQ(m_proceeded, 2);
 }
 
+// The form and its editor open over other surfaces (the search, the form): Escape closes only the top one.
+TEST_P(CustomerDetailsViews, EscapeClosesOnlyTheTopmostSurface)
+{
+    ASSERT_TRUE(showTill(true));
+    ask(false);
+    waitFor("confirmButton");
+    showForm(m_customer, true);
+    waitFor("saveButton");
+    QTest::qWait(50);
+    showAddressEditor(homeAddress(), true);
+    waitFor("saveAddress");
+    QTest::qWait(50);
+    ASSERT_EQ(m_dialogs.surfaces()->rowCount(), 3);
+    QTest::keyClick(m_scene.window(), Qt::Key_Escape);
+    QTest::qWait(50);
+    EXPECT_EQ(m_dialogs.surfaces()->rowCount(), 2);
+    QTest::keyClick(m_scene.window(), Qt::Key_Escape);
+    QTest::qWait(50);
+    EXPECT_EQ(m_dialogs.surfaces()->rowCount(), 1);
+}
+
 TEST_P(CustomerDetailsViews, PickerTabReachesTheDetailsButtonWhoseEnterOpensTheForm)
 {
     FakePolicyPresenter presenter;
