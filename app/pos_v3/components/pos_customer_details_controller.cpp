@@ -180,7 +180,8 @@ void POSCustomerDetailsController::removePhone(int row)
 
 QCoro::Task<bool> POSCustomerDetailsController::removePhoneNow(int row)
 {
-    const bool removed = co_await m_state.removePhone(row);
+    auto removing = m_state.removePhone(row);
+    const bool removed = co_await std::move(removing);
     if (removed) {
         m_phoneErrors.clear();
         emit rowsChanged();
@@ -195,7 +196,8 @@ void POSCustomerDetailsController::sendPhone(int row)
 
 QCoro::Task<> POSCustomerDetailsController::sendPhoneNow(int row)
 {
-    if (co_await m_state.sendPhone(row))
+    auto sending = m_state.sendPhone(row);
+    if (co_await std::move(sending))
         emit rowsChanged();
 }
 
@@ -206,7 +208,8 @@ void POSCustomerDetailsController::sendEmail(int row)
 
 QCoro::Task<> POSCustomerDetailsController::sendEmailNow(int row)
 {
-    if (const auto invalid = co_await m_state.sendEmail(row))
+    auto sending = m_state.sendEmail(row);
+    if (const auto invalid = co_await std::move(sending))
         emit toast(*invalid);
     emit rowsChanged();
 }
@@ -233,7 +236,8 @@ void POSCustomerDetailsController::removeEmail(int row)
 
 QCoro::Task<bool> POSCustomerDetailsController::removeEmailNow(int row)
 {
-    const bool removed = co_await m_state.removeEmail(row);
+    auto removing = m_state.removeEmail(row);
+    const bool removed = co_await std::move(removing);
     if (removed) {
         m_emailErrors.clear();
         emit rowsChanged();
@@ -270,7 +274,8 @@ void POSCustomerDetailsController::removeAddress(int row)
 
 QCoro::Task<bool> POSCustomerDetailsController::removeAddressNow(int row)
 {
-    const bool removed = co_await m_state.removeAddress(row);
+    auto removing = m_state.removeAddress(row);
+    const bool removed = co_await std::move(removing);
     if (removed)
         emit rowsChanged();
     co_return removed;

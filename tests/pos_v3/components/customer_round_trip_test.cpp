@@ -179,16 +179,29 @@ TEST_F(CustomerRoundTripTest, ACustomerWithTwoPhonesAnEmailAndAnAddressIsCreated
     EXPECT_EQ(details->state().addressList().size(), 1);
     EXPECT_EQ(details->state().addressList().first().addressLine1, QStringLiteral("7 Nile St"));
 
+    // A further phone and e-mail, each sent by its own button.
+    details->addPhone();
+    details->setPhone(2, QStringLiteral("1201234567"), QStringLiteral("+201201234567"));
+    details->sendPhone(2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !details->state().phoneRows().at(2).number.isPending; }));
+    EXPECT_EQ(calls("POST", "/api/pos/create-customer-phone"), 1u);
+    details->addEmail();
+    details->setEmail(1, QStringLiteral("mona.work@example.com"));
+    details->sendEmail(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return details->state().emailRows().at(1).isCreated(); }));
+    EXPECT_EQ(calls("POST", "/api/pos/create-customer-email"), 1u);
+
     // Deleted one by one, each after its question.
     details->removePhone(1);
     EXPECT_EQ(calls("DELETE", "/api/pos/delete-customer-phone"), 0u);
     proceed();
     EXPECT_EQ(calls("DELETE", "/api/pos/delete-customer-phone"), 1u);
-    EXPECT_EQ(details->state().phoneRows().size(), 1);
+    EXPECT_EQ(details->state().phoneRows().size(), 2);
     details->removeEmail(0);
     proceed();
     EXPECT_EQ(calls("DELETE", "/api/pos/delete-customer-email"), 1u);
-    EXPECT_TRUE(details->state().emailRows().isEmpty());
+    ASSERT_EQ(details->state().emailRows().size(), 1);
+    EXPECT_EQ(details->state().emailRows().first().text, QStringLiteral("mona.work@example.com"));
     details->removeAddress(0);
     proceed();
     EXPECT_EQ(calls("DELETE", "/api/pos/delete-customer-address"), 1u);
@@ -197,7 +210,10 @@ TEST_F(CustomerRoundTripTest, ACustomerWithTwoPhonesAnEmailAndAnAddressIsCreated
 
     const POSCustomerPtr after = stored(QStringLiteral("CUST-NEW"));
     EXPECT_EQ(after->phone, QStringLiteral("+201001234567"));
-    EXPECT_TRUE(after->mobileNumbers.value_or(QList<POSCustomerPhone>()).isEmpty());
+    QStringList phones;
+    for (const POSCustomerPhone &phone : after->mobileNumbers.value_or(QList<POSCustomerPhone>()))
+        phones << phone.phone;
+    EXPECT_EQ(phones, QStringList{QStringLiteral("+201201234567")});
     EXPECT_TRUE(after->addresses.value_or(QList<CustomerAddress>()).isEmpty());
 }
 
