@@ -27,6 +27,10 @@ Rectangle {
         function onAreasOfferedChanged() { area.text = root.controller.areaTitle }
     }
 
+    AppFocusScroller {
+        flickable: scroll.contentItem
+    }
+
     ScrollView {
         id: scroll
         anchors.fill: parent

@@ -60,6 +60,10 @@ Rectangle {
         Layout.preferredWidth: 40
     }
 
+    AppFocusScroller {
+        flickable: scroll.contentItem
+    }
+
     ScrollView {
         id: scroll
         objectName: "customerFormScroll"

@@ -240,6 +240,24 @@ TEST_P(CustomerDetailsViews, QuestionStartsOnProceedEnterProceedsEscapeCancels)
     EXPECT_EQ(m_proceeded, 2);
 }
 
+// Tab walks down the stored customer's form, which scrolls to keep the focused control in sight.
+TEST_P(CustomerDetailsViews, FormFollowsTabToTheNotesAndEscapeCloses)
+{
+    ASSERT_TRUE(showTill(true));
+    showForm(m_customer, true);
+    QQuickItem *notes = waitFor("notesField")->property("field").value<QQuickItem *>();
+    auto *flickable = waitFor("customerFormScroll")->property("contentItem").value<QQuickItem *>();
+    QTest::qWait(50);
+    for (int step = 0; step < 30 && !notes->hasActiveFocus(); ++step)
+        QTest::keyClick(m_scene.window(), Qt::Key_Tab);
+    ASSERT_TRUE(notes->hasActiveFocus());
+    const qreal notesBottom = notes->mapToItem(flickable, QPointF(0, notes->height())).y();
+    EXPECT_LE(notesBottom, flickable->height() + 1);
+    EXPECT_GT(flickable->property("contentY").toReal(), 0);
+    QTest::keyClick(m_scene.window(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 0; }));
+}
+
 // The form and its editor open over other surfaces (the search, the form): Escape closes only the top one.
 TEST_P(CustomerDetailsViews, EscapeClosesOnlyTheTopmostSurface)
 {
