@@ -109,6 +109,16 @@ protected:
         return found;
     }
 
+    static QQuickItem *textInputIn(QQuickItem *item)
+    {
+        if (item->inherits("QQuickTextInput"))
+            return item;
+        for (QQuickItem *child : item->childItems())
+            if (QQuickItem *found = textInputIn(child))
+                return found;
+        return nullptr;
+    }
+
     // Scrolls the customer form until that item is in sight.
     void scrollFormTo(const char *name)
     {
@@ -145,6 +155,12 @@ TEST_P(CustomerDetailsViews, AddressEditorScreenshot)
         showAddressEditor(homeAddress(), landscape);
         waitFor("saveAddress");
         m_scene.capture(QStringLiteral("customer_address_edit_") + layout);
+        // The city field offers the chosen country's cities.
+        QQuickItem *cityText = textInputIn(waitFor("cityField"));
+        ASSERT_NE(cityText, nullptr);
+        Screenshots::activate(*m_scene.window());
+        cityText->forceActiveFocus();
+        m_scene.capture(QStringLiteral("customer_address_cities_") + layout);
         closeAll();
         m_scene.close();
     }
