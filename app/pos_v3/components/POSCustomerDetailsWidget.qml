@@ -54,7 +54,10 @@ Rectangle {
 
     component RowButton: ToolButton {
         property bool active: true
-        enabled: active
+        // An absent send button still keeps its room, so the rows line up.
+        property bool present: true
+        enabled: present && active
+        opacity: present ? 1 : 0
         font.pixelSize: AppTheme.fontTitle
         palette.buttonText: active ? AppTheme.primary : AppTheme.grey
         Layout.preferredWidth: 40
@@ -136,7 +139,7 @@ Rectangle {
                     RowButton {
                         objectName: "sendPhone" + index
                         text: "\u27A4"
-                        visible: root.controller.isDetailMode && index > 0
+                        present: root.controller.isDetailMode && index > 0
                         active: modelData.isPending
                         onClicked: root.controller.sendPhone(index)
                     }
@@ -172,7 +175,7 @@ Rectangle {
                     RowButton {
                         objectName: "sendEmail" + index
                         text: "\u27A4"
-                        visible: root.controller.isDetailMode
+                        present: root.controller.isDetailMode
                         active: !modelData.isCreated
                         onClicked: root.controller.sendEmail(index)
                     }
