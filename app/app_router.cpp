@@ -29,6 +29,7 @@ const std::map<QString, QUrl> &routeTable()
         {QStringLiteral("/pos"), AppRouter::underConstructionSource()},
         {QStringLiteral("/edit_quick_access"), page("home/EditQuickAccessScreen.qml")},
         {QStringLiteral("/totp"), page("totp/TOTPListScreen.qml")},
+        {QStringLiteral("/pos/search-invoices"), page("pos_v3/invoices/POSInvoiceListScreen.qml")},
     };
     return table;
 }

@@ -1,0 +1,39 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vendora
+
+// The refund side of the return: the invoice's card, the payment methods and the refunded amount.
+ColumnLayout {
+    id: root
+    required property POSReturnInvoiceController controller
+    required property var invoice
+    property bool showTitle: true
+    readonly property alias amountFields: amounts
+
+    spacing: AppTheme.smallSpacing
+
+    InvoiceCard {
+        Layout.fillWidth: true
+        invoice: root.invoice
+    }
+    POSPaymentMethodSelectorWidget {
+        objectName: "returnPaymentMethods"
+        Layout.fillWidth: true
+        visible: root.controller.hasLines
+        model: root.controller.paymentMethods
+        title: root.showTitle ? qsTr("payment_method") : ""
+        showAmounts: true
+    }
+    Rectangle {
+        Layout.fillWidth: true
+        Layout.preferredHeight: 1
+        color: AppTheme.dragHandle
+    }
+    POSAmountFieldsWidget {
+        id: amounts
+        objectName: "returnAmounts"
+        Layout.fillWidth: true
+        controller: root.controller.amountFields
+    }
+}
