@@ -13,10 +13,10 @@ void ReturnLedger::install(FakeService &service, QByteArray reply)
                    [this](const FakeService::Request &request) { return answer(request); });
 }
 
-void ReturnLedger::dropNextSubmitAnswer()
+void ReturnLedger::dropSubmitAnswers(int count)
 {
     const std::lock_guard lock(m_mutex);
-    m_dropNext = true;
+    m_drops = count;
 }
 
 FakeService::Response ReturnLedger::answer(const FakeService::Request &request)
@@ -28,7 +28,10 @@ FakeService::Response ReturnLedger::answer(const FakeService::Request &request)
     const QString localId = draft.value(QStringLiteral("localId")).toString();
     ++m_arrivals[localId];
     m_held.emplace(localId, QJsonDocument(draft).toJson(QJsonDocument::Compact));
-    return {200, m_reply, "application/json", std::exchange(m_dropNext, false)};
+    const bool drop = m_drops > 0;
+    if (drop)
+        --m_drops;
+    return {200, m_reply, "application/json", drop};
 }
 
 std::map<QString, QByteArray> ReturnLedger::held() const

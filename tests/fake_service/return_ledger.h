@@ -15,8 +15,8 @@ class ReturnLedger
 public:
     // Answers POST /api/pos/create-update-validate-draft-invoice with `reply` from now on.
     void install(FakeService &service, QByteArray reply);
-    // The next submit is held, then its connection breaks before the answer.
-    void dropNextSubmitAnswer();
+    // The next `count` submits are held, then their connections break before the answer.
+    void dropSubmitAnswers(int count);
 
     // Local id -> the return as first held (its JSON object, compact).
     [[nodiscard]] std::map<QString, QByteArray> held() const;
@@ -28,7 +28,7 @@ private:
 
     mutable std::mutex m_mutex;
     QByteArray m_reply;
-    bool m_dropNext = false;
+    int m_drops = 0;
     std::map<QString, QByteArray> m_held;
     std::map<QString, int> m_arrivals;
 };

@@ -607,8 +607,9 @@ QCoro::Task<> POSReturnInvoiceController::createTransaction()
     if (!allowed || !self || m_state != loaded || !validateTransaction(*loaded))
         co_return;
     loaded->setLoading(true);
-    auto deviceId = m_services.deviceId();
-    POSTransaction record = buildTransaction(*loaded, co_await std::move(deviceId));
+    auto deviceIdTask = m_services.deviceId();
+    const QString deviceId = co_await std::move(deviceIdTask);
+    POSTransaction record = buildTransaction(*loaded, deviceId);
     bool stored = false;
     try {
         stored = co_await m_transactionManager->createTransaction(record);

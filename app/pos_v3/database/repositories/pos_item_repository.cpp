@@ -486,7 +486,7 @@ QCoro::Task<> POSItemRepository::save(POSItem item)
 
 QCoro::Task<> POSItemRepository::addReturnedStock(QList<std::pair<QString, double>> quantities)
 {
-    co_await m_database->transaction([quantities = std::move(quantities)](SqlConnection &connection) {
+    auto adding = m_database->transaction([quantities = std::move(quantities)](SqlConnection &connection) {
         for (const auto &[itemCode, quantity] : quantities) {
             const int changed = connection.execute(
                 QStringLiteral("UPDATE POSItemEntity SET quantity = quantity + ?1 WHERE itemCode = ?2"), {quantity, itemCode});
@@ -494,4 +494,5 @@ QCoro::Task<> POSItemRepository::addReturnedStock(QList<std::pair<QString, doubl
                 throw ItemNotStoredError(itemCode.toStdString());
         }
     });
+    co_await std::move(adding);
 }
