@@ -33,23 +33,11 @@ struct PosFeature
 };
 
 constexpr PosFeature kPosFeatures[] = {
-    {"sales", "Vendora_Sales", "assets/create_pos_transaction.svg", "/underConstruction"},
+    {"sales", "Vendora_Sales", "assets/create_pos_transaction.svg", "/pos"},
     {"search_invoices", "Vendora_Return_Invoice", "assets/return_invoice_feature_icon.svg", "/pos/search-invoices"},
     {"return_item", "Vendora_Returns", "assets/return_item_feature_icon.svg", "/underConstruction"},
     {"payment_entry", "Vendora_Payment_Entry", "assets/payment_entry_feature_icon.svg", "/underConstruction"},
 };
-
-QCoro::Task<bool> confirmInDialog(QString title, QString confirmText, QString cancelText)
-{
-    AppDialogService *dialogs = AppDialogService::current();
-    if (!dialogs)
-        co_return false;
-    const QVariantMap properties{{QStringLiteral("title"), title},
-                                 {QStringLiteral("confirmLabel"), confirmText},
-                                 {QStringLiteral("cancelLabel"), cancelText}};
-    const QVariant answer = co_await dialogs->showDialog(QUrl(QStringLiteral("qrc:/Vendora/controls/ConfirmPopup.qml")), properties);
-    co_return answer.toBool();
-}
 
 } // namespace
 
@@ -313,7 +301,7 @@ QCoro::Task<> HomeScreenController::navigateWithPosShift(QString route)
     POSSessionManager *manager = m_services.posSessionManager ? m_services.posSessionManager() : nullptr;
     POSProfileDownload download{
         .isOnline = [offline = m_offline] { return offline && offline->isOnline(); },
-        .confirm = confirmInDialog,
+        .confirm = &AppDialogService::confirm,
         .downloadDialog = &MasterDataController::showMasterDataLoader,
     };
     return POSShiftNavigation::navigateWithPosShift(this, m_services, [route](const POSSessionPtr &) { return route; },

@@ -10,6 +10,8 @@ AbstractButton {
     required property var invoice
     property bool hasReturnAction: false
     readonly property bool landscape: AppLayoutMetrics.isLandscape(Window.width, Window.height)
+    // A narrow panel of a landscape screen asks for two.
+    property int columns: root.landscape ? 4 : 2
     signal returnRequested()
 
     objectName: "invoiceCard_" + root.invoice.id
@@ -48,7 +50,7 @@ AbstractButton {
             }
             GridLayout {
                 Layout.fillWidth: true
-                columns: root.landscape ? 4 : 2
+                columns: root.columns
                 columnSpacing: AppTheme.spacing
                 rowSpacing: AppTheme.smallSpacing
                 Repeater {

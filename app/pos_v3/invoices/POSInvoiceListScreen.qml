@@ -8,20 +8,26 @@ import Vendora
 AppDirectionalScaffold {
     id: root
     readonly property bool landscape: AppLayoutMetrics.isLandscape(Window.width, Window.height)
-    readonly property alias controller: controller
+    // The screen's own search over the signed-in session, unless it is given one.
+    property POSInvoiceListController controller: ownController.createObject(root)
 
     backgroundColor: AppTheme.scaffoldBackground
 
-    POSInvoiceListController {
-        id: controller
+    Component {
+        id: ownController
+        POSInvoiceListController {}
     }
     Component.onCompleted: {
-        controller.initialize()
+        root.controller.initialize()
         searchField.forceEditorFocus()
     }
 
     header: CustomAppBar {
         title: qsTr("search_invoices")
+        CloseShiftButton {
+            objectName: "closeShiftButton"
+            onCloseShiftPressed: root.controller.openCloseShift()
+        }
     }
 
     ColumnLayout {
@@ -44,42 +50,42 @@ AppDirectionalScaffold {
                     Layout.fillWidth: !root.landscape
                     title: qsTr("basic_invoice_search_hint")
                     trim: true
-                    initialText: controller.searchText
-                    onChanged: (text) => controller.search(text)
+                    initialText: root.controller.searchText
+                    onChanged: (text) => root.controller.search(text)
                 }
                 ToolButton {
                     objectName: "sortButton"
                     icon.source: "qrc:/Vendora/assets/sort_icon.svg"
-                    icon.color: controller.hasNonDefaultSort ? AppTheme.primary : AppTheme.text
-                    onClicked: controller.openSortChoice()
+                    icon.color: root.controller.hasNonDefaultSort ? AppTheme.primary : AppTheme.text
+                    onClicked: root.controller.openSortChoice()
                 }
                 ToolButton {
                     objectName: "filterButton"
                     icon.source: "qrc:/Vendora/assets/filter_icon.svg"
-                    icon.color: controller.hasFilters ? AppTheme.primary : AppTheme.text
-                    onClicked: controller.openFilters(root.landscape)
+                    icon.color: root.controller.hasFilters ? AppTheme.primary : AppTheme.text
+                    onClicked: root.controller.openFilters(root.landscape)
                 }
                 SearchBadges {
                     objectName: "landscapeBadges"
                     visible: root.landscape
                     Layout.fillWidth: true
-                    criteria: controller.appliedCriteria
-                    onTapped: (isSort) => isSort ? controller.openSortChoice() : controller.openFilters(root.landscape)
+                    criteria: root.controller.appliedCriteria
+                    onTapped: (isSort) => isSort ? root.controller.openSortChoice() : root.controller.openFilters(root.landscape)
                 }
             }
         }
         Rectangle {
             Layout.fillWidth: true
             Layout.preferredHeight: portraitBadges.implicitHeight + 2 * AppTheme.smallSpacing
-            visible: !root.landscape && controller.appliedCriteria.length > 0
+            visible: !root.landscape && root.controller.appliedCriteria.length > 0
             color: AppTheme.surface
             SearchBadges {
                 id: portraitBadges
                 objectName: "portraitBadges"
                 anchors.fill: parent
                 anchors.margins: AppTheme.smallSpacing
-                criteria: controller.appliedCriteria
-                onTapped: (isSort) => isSort ? controller.openSortChoice() : controller.openFilters(root.landscape)
+                criteria: root.controller.appliedCriteria
+                onTapped: (isSort) => isSort ? root.controller.openSortChoice() : root.controller.openFilters(root.landscape)
             }
         }
 
@@ -91,8 +97,8 @@ AppDirectionalScaffold {
                 objectName: "invoiceListError"
                 anchors.centerIn: parent
                 width: parent.width - 2 * AppTheme.spacing
-                visible: controller.error !== ""
-                message: controller.error
+                visible: root.controller.error !== ""
+                message: root.controller.error
             }
             ListView {
                 id: list
@@ -100,26 +106,26 @@ AppDirectionalScaffold {
                 property bool pulledFarEnough: false
                 anchors.fill: parent
                 anchors.margins: AppTheme.smallSpacing
-                visible: controller.error === ""
-                model: controller.paging
+                visible: root.controller.error === ""
+                model: root.controller.paging
                 spacing: AppTheme.smallSpacing
                 clip: true
                 boundsBehavior: Flickable.DragOverBounds
                 activeFocusOnTab: false
                 onVerticalOvershootChanged: if (dragging && verticalOvershoot < -AppTheme.pullToRefreshDistance) pulledFarEnough = true
-                onDraggingChanged: if (!dragging && pulledFarEnough) { pulledFarEnough = false; controller.startReload() }
+                onDraggingChanged: if (!dragging && pulledFarEnough) { pulledFarEnough = false; root.controller.startReload() }
                 delegate: InvoiceCard {
                     required property var entry
                     required property int index
                     width: ListView.view.width
                     invoice: entry
                     hasReturnAction: true
-                    onReturnRequested: controller.startReturn(entry)
-                    Component.onCompleted: if (index === ListView.view.count - 1) controller.paging.loadMore()
+                    onReturnRequested: root.controller.startReturn(entry)
+                    Component.onCompleted: if (index === ListView.view.count - 1) root.controller.paging.loadMore()
                 }
                 footer: Item {
                     width: ListView.view.width
-                    height: controller.paging.status === PagingController.LoadingNextPage ? 48 : 0
+                    height: root.controller.paging.status === PagingController.LoadingNextPage ? 48 : 0
                     CustomLoadingIndicator {
                         anchors.centerIn: parent
                         visible: parent.height > 0
@@ -128,12 +134,12 @@ AppDirectionalScaffold {
             }
             CustomLoadingIndicator {
                 anchors.centerIn: parent
-                visible: controller.error === "" && controller.paging.status === PagingController.LoadingFirstPage
+                visible: root.controller.error === "" && root.controller.paging.status === PagingController.LoadingFirstPage
             }
             Label {
                 objectName: "noInvoices"
                 anchors.centerIn: parent
-                visible: controller.error === "" && controller.paging.status === PagingController.NoItemsFound
+                visible: root.controller.error === "" && root.controller.paging.status === PagingController.NoItemsFound
                 text: qsTr("no_items")
                 color: AppTheme.grey
                 font.family: AppTheme.fontFamily

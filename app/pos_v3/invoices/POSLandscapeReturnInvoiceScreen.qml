@@ -50,13 +50,14 @@ Item {
                     visible: root.controller.lineEditor === null
                     disabled: parent.parent.blocked
                     Flickable {
+                        id: paymentPanel
                         anchors.fill: parent
                         contentHeight: payment.implicitHeight
                         clip: true
                         boundsBehavior: Flickable.StopAtBounds
                         POSReturnInvoicePaymentDetailsWidget {
                             id: payment
-                            width: parent.width
+                            width: paymentPanel.width
                             controller: root.controller
                             invoice: root.invoice
                         }

@@ -41,6 +41,7 @@ Item {
                     POSReturnInvoiceDetailsWidget {
                         Layout.fillWidth: true
                         controller: root.controller
+                        invoice: root.invoice
                         fillCart: false
                     }
                     POSReturnInvoicePaymentDetailsWidget {
@@ -48,6 +49,7 @@ Item {
                         controller: root.controller
                         invoice: root.invoice
                         showTitle: false
+                        showCard: false
                     }
                 }
             }

@@ -9,12 +9,22 @@ ColumnLayout {
     id: root
     required property POSReturnInvoiceController controller
     property bool fillCart: true
+    // The invoice's card under the customer, where the layout shows it here.
+    property var invoice: null
 
     spacing: AppTheme.smallSpacing
 
     POSCustomerSelectorWidget {
         Layout.fillWidth: true
         state: root.controller.customerSelector
+    }
+    Loader {
+        Layout.fillWidth: true
+        active: root.invoice !== null
+        visible: active
+        sourceComponent: InvoiceCard {
+            invoice: root.invoice
+        }
     }
     CartWidget {
         objectName: "returnCart"

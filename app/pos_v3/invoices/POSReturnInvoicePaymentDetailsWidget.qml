@@ -9,13 +9,16 @@ ColumnLayout {
     required property POSReturnInvoiceController controller
     required property var invoice
     property bool showTitle: true
+    property bool showCard: true
     readonly property alias amountFields: amounts
 
     spacing: AppTheme.smallSpacing
 
     InvoiceCard {
         Layout.fillWidth: true
+        visible: root.showCard
         invoice: root.invoice
+        columns: 2
     }
     POSPaymentMethodSelectorWidget {
         objectName: "returnPaymentMethods"

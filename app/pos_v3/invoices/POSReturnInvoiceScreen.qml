@@ -9,19 +9,33 @@ AppDirectionalScaffold {
     id: root
     required property var invoice
     readonly property bool landscape: AppLayoutMetrics.isLandscape(Window.width, Window.height)
-    readonly property alias controller: controller
+    // The screen's own return over the signed-in session, unless it is given one.
+    property POSReturnInvoiceController controller: ownController.createObject(root, { invoiceId: root.invoice.id })
 
     backgroundColor: AppTheme.scaffoldBackground
 
-    POSReturnInvoiceController {
-        id: controller
-        invoiceId: root.invoice.id
+    Component {
+        id: ownController
+        POSReturnInvoiceController {}
     }
-    Component.onCompleted: controller.startInitialize()
+    Component.onCompleted: root.controller.startInitialize()
 
-    header: CustomAppBar {
-        title: root.invoice.id
-        hasBackButton: !controller.disableBackButton
+    header: Loader {
+        sourceComponent: root.landscape ? landscapeBar : portraitBar
+    }
+    Component {
+        id: landscapeBar
+        POSLandscapeAppBar {
+            title: root.invoice.id
+            session: root.controller.session
+            disableBackButton: root.controller.disableBackButton
+        }
+    }
+    Component {
+        id: portraitBar
+        CustomAppBar {
+            title: root.invoice.id
+        }
     }
 
     Loader {
@@ -31,27 +45,27 @@ AppDirectionalScaffold {
     Component {
         id: landscapeLayout
         POSLandscapeReturnInvoiceScreen {
-            controller: controller
+            controller: root.controller
             invoice: root.invoice
         }
     }
     Component {
         id: portraitLayout
         POSPortraitReturnInvoiceScreen {
-            controller: controller
+            controller: root.controller
             invoice: root.invoice
         }
     }
 
     bottomNavigation: Rectangle {
-        visible: !root.landscape && controller.stage !== "initial"
+        visible: !root.landscape && root.controller.stage !== "initial"
         implicitHeight: visible ? portraitButtons.implicitHeight + 2 * AppTheme.smallSpacing : 0
         color: AppTheme.surface
         POSReturnInvoiceButtonRow {
             id: portraitButtons
             anchors.fill: parent
             anchors.margins: AppTheme.smallSpacing
-            controller: controller
+            controller: root.controller
             landscape: false
             onCloseRequested: (submitted) => submitted ? AppRouter.closePage(root, true) : AppRouter.closePage(root)
         }

@@ -218,6 +218,12 @@ void POSInvoiceListController::startReturn(const QVariantMap &invoice)
     }({{QStringLiteral("invoice"), invoice}}), m_logger);
 }
 
+void POSInvoiceListController::openCloseShift()
+{
+    // The close-shift screen comes with the shift screens; until then the route is under construction.
+    AppRouter::instance().pushNamed(QStringLiteral("/underConstruction"));
+}
+
 QCoro::Task<> POSInvoiceListController::reload()
 {
     const QPointer<POSInvoiceListController> self(this);

@@ -53,6 +53,7 @@ class POSReturnInvoiceController : public QObject
     Q_PROPERTY(QString currencyTitle READ currencyTitle NOTIFY stateChanged)
     Q_PROPERTY(QString warehouse READ warehouse CONSTANT)
     Q_PROPERTY(bool allowRateEdit READ allowRateEdit NOTIFY stateChanged)
+    Q_PROPERTY(POSSession *session READ sessionObject CONSTANT)
 
 public:
     static inline const QString restrictedReturnFeature = QStringLiteral("Kmxsjqy_Pywbl_Andjku_Vit_Imzkhkey");
@@ -102,6 +103,7 @@ public:
     [[nodiscard]] QString currencyTitle() const;
     [[nodiscard]] QString warehouse() const;
     [[nodiscard]] bool allowRateEdit() const;
+    [[nodiscard]] POSSession *sessionObject() const { return m_session.get(); }
 
     // Loads the invoice; also the portrait pull-to-refresh, which starts the return over.
     QCoro::Task<> initialize();
