@@ -16,6 +16,7 @@ ColumnLayout {
 
     InvoiceCard {
         Layout.fillWidth: true
+        Layout.maximumWidth: root.width
         visible: root.showCard
         invoice: root.invoice
         columns: 2
@@ -37,6 +38,7 @@ ColumnLayout {
         id: amounts
         objectName: "returnAmounts"
         Layout.fillWidth: true
+        Layout.maximumWidth: root.width
         controller: root.controller.amountFields
     }
 }

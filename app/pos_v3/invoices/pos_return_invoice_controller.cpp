@@ -199,6 +199,11 @@ void POSReturnInvoiceController::makeViewModels()
         const auto loaded = stateAs<POSReturnInvoiceLoadedState>();
         if (!loaded)
             return;
+        // A return is online only: its lines are not edited offline.
+        if (!isOnline()) {
+            m_services.policy.showNoInternetConnectionPopup();
+            return;
+        }
         const auto &lines = loaded->cart().lines();
         const auto found = std::ranges::find_if(lines, [line](const CartLinePtr &candidate) { return candidate.get() == line; });
         if (found != lines.end())
