@@ -2,6 +2,7 @@
 
 #include "pos_v3/database/pos_database.h"
 #include "pos_v3/database/repositories/pos_item_repository.h"
+#include "pos_v3/database/repositories/pos_profile_setting_repository.h"
 #include "pos_v3/database/repositories/pos_transaction_repository.h"
 #include "pos_v3/helpers/print_service.h"
 #include "return_ledger.h"
@@ -107,7 +108,8 @@ public:
         cashier.fullName = QStringLiteral("Cashier One");
         await(model.logIn(cashier));
         const TOTPOutputModel totp{QStringLiteral("KEY"), 30, true};
-        await(model.updateFeatures({FeatureOutputModel{Controller::reprintFeature, QStringLiteral("Reprint"), totp}}));
+        await(model.updateFeatures({FeatureOutputModel{Controller::reprintFeature, QStringLiteral("Reprint"), totp},
+                                    FeatureOutputModel{Controller::restrictedReturnFeature, QStringLiteral("Restricted"), totp}}));
         model.setOneTimeCodePrompt([this](const FeatureOutputModel &feature) -> QCoro::Task<bool> {
             codesAsked << feature.id.value_or(QString());
             co_return supervisorApproves;
@@ -293,6 +295,23 @@ TEST_F(POSReturnInvoiceControllerTest, TheRefundMayNotExceedTheReturnLessWhatThe
         EXPECT_EQ(controller->stage(), c.accepted ? "submitted" : "loaded") << name.toStdString();
         EXPECT_EQ(presenter.toasts, c.accepted ? QStringList() : QStringList{"Invalid amount"}) << name.toStdString();
     }
+}
+
+TEST_F(POSReturnInvoiceControllerTest, ReturningARestrictedGroupNeedsTheSupervisorsCode)
+{
+    auto profiles = await(till->manager->databaseController().getPOSProfileRepository());
+    await(profiles->saveItemGroupsRestrictedInReturn({LocalizedObject(QStringLiteral("Drugs"), QStringLiteral("Drugs"))}));
+    supervisorApproves = false;
+    const auto controller = validated();
+    await(controller->createTransaction());
+    EXPECT_EQ(controller->stage(), "loaded");
+    EXPECT_EQ(presenter.toasts, QStringList{"Returning this item is restricted"});
+    EXPECT_EQ(codesAsked, QStringList{Controller::restrictedReturnFeature});
+    EXPECT_TRUE(ledger.held().empty());
+
+    supervisorApproves = true;
+    await(controller->createTransaction());
+    EXPECT_EQ(controller->stage(), "submitted");
 }
 
 TEST_F(POSReturnInvoiceControllerTest, CreateStoresSubmitsRestocksAndPrints)
