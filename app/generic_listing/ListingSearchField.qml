@@ -14,6 +14,8 @@ Rectangle {
     readonly property alias controller: controller
     signal changed(string text)
 
+    function forceEditorFocus() { editor.forceActiveFocus() }
+
     implicitHeight: 44
     radius: AppTheme.cardRadius
     color: AppTheme.scaffoldBackground

@@ -24,34 +24,20 @@
 
 namespace {
 
-// Until they exist, the point-of-sale screens open this page.
-const QString kPosScreenStandIn = QStringLiteral("/underConstruction");
-
 struct PosFeature
 {
     const char *titleKey;
     const char *code;
     const char *icon;
+    const char *route;
 };
 
 constexpr PosFeature kPosFeatures[] = {
-    {"sales", "Vendora_Sales", "assets/create_pos_transaction.svg"},
-    {"search_invoices", "Vendora_Return_Invoice", "assets/return_invoice_feature_icon.svg"},
-    {"return_item", "Vendora_Returns", "assets/return_item_feature_icon.svg"},
-    {"payment_entry", "Vendora_Payment_Entry", "assets/payment_entry_feature_icon.svg"},
+    {"sales", "Vendora_Sales", "assets/create_pos_transaction.svg", "/pos"},
+    {"search_invoices", "Vendora_Return_Invoice", "assets/return_invoice_feature_icon.svg", "/pos/search-invoices"},
+    {"return_item", "Vendora_Returns", "assets/return_item_feature_icon.svg", "/underConstruction"},
+    {"payment_entry", "Vendora_Payment_Entry", "assets/payment_entry_feature_icon.svg", "/underConstruction"},
 };
-
-QCoro::Task<bool> confirmInDialog(QString title, QString confirmText, QString cancelText)
-{
-    AppDialogService *dialogs = AppDialogService::current();
-    if (!dialogs)
-        co_return false;
-    const QVariantMap properties{{QStringLiteral("title"), title},
-                                 {QStringLiteral("confirmLabel"), confirmText},
-                                 {QStringLiteral("cancelLabel"), cancelText}};
-    const QVariant answer = co_await dialogs->showDialog(QUrl(QStringLiteral("qrc:/Vendora/controls/ConfirmPopup.qml")), properties);
-    co_return answer.toBool();
-}
 
 } // namespace
 
@@ -252,7 +238,7 @@ void HomeScreenController::setModulesAndFeatures()
         if (!m_appModel.hasFeature(code))
             continue;
         features << FeatureDescription{code, AppLocalizations::text(QString::fromLatin1(row.titleKey)), QString::fromLatin1(row.icon),
-                                       [this]() { return navigateWithPosShift(); }};
+                                       [this, route = QString::fromLatin1(row.route)]() { return navigateWithPosShift(route); }};
     }
     m_modules->setModules({ModuleDescription{QStringLiteral("Vendora"), AppLocalizations::text(QStringLiteral("zunta_pos")),
                                              QStringLiteral("/pos"), QStringLiteral("assets/zunta_pos_module_icon.svg"), features}});
@@ -310,14 +296,14 @@ QCoro::Task<> HomeScreenController::runFeature(FeatureDescription feature)
         co_await feature.action();
 }
 
-QCoro::Task<> HomeScreenController::navigateWithPosShift()
+QCoro::Task<> HomeScreenController::navigateWithPosShift(QString route)
 {
     POSSessionManager *manager = m_services.posSessionManager ? m_services.posSessionManager() : nullptr;
     POSProfileDownload download{
         .isOnline = [offline = m_offline] { return offline && offline->isOnline(); },
-        .confirm = confirmInDialog,
+        .confirm = &AppDialogService::confirm,
         .downloadDialog = &MasterDataController::showMasterDataLoader,
     };
-    return POSShiftNavigation::navigateWithPosShift(this, m_services, [](const POSSessionPtr &) { return kPosScreenStandIn; },
+    return POSShiftNavigation::navigateWithPosShift(this, m_services, [route](const POSSessionPtr &) { return route; },
                                                     manager, std::move(download));
 }

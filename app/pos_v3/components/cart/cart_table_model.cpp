@@ -167,6 +167,8 @@ void CartTableModel::remove(int row)
         return;
     if (m_cartController)
         m_cartController->removeLineAtIndex(row);
-    else
+    else {
         m_cart->removeLineAt(row);
+        emit lineRemoved();
+    }
 }

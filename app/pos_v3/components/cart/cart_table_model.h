@@ -74,6 +74,8 @@ signals:
     void expandedChanged();
     // The tap guard let a tap on this line through.
     void lineTapped(CartLine *line);
+    // A line left a cart that has no cart controller to announce it.
+    void lineRemoved();
 
 private:
     QCoro::Task<> changeQuantity(CartLinePtr line, bool up);

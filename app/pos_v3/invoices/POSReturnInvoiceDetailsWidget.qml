@@ -1,0 +1,54 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vendora
+
+// The returned side of the invoice: its customer (fixed), the return cart and its totals, the
+// totals showing what the refund may reach.
+ColumnLayout {
+    id: root
+    required property POSReturnInvoiceController controller
+    property bool fillCart: true
+    // The invoice's card under the customer, where the layout shows it here.
+    property var invoice: null
+
+    spacing: AppTheme.smallSpacing
+
+    POSCustomerSelectorWidget {
+        Layout.fillWidth: true
+        state: root.controller.customerSelector
+    }
+    Loader {
+        Layout.fillWidth: true
+        active: root.invoice !== null
+        visible: active
+        sourceComponent: InvoiceCard {
+            invoice: root.invoice
+        }
+    }
+    CartWidget {
+        objectName: "returnCart"
+        Layout.fillWidth: true
+        Layout.fillHeight: root.fillCart
+        Layout.preferredHeight: root.fillCart ? -1 : implicitHeight
+        visible: root.controller.hasLines
+        model: root.controller.cartTable
+    }
+    POSPricingTableWidget {
+        objectName: "returnTotals"
+        Layout.fillWidth: true
+        visible: root.controller.hasLines
+        table: POSPricingTable {
+            id: totals
+            cart: root.controller.cart
+            currency: root.controller.currencyTitle
+            property real outstanding: root.controller.outstanding
+            onOutstandingChanged: totals.showOutstanding(totals.outstanding)
+            Component.onCompleted: totals.showOutstanding(totals.outstanding)
+        }
+    }
+    Item {
+        Layout.fillHeight: true
+        visible: !root.controller.hasLines
+    }
+}

@@ -1,0 +1,758 @@
+#include "pos_v3/invoices/pos_return_invoice_controller.h"
+
+#include "app_model.h"
+#include "app_offline_controller.h"
+#include "configuration/detached_task.h"
+#include "configuration/policy_presenter.h"
+#include "configuration/service_configuration.h"
+#include "controls/app_layout_metrics.h"
+#include "controls/device_helper.h"
+#include "pos_v3/controllers/pos_events.h"
+#include "pos_v3/controllers/pos_texts.h"
+#include "pos_v3/database/repositories/pos_item_repository.h"
+#include "pos_v3/database/repositories/pos_profile_setting_repository.h"
+#include "pos_v3/helpers/receipt_cart.h"
+#include "pos_v3/managers/pos_session_manager.h"
+#include "pos_v3/models/as_fixed_str.h"
+#include "pos_v3/models/pos_transaction_type.h"
+#include "screen_services.h"
+#include "unauthorized_exception.h"
+
+#include <QDateTime>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QString text(const QString &key, const QStringList &values = {})
+{
+    return POSTexts::text(key, values);
+}
+
+QString notFromThisBranch(const QString &name)
+{
+    return name + QStringLiteral(" not found!, Probably returning invoice from another branch. Returning invoice from another "
+                                 "branch isn't supported yet!");
+}
+
+POSSessionPtr sessionOfRun()
+{
+    const ScreenServices services = ScreenServices::current();
+    POSSessionManager *manager = services.posSessionManager ? services.posSessionManager() : nullptr;
+    return manager ? manager->session() : nullptr;
+}
+
+POSReturnInvoiceController::Services servicesOfRun()
+{
+    const ScreenServices screen = ScreenServices::current();
+    return {
+        .appModel = &screen.model(),
+        .presenter = screen.presenter,
+        .policy = screen.errorPolicy(),
+        .onlineSource = &AppOfflineController::instance(),
+        .deviceId = [] { return DeviceHelper::getDeviceId(); },
+        .printService = nullptr,
+    };
+}
+
+QList<LocalizedObject> paymentLinesOf(const POSProfileData &profile)
+{
+    QList<LocalizedObject> lines;
+    for (const POSPaymentMethod &method : profile.paymentMethods)
+        lines << LocalizedObject(method.id, method.title);
+    return lines;
+}
+
+} // namespace
+
+POSReturnInvoiceController::POSReturnInvoiceController(QObject *parent)
+    : POSReturnInvoiceController(servicesOfRun(), QString(), makeLogger(QStringLiteral("POSReturnInvoiceScreen")), sessionOfRun(), parent)
+{
+}
+
+POSReturnInvoiceController::POSReturnInvoiceController(Services services, QString invoiceId, LoggerWithTag logger,
+                                                       POSSessionPtr session, QObject *parent)
+    : QObject(parent), m_services(std::move(services)), m_invoiceId(std::move(invoiceId)), m_logger(std::move(logger)),
+      m_session(std::move(session)), m_client(m_logger, *m_services.appModel),
+      m_transactionManager(std::make_unique<POSTransactionManager>(*m_services.appModel, m_session)),
+      m_printer(std::make_shared<POSPrinterController>(m_services.printService)),
+      m_customerHolder(new POSCustomerTransaction(nullptr, QDateTime::currentDateTime, this))
+{
+    if (m_services.onlineSource)
+        connect(m_services.onlineSource, SIGNAL(isOnlineChanged()), this, SIGNAL(stateChanged()));
+}
+
+POSReturnInvoiceController::~POSReturnInvoiceController()
+{
+    ServiceConfiguration::eventBus().cancel(m_validateSubscription);
+}
+
+void POSReturnInvoiceController::setInvoiceId(const QString &invoiceId)
+{
+    if (m_invoiceId == invoiceId)
+        return;
+    m_invoiceId = invoiceId;
+    emit invoiceIdChanged();
+}
+
+QString POSReturnInvoiceController::stage() const
+{
+    if (stateAs<POSReturnInvoiceSubmittedState>())
+        return QStringLiteral("submitted");
+    if (stateAs<POSReturnInvoiceCreatedState>())
+        return QStringLiteral("created");
+    if (stateAs<POSReturnInvoiceLoadedState>())
+        return QStringLiteral("loaded");
+    return QStringLiteral("initial");
+}
+
+bool POSReturnInvoiceController::hasLines() const
+{
+    const auto loaded = stateAs<POSReturnInvoiceLoadedState>();
+    return loaded && loaded->cart().isNotEmpty();
+}
+
+bool POSReturnInvoiceController::isOnline() const
+{
+    return m_services.onlineSource && m_services.onlineSource->property("isOnline").toBool();
+}
+
+POSCart *POSReturnInvoiceController::cartObject() const
+{
+    const auto loaded = stateAs<POSReturnInvoiceLoadedState>();
+    return loaded ? &loaded->cart() : nullptr;
+}
+
+double POSReturnInvoiceController::outstanding() const
+{
+    const auto loaded = stateAs<POSReturnInvoiceLoadedState>();
+    return loaded ? loaded->outstandingAmount() : 0;
+}
+
+QString POSReturnInvoiceController::currencyTitle() const
+{
+    const auto loaded = stateAs<POSReturnInvoiceLoadedState>();
+    return loaded ? loaded->profileData().currency.title.value_or(QString()) : QString();
+}
+
+QString POSReturnInvoiceController::warehouse() const
+{
+    return m_session ? m_session->profileData().warehouse : QString();
+}
+
+bool POSReturnInvoiceController::allowRateEdit() const
+{
+    const auto loaded = stateAs<POSReturnInvoiceLoadedState>();
+    return loaded && loaded->profileData().allowItemRateEditOnReturnInvoice.value_or(false);
+}
+
+void POSReturnInvoiceController::setState(POSReturnInvoiceStatePtr state)
+{
+    const POSReturnInvoiceStatePtr previous = std::exchange(m_state, std::move(state));
+    const auto loaded = stateAs<POSReturnInvoiceLoadedState>();
+    const auto previousLoaded = std::dynamic_pointer_cast<POSReturnInvoiceLoadedState>(previous);
+    if (loaded && (!previousLoaded || &previousLoaded->cart() != &loaded->cart()))
+        makeViewModels();
+    else if (loaded)
+        makeAmountFields();
+    emit stateChanged();
+    emit linesChanged();
+}
+
+void POSReturnInvoiceController::setValidated(bool validated)
+{
+    if (m_isValidated == validated)
+        return;
+    m_isValidated = validated;
+    emit isValidatedChanged();
+}
+
+void POSReturnInvoiceController::showToast(const QString &message) const
+{
+    if (m_services.presenter)
+        m_services.presenter->showToast(message);
+}
+
+void POSReturnInvoiceController::showError(const QString &title, const QString &details) const
+{
+    if (!m_services.presenter)
+        return;
+    auto dialog = m_services.presenter->showErrorDialog(title, details);
+    QCoro::connect(std::move(dialog), this, [] {});
+}
+
+// ---- View models ------------------------------------------------------------------------------
+
+void POSReturnInvoiceController::makeViewModels()
+{
+    const auto loaded = stateAs<POSReturnInvoiceLoadedState>();
+    for (QObject *old : std::initializer_list<QObject *>{m_cartTable, m_paymentMethods, m_customerSelector})
+        if (old)
+            old->deleteLater();
+    const auto online = [self = QPointer<const POSReturnInvoiceController>(this)] { return self && self->isOnline(); };
+    POSCart *cart = &loaded->cart();
+    m_cartTable = new CartTableModel(cart, nullptr, *m_services.presenter, online, true, true, this);
+    connect(m_cartTable, &CartTableModel::lineTapped, this, [this](CartLine *line) {
+        const auto loaded = stateAs<POSReturnInvoiceLoadedState>();
+        if (!loaded)
+            return;
+        // A return is online only: its lines are not edited offline.
+        if (!isOnline()) {
+            m_services.policy.showNoInternetConnectionPopup();
+            return;
+        }
+        const auto &lines = loaded->cart().lines();
+        const auto found = std::ranges::find_if(lines, [line](const CartLinePtr &candidate) { return candidate.get() == line; });
+        if (found != lines.end())
+            setSelectedLine(*found);
+    });
+    connect(m_cartTable, &CartTableModel::lineRemoved, this, [this] { fireValidate(); });
+    connect(cart, &POSCart::linesChanged, this, &POSReturnInvoiceController::linesChanged);
+    connect(cart, &POSCart::changed, this, &POSReturnInvoiceController::makeAmountFields);
+    m_paymentMethods = new POSPaymentMethodsModel(loaded->paymentLines(), &loaded->selection(), currencyTitle(), this);
+    m_customerHolder->setCustomer(loaded->invoice().customer);
+    POSCustomerSelectorState::Options options;
+    options.loadCustomerPage = [](int, QString, CustomerFilters) -> QCoro::Task<QList<POSCustomerPtr>> { co_return {}; };
+    options.sale = m_customerHolder;
+    options.isOnline = online;
+    options.requiresOnline = true;
+    options.isChangeable = false;
+    options.isLandscape = [] {
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        return !screen || screen->size().width() > screen->size().height();
+    };
+    m_customerSelector = new POSCustomerSelectorState(std::move(options), *m_services.presenter, this);
+    makeAmountFields();
+}
+
+void POSReturnInvoiceController::makeAmountFields()
+{
+    const auto loaded = stateAs<POSReturnInvoiceLoadedState>();
+    if (m_amountFields)
+        m_amountFields->deleteLater();
+    m_amountFields = loaded ? new POSAmountFieldsController(loaded->paymentLines(), &loaded->selection(), loaded->outstandingAmount(), this)
+                            : nullptr;
+    emit amountFieldsChanged();
+}
+
+void POSReturnInvoiceController::setSelectedLine(CartLinePtr line)
+{
+    if (m_selectedLine == line)
+        return;
+    m_selectedLine = std::move(line);
+    if (m_lineEditor)
+        m_lineEditor->deleteLater();
+    m_lineEditor = nullptr;
+    if (m_selectedLine) {
+        m_selectedLine->maxReturnQuantity = getMaxReturnedLineQty();
+        const QPointer<POSReturnInvoiceController> self(this);
+        CartLineDetailsController::Setup setup{
+            .session = m_session,
+            .appModel = *m_services.appModel,
+            .presenter = *m_services.presenter,
+            .cartController = nullptr,
+            .saveCallback = [self](CartLinePtr saved, std::optional<double>) -> QCoro::Task<> {
+                if (self)
+                    co_await self->checkQuantity(std::move(saved));
+            },
+            .forceOnline = true,
+            .isOnline = [self] { return self && self->isOnline(); },
+            .totalItemQtyWithoutTableItem = 0,
+            .transactionType = POSTransactionType::returns,
+        };
+        m_lineEditor = new CartLineDetailsController(std::move(setup), m_selectedLine, this);
+        connect(m_lineEditor, &CartLineDetailsController::closed, this, &POSReturnInvoiceController::closeLineEditor);
+    }
+    emit selectedLineChanged();
+}
+
+void POSReturnInvoiceController::selectLine(int position)
+{
+    const auto loaded = stateAs<POSReturnInvoiceLoadedState>();
+    if (!loaded || position < 0 || position >= loaded->cart().lines().size())
+        return;
+    setSelectedLine(loaded->cart().lines().at(position));
+}
+
+void POSReturnInvoiceController::closeLineEditor()
+{
+    setSelectedLine(nullptr);
+}
+
+// ---- Loading ----------------------------------------------------------------------------------
+
+void POSReturnInvoiceController::startInitialize()
+{
+    startDetached(initialize(), m_logger);
+}
+
+QCoro::Task<> POSReturnInvoiceController::initialize()
+{
+    auto loading = std::make_shared<POSReturnInvoiceInitialState>();
+    loading->setLoading(true);
+    setSelectedLine(nullptr);
+    setValidated(false);
+    m_draftInvoiceId.reset();
+    setState(loading);
+    const QPointer<POSReturnInvoiceController> self(this);
+    const LoggerWithTag logger = m_logger;
+    std::optional<QString> fault;
+    try {
+        auto work = load(loading);
+        co_await std::move(work);
+    } catch (const std::exception &error) {
+        fault = QString::fromUtf8(error.what());
+    }
+    if (!fault || !self)
+        co_return;
+    loading->setLoading(false);
+    logger.error(QStringLiteral("The return could not be loaded: ") + *fault);
+    showError(text(QStringLiteral("need_technical_support")), *fault);
+}
+
+QCoro::Task<> POSReturnInvoiceController::load(std::shared_ptr<POSReturnInvoiceInitialState> loading)
+{
+    const QPointer<POSReturnInvoiceController> self(this);
+    std::optional<ApiResult<InvoiceDetailsOutputModel>> reply;
+    try {
+        auto request = m_client.getInvoiceDetails(m_invoiceId);
+        reply = co_await std::move(request);
+    } catch (const UnauthorizedException &) {
+        m_services.policy.logout();
+    } catch (const std::exception &error) {
+        m_logger.error(QStringLiteral("The invoice could not be read: ") + QString::fromUtf8(error.what()));
+    }
+    if (!self || m_state != loading)
+        co_return;
+    loading->setLoading(false);
+    if (!reply || !reply->isSuccess || !reply->data) {
+        const std::optional<QString> message = reply && reply->error ? reply->error->message : std::nullopt;
+        loading->setError(message && !message->isEmpty() ? *message : text(QStringLiteral("server_error")));
+        co_return;
+    }
+    POSDatabaseController store = m_session->dbController();
+    auto profileRepository = co_await store.getPOSProfileRepository();
+    const std::optional<POSProfileData> profile = co_await profileRepository->getProfileSettings(m_session->sessionProfileId());
+    auto items = co_await store.getPOSItemRepository();
+    QList<POSItem> localItems;
+    for (const InvoiceItemOut &line : reply->data->items) {
+        const std::optional<POSItem> item = co_await items->tryGetById(line.id);
+        if (!self || m_state != loading)
+            co_return;
+        if (!item) {
+            loading->setError(notFromThisBranch(line.title));
+            co_return;
+        }
+        localItems << *item;
+    }
+    if (!self || m_state != loading)
+        co_return;
+    if (!profile) {
+        setState(std::make_shared<POSReturnInvoiceInitialState>(QStringLiteral("POS Profile Settings not found")));
+        co_return;
+    }
+    POSInvoice invoice = reply->data->toDomainModel(localItems, profile->salesTaxes);
+    if (const std::optional<QString> refused = validateInvoice(invoice)) {
+        loading->setError(*refused);
+        co_return;
+    }
+    auto paymentLines = std::make_shared<POSPaymentLines>(paymentLinesOf(*profile));
+    setState(std::make_shared<POSReturnInvoiceLoadedState>(std::move(invoice), std::make_shared<const POSProfileData>(*profile),
+                                                           std::move(paymentLines)));
+    initializeListeners();
+}
+
+std::optional<QString> POSReturnInvoiceController::validateInvoice(const POSInvoice &invoice)
+{
+    if (invoice.items.isEmpty())
+        return text(QStringLiteral("pos_no_items_to_return"));
+    return std::nullopt;
+}
+
+// ---- Checking the return with the service -----------------------------------------------------
+
+void POSReturnInvoiceController::initializeListeners()
+{
+    EventBus &bus = ServiceConfiguration::eventBus();
+    bus.cancel(m_validateSubscription);
+    m_validateSubscription = bus.listen<ValidateReturnInvoiceTransaction>(
+        [guard = QPointer<POSReturnInvoiceController>(this)](const ValidateReturnInvoiceTransaction &) {
+            if (guard)
+                guard->onValidateReturnInvoiceTransaction();
+        });
+}
+
+void POSReturnInvoiceController::onValidateReturnInvoiceTransaction()
+{
+    const auto loaded = stateAs<POSReturnInvoiceLoadedState>();
+    if (!loaded)
+        return;
+    setValidated(false);
+    loaded->cart().setServerTotals({});
+    if (loaded->profileData().validateOnChange)
+        startValidate();
+}
+
+void POSReturnInvoiceController::fireValidate()
+{
+    ServiceConfiguration::eventBus().fire(ValidateReturnInvoiceTransaction{});
+}
+
+void POSReturnInvoiceController::startValidate()
+{
+    startDetached(validate(), m_logger);
+}
+
+QCoro::Task<ApiResult<POSDraftInvoiceOutputModel>> POSReturnInvoiceController::sendDraft(const POSReturnInvoiceLoadedState &state,
+                                                                                        bool isSubmit, std::optional<QString> localId)
+{
+    const POSTransactionManager::DraftSale draft{state.profileData().currency.id.value_or(QString()),
+                                                 state.invoice().customer ? state.invoice().customer->id.value_or(QString()) : QString(),
+                                                 m_draftInvoiceId,
+                                                 true,
+                                                 isSubmit,
+                                                 m_session->openShift().openShiftId,
+                                                 state.paymentLines()->lines()};
+    POSTransactionManager::DraftOptions options;
+    options.invoiceId = m_invoiceId;
+    options.localId = std::move(localId);
+    return m_transactionManager->validateTransaction(draft, state.cart(), options);
+}
+
+QCoro::Task<> POSReturnInvoiceController::validate()
+{
+    const auto loaded = stateAs<POSReturnInvoiceLoadedState>();
+    if (!loaded || stateAs<POSReturnInvoiceCreatedState>() || loaded->isValidating())
+        co_return;
+    loaded->setValidating(true);
+    const auto clear = qScopeGuard([loaded] { loaded->setValidating(false); });
+    if (loaded->cart().lines().isEmpty())
+        co_return;
+    const QPointer<POSReturnInvoiceController> self(this);
+    auto request = m_services.policy.call(sendDraft(*loaded, false, std::nullopt));
+    const std::optional<ApiResult<POSDraftInvoiceOutputModel>> reply = co_await std::move(request);
+    if (!self || !reply || m_state != loaded)
+        co_return;
+    if (!reply->isSuccess || !reply->data) {
+        const std::optional<QString> message = reply->error ? reply->error->message : std::nullopt;
+        showError(message && !message->isEmpty() ? *message : text(QStringLiteral("error")));
+        co_return;
+    }
+    auto applying = applyDraft(loaded, *reply->data);
+    co_await std::move(applying);
+}
+
+QCoro::Task<> POSReturnInvoiceController::applyDraft(std::shared_ptr<POSReturnInvoiceLoadedState> state, POSDraftInvoiceOutputModel draft)
+{
+    const QPointer<POSReturnInvoiceController> self(this);
+    setValidated(true);
+    state->cart().setDiscountPercent(draft.additionalDiscountPercent);
+    const POSProfileData &profile = state->profileData();
+    POSDatabaseController store = m_session->dbController();
+    auto items = co_await store.getPOSItemRepository();
+    QList<CartLinePtr> lines;
+    for (int i = 0; i < draft.items.size(); ++i) {
+        const POSItemCartOutputModel &replyLine = draft.items.at(i);
+        const std::optional<POSItem> item = co_await items->tryGetById(replyLine.id);
+        if (!self)
+            co_return;
+        if (!item) {
+            setValidated(false);
+            showError(text(QStringLiteral("item_not_found_format"), {replyLine.id}));
+            co_return;
+        }
+        QList<CartLineTax> taxes;
+        for (const SalesTax &tax : profile.salesTaxes)
+            taxes << CartLineTax::fromSalesTax(tax, item->taxes);
+        POSItem source = *item;
+        source.addons.clear();
+        CartLine::Options options;
+        options.batchCode = replyLine.batchNumber;
+        options.serialNumber = replyLine.serialNumber;
+        CartLinePtr line = CartLine::fromItem(taxes, profile.currency, source, i, options);
+        line->maxAllowedDiscountPercent = replyLine.maxDiscountPercent;
+        line->setSelectedUOM(replyLine.unitOfMeasurement);
+        line->setEnteredQuantity(std::abs(replyLine.quantity));
+        line->setPriceRate(std::abs(replyLine.priceListRate));
+        line->setEnteredRate(std::abs(replyLine.rate));
+        line->setEnteredDiscountValue(std::abs(replyLine.discountAmount));
+        line->serialNumber = replyLine.serialNumber;
+        line->batchNumber = replyLine.batchNumber;
+        line->isUnconfirmed = false;
+        lines << line;
+    }
+    POSCart &cart = state->cart();
+    cart.replaceLines(lines);
+    cart.setDiscountPercent(std::abs(draft.additionalDiscountPercent));
+    double taxes = 0;
+    for (const POSTaxOutputModel &tax : draft.taxes)
+        taxes += std::abs(tax.amount);
+    cart.setServerTotals({std::abs(draft.netTotal), std::abs(draft.itemsTotal), std::abs(draft.grandTotal), taxes});
+    m_draftInvoiceId = draft.invoiceId;
+    emit linesChanged();
+}
+
+double POSReturnInvoiceController::getMaxReturnedLineQty() const
+{
+    const auto loaded = stateAs<POSReturnInvoiceLoadedState>();
+    if (!loaded || !m_selectedLine)
+        return 0;
+    const QList<CartLinePtr> &invoiced = loaded->invoiceLines();
+    const int number = m_selectedLine->lineNumber;
+    // A line the invoice does not have may only be lowered.
+    if (number < 0 || number >= invoiced.size())
+        return m_selectedLine->enteredQuantity();
+    return invoiced.at(number)->enteredQuantity();
+}
+
+QCoro::Task<> POSReturnInvoiceController::checkQuantity(CartLinePtr line)
+{
+    const auto loaded = stateAs<POSReturnInvoiceLoadedState>();
+    if (loaded && line && line->enteredQuantity() == 0) {
+        const auto position = loaded->cart().lines().indexOf(line);
+        if (position >= 0)
+            removeItem(static_cast<int>(position));
+    }
+    fireValidate();
+    co_return;
+}
+
+void POSReturnInvoiceController::removeItem(int position)
+{
+    const auto loaded = stateAs<POSReturnInvoiceLoadedState>();
+    if (!loaded || position < 0 || position >= loaded->cart().lines().size())
+        return;
+    if (m_selectedLine == loaded->cart().lines().at(position))
+        setSelectedLine(nullptr);
+    loaded->cart().removeLineAt(position);
+    fireValidate();
+}
+
+// ---- Create, submit, restock, print -----------------------------------------------------------
+
+bool POSReturnInvoiceController::validateTransaction(const POSReturnInvoiceLoadedState &state) const
+{
+    if (!isOnline()) {
+        m_services.policy.showNoInternetConnectionPopup();
+        return false;
+    }
+    const QList<LocalizedObject> &payments = state.paymentLines()->lines();
+    if (std::ranges::any_of(payments, [](const LocalizedObject &line) { return line.amount < 0; })) {
+        showToast(text(QStringLiteral("invalid_amount")));
+        return false;
+    }
+    const double refund = state.paymentLines()->totalAmount();
+    const double limit = round2(state.outstandingAmount());
+    if (refund < 0 || (refund > limit && refund > 0)) {
+        showToast(text(QStringLiteral("invalid_amount")));
+        return false;
+    }
+    return true;
+}
+
+QCoro::Task<bool> POSReturnInvoiceController::passesRestrictedGroups(const POSReturnInvoiceLoadedState &state)
+{
+    const QList<LocalizedObject> &restricted = state.profileData().itemGroupsRestrictedInReturn;
+    const bool hasRestricted = std::ranges::any_of(state.cart().lines(), [&restricted](const CartLinePtr &line) {
+        return std::ranges::any_of(restricted, [&line](const LocalizedObject &group) { return group.id == line->itemGroup.id; });
+    });
+    if (!hasRestricted)
+        co_return true;
+    const QPointer<POSReturnInvoiceController> self(this);
+    const bool granted = co_await m_services.appModel->checkTOTPFeature(restrictedReturnFeature);
+    if (!granted && self)
+        showToast(text(QStringLiteral("Returning item is restricted")));
+    co_return granted && self;
+}
+
+POSTransaction POSReturnInvoiceController::buildTransaction(const POSReturnInvoiceLoadedState &state, const QString &deviceId) const
+{
+    const POSProfileData &profile = state.profileData();
+    const POSCustomerPtr &customer = state.invoice().customer;
+    const double refund = state.paymentLines()->totalAmount();
+    POSTransaction record;
+    record.transactionType = POSTransactionType::returns;
+    record.shiftId = m_session->openShift().openShiftId;
+    record.userId = m_services.appModel->userId();
+    record.customer = customer ? LocalizedObject(customer->id, customer->title) : LocalizedObject();
+    record.deviceId = deviceId;
+    record.deviceName = profile.deviceName;
+    record.timestamp = QDateTime::currentDateTime();
+    record.currency = profile.currency;
+    record.grandTotal = state.cart().grandTotal();
+    record.changeAmount = asFixed(refund - state.cart().grandTotal()).toDouble();
+    for (const LocalizedObject &line : state.paymentLines()->lines())
+        record.payments << POSPayment{line, line.amount};
+    for (const CartLinePtr &line : state.cart().lines())
+        record.items << POSTransactionItem::fromTableItem(*line);
+    record.forceOnline = true;
+    record.returnedInvoiceId = m_invoiceId;
+    record.balanceBefore = 0;
+    record.balanceAfter = 0;
+    record.grandTotalDiscountPercentage = 0;
+    record.grandTotalDiscountValue = 0;
+    return record;
+}
+
+void POSReturnInvoiceController::startCreate()
+{
+    startDetached(createTransaction(), m_logger);
+}
+
+QCoro::Task<> POSReturnInvoiceController::createTransaction()
+{
+    const auto loaded = stateAs<POSReturnInvoiceLoadedState>();
+    if (!loaded || stateAs<POSReturnInvoiceCreatedState>() || loaded->isLoading())
+        co_return;
+    const QPointer<POSReturnInvoiceController> self(this);
+    const bool allowed = co_await passesRestrictedGroups(*loaded);
+    if (!allowed || !self || m_state != loaded || !validateTransaction(*loaded))
+        co_return;
+    loaded->setLoading(true);
+    auto deviceIdTask = m_services.deviceId();
+    const QString deviceId = co_await std::move(deviceIdTask);
+    POSTransaction record = buildTransaction(*loaded, deviceId);
+    bool stored = false;
+    try {
+        stored = co_await m_transactionManager->createTransaction(record);
+    } catch (const std::exception &error) {
+        m_logger.error(QStringLiteral("The return could not be stored: ") + QString::fromUtf8(error.what()));
+    }
+    loaded->setLoading(false);
+    if (!stored || !self || m_state != loaded)
+        co_return;
+    setState(std::make_shared<POSReturnInvoiceCreatedState>(*loaded, std::move(record)));
+    auto completing = submitAndComplete();
+    co_await std::move(completing);
+}
+
+void POSReturnInvoiceController::startSubmit()
+{
+    startDetached(submitAndComplete(), m_logger);
+}
+
+QCoro::Task<bool> POSReturnInvoiceController::submitTransaction()
+{
+    const auto created = stateAs<POSReturnInvoiceCreatedState>();
+    // Once submitted, or while a submit is on its way, nothing is sent again.
+    if (!created || stateAs<POSReturnInvoiceSubmittedState>() || created->isLoading())
+        co_return false;
+    const QPointer<POSReturnInvoiceController> self(this);
+    const QString localId = created->transaction.posTransactionId.value_or(QString());
+    created->setLoading(true);
+    const QDateTime time = QDateTime::currentDateTime();
+    auto request = m_services.policy.timedCall(sendDraft(*created, true, localId));
+    const std::optional<ApiResult<POSDraftInvoiceOutputModel>> reply = co_await std::move(request);
+    created->setLoading(false);
+    if (!self || !reply)
+        co_return false;
+    if (reply->isSuccess) {
+        co_await m_transactionManager->setTransactionAsSynced(localId, time);
+        co_return true;
+    }
+    const std::optional<QString> message = reply->error ? reply->error->message : std::nullopt;
+    showToast(message.value_or(text(QStringLiteral("error"))));
+    co_await m_transactionManager->setTransactionAsFailed(localId, time);
+    co_return false;
+}
+
+QCoro::Task<> POSReturnInvoiceController::submitAndComplete()
+{
+    const QPointer<POSReturnInvoiceController> self(this);
+    auto submission = submitTransaction();
+    const bool submitted = co_await std::move(submission);
+    if (!submitted || !self)
+        co_return;
+    auto finishing = finishSubmitted();
+    co_await std::move(finishing);
+}
+
+QCoro::Task<> POSReturnInvoiceController::finishSubmitted()
+{
+    const auto created = stateAs<POSReturnInvoiceCreatedState>();
+    if (!created || stateAs<POSReturnInvoiceSubmittedState>())
+        co_return;
+    const QPointer<POSReturnInvoiceController> self(this);
+    setState(std::make_shared<POSReturnInvoiceSubmittedState>(*created));
+    const LoggerWithTag logger = m_logger;
+    std::optional<QString> failure;
+    try {
+        auto restocking = updateItemStock(created->cart().lines());
+        co_await std::move(restocking);
+    } catch (const ItemNotStoredError &error) {
+        failure = notFromThisBranch(QString::fromUtf8(error.what()));
+    } catch (const std::exception &error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        // The return stays submitted; the cashier sees why the stock was not put back.
+        logger.error(QStringLiteral("The returned stock was not put back: ") + *failure);
+        showError(*failure);
+        co_return;
+    }
+    auto printing = printReceipt();
+    co_await std::move(printing);
+}
+
+QCoro::Task<> POSReturnInvoiceController::updateItemStock(QList<CartLinePtr> lines)
+{
+    POSDatabaseController store = m_session->dbController();
+    auto items = co_await store.getPOSItemRepository();
+    QList<std::pair<QString, double>> quantities;
+    for (const CartLinePtr &line : lines) {
+        const QString itemCode = line->id.value_or(QString());
+        const std::optional<ItemUnitOfMeasurement> unit = co_await items->getUnitOfMeasurement(line->selectedUOM(), itemCode);
+        const double factor = unit ? unit->conversionFactor : 1.0;
+        quantities.append({itemCode, line->enteredQuantity() * factor});
+    }
+    co_await items->addReturnedStock(std::move(quantities));
+}
+
+void POSReturnInvoiceController::startPrint()
+{
+    startDetached(printReceipt(), m_logger);
+}
+
+QCoro::Task<> POSReturnInvoiceController::printReceipt()
+{
+    const auto submitted = stateAs<POSReturnInvoiceSubmittedState>();
+    if (!submitted || submitted->isLoading())
+        co_return;
+    const QPointer<POSReturnInvoiceController> self(this);
+    if (submitted->printCount() > 0) {
+        const bool granted = co_await m_services.appModel->checkTOTPFeature(reprintFeature);
+        if (!self)
+            co_return;
+        if (!granted) {
+            showToast(text(QStringLiteral("already_printed")));
+            co_return;
+        }
+    }
+    submitted->setLoading(true);
+    bool printed = false;
+    std::optional<QString> failure;
+    // The screen may close while the print dialog is open: the printer and the state outlive it.
+    const std::shared_ptr<POSPrinterController> printer = m_printer;
+    const LoggerWithTag logger = m_logger;
+    const POSCustomerPtr customer = submitted->invoice().customer;
+    try {
+        auto printing = printer->printTransactionReceipt(*m_services.appModel, ReceiptCart::fromCart(submitted->cart()), *customer,
+                                                         !isOnline(), submitted->profileData().receiptPrintFormat, submitted->transaction);
+        printed = co_await std::move(printing);
+    } catch (const std::exception &error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    submitted->setLoading(false);
+    if (failure) {
+        logger.error(QStringLiteral("The receipt was not printed: ") + *failure);
+        if (self)
+            showError(text(QStringLiteral("print_failed")), *failure);
+    }
+    if (printed)
+        submitted->setPrintCount(submitted->printCount() + 1);
+}

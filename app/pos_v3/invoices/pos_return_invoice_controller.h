@@ -1,0 +1,183 @@
+#pragma once
+
+#include "configuration/unauthorized_handler.h"
+#include "event_bus.h"
+#include "logger_with_tag.h"
+#include "pos_v3/components/cart/cart_line_details_controller.h"
+#include "pos_v3/components/cart/cart_table_model.h"
+#include "pos_v3/components/pos_amount_fields_controller.h"
+#include "pos_v3/components/pos_customer_selector_state.h"
+#include "pos_v3/components/pos_payment_methods_model.h"
+#include "pos_v3/controllers/pos_printer_controller.h"
+#include "pos_v3/invoices/pos_return_invoice_state.h"
+#include "pos_v3/managers/pos_customer_transaction.h"
+#include "pos_v3/managers/pos_session.h"
+#include "pos_v3/managers/pos_transaction_manager.h"
+#include "pos_v3/models/pos_client.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AppModel;
+class PolicyPresenter;
+class PrintService;
+
+// A return of goods against one posted invoice: loads the invoice as a return cart, lets the
+// cashier lower or drop quantities and enter refunds, checks the return with the service, stores
+// it, submits it at once, puts the returned stock back and prints the receipt.
+class POSReturnInvoiceController : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString invoiceId READ invoiceId WRITE setInvoiceId NOTIFY invoiceIdChanged)
+    Q_PROPERTY(POSReturnInvoiceState *state READ stateObject NOTIFY stateChanged)
+    // "initial", "loaded", "created" or "submitted".
+    Q_PROPERTY(QString stage READ stage NOTIFY stateChanged)
+    Q_PROPERTY(bool isValidated READ isValidated NOTIFY isValidatedChanged)
+    Q_PROPERTY(bool hasLines READ hasLines NOTIFY linesChanged)
+    Q_PROPERTY(bool disableBackButton READ disableBackButton NOTIFY selectedLineChanged)
+    Q_PROPERTY(double maxReturnLineQty READ getMaxReturnedLineQty NOTIFY selectedLineChanged)
+    Q_PROPERTY(CartLineDetailsController *lineEditor READ lineEditor NOTIFY selectedLineChanged)
+    Q_PROPERTY(CartTableModel *cartTable READ cartTable NOTIFY stateChanged)
+    Q_PROPERTY(POSCart *cart READ cartObject NOTIFY stateChanged)
+    Q_PROPERTY(POSPaymentMethodsModel *paymentMethods READ paymentMethods NOTIFY stateChanged)
+    Q_PROPERTY(POSAmountFieldsController *amountFields READ amountFields NOTIFY amountFieldsChanged)
+    Q_PROPERTY(POSCustomerSelectorState *customerSelector READ customerSelector NOTIFY stateChanged)
+    Q_PROPERTY(double outstanding READ outstanding NOTIFY amountFieldsChanged)
+    Q_PROPERTY(QString currencyTitle READ currencyTitle NOTIFY stateChanged)
+    Q_PROPERTY(QString warehouse READ warehouse CONSTANT)
+    Q_PROPERTY(bool allowRateEdit READ allowRateEdit NOTIFY stateChanged)
+    Q_PROPERTY(POSSession *session READ sessionObject CONSTANT)
+
+public:
+    static inline const QString restrictedReturnFeature = QStringLiteral("Kmxsjqy_Pywbl_Andjku_Vit_Imzkhkey");
+    static inline const QString reprintFeature = QStringLiteral("Wndyjek_Gpdalksu_Gyzavovy");
+
+    // What the controller shows, asks and reaches outside the return; the screen passes the app's own.
+    struct Services
+    {
+        AppModel *appModel = nullptr;
+        PolicyPresenter *presenter = nullptr;
+        UnauthorizedHandler policy;
+        // Any object with a bool property "isOnline".
+        QObject *onlineSource = nullptr;
+        std::function<QCoro::Task<QString>()> deviceId;
+        std::shared_ptr<PrintService> printService;
+    };
+
+    // The screen's form: the services of the run and its session; the invoice id comes as a property.
+    explicit POSReturnInvoiceController(QObject *parent = nullptr);
+    POSReturnInvoiceController(Services services, QString invoiceId, LoggerWithTag logger, POSSessionPtr session,
+                               QObject *parent = nullptr);
+    ~POSReturnInvoiceController() override;
+
+    [[nodiscard]] const QString &invoiceId() const { return m_invoiceId; }
+    void setInvoiceId(const QString &invoiceId);
+    [[nodiscard]] const POSReturnInvoiceStatePtr &state() const { return m_state; }
+    [[nodiscard]] POSReturnInvoiceState *stateObject() const { return m_state.get(); }
+    template<typename State>
+    [[nodiscard]] std::shared_ptr<State> stateAs() const
+    {
+        return std::dynamic_pointer_cast<State>(m_state);
+    }
+    [[nodiscard]] QString stage() const;
+    [[nodiscard]] bool isValidated() const { return m_isValidated; }
+    [[nodiscard]] bool hasLines() const;
+    [[nodiscard]] const std::optional<QString> &draftInvoiceId() const { return m_draftInvoiceId; }
+    [[nodiscard]] const CartLinePtr &selectedLine() const { return m_selectedLine; }
+    [[nodiscard]] bool disableBackButton() const { return m_selectedLine != nullptr; }
+    [[nodiscard]] bool isOnline() const;
+    [[nodiscard]] CartLineDetailsController *lineEditor() const { return m_lineEditor; }
+    [[nodiscard]] CartTableModel *cartTable() const { return m_cartTable; }
+    [[nodiscard]] POSCart *cartObject() const;
+    [[nodiscard]] POSPaymentMethodsModel *paymentMethods() const { return m_paymentMethods; }
+    [[nodiscard]] POSAmountFieldsController *amountFields() const { return m_amountFields; }
+    [[nodiscard]] POSCustomerSelectorState *customerSelector() const { return m_customerSelector; }
+    [[nodiscard]] double outstanding() const;
+    [[nodiscard]] QString currencyTitle() const;
+    [[nodiscard]] QString warehouse() const;
+    [[nodiscard]] bool allowRateEdit() const;
+    [[nodiscard]] POSSession *sessionObject() const { return m_session.get(); }
+
+    // Loads the invoice; also the portrait pull-to-refresh, which starts the return over.
+    QCoro::Task<> initialize();
+    // The service's check of the return cart as a draft invoice.
+    QCoro::Task<> validate();
+    // The invoiced quantity of the selected line: what it may be returned up to.
+    [[nodiscard]] double getMaxReturnedLineQty() const;
+    // The line editor's save: a line set to 0 leaves the cart; the return is checked again.
+    QCoro::Task<> checkQuantity(CartLinePtr line);
+    Q_INVOKABLE void removeItem(int position);
+    Q_INVOKABLE void selectLine(int position);
+    Q_INVOKABLE void closeLineEditor();
+    // Stores the return, submits it, restocks and prints.
+    QCoro::Task<> createTransaction();
+    // Sends the stored return; true once the service has it.
+    QCoro::Task<bool> submitTransaction();
+    // The created state's retry: a submit that succeeds goes on as create does.
+    QCoro::Task<> submitAndComplete();
+    QCoro::Task<> printReceipt();
+
+    // The buttons and the screen's set-up.
+    Q_INVOKABLE void startInitialize();
+    Q_INVOKABLE void startValidate();
+    Q_INVOKABLE void startCreate();
+    Q_INVOKABLE void startSubmit();
+    Q_INVOKABLE void startPrint();
+
+signals:
+    void invoiceIdChanged();
+    void stateChanged();
+    void isValidatedChanged();
+    void linesChanged();
+    void selectedLineChanged();
+    void amountFieldsChanged();
+
+private:
+    QCoro::Task<> load(std::shared_ptr<POSReturnInvoiceInitialState> loading);
+    void setState(POSReturnInvoiceStatePtr state);
+    void setValidated(bool validated);
+    void setSelectedLine(CartLinePtr line);
+    void makeViewModels();
+    void makeAmountFields();
+    void initializeListeners();
+    void onValidateReturnInvoiceTransaction();
+    void fireValidate();
+    [[nodiscard]] bool validateTransaction(const POSReturnInvoiceLoadedState &state) const;
+    [[nodiscard]] static std::optional<QString> validateInvoice(const POSInvoice &invoice);
+    QCoro::Task<bool> passesRestrictedGroups(const POSReturnInvoiceLoadedState &state);
+    QCoro::Task<ApiResult<POSDraftInvoiceOutputModel>> sendDraft(const POSReturnInvoiceLoadedState &state, bool isSubmit,
+                                                                 std::optional<QString> localId);
+    QCoro::Task<> applyDraft(std::shared_ptr<POSReturnInvoiceLoadedState> state, POSDraftInvoiceOutputModel draft);
+    QCoro::Task<> finishSubmitted();
+    QCoro::Task<> updateItemStock(QList<CartLinePtr> lines);
+    POSTransaction buildTransaction(const POSReturnInvoiceLoadedState &state, const QString &deviceId) const;
+    void showToast(const QString &text) const;
+    void showError(const QString &title, const QString &details = {}) const;
+
+    Services m_services;
+    QString m_invoiceId;
+    LoggerWithTag m_logger;
+    POSSessionPtr m_session;
+    POSClient m_client;
+    std::unique_ptr<POSTransactionManager> m_transactionManager;
+    std::shared_ptr<POSPrinterController> m_printer;
+    POSReturnInvoiceStatePtr m_state = std::make_shared<POSReturnInvoiceInitialState>();
+    CartLinePtr m_selectedLine;
+    bool m_isValidated = false;
+    std::optional<QString> m_draftInvoiceId;
+    EventBus::ListenerId m_validateSubscription = 0;
+    // The customer block's holder of the invoice's customer.
+    POSCustomerTransaction *m_customerHolder = nullptr;
+    CartLineDetailsController *m_lineEditor = nullptr;
+    CartTableModel *m_cartTable = nullptr;
+    POSPaymentMethodsModel *m_paymentMethods = nullptr;
+    POSAmountFieldsController *m_amountFields = nullptr;
+    POSCustomerSelectorState *m_customerSelector = nullptr;
+};

@@ -1,0 +1,74 @@
+#include "pos_v3/invoices/pos_return_invoice_state.h"
+
+#include "pos_v3/models/cart_lines_extensions.h"
+
+void POSReturnInvoiceInitialState::setLoading(bool loading)
+{
+    if (m_isLoading == loading)
+        return;
+    m_isLoading = loading;
+    emit isLoadingChanged();
+}
+
+void POSReturnInvoiceInitialState::setValidating(bool validating)
+{
+    if (m_isValidating == validating)
+        return;
+    m_isValidating = validating;
+    emit isValidatingChanged();
+}
+
+void POSReturnInvoiceInitialState::setError(std::optional<QString> error)
+{
+    m_error = std::move(error);
+    emit errorChanged();
+}
+
+namespace {
+
+QList<CartLinePtr> copiesOf(const QList<CartLinePtr> &lines)
+{
+    QList<CartLinePtr> copies;
+    for (const CartLinePtr &line : lines) {
+        CartLine::Options options;
+        options.batchCode = line->batchNumber;
+        options.serialNumber = line->serialNumber;
+        CartLinePtr copy = CartLine::fromItem(line->lineTaxes, line->currency, *line, line->lineNumber, options);
+        copy->setSelectedUOM(line->selectedUOM());
+        copy->setEnteredQuantity(line->enteredQuantity());
+        copy->setEnteredRate(line->enteredRate());
+        copy->setPriceRate(line->priceRate());
+        copies << copy;
+    }
+    return copies;
+}
+
+} // namespace
+
+POSReturnInvoiceLoadedState::POSReturnInvoiceLoadedState(POSInvoice invoice, std::shared_ptr<const POSProfileData> profileData,
+                                                         POSPaymentLinesPtr paymentLines)
+    : m_invoice(std::move(invoice)), m_invoiceLines(copiesOf(m_invoice.items)), m_profileData(std::move(profileData)),
+      m_cart(std::make_shared<POSCart>(m_invoice.items, m_invoice.additionalDiscountPercent,
+                                       m_invoice.additionalDiscountPercent / 100 * CartLinesExtensions::total(m_invoice.items))),
+      m_paymentLines(std::move(paymentLines))
+{
+}
+
+POSReturnInvoiceLoadedState::POSReturnInvoiceLoadedState(const POSReturnInvoiceLoadedState &source)
+    : POSReturnInvoiceInitialState(), m_invoice(source.m_invoice), m_invoiceLines(source.m_invoiceLines),
+      m_profileData(source.m_profileData), m_cart(source.m_cart), m_paymentLines(source.m_paymentLines)
+{
+}
+
+double POSReturnInvoiceLoadedState::outstandingAmount() const
+{
+    return m_cart->grandTotal() - m_invoice.outstandingAmount;
+}
+
+void POSReturnInvoiceSubmittedState::setPrintCount(int count)
+{
+    if (m_printCount == count)
+        return;
+    m_printCount = count;
+    emit printCountChanged();
+}

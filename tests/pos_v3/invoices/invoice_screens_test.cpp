@@ -1,0 +1,312 @@
+#include "app_state.h"
+#include "app_storage.h"
+#include "controls/app_dialog_service.h"
+#include "in_memory_credential_store.h"
+#include "demo_listings.h"
+#include "pos_v3/invoices/invoice_card_fields.h"
+#include "pos_v3/invoices/invoice_document.h"
+#include "pos_v3/invoices/pos_invoice_list_controller.h"
+#include "pos_v3/invoices/pos_return_invoice_controller.h"
+#include "pos_v3/helpers/print_service.h"
+#include "return_ledger.h"
+#include "support/fake_online_flag.h"
+#include "support/fake_policy_presenter.h"
+#include "support/pos_service_test.h"
+#include "support/pos_session_fixture.h"
+#include "support/scene_window.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace POSSessionFixture;
+
+namespace {
+
+QJsonObject invoice(const QString &id, const QString &status, const QString &pdf, bool withMobile)
+{
+    QJsonObject found{{"id", id},
+                      {"localId", "POS-Till 1-" + id},
+                      {"status", QJsonObject{{"id", status}, {"title", status}}},
+                      {"postingDate", "2026-12-01"},
+                      {"grandTotal", 1234.5},
+                      {"currency", "EGP"},
+                      {"customer", "CUST-1"},
+                      {"customerName", "Ali Hassan"},
+                      {"modified", "2026-12-01T10:00:00"},
+                      {"creation", "2026-12-01T09:59:00"},
+                      {"pdf", pdf}};
+    if (withMobile)
+        found.insert("customerMobile", "+201000000001");
+    return found;
+}
+
+QJsonObject details()
+{
+    const auto line = [](const QString &id, const QString &title, double quantity) {
+        return QJsonObject{{"id", id}, {"title", title}, {"quantity", quantity}, {"rate", 10}, {"priceListRate", 10}, {"taxes", QJsonArray()},
+                           {"uom", "Unit"}};
+    };
+    const QJsonObject customer{{"id", "CUST-1"}, {"title", "Ali Hassan"}, {"territory", QJsonObject{{"id", "Cairo"}, {"title", "Cairo"}}},
+                               {"customerGroup", QJsonObject{{"id", "Retail"}, {"title", "Retail"}}},
+                               {"customerType", QJsonObject{{"id", "Individual"}, {"title", "Individual"}}},
+                               {"totalUnpaid", 0}, {"creditLimit", 0}};
+    return QJsonObject{{"data", QJsonObject{{"invoiceId", "INV-0001"},
+                                            {"grandTotal", 80},
+                                            {"additionalDiscountPercent", 0},
+                                            {"outstandingAmount", 0},
+                                            {"currency", QJsonObject{{"id", "EGP"}, {"title", "Egyptian Pound"}}},
+                                            {"customer", customer},
+                                            {"items", QJsonArray{line("PARA-500", "Paracetamol 500 mg", 5), line("WATER-1L", "مياه معدنية 1 لتر", 3)}}}},
+                       {"errorMessage", QJsonValue()}};
+}
+
+// Two of the five boxes and all three bottles come back.
+QByteArray partialReturnReply()
+{
+    const auto line = [](const QString &id, double quantity) {
+        return QJsonObject{{"id", id},           {"quantity", -quantity}, {"priceListRate", -10}, {"discountPercentage", 0},
+                           {"discountAmount", 0}, {"isOffer", false},      {"maxDiscountPercent", 0}, {"unitOfMeasurement", "Unit"},
+                           {"rate", -10}};
+    };
+    return QJsonDocument(QJsonObject{{"data", QJsonObject{{"invoiceId", "DRAFT-R1"},       {"maxGrandTotalDiscountAmount", 0},
+                                                          {"maxGrandTotalDiscountPercent", 0}, {"netTotal", -50.0},
+                                                          {"additionalDiscountPercent", 0}, {"discountAmount", 0},
+                                                          {"totalQuantity", -5}, {"additionalDiscountType", "Grand Total"}, {"itemsTotal", -50.0},
+                                                          {"grandTotal", -50.0},           {"currency", "EGP"},
+                                                          {"items", QJsonArray{line("PARA-500", 2), line("WATER-1L", 3)}},
+                                                          {"taxes", QJsonArray()}}},
+                                     {"errorMessage", QJsonValue()}})
+        .toJson(QJsonDocument::Compact);
+}
+
+POSItem storeItem(const QString &code, const QString &title)
+{
+    POSItem item(code, title);
+    item.itemGroup = LocalizedObject(QStringLiteral("Drugs"), QStringLiteral("Drugs"));
+    item.priceListRate = 10;
+    item.quantity = 40;
+    item.defaultUOM = QStringLiteral("Unit");
+    return item;
+}
+
+const QString kListScene = QStringLiteral(R"qml(
+    required property POSInvoiceListController search
+    POSInvoiceListScreen {
+        anchors.fill: parent
+        controller: window.search
+    }
+)qml");
+
+const QString kReturnScene = QStringLiteral(R"qml(
+    required property POSReturnInvoiceController returns
+    required property var invoice
+    POSReturnInvoiceScreen {
+        anchors.fill: parent
+        invoice: window.invoice
+        controller: window.returns
+    }
+)qml");
+
+const QString kDocumentScene = QStringLiteral(R"qml(
+    required property var page
+    LinkDetailsScreen {
+        anchors.fill: parent
+        url: window.page.url
+        title: window.page.title
+        actions: window.page.actions
+    }
+)qml");
+
+// The invoice search and return screens over their real controllers against the fake service.
+class InvoiceScreens : public POSServiceTest, public ::testing::WithParamInterface<const char *>
+{
+protected:
+    static void SetUpTestSuite() { SceneWindow::loadTranslations(); }
+
+    void SetUp() override
+    {
+        POSServiceTest::SetUp();
+        useEnglish();
+        AppLocalizations::instance().setCurrentLanguage(QString::fromLatin1(GetParam()));
+        DemoListings::install(service);
+        AppModel::LoginDetails cashier;
+        cashier.token = FakeServiceTest::kToken;
+        cashier.userId = kUser;
+        cashier.fullName = QStringLiteral("Cashier One");
+        await(model.logIn(cashier));
+        const QString pdf = service.baseUrl() + DemoListings::documentsPath + QStringLiteral("INV-0003.pdf");
+        service.onJson("GET", "/api/pos/invoices",
+                       QJsonObject{{"data", QJsonObject{{"invoices", QJsonArray{invoice("INV-0003", "Paid", pdf, true),
+                                                                                invoice("INV-0004", "Overdue", pdf, false),
+                                                                                invoice("RET-0001", "Return", pdf, true)}}}}});
+        service.onJson("GET", "/api/pos/invoice-details/INV-0001", details());
+        ledger.install(service, partialReturnReply());
+        const auto items = await(till.manager->databaseController().getPOSItemRepository());
+        await(items->saveItems({storeItem("PARA-500", "Paracetamol 500 mg"), storeItem("WATER-1L", "مياه معدنية 1 لتر")}));
+    }
+
+    void TearDown() override
+    {
+        dialogs.surfaces()->closeDialogs();
+        scene.close();
+        AppLocalizations::instance().setCurrentLanguage(QStringLiteral("en"));
+        POSServiceTest::TearDown();
+    }
+
+    std::unique_ptr<POSInvoiceListController> makeSearch()
+    {
+        return std::make_unique<POSInvoiceListController>(model, policy(), makeLogger("test"), till.session);
+    }
+
+    std::unique_ptr<POSReturnInvoiceController> makeReturn()
+    {
+        POSReturnInvoiceController::Services services{
+            .appModel = &model,
+            .presenter = &presenter,
+            .policy = policy(),
+            .onlineSource = &online,
+            .deviceId = []() -> QCoro::Task<QString> { co_return QStringLiteral("DEVICE-1"); },
+            .printService = std::make_shared<PrintService>(std::make_shared<QPrinter>(), [](QPrinter &) -> QCoro::Task<bool> { co_return true; }),
+        };
+        return std::make_unique<POSReturnInvoiceController>(std::move(services), QStringLiteral("INV-0001"), makeLogger("test"), till.session);
+    }
+
+    UnauthorizedHandler policy() { return UnauthorizedHandler(presenter, []() -> QCoro::Task<> { co_return; }); }
+
+    static QString shape(QSize size) { return size.width() > size.height() ? QStringLiteral("landscape") : QStringLiteral("portrait"); }
+
+    // The return screen with the invoice loaded, two of five boxes and all bottles returned and 20 refunded in cash.
+    void showPartialReturn(POSReturnInvoiceController &returns, QSize size)
+    {
+        InvoiceOut found;
+        found.id = QStringLiteral("INV-0001");
+        found.localId = QStringLiteral("POS-Till 1-7");
+        found.status = {QStringLiteral("Paid"), QStringLiteral("Paid")};
+        found.postingDate = QStringLiteral("2026-12-01");
+        found.grandTotal = 80;
+        found.currency = QStringLiteral("EGP");
+        found.customerName = QStringLiteral("Ali Hassan");
+        const QVariantMap card = InvoiceCardFields::of(found);
+        ASSERT_NE(scene.show(kReturnScene, size, {{"returns", QVariant::fromValue(&returns)}, {"invoice", card}}), nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return returns.stage() == QStringLiteral("loaded"); }, 5000));
+        await(returns.validate());
+        returns.amountFields()->setPaidText(QStringLiteral("20"));
+    }
+
+    Till till;
+    ReturnLedger ledger;
+    FakePolicyPresenter presenter;
+    FakeOnlineFlag online;
+    AppDialogService dialogs{nullptr};
+    SceneWindow scene;
+};
+
+class InvoiceScreensScreenshot : public InvoiceScreens
+{
+};
+
+TEST_P(InvoiceScreensScreenshot, InvoiceListWithFiltersInBothShapes)
+{
+    for (const QSize size : {QSize(1280, 800), QSize(480, 900)}) {
+        const auto search = makeSearch();
+        search->updateSort(2);
+        search->updateFilters({{"posting_date_from", "2026-11-01 00:00:00.000"}, {"posting_date_to", "2026-12-01 00:00:00.000"},
+                               {"customer_name", "Ali"}, {"customer_mobile", ""}, {"invoice_number", ""}});
+        ASSERT_NE(scene.show(kListScene, size, {{"search", QVariant::fromValue(search.get())}}), nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return scene.find("invoiceCard_INV-0004") != nullptr; }, 5000));
+        EXPECT_NE(scene.find(shape(size) == "landscape" ? "landscapeBadges" : "portraitBadges"), nullptr);
+        scene.capture("invoice_list_" + shape(size));
+        scene.close();
+    }
+}
+
+TEST_P(InvoiceScreensScreenshot, AnInvoicesDocument)
+{
+    // The document screen fetches with the services of a signed-in run.
+    auto credentials = std::make_shared<InMemoryCredentialStore>();
+    await(AppStorage(credentials).setToken(FakeServiceTest::kToken));
+    AppState state(credentials, [](QString) -> QCoro::Task<> { co_return; });
+    state.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state.isLoading(); }));
+    const QVariantMap page = InvoiceDocument::pageProperties(service.baseUrl() + DemoListings::documentsPath + "INV-0003.pdf", false);
+    for (const QSize size : {QSize(1280, 800), QSize(480, 900)}) {
+        ASSERT_NE(scene.show(kDocumentScene, size, {{"page", page}}), nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return scene.find("pdfPages") != nullptr; }, 5000));
+        scene.capture("invoice_document_" + shape(size), 1500);
+        scene.close();
+    }
+}
+
+TEST_P(InvoiceScreensScreenshot, ReturnScreenWithAPartialReturn)
+{
+    for (const QSize size : {QSize(1280, 800), QSize(480, 900)}) {
+        const auto returns = makeReturn();
+        showPartialReturn(*returns, size);
+        EXPECT_TRUE(returns->isValidated());
+        scene.capture("return_partial_" + shape(size));
+        scene.close();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, InvoiceScreensScreenshot, ::testing::Values("en", "ar"));
+
+// Whether the focused item is, or lies inside, the item of that name.
+bool focusWithin(QQuickWindow *window, const QString &name)
+{
+    for (QQuickItem *item = window->activeFocusItem(); item; item = item->parentItem()) {
+        if (item->objectName() == name)
+            return true;
+    }
+    return false;
+}
+
+TEST_P(InvoiceScreens, TheKeyboardReachesTheSearchTheButtonsAndTheCards)
+{
+    const auto search = makeSearch();
+    QQuickWindow *window = scene.show(kListScene, QSize(1280, 800), {{"search", QVariant::fromValue(search.get())}});
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scene.find("invoiceCard_INV-0004") != nullptr; }, 5000));
+    EXPECT_TRUE(focusWithin(window, "invoiceSearchField"));
+
+    QStringList reached;
+    for (int i = 0; i < 12; ++i) {
+        QTest::keyClick(window, Qt::Key_Tab);
+        if (QQuickItem *focused = window->activeFocusItem())
+            reached << focused->objectName();
+    }
+    for (const char *name : {"sortButton", "filterButton", "invoiceCard_INV-0003", "printInvoice", "returnInvoice"})
+        EXPECT_TRUE(reached.contains(QString::fromLatin1(name))) << name << " not in " << reached.join(", ").toStdString();
+
+    // Enter on the sort button opens the sort choice.
+    while (window->activeFocusItem() && window->activeFocusItem()->objectName() != "sortButton")
+        QTest::keyClick(window, Qt::Key_Tab);
+    QTest::keyClick(window, Qt::Key_Space);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialogs.surfaces()->rowCount() > 0; }, 2000));
+    dialogs.surfaces()->closeDialogs();
+    scene.close();
+}
+
+TEST_P(InvoiceScreens, TheReturnButtonsAreReachedAndPressedFromTheKeyboard)
+{
+    const auto returns = makeReturn();
+    showPartialReturn(*returns, QSize(1280, 800));
+    returns->removeItem(1);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(returns->isValidated());
+    QQuickWindow *window = scene.window();
+    for (int i = 0; i < 40 && !focusWithin(window, "validateButton"); ++i)
+        QTest::keyClick(window, Qt::Key_Tab);
+    ASSERT_TRUE(focusWithin(window, "validateButton"));
+    QTest::keyClick(window, Qt::Key_Space);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return returns->isValidated(); }, 5000));
+    scene.close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, InvoiceScreens, ::testing::Values("en"));
+
+} // namespace

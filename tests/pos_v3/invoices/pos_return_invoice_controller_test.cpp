@@ -1,0 +1,402 @@
+#include "pos_v3/invoices/pos_return_invoice_controller.h"
+
+#include "pos_v3/database/pos_database.h"
+#include "pos_v3/database/repositories/pos_item_repository.h"
+#include "pos_v3/database/repositories/pos_profile_setting_repository.h"
+#include "pos_v3/database/repositories/pos_transaction_repository.h"
+#include "pos_v3/helpers/print_service.h"
+#include "return_ledger.h"
+#include "support/fake_online_flag.h"
+#include "support/fake_policy_presenter.h"
+#include "support/pos_service_test.h"
+#include "support/pos_session_fixture.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace POSSessionFixture;
+
+namespace {
+
+using Controller = POSReturnInvoiceController;
+
+const QString kDetails = QStringLiteral("/api/pos/invoice-details/INV-0001");
+
+POSItem storeItem(const QString &code, double stock)
+{
+    POSItem item(code, code + QStringLiteral(" title"));
+    item.itemGroup = LocalizedObject(QStringLiteral("Drugs"), QStringLiteral("Drugs"));
+    item.priceListRate = 12.5;
+    item.quantity = stock;
+    item.defaultUOM = QStringLiteral("Unit");
+    item.uoms = {ItemUnitOfMeasurement{code, QStringLiteral("Box"), 12}};
+    return item;
+}
+
+QJsonObject invoiceLine(const QString &id, const QString &title, double quantity, const QString &uom)
+{
+    return QJsonObject{{"id", id}, {"title", title}, {"quantity", quantity}, {"rate", 10}, {"priceListRate", 10}, {"taxes", QJsonArray()},
+                       {"uom", uom}};
+}
+
+QJsonObject details(double outstanding, QJsonArray lines)
+{
+    const QJsonObject customer{{"id", "CUST-1"},           {"title", "Ali Hassan"},   {"territory", QJsonObject{{"id", "Cairo"}, {"title", "Cairo"}}},
+                               {"customerGroup", QJsonObject{{"id", "Retail"}, {"title", "Retail"}}},
+                               {"customerType", QJsonObject{{"id", "Individual"}, {"title", "Individual"}}},
+                               {"totalUnpaid", 0},        {"creditLimit", 0}};
+    return QJsonObject{{"data", QJsonObject{{"invoiceId", "INV-0001"},
+                                            {"grandTotal", 50},
+                                            {"additionalDiscountPercent", 0},
+                                            {"outstandingAmount", outstanding},
+                                            {"currency", QJsonObject{{"id", "EGP"}, {"title", "Egyptian Pound"}}},
+                                            {"customer", customer},
+                                            {"items", lines}}},
+                       {"errorMessage", QJsonValue()},
+                       {"validationErrors", QJsonArray()}};
+}
+
+QJsonArray twoLines()
+{
+    return QJsonArray{invoiceLine("PARA-500", "Paracetamol", 2, "Box"), invoiceLine("WATER-1L", "Water", 3, "Bottle")};
+}
+
+// The service answers a return with negative quantities and totals.
+QByteArray draftReply()
+{
+    const auto line = [](const QString &id, double quantity, const QString &uom) {
+        return QJsonObject{{"id", id},           {"quantity", quantity}, {"priceListRate", -10}, {"discountPercentage", 0},
+                           {"discountAmount", 0}, {"isOffer", false},     {"maxDiscountPercent", 0}, {"unitOfMeasurement", uom},
+                           {"rate", -10}};
+    };
+    const QJsonObject reply{{"data", QJsonObject{{"invoiceId", "DRAFT-R1"},
+                                                 {"maxGrandTotalDiscountAmount", 0},
+                                                 {"maxGrandTotalDiscountPercent", 0},
+                                                 {"netTotal", -40.0},
+                                                 {"additionalDiscountPercent", 0},
+                                                 {"discountAmount", 0},
+                                                 {"additionalDiscountType", "Grand Total"},
+                                                 {"totalQuantity", -5},
+                                                 {"itemsTotal", -40.0},
+                                                 {"grandTotal", -40.0},
+                                                 {"currency", "EGP"},
+                                                 {"items", QJsonArray{line("PARA-500", -2, "Box"), line("WATER-1L", -3, "Bottle")}},
+                                                 {"taxes", QJsonArray{QJsonObject{{"id", "VAT"}, {"amount", -2.0}}}}}},
+                            {"errorMessage", QJsonValue()},
+                            {"validationErrors", QJsonArray()}};
+    return QJsonDocument(reply).toJson(QJsonDocument::Compact);
+}
+
+// A signed-in till with two stored items against the fake service, whose draft endpoint holds
+// each submitted return once.
+class POSReturnInvoiceControllerTest : public POSServiceTest
+{
+public:
+    void SetUp() override
+    {
+        POSServiceTest::SetUp();
+        useEnglish();
+        AppModel::LoginDetails cashier;
+        cashier.token = FakeServiceTest::kToken;
+        cashier.userId = kUser;
+        cashier.fullName = QStringLiteral("Cashier One");
+        await(model.logIn(cashier));
+        const TOTPOutputModel totp{QStringLiteral("KEY"), 30, true};
+        await(model.updateFeatures({FeatureOutputModel{Controller::reprintFeature, QStringLiteral("Reprint"), totp},
+                                    FeatureOutputModel{Controller::restrictedReturnFeature, QStringLiteral("Restricted"), totp}}));
+        model.setOneTimeCodePrompt([this](const FeatureOutputModel &feature) -> QCoro::Task<bool> {
+            codesAsked << feature.id.value_or(QString());
+            co_return supervisorApproves;
+        });
+        POSProfileData profile = profileData();
+        profile.salesTaxes.clear();
+        profile.deviceName = QStringLiteral("Till 1");
+        profile.receiptPrintFormat = QStringLiteral("<html><body>{{grandTotal}}</body></html>");
+        till = std::make_unique<Till>(profile);
+        saveItems({storeItem("PARA-500", 100), storeItem("WATER-1L", 30)});
+        ledger.install(service, draftReply());
+        service.onJson("GET", kDetails, details(0, twoLines()));
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(folder.filePath(QStringLiteral("receipt.pdf")));
+    }
+
+    void TearDown() override
+    {
+        till.reset();
+        POSServiceTest::TearDown();
+    }
+
+    std::unique_ptr<Controller> make()
+    {
+        Controller::Services services{
+            .appModel = &model,
+            .presenter = &presenter,
+            .policy = UnauthorizedHandler(presenter, []() -> QCoro::Task<> { co_return; }),
+            .onlineSource = &online,
+            .deviceId = []() -> QCoro::Task<QString> { co_return QStringLiteral("DEVICE-1"); },
+            .printService = std::make_shared<PrintService>(printer, [this](QPrinter &) -> QCoro::Task<bool> {
+                ++printDialogs;
+                co_return printerAnswers;
+            }),
+        };
+        return std::make_unique<Controller>(std::move(services), QStringLiteral("INV-0001"), makeLogger("test"), till->session);
+    }
+
+    // Loaded and checked by the service: the return's grand total is 40.
+    std::unique_ptr<Controller> validated()
+    {
+        auto controller = make();
+        await(controller->initialize());
+        EXPECT_EQ(controller->stage(), "loaded");
+        await(controller->validate());
+        EXPECT_TRUE(controller->isValidated());
+        return controller;
+    }
+
+    void saveItems(QList<POSItem> items)
+    {
+        auto repository = await(till->manager->databaseController().getPOSItemRepository());
+        await(repository->saveItems(std::move(items)));
+    }
+
+    double stockOf(const QString &code)
+    {
+        auto repository = await(till->manager->databaseController().getPOSItemRepository());
+        return await(repository->tryGetById(code))->quantity;
+    }
+
+    QList<POSTransaction> synced()
+    {
+        auto repository = await(till->manager->databaseController().getPOSTransactionRepository());
+        return await(repository->getSyncedShiftTransactions(QStringLiteral("SHIFT-1")));
+    }
+
+    static void pay(Controller &controller, double cash, double card = 0)
+    {
+        const auto loaded = controller.stateAs<POSReturnInvoiceLoadedState>();
+        loaded->paymentLines()->setAmount(0, cash);
+        loaded->paymentLines()->setAmount(1, card);
+    }
+
+    std::unique_ptr<Till> till;
+    ReturnLedger ledger;
+    FakePolicyPresenter presenter;
+    FakeOnlineFlag online;
+    QTemporaryDir folder;
+    std::shared_ptr<QPrinter> printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    QStringList codesAsked;
+    bool supervisorApproves = true;
+    bool printerAnswers = true;
+    int printDialogs = 0;
+};
+
+TEST_F(POSReturnInvoiceControllerTest, ALoadThatFailsSaysWhy)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> breakService;
+        QString error;
+    };
+    const QString serverError = QStringLiteral("The server could not process the request. Please try again later.");
+    const QList<Case> cases{
+        {"refused",
+         [&] { service.onJson("GET", kDetails, QJsonObject{{"data", QJsonValue()}, {"errorMessage", "Invoice is locked"}}, 400); },
+         "Invoice is locked"},
+        {"refused without text", [&] { service.onJson("GET", kDetails, QJsonObject{{"data", QJsonValue()}}, 400); }, serverError},
+        {"answered without data", [&] { service.onJson("GET", kDetails, QJsonObject{{"data", QJsonValue()}}); }, serverError},
+        {"connection lost",
+         [&] {
+             FakeService::Fault drop;
+             drop.dropConnection = true;
+             service.fault("GET", kDetails, drop);
+         },
+         serverError},
+        {"not JSON",
+         [&] {
+             FakeService::Fault html;
+             html.nonJsonBody = true;
+             service.fault("GET", kDetails, html);
+         },
+         serverError},
+        {"an item of another branch",
+         [&] { service.onJson("GET", kDetails, details(0, {invoiceLine("GHOST", "Ghost syrup", 1, "Unit")})); },
+         "Ghost syrup not found!, Probably returning invoice from another branch. Returning invoice from another branch isn't "
+         "supported yet!"},
+        {"no lines", [&] { service.onJson("GET", kDetails, details(0, {})); }, "This invoice has no items to return"},
+    };
+    for (const Case &c : cases) {
+        service.clearFaults();
+        c.breakService();
+        const auto controller = make();
+        await(controller->initialize());
+        EXPECT_EQ(controller->stage(), "initial") << c.name;
+        const auto state = controller->stateAs<POSReturnInvoiceInitialState>();
+        EXPECT_FALSE(state->isLoading()) << c.name;
+        EXPECT_EQ(state->errorOrEmpty(), c.error) << c.name;
+    }
+}
+
+TEST_F(POSReturnInvoiceControllerTest, TheServiceCheckTurnsNegativeReplyValuesIntoThePositiveReturnCart)
+{
+    const auto controller = validated();
+    const auto loaded = controller->stateAs<POSReturnInvoiceLoadedState>();
+    const POSCart &cart = loaded->cart();
+    ASSERT_EQ(cart.lines().size(), 2);
+    EXPECT_EQ(cart.lines().at(0)->enteredQuantity(), 2);
+    EXPECT_EQ(cart.lines().at(0)->enteredRate(), 10);
+    EXPECT_EQ(cart.lines().at(1)->enteredQuantity(), 3);
+    EXPECT_EQ(cart.grandTotal(), 40);
+    EXPECT_EQ(controller->draftInvoiceId(), "DRAFT-R1");
+    const QJsonObject sent = service.requestsTo("POST", "/api/pos/create-update-validate-draft-invoice").back().json().toObject();
+    EXPECT_TRUE(sent.value("isReturn").toBool());
+    EXPECT_FALSE(sent.value("isSubmit").toBool());
+    EXPECT_EQ(sent.value("returnedInvoiceId").toString(), "INV-0001");
+
+    // Lowering a line to 0 removes it; the return must be checked again.
+    controller->selectLine(1);
+    EXPECT_EQ(controller->getMaxReturnedLineQty(), 3);
+    EXPECT_TRUE(controller->disableBackButton());
+    const CartLinePtr water = controller->selectedLine();
+    water->setEnteredQuantity(0);
+    await(controller->checkQuantity(water));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cart.lines().size(), 1);
+    EXPECT_FALSE(controller->isValidated());
+    EXPECT_FALSE(controller->disableBackButton());
+}
+
+TEST_F(POSReturnInvoiceControllerTest, TheRefundMayNotExceedTheReturnLessWhatTheInvoiceStillOwes)
+{
+    struct Case
+    {
+        double outstanding;
+        double cash;
+        double card;
+        bool accepted;
+    };
+    const QList<Case> cases{
+        {0, 0, 0, true},     {0, 40, 0, true},    {0, 40.01, 0, false}, {10, 20, 10, true},
+        {10, 20, 10.01, false}, {0, 50, -10, false}, {50, 0, 0, true},    {50, 0.01, 0, false},
+    };
+    for (const Case &c : cases) {
+        const QString name = QStringLiteral("outstanding %1, refund %2 + %3").arg(c.outstanding).arg(c.cash).arg(c.card);
+        service.onJson("GET", kDetails, details(c.outstanding, twoLines()));
+        presenter.toasts.clear();
+        const auto controller = validated();
+        pay(*controller, c.cash, c.card);
+        await(controller->createTransaction());
+        EXPECT_EQ(controller->stage(), c.accepted ? "submitted" : "loaded") << name.toStdString();
+        EXPECT_EQ(presenter.toasts, c.accepted ? QStringList() : QStringList{"Invalid amount"}) << name.toStdString();
+    }
+}
+
+TEST_F(POSReturnInvoiceControllerTest, ReturningARestrictedGroupNeedsTheSupervisorsCode)
+{
+    auto profiles = await(till->manager->databaseController().getPOSProfileRepository());
+    await(profiles->saveItemGroupsRestrictedInReturn({LocalizedObject(QStringLiteral("Drugs"), QStringLiteral("Drugs"))}));
+    supervisorApproves = false;
+    const auto controller = validated();
+    await(controller->createTransaction());
+    EXPECT_EQ(controller->stage(), "loaded");
+    EXPECT_EQ(presenter.toasts, QStringList{"Returning this item is restricted"});
+    EXPECT_EQ(codesAsked, QStringList{Controller::restrictedReturnFeature});
+    EXPECT_TRUE(ledger.held().empty());
+
+    supervisorApproves = true;
+    await(controller->createTransaction());
+    EXPECT_EQ(controller->stage(), "submitted");
+}
+
+TEST_F(POSReturnInvoiceControllerTest, CreateStoresSubmitsRestocksAndPrints)
+{
+    const auto controller = validated();
+    pay(*controller, 40);
+    await(controller->createTransaction());
+
+    ASSERT_EQ(controller->stage(), "submitted");
+    const auto held = ledger.held();
+    ASSERT_EQ(held.size(), 1u);
+    const QJsonObject sent = QJsonDocument::fromJson(held.begin()->second).object();
+    EXPECT_TRUE(sent.value("isSubmit").toBool());
+    EXPECT_EQ(sent.value("returnedInvoiceId").toString(), "INV-0001");
+    EXPECT_EQ(sent.value("invoiceId").toString(), "DRAFT-R1");
+    const QList<POSTransaction> stored = synced();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored.first().posTransactionId, held.begin()->first);
+    EXPECT_EQ(stored.first().transactionType, "Returns");
+    EXPECT_TRUE(stored.first().forceOnline);
+    // Two boxes of twelve, and three of a unit the item does not have.
+    EXPECT_EQ(stockOf("PARA-500"), 124);
+    EXPECT_EQ(stockOf("WATER-1L"), 33);
+    EXPECT_EQ(printDialogs, 1);
+    EXPECT_EQ(controller->stateAs<POSReturnInvoiceSubmittedState>()->printCount(), 1);
+
+    // A reprint needs the supervisor's code.
+    supervisorApproves = false;
+    await(controller->printReceipt());
+    EXPECT_EQ(codesAsked, QStringList{Controller::reprintFeature});
+    EXPECT_EQ(presenter.toasts, QStringList{"The receipt was already printed."});
+    EXPECT_EQ(printDialogs, 1);
+}
+
+TEST_F(POSReturnInvoiceControllerTest, AfterALostAnswerTheRetryFinishesTheReturnAndTheServiceHoldsItOnce)
+{
+    const auto controller = validated();
+    pay(*controller, 40);
+    ledger.dropSubmitAnswers(1);
+    await(controller->createTransaction());
+    ASSERT_EQ(controller->stage(), "created");
+    EXPECT_FALSE(controller->stateAs<POSReturnInvoiceCreatedState>()->isLoading());
+    EXPECT_EQ(presenter.noInternetPopups.size(), 1u);
+    EXPECT_EQ(stockOf("PARA-500"), 100);
+    EXPECT_EQ(printDialogs, 0);
+
+    await(controller->submitAndComplete());
+    ASSERT_EQ(controller->stage(), "submitted");
+    EXPECT_EQ(ledger.held().size(), 1u);
+    EXPECT_EQ(ledger.arrivals().begin()->second, 2);
+    EXPECT_EQ(synced().size(), 1);
+    EXPECT_EQ(stockOf("PARA-500"), 124);
+    EXPECT_EQ(printDialogs, 1);
+
+    // The submit button has retired: nothing is sent again.
+    EXPECT_FALSE(await(controller->submitTransaction()));
+    await(controller->submitAndComplete());
+    EXPECT_EQ(ledger.arrivals().begin()->second, 2);
+    EXPECT_EQ(stockOf("PARA-500"), 124);
+}
+
+TEST_F(POSReturnInvoiceControllerTest, RestockAddsToTheStockStoredNowAndIsAllOrNothing)
+{
+    const auto controller = validated();
+    // Sales elsewhere changed the stock after the invoice was loaded.
+    saveItems({storeItem("PARA-500", 7), storeItem("WATER-1L", 5)});
+    pay(*controller, 0);
+    await(controller->createTransaction());
+    ASSERT_EQ(controller->stage(), "submitted");
+    EXPECT_EQ(stockOf("PARA-500"), 31);
+    EXPECT_EQ(stockOf("WATER-1L"), 8);
+
+    // An item that left the store between load and submit: no line is put back and nothing printed.
+    const auto second = validated();
+    auto database = await(till->manager->databaseController().database());
+    await(database->run([](SqlConnection &connection) {
+        return connection.execute(QStringLiteral("DELETE FROM POSItemEntity WHERE itemCode = 'WATER-1L'"));
+    }));
+    const int printedBefore = printDialogs;
+    await(second->createTransaction());
+    ASSERT_EQ(second->stage(), "submitted");
+    EXPECT_EQ(stockOf("PARA-500"), 31);
+    EXPECT_EQ(printDialogs, printedBefore);
+    ASSERT_EQ(presenter.errorDialogs.size(), 1u);
+    EXPECT_TRUE(presenter.errorDialogs.front().title.startsWith("WATER-1L not found!")) << presenter.errorDialogs.front().title.toStdString();
+}
+
+} // namespace
