@@ -75,6 +75,7 @@ public:
                               QObject *parent = nullptr);
     ~POSTransactionsController() override;
 
+    [[nodiscard]] const QString &transactionType() const { return m_transactionType; }
     [[nodiscard]] bool isSales() const;
     [[nodiscard]] bool isReturns() const;
     [[nodiscard]] bool isOnline() const;

@@ -1,0 +1,244 @@
+#include "pos_v3/transactions/pos_portrait_widget_state.h"
+
+#include "portrait_till.h"
+#include "pos_v3/controllers/pos_texts.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Row = POSPortraitWidgetState::ButtonRow;
+const QString kDraftPath = QStringLiteral("/api/pos/create-update-validate-draft-invoice");
+
+class POSPortraitWidgetStateTest : public PortraitTill
+{
+protected:
+    [[nodiscard]] int submissions() const
+    {
+        const auto requests = service.requestsTo("POST", kDraftPath);
+        return static_cast<int>(std::ranges::count_if(requests, [](const auto &request) {
+            return request.json().toObject().value("isSubmit").toBool();
+        }));
+    }
+
+    void validated()
+    {
+        await(controller->validate());
+        ASSERT_TRUE(controller->isValidated());
+    }
+
+    bool waitForRow(Row row) const
+    {
+        return QTest::qWaitFor([&] { return portrait->buttonRow() == row && !portrait->isSubmitting(); }, 5000);
+    }
+};
+
+} // namespace
+
+TEST_F(POSPortraitWidgetStateTest, TheBuildingRowFollowsTheCartTheValidationAndTheConnection)
+{
+    open();
+    EXPECT_EQ(portrait->body(), POSPortraitWidgetState::Body::Loaded);
+    EXPECT_EQ(portrait->buttonRow(), Row::Building);
+    EXPECT_EQ(portrait->statusMessage(), QStringLiteral("Till 1"));
+    EXPECT_FALSE(portrait->isCreateEnabled());
+    EXPECT_FALSE(portrait->isValidateEnabled());
+
+    add(QStringLiteral("PARA-500"));
+    EXPECT_TRUE(portrait->isValidateShown());
+    EXPECT_TRUE(portrait->isValidateEnabled());
+    EXPECT_FALSE(portrait->isCreateEnabled()) << "online, a sale is created only once validated";
+    validated();
+    EXPECT_TRUE(portrait->isCreateEnabled());
+    EXPECT_FALSE(portrait->isValidateEnabled());
+
+    add(QStringLiteral("VIT-C"));
+    EXPECT_FALSE(portrait->isCreateEnabled()) << "a cart change asks for a new validation";
+
+    goOffline();
+    EXPECT_FALSE(portrait->isValidateShown());
+    EXPECT_TRUE(portrait->isCreateEnabled()) << "offline the sale is stored for the sync without a validation";
+}
+
+TEST_F(POSPortraitWidgetStateTest, AnOfflineSaleIsCreatedAndLeftToTheSync)
+{
+    open();
+    goOffline();
+    add(QStringLiteral("PARA-500"));
+    payInFull();
+    portrait->create();
+    ASSERT_TRUE(waitForRow(Row::Submitted));
+    EXPECT_TRUE(portrait->isContentDisabled());
+    EXPECT_EQ(portrait->printCount(), 1);
+    EXPECT_EQ(printDialogs, 1);
+    EXPECT_EQ(submissions(), 0);
+
+    portrait->startNewSaleAfterSubmitted();
+    EXPECT_TRUE(questions.isEmpty()) << "a submitted sale gives way without a question";
+    EXPECT_EQ(portrait->buttonRow(), Row::Building);
+    EXPECT_FALSE(portrait->hasLines());
+}
+
+TEST_F(POSPortraitWidgetStateTest, ASubmitRetryFinishesTheRefusedSaleOnceAndRetiresTheButton)
+{
+    open();
+    add(QStringLiteral("PARA-500"));
+    validated();
+    payInFull();
+    service.onJson("POST", kDraftPath, QJsonObject{{"data", QJsonValue()}, {"errorMessage", "Stock closed"}}, 400);
+    portrait->create();
+    ASSERT_TRUE(waitForRow(Row::Created));
+    EXPECT_EQ(submissions(), 1);
+    EXPECT_EQ(printDialogs, 0);
+    EXPECT_TRUE(portrait->isContentDisabled());
+
+    ASSERT_TRUE(PosRoutes::install(service));
+    portrait->submit();
+    portrait->submit();
+    EXPECT_TRUE(portrait->isSubmitting());
+    ASSERT_TRUE(waitForRow(Row::Submitted));
+    EXPECT_EQ(submissions(), 2) << "the second press of a running retry sends nothing";
+    EXPECT_EQ(portrait->printCount(), 1);
+    EXPECT_EQ(printDialogs, 1);
+
+    portrait->submit();
+    QTest::qWait(50);
+    EXPECT_EQ(submissions(), 2) << "a submitted sale is never sent again";
+}
+
+TEST_F(POSPortraitWidgetStateTest, NewAsksOnlyWhileTheSaleIsNotSubmitted)
+{
+    open();
+    add(QStringLiteral("PARA-500"));
+    confirmAnswer = false;
+    portrait->startNewSale();
+    QTest::qWait(20);
+    EXPECT_EQ(questions, QStringList{POSTexts::text(QStringLiteral("clear_transaction"))});
+    EXPECT_TRUE(portrait->hasLines());
+
+    confirmAnswer = true;
+    portrait->refresh();
+    EXPECT_FALSE(portrait->hasLines()) << "pulling the page down drops the sale without a question";
+    EXPECT_EQ(questions.size(), 1);
+}
+
+TEST_F(POSPortraitWidgetStateTest, ChoosingACustomerRevalidatesTheSaleAndFetchesTheBalance)
+{
+    open();
+    add(QStringLiteral("PARA-500"));
+    validated();
+    POSCustomerSelectorState *picker = portrait->parts()->customerSelector();
+    picker->pagingController()->refresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picker->pagingController()->rowCount() == 2; }));
+
+    ASSERT_TRUE(picker->applySelection({POSCustomerSelectorState::entry(*other)}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sale().customer()->id, other->id);
+    EXPECT_FALSE(controller->isValidated()) << "the sale is checked again for its new customer";
+    EXPECT_FALSE(portrait->isCreateEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !service.requestsTo("GET", "/api/pos/customers/C-2/balance").empty(); }))
+        << "the new customer's balance is fetched";
+
+    picker->clearCustomer();
+    const POSCustomerBalance cleared = sale().stateAs<POSMasterDataLoadedState>()->values().customerBalance();
+    EXPECT_EQ(cleared.creditLimit, 0);
+    EXPECT_TRUE(portrait->needsCustomer());
+}
+
+TEST_F(POSPortraitWidgetStateTest, TheHoldPromptIsOfferedForReturnsEmptyCartsOrNoCustomer)
+{
+    struct Case
+    {
+        const char *name;
+        QString type;
+        bool addLine;
+        bool clearCustomer;
+        bool offered;
+    };
+    const Case cases[] = {
+        {"sale with lines and customer", QStringLiteral("Sales"), true, false, false},
+        {"sale with an empty cart", QStringLiteral("Sales"), false, false, true},
+        {"sale without a customer", QStringLiteral("Sales"), true, true, true},
+        {"return with lines and customer", QStringLiteral("Returns"), true, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        portrait.reset();
+        controller.reset();
+        till->session->resetCurrentTransaction();
+        open(c.type);
+        if (c.addLine)
+            add(QStringLiteral("PARA-500"));
+        if (c.clearCustomer)
+            sale().setCustomer(nullptr);
+        EXPECT_EQ(portrait->offersHoldPrompt(), c.offered);
+        portrait->holdPrompt();
+        EXPECT_EQ(openSurfaces(), c.offered ? 1 : 0);
+        if (!c.offered)
+            continue;
+        dialogs.closeTopmost(true);
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return openSurfaces() == 1 && topSurface().value("properties").toMap().value("title")
+                                              == POSTexts::text(QStringLiteral("limited_held_transaction"));
+        }));
+        dialogs.closeTopmost();
+    }
+}
+
+TEST_F(POSPortraitWidgetStateTest, TheReturnsLineEditorIsGivenTheLinesMaximumReturnQuantity)
+{
+    for (const QString &type : {QStringLiteral("Sales"), QStringLiteral("Returns")}) {
+        SCOPED_TRACE(type.toStdString());
+        portrait.reset();
+        controller.reset();
+        till->session->resetCurrentTransaction();
+        profile.allowItemRateEditOnReturnItem = true;
+        POSSessionFixture::storeProfile(*till->manager, profile);
+        open(type);
+        add(QStringLiteral("PARA-500"));
+        const CartLinePtr line = sale().cart()->lines().first();
+        line->maxReturnQuantity = 3;
+        controller->cartController().setSelectedLine(line);
+        auto editing = portrait->openSelectedLine(true);
+        ASSERT_EQ(openSurfaces(), 1);
+        const QVariantMap properties = topSurface().value("properties").toMap();
+        EXPECT_EQ(properties.value("maxReturnLineQty").toDouble(), type == QStringLiteral("Returns") ? 3 : 0);
+        EXPECT_EQ(properties.value("allowRateEdit").toBool(), type == QStringLiteral("Returns"));
+        EXPECT_EQ(topSurface().value("enableDrag").toBool(), true);
+
+        // Dragged away: the editor leaves as its cancel does.
+        dialogs.closeTopmost();
+        await(std::move(editing));
+        EXPECT_EQ(controller->cartController().selectedLine(), nullptr);
+        EXPECT_EQ(sale().cart()->lines().size(), 1);
+    }
+}
+
+TEST_F(POSPortraitWidgetStateTest, ChoosingCashFocusesTheAmountAndSelectsItLater)
+{
+    open();
+    add(QStringLiteral("PARA-500"));
+    QSignalSpy focus(portrait.get(), &POSPortraitWidgetState::amountFocusRequested);
+    QSignalSpy selectAll(portrait.get(), &POSPortraitWidgetState::amountSelectAllRequested);
+    portrait->parts()->paymentMethods()->select(1);
+    EXPECT_EQ(focus.count(), 0) << "only the cash method takes the focus";
+    portrait->parts()->paymentMethods()->select(0);
+    EXPECT_EQ(focus.count(), 1);
+    EXPECT_EQ(selectAll.count(), 0);
+    EXPECT_TRUE(selectAll.wait(1000));
+}
+
+TEST_F(POSPortraitWidgetStateTest, AProfileThatCannotCarryASaleShowsItsReasonAndTheStatusBarOpensTheStore)
+{
+    profile.paymentMethods.clear();
+    POSSessionFixture::storeProfile(*till->manager, profile);
+    open();
+    EXPECT_EQ(portrait->body(), POSPortraitWidgetState::Body::Failed);
+    EXPECT_FALSE(portrait->errorText().isEmpty());
+    EXPECT_EQ(portrait->buttonRow(), Row::None);
+    portrait->openDatabaseViewer();
+    EXPECT_EQ(viewers, QStringList{QStringLiteral("POS-acme.db")});
+}
