@@ -176,6 +176,15 @@ QCoro::Task<bool> CartLineDetailsController::passesChecks(std::optional<double> 
     }
     if (!m_setup.cartController)
         co_return true;
+    // The unit being saved decides, so the cart's own check after the write cannot refuse it.
+    auto whole = m_setup.cartController->checkWholeQuantity(m_uomText, *quantity);
+    if (const auto refused = co_await std::move(whole)) {
+        if (self)
+            presenter.showToast(*refused);
+        co_return false;
+    }
+    if (!self || !m_setup.cartController)
+        co_return false;
     // The batch and serial checks run on a copy, so a refused save leaves the line as it was.
     auto probe = std::make_shared<CartLine>(static_cast<const POSItem &>(*m_line));
     probe->batchNumber = m_line->batchNumber;

@@ -119,6 +119,28 @@ TEST_F(CartLineDetailsControllerTest, ARefusedSaveLeavesTheLineAsItWas)
     EXPECT_TRUE(saved.isEmpty());
 }
 
+TEST_F(CartLineDetailsControllerTest, AFractionOfAWholeUnitIsRefusedBeforeAnythingIsWritten)
+{
+    const auto lookups = await(till.manager->databaseController().getLookupsRepository());
+    await(lookups->saveUOM({UOMEntity{QStringLiteral("Box"), true, {}, {}, {}}, UOMEntity{QStringLiteral("Strip"), false, {}, {}, {}}}));
+    const CartLinePtr line = add(QStringLiteral("PLAIN"));
+    line->setSelectedUOM(QStringLiteral("Strip"));
+    presenter.toasts.clear();
+    auto controller = editor(line);
+    controller->chooseUnit(QStringLiteral("Box"), 1);
+    controller->setProperty("quantityText", QStringLiteral("1.5"));
+    EXPECT_FALSE(await(controller->onSave()));
+    EXPECT_EQ(presenter.toasts, QStringList{POSTexts::text(QStringLiteral("qty_error"))});
+    EXPECT_EQ(line->selectedUOM(), QStringLiteral("Strip"));
+    EXPECT_EQ(line->enteredQuantity(), 1);
+    EXPECT_TRUE(saved.isEmpty());
+
+    controller->setProperty("quantityText", QStringLiteral("2"));
+    ASSERT_TRUE(await(controller->onSave()));
+    EXPECT_EQ(line->selectedUOM(), QStringLiteral("Box"));
+    EXPECT_EQ(line->enteredQuantity(), 2);
+}
+
 TEST_F(CartLineDetailsControllerTest, AnAcceptedSaveWritesTheLineHandsItOnAndCloses)
 {
     const CartLinePtr line = add(QStringLiteral("PLAIN"));
