@@ -3,11 +3,13 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Vendora
 
-// The customer form: a new customer sent whole by the save, or an existing one whose phones and
-// e-mails are sent row by row and whose save sends changed notes. Escape closes it.
+// The customer form: a new customer sent whole by the save, or an existing one whose phones,
+// e-mails and addresses are sent row by row and whose save sends changed notes. Escape closes it.
 Rectangle {
     id: root
     required property POSCustomerDetailsController controller
+    // Shown by the dialog service: closing closes its dialog or sheet.
+    property bool closesSurface: false
     signal closeRequested()
 
     color: "white"
@@ -17,6 +19,7 @@ Rectangle {
     LayoutMirroring.childrenInherit: true
 
     Keys.onEscapePressed: root.closeRequested()
+    onCloseRequested: if (root.closesSurface) AppDialogService.closeTopmost()
     Component.onCompleted: nameField.field.forceActiveFocus()
 
     Connections {
@@ -126,12 +129,14 @@ Rectangle {
                         onPhoneChanged: phone => root.controller.setPhone(index, numberField.text, phone)
                     }
                     RowButton {
+                        objectName: "sendPhone" + index
                         text: "\u27A4"
                         visible: root.controller.isDetailMode && index > 0
                         active: modelData.isPending
                         onClicked: root.controller.sendPhone(index)
                     }
                     RowButton {
+                        objectName: "removePhone" + index
                         text: "\u2212"
                         visible: modelData.canRemove
                         onClicked: root.controller.removePhone(index)
@@ -160,12 +165,14 @@ Rectangle {
                         onEdited: value => root.controller.setEmail(index, value)
                     }
                     RowButton {
+                        objectName: "sendEmail" + index
                         text: "\u27A4"
                         visible: root.controller.isDetailMode
                         active: !modelData.isCreated
                         onClicked: root.controller.sendEmail(index)
                     }
                     RowButton {
+                        objectName: "removeEmail" + index
                         text: "\u2212"
                         visible: modelData.canRemove
                         onClicked: root.controller.removeEmail(index)
@@ -176,17 +183,35 @@ Rectangle {
             SectionHeader {
                 objectName: "addresses"
                 title: qsTr("address")
-                addEnabled: false
+                addEnabled: !root.controller.isAddAddressDisabled
+                onAdd: root.controller.addAddress()
             }
             Repeater {
                 model: root.controller.addressTitles
-                Label {
+                RowLayout {
                     required property string modelData
+                    required property int index
+                    objectName: "address" + index
                     Layout.fillWidth: true
-                    horizontalAlignment: Text.AlignLeft
-                    text: modelData
-                    font.family: AppTheme.fontFamily
-                    font.pixelSize: AppTheme.fontBody
+                    Label {
+                        Layout.fillWidth: true
+                        horizontalAlignment: Text.AlignLeft
+                        text: modelData
+                        color: AppTheme.text
+                        font.family: AppTheme.fontFamily
+                        font.pixelSize: AppTheme.fontBody
+                        elide: Text.ElideRight
+                    }
+                    RowButton {
+                        objectName: "editAddress" + index
+                        text: "\u270E"
+                        onClicked: root.controller.editAddress(index)
+                    }
+                    RowButton {
+                        objectName: "removeAddress" + index
+                        text: "\u2212"
+                        onClicked: root.controller.removeAddress(index)
+                    }
                 }
             }
 

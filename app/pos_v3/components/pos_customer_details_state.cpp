@@ -180,10 +180,16 @@ bool POSCustomerDetailsState::canRemovePhone(int row) const
     return row > 0 && row < m_phones.size();
 }
 
+bool POSCustomerDetailsState::isPhoneStored(int row) const
+{
+    const CustomerPhoneNumber &number = m_phones.at(row).number;
+    return isDetailMode() && number.phoneNumber && !number.isPending;
+}
+
 QCoro::Task<bool> POSCustomerDetailsState::removePhone(int row)
 {
     const CustomerPhoneNumber number = m_phones.at(row).number;
-    if (!isDetailMode() || !number.phoneNumber || number.isPending) {
+    if (!isPhoneStored(row)) {
         m_phones.removeAt(row);
         co_return true;
     }
@@ -237,10 +243,15 @@ bool POSCustomerDetailsState::canRemoveEmail(int row) const
     return row >= 0 && row < m_emails.size() && !(row == 0 && m_emails.first().isCreated());
 }
 
+bool POSCustomerDetailsState::isEmailStored(int row) const
+{
+    return isDetailMode() && m_emails.at(row).isCreated();
+}
+
 QCoro::Task<bool> POSCustomerDetailsState::removeEmail(int row)
 {
     const EmailRow email = m_emails.at(row);
-    if (!isDetailMode() || !email.isCreated()) {
+    if (!isEmailStored(row)) {
         m_emails.removeAt(row);
         co_return true;
     }
