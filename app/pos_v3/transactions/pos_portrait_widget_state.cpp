@@ -36,6 +36,13 @@ QCoro::Task<> checkLine(QPointer<POSCartController> cart, CartLinePtr line, std:
         co_await cart->checkQuantity(std::move(line), previousQuantity);
 }
 
+QCoro::Task<std::vector<POSItemUnitOfMeasurementEntity>> unitsOf(QPointer<POSItemController> items, QString itemCode)
+{
+    if (!items)
+        co_return {};
+    co_return co_await items->getItemUOMs(std::move(itemCode));
+}
+
 } // namespace
 
 POSPortraitWidgetState::POSPortraitWidgetState(QObject *parent) : POSPortraitWidgetState(runSetup(), parent)
@@ -463,7 +470,10 @@ QCoro::Task<> POSPortraitWidgetState::openSelectedLine(bool enableDrag)
         forceOnline(),
         [source = QPointer<QObject>(m_setup.onlineSource)] { return isOnlineOf(source); },
         CartLinesExtensions::totalItemQtyWithoutLine(controller->posCart().lines(), *line),
-        controller->transactionType()};
+        controller->transactionType(),
+        [items = QPointer<POSItemController>(&controller->itemController())](QString itemCode) {
+            return unitsOf(items, std::move(itemCode));
+        }};
     auto editor = std::make_unique<CartLineDetailsController>(std::move(setup), line);
     bool closedByEditor = false;
     const QMetaObject::Connection closing = connect(editor.get(), &CartLineDetailsController::closed, this, [&closedByEditor, dialogs] {
@@ -471,12 +481,10 @@ QCoro::Task<> POSPortraitWidgetState::openSelectedLine(bool enableDrag)
         if (dialogs)
             dialogs->closeTopmost();
     });
-    const QVariantMap properties{
-        {QStringLiteral("controller"), QVariant::fromValue(editor.get())},
-        {QStringLiteral("warehouse"), loaded()->profileData().warehouse},
-        {QStringLiteral("allowRateEdit"), allowRateEdit()},
-        {QStringLiteral("maxReturnLineQty"), controller->isSales() ? 0.0 : line->maxReturnQuantity.value_or(0)},
-    };
+    // The editor limits a returned quantity to the line's maximum return quantity itself.
+    const QVariantMap properties{{QStringLiteral("controller"), QVariant::fromValue(editor.get())},
+                                 {QStringLiteral("allowRateEdit"), allowRateEdit()},
+                                 {QStringLiteral("online"), isOnline()}};
     const QPointer<POSPortraitWidgetState> self(this);
     m_editorOpen = true;
     auto sheet = dialogs->showBottomSheet(QUrl(lineEditorView), properties, std::nullopt, Qt::white, enableDrag);

@@ -58,7 +58,7 @@ public:
     enum class ButtonRow { None, Building, Created, Submitted };
     Q_ENUM(ButtonRow)
 
-    static inline const QString lineEditorView = QStringLiteral("qrc:/Vendora/pos_v3/components/cart/LandscapeCartLineDetailsWidget.qml");
+    static inline const QString lineEditorView = QStringLiteral("qrc:/Vendora/pos_v3/components/cart/PortraitCartLineDetailsWidget.qml");
     static inline const QString discountView = QStringLiteral("qrc:/Vendora/pos_v3/components/POSDiscountDetailsWidget.qml");
     static inline const QString holdPromptView = QStringLiteral("qrc:/Vendora/controls/ConfirmPopup.qml");
     static inline const QString messageView = QStringLiteral("qrc:/Vendora/pos_v3/transactions/POSMessagePopup.qml");

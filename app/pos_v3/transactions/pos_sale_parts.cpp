@@ -75,6 +75,8 @@ void POSSaleParts::buildSaleParts()
     options.isOnline = m_setup.isOnline;
     options.requiresOnline = forceOnline();
     options.isLandscape = [landscape = m_setup.landscape] { return landscape; };
+    options.customerController = &m_controller.customerController();
+    options.isSales = m_controller.isSales();
     m_customerSelector = new POSCustomerSelectorState(std::move(options), m_setup.presenter, this);
     connect(m_customerSelector, &POSCustomerSelectorState::selected, this, &POSSaleParts::onCustomerSelected);
     connect(m_customerSelector, &POSCustomerSelectorState::cleared, this, &POSSaleParts::onCustomerCleared);

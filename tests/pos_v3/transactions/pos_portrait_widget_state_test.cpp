@@ -1,6 +1,7 @@
 #include "pos_v3/transactions/pos_portrait_widget_state.h"
 
 #include "portrait_till.h"
+#include "pos_v3/components/cart/cart_line_details_controller.h"
 #include "pos_v3/controllers/pos_texts.h"
 
 #include <QSignalSpy>
@@ -205,7 +206,10 @@ TEST_F(POSPortraitWidgetStateTest, TheReturnsLineEditorIsGivenTheLinesMaximumRet
         auto editing = portrait->openSelectedLine(true);
         ASSERT_EQ(openSurfaces(), 1);
         const QVariantMap properties = topSurface().value("properties").toMap();
-        EXPECT_EQ(properties.value("maxReturnLineQty").toDouble(), type == QStringLiteral("Returns") ? 3 : 0);
+        auto *editor = properties.value("controller").value<CartLineDetailsController *>();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->isSales(), type == QStringLiteral("Sales"));
+        EXPECT_EQ(editor->maxReturnQuantity(), 3);
         EXPECT_EQ(properties.value("allowRateEdit").toBool(), type == QStringLiteral("Returns"));
         EXPECT_EQ(topSurface().value("enableDrag").toBool(), true);
 
