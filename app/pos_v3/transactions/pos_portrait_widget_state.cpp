@@ -69,6 +69,7 @@ void POSPortraitWidgetState::setController(POSTransactionsController *controller
     m_parts = nullptr;
     m_itemList = nullptr;
     m_backAction = nullptr;
+    m_itemsListed = false;
     m_controller = controller;
     if (m_controller)
         watchController();
@@ -126,6 +127,11 @@ void POSPortraitWidgetState::watchState()
         m_stateConnections << connect(initial.get(), &POSTransactionsInitialState::isLoadingChanged, this, &POSPortraitWidgetState::changed)
                            << connect(initial.get(), &POSTransactionsInitialState::isValidatingChanged, this, &POSPortraitWidgetState::changed)
                            << connect(initial.get(), &POSTransactionsInitialState::errorTextChanged, this, &POSPortraitWidgetState::changed);
+    }
+    // The item list shows its first page once the profile it searches with is loaded.
+    if (!m_itemsListed && loaded()) {
+        m_itemsListed = true;
+        m_itemList->paging()->refresh();
     }
     if (const auto submitted = m_controller->currentTransaction().stateAs<POSTransactionSubmittedState>())
         m_stateConnections << connect(submitted.get(), &POSTransactionSubmittedState::printCountChanged, this, &POSPortraitWidgetState::changed);

@@ -164,6 +164,7 @@ private:
     AppBarBackAction *m_backAction = nullptr;
     bool m_submitting = false;
     bool m_editorOpen = false;
+    bool m_itemsListed = false;
     QList<QMetaObject::Connection> m_saleConnections;
     QList<QMetaObject::Connection> m_stateConnections;
 };

@@ -1,0 +1,164 @@
+#include "pos_v3/transactions/pos_portrait_widget_state.h"
+
+#include "portrait_till.h"
+#include "support/scene_window.h"
+
+#include <QQuickItem>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kScene = QStringLiteral(R"qml(
+    required property POSTransactionsController controller
+    required property POSPortraitWidgetState portrait
+    POSPortraitWidget { anchors.fill: parent; controller: window.controller; state: window.portrait }
+)qml");
+
+// The portrait screen over a loaded till, in a window of the given size.
+class PortraitScene : public PortraitTill
+{
+protected:
+    static void SetUpTestSuite() { SceneWindow::loadTranslations(); }
+    void TearDown() override
+    {
+        scene.close();
+        PortraitTill::TearDown();
+    }
+
+    void show(QSize size)
+    {
+        open();
+        const QVariantMap properties{{QStringLiteral("controller"), QVariant::fromValue(controller.get())},
+                                     {QStringLiteral("portrait"), QVariant::fromValue(portrait.get())}};
+        ASSERT_NE(scene.show(kScene, size, properties), nullptr);
+    }
+
+    // Scrolls the page so that the named part starts at its top.
+    void scrollTo(const QString &part) const
+    {
+        QQuickItem *body = scene.find(QStringLiteral("portraitBody"));
+        QQuickItem *target = scene.find(part);
+        const qreal y = target->mapToItem(body->property("contentItem").value<QQuickItem *>(), QPointF(0, 0)).y();
+        body->setProperty("contentY", std::min(y, body->property("contentHeight").toReal() - body->height()));
+    }
+
+    void scrollToEnd() const
+    {
+        QQuickItem *body = scene.find(QStringLiteral("portraitBody"));
+        body->setProperty("contentY", body->property("contentHeight").toReal() - body->height());
+    }
+
+    [[nodiscard]] QString focusedName() const
+    {
+        QQuickItem *item = scene.window()->activeFocusItem();
+        // Fields report their inner editor; name them by the control that holds it.
+        while (item && item->objectName().isEmpty())
+            item = item->parentItem();
+        return item ? item->objectName() : QString();
+    }
+
+    SceneWindow scene;
+};
+
+class PortraitScreenshot : public PortraitScene, public ::testing::WithParamInterface<std::tuple<const char *, QSize>>
+{
+protected:
+    void SetUp() override
+    {
+        PortraitScene::SetUp();
+        AppLocalizations::instance().setCurrentLanguage(QString::fromLatin1(std::get<0>(GetParam())));
+    }
+    void TearDown() override
+    {
+        PortraitScene::TearDown();
+        AppLocalizations::instance().setCurrentLanguage(QStringLiteral("en"));
+    }
+    [[nodiscard]] QString name(const QString &step) const
+    {
+        const QSize size = std::get<1>(GetParam());
+        return QStringLiteral("portrait_%1_%2x%3").arg(step).arg(size.width()).arg(size.height());
+    }
+};
+
+class PortraitViews : public PortraitScene
+{
+};
+
+} // namespace
+
+TEST_P(PortraitScreenshot, ASaleFromEmptyToSubmitted)
+{
+    show(std::get<1>(GetParam()));
+    scene.capture(name(QStringLiteral("empty_sale")));
+
+    add(QStringLiteral("PARA-500"));
+    add(QStringLiteral("VIT-C"));
+    add(QStringLiteral("ZINC"));
+    scrollTo(QStringLiteral("cartArea"));
+    scene.capture(name(QStringLiteral("sale_with_lines")));
+
+    portrait->parts()->amountFields()->setPaidText(QStringLiteral("300"));
+    scrollToEnd();
+    scene.capture(name(QStringLiteral("checkout")));
+
+    controller->cartController().setSelectedLine(sale().cart()->lines().at(1));
+    auto editing = portrait->openSelectedLine(true);
+    scene.capture(name(QStringLiteral("line_editor")));
+    dialogs.closeTopmost();
+    await(std::move(editing));
+
+    goOffline();
+    portrait->create();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return portrait->buttonRow() == POSPortraitWidgetState::ButtonRow::Submitted; }, 5000));
+    scrollToEnd();
+    scene.capture(name(QStringLiteral("submitted")));
+}
+
+INSTANTIATE_TEST_SUITE_P(LanguagesAndSizes, PortraitScreenshot,
+                         ::testing::Combine(::testing::Values("en", "ar"), ::testing::Values(QSize(360, 640), QSize(800, 1280))));
+
+TEST_F(PortraitViews, FocusStartsInTheSearchAndTabReachesTheSaleAndItsButtons)
+{
+    show(QSize(480, 900));
+    add(QStringLiteral("PARA-500"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() == QStringLiteral("itemSearchField"); })) << focusedName().toStdString();
+
+    // Round the whole chain back to the search field.
+    QStringList reached;
+    for (int presses = 0; presses < 40 && (reached.isEmpty() || reached.last() != QStringLiteral("itemSearchField")); ++presses) {
+        QTest::keyClick(scene.window(), Qt::Key_Tab);
+        reached << focusedName();
+    }
+    for (const QString &name : {QStringLiteral("customerCard"), QStringLiteral("addDiscount"), QStringLiteral("paymentMethod_0"),
+                                QStringLiteral("amountPaidField"), QStringLiteral("notesField"), QStringLiteral("createButton"),
+                                QStringLiteral("validateButton"), QStringLiteral("newButton"), QStringLiteral("syncButton")})
+        EXPECT_TRUE(reached.contains(name)) << name.toStdString() << " not in " << reached.join(", ").toStdString();
+    // The grid is entered from the search with Down, as on the landscape screen.
+    QTest::keyClick(scene.window(), Qt::Key_Down);
+    EXPECT_EQ(focusedName(), QStringLiteral("itemGrid"));
+}
+
+TEST_F(PortraitViews, EnterPressesTheFocusedButtonAndEscapeClosesTheLineEditor)
+{
+    show(QSize(480, 900));
+    add(QStringLiteral("PARA-500"));
+    QQuickItem *validate = scene.find(QStringLiteral("validateButton"));
+    ASSERT_NE(validate, nullptr);
+    validate->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(scene.window(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->isValidated(); }, 5000));
+
+    QQuickItem *create = scene.find(QStringLiteral("createButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return create->property("active").toBool(); }));
+
+    controller->cartController().setSelectedLine(sale().cart()->lines().first());
+    auto editing = portrait->openSelectedLine(true);
+    ASSERT_EQ(openSurfaces(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scene.window()->activeFocusItem() != nullptr && focusedName() != QStringLiteral("validateButton"); }));
+    QTest::keyClick(scene.window(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return openSurfaces() == 0; }));
+    await(std::move(editing));
+    EXPECT_EQ(controller->cartController().selectedLine(), nullptr);
+}
