@@ -26,7 +26,7 @@ const std::map<QString, QUrl> &routeTable()
         {QStringLiteral("/contactUs"), page("contact_us/ContactUsScreen.qml")},
         {QStringLiteral("/microsoft"), page("identity/OAuthLoginScreen.qml")},
         {QStringLiteral("/apple"), page("identity/OAuthLoginScreen.qml")},
-        {QStringLiteral("/pos"), AppRouter::underConstructionSource()},
+        {QStringLiteral("/pos"), page("pos_v3/transactions/POSTransactionsScreen.qml")},
         {QStringLiteral("/edit_quick_access"), page("home/EditQuickAccessScreen.qml")},
         {QStringLiteral("/totp"), page("totp/TOTPListScreen.qml")},
     };
@@ -133,4 +133,9 @@ void AppRouter::closePage(QQuickItem *page, const QVariant &result)
 void AppRouter::goBack()
 {
     emit closeRequested();
+}
+
+void AppRouter::popToFirst()
+{
+    emit popToFirstRequested();
 }
