@@ -8,10 +8,10 @@ import Vendora
 // sale is shown but can no longer be changed.
 WidgetDisabler {
     id: root
+    required property POSTransactionsScreenController screen
     required property POSPortraitWidgetState state
-    readonly property POSSaleParts parts: root.state.parts
 
-    disabled: root.state.isContentDisabled
+    disabled: root.screen.isPaymentLocked
     implicitHeight: column.implicitHeight
 
     Connections {
@@ -30,16 +30,16 @@ WidgetDisabler {
             Layout.leftMargin: AppTheme.smallSpacing
             Layout.rightMargin: AppTheme.smallSpacing
             Layout.topMargin: AppTheme.smallSpacing
-            state: root.parts.customerSelector
+            state: root.screen.customerSelector
         }
         POSCustomerCredit {
-            credit: root.parts.customerCredit
+            credit: root.screen.credit
         }
         WidgetDisabler {
             objectName: "itemsArea"
             Layout.fillWidth: true
             implicitHeight: items.height
-            disabled: root.state.needsCustomer
+            disabled: !root.screen.hasCustomer
             onTappedWhileDisabled: root.state.explainDisabledItems()
 
             POSItemListWidget {
@@ -53,49 +53,49 @@ WidgetDisabler {
 
         ColumnLayout {
             objectName: "cartArea"
-            visible: root.state.hasLines
+            visible: root.screen.hasLines
             Layout.fillWidth: true
             spacing: AppTheme.smallSpacing
 
             CartWidget {
                 Layout.fillWidth: true
-                model: root.parts.cartTable
+                model: root.screen.cartTable
             }
             POSTextButtonWidget {
                 objectName: "addDiscount"
-                visible: root.state.isSales
-                enabled: root.state.isDiscountEnabled
+                visible: root.screen.isSales
+                enabled: root.screen.discountAllowed
                 opacity: enabled ? 1 : 0.5
                 Layout.alignment: Qt.AlignRight
                 Layout.rightMargin: AppTheme.spacing
                 text: qsTr("add_discount")
-                onPressed: root.state.addDiscount()
+                onPressed: root.screen.discountTapped()
             }
             POSPricingTableWidget {
                 Layout.fillWidth: true
                 Layout.leftMargin: AppTheme.spacing
                 Layout.rightMargin: AppTheme.spacing
-                table: root.parts.pricingTable
+                table: root.screen.pricingTable
             }
             POSPaymentMethodSelectorWidget {
                 Layout.fillWidth: true
                 Layout.leftMargin: AppTheme.smallSpacing
                 Layout.rightMargin: AppTheme.smallSpacing
-                model: root.parts.paymentMethods
+                model: root.screen.paymentMethods
             }
             POSAmountFieldsWidget {
                 id: amounts
                 Layout.leftMargin: AppTheme.spacing
-                controller: root.parts.amountFields
+                controller: root.state.amountFields
             }
             POSNotesWidget {
                 Layout.alignment: Qt.AlignHCenter
                 Layout.topMargin: 5
                 Layout.bottomMargin: 10
                 notes: root.state.notes
-                needsReview: root.state.controller.needsReview
+                needsReview: root.screen.controller.needsReview
                 onNotesEdited: text => root.state.notes = text
-                onNeedsReviewToggled: checked => root.state.controller.needsReview = checked
+                onNeedsReviewToggled: checked => root.screen.controller.needsReview = checked
             }
         }
     }

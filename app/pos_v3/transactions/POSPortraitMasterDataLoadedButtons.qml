@@ -6,6 +6,7 @@ import Vendora
 // on new may offer the hold prompt.
 RowLayout {
     id: root
+    required property POSTransactionsScreenController screen
     required property POSPortraitWidgetState state
     readonly property real buttonWidth: Window.width / 3.2
 
@@ -15,20 +16,20 @@ RowLayout {
         objectName: "createButton"
         text: qsTr("create")
         preferredWidth: root.buttonWidth
-        isEnabled: root.state.isCreateEnabled
-        isLoading: root.state.isLoading || root.state.isSubmitting
-        onPressed: root.state.create()
+        isEnabled: root.screen.hasLines && root.screen.createEnabled
+        isLoading: root.screen.isBusy
+        onPressed: root.screen.createSale()
     }
     Item { Layout.fillWidth: true; visible: validate.visible }
     POSButtonWidget {
         id: validate
         objectName: "validateButton"
-        visible: root.state.isValidateShown
+        visible: root.screen.isOnline
         text: qsTr("validate")
         preferredWidth: root.buttonWidth
-        isEnabled: root.state.isValidateEnabled
-        isLoading: root.state.isValidating
-        onPressed: root.state.validate()
+        isEnabled: root.screen.validateEnabled
+        isLoading: root.screen.isValidating
+        onPressed: root.screen.validate()
     }
     Item { Layout.fillWidth: true }
     POSButtonWidget {
@@ -36,7 +37,7 @@ RowLayout {
         text: qsTr("new")
         color: AppTheme.secondary
         preferredWidth: root.buttonWidth
-        onPressed: root.state.startNewSale()
+        onPressed: root.screen.newSale()
         onLongPressed: root.state.holdPrompt()
     }
     Item { Layout.fillWidth: true }

@@ -5,6 +5,7 @@ import Vendora
 // The bottom row of a sale stored but not taken by the service: submit again, or a new sale.
 RowLayout {
     id: root
+    required property POSTransactionsScreenController screen
     required property POSPortraitWidgetState state
     readonly property real buttonWidth: Window.width / 3.2
 
@@ -14,8 +15,8 @@ RowLayout {
         objectName: "submitButton"
         text: qsTr("submit")
         preferredWidth: root.buttonWidth
-        isLoading: root.state.isLoading || root.state.isSubmitting
-        onPressed: root.state.submit()
+        isLoading: root.screen.isBusy
+        onPressed: root.screen.submitSale()
     }
     Item { Layout.fillWidth: true }
     POSButtonWidget {

@@ -6,18 +6,18 @@ import Vendora
 // without a question.
 RowLayout {
     id: root
-    required property POSPortraitWidgetState state
+    required property POSTransactionsScreenController screen
     readonly property real buttonWidth: Window.width / 3.2
 
     spacing: 0
     Item { Layout.fillWidth: true; Layout.preferredHeight: AppTheme.buttonHeight + 2 * AppTheme.smallSpacing }
     POSButtonWidget {
         objectName: "printButton"
-        text: root.state.printCount > 0 ? qsTr("reprint") : qsTr("print")
+        text: root.screen.printLabel
         preferredWidth: root.buttonWidth
-        badgeCount: root.state.printCount
-        isLoading: root.state.isLoading
-        onPressed: root.state.print()
+        badgeCount: root.screen.printCount
+        isLoading: root.screen.isBusy
+        onPressed: root.screen.printSale()
     }
     Item { Layout.fillWidth: true }
     POSButtonWidget {
@@ -25,7 +25,7 @@ RowLayout {
         text: qsTr("new")
         color: AppTheme.secondary
         preferredWidth: root.buttonWidth
-        onPressed: root.state.startNewSaleAfterSubmitted()
+        onPressed: root.screen.newSaleNow()
     }
     Item { Layout.fillWidth: true }
 }

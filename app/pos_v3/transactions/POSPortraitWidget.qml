@@ -7,8 +7,8 @@ import Vendora
 // (pulling it down starts a new sale) and the buttons of the sale's state pinned to the bottom.
 Page {
     id: root
-    required property POSTransactionsController controller
-    property POSPortraitWidgetState state: POSPortraitWidgetState { controller: root.controller }
+    required property POSTransactionsScreenController screen
+    property POSPortraitWidgetState state: POSPortraitWidgetState { screen: root.screen }
 
     background: Rectangle { color: AppTheme.scaffoldBackground }
     LayoutMirroring.enabled: AppDirectionality.isRightToLeft
@@ -18,24 +18,25 @@ Page {
         spacing: 0
         CustomAppBar {
             Layout.fillWidth: true
-            title: root.state.isSales ? qsTr("sales") : qsTr("return_item")
-            backAction: root.state.backAction
+            title: root.screen.isSales ? qsTr("sales") : qsTr("return_item")
+            backAction: root.screen.leaveCheck
             ToolButton {
                 objectName: "syncButton"
-                visible: root.state.isOnline
+                visible: root.screen.isOnline
                 icon.source: "qrc:/Vendora/assets/sync_icon.svg"
                 icon.width: 24
                 icon.height: 24
                 icon.color: AppTheme.primary
-                onClicked: root.state.reloadMasterData()
+                onClicked: root.screen.reloadData()
             }
         }
         POSStatusBarWidget {
             Layout.fillWidth: true
-            offlineController: root.state.onlineSource
-            message: root.state.statusMessage
-            unsyncedCount: root.state.unsyncedCount
-            onTapped: root.state.openDatabaseViewer()
+            // The screen tells whether the app is online.
+            offlineController: root.screen
+            message: root.screen.deviceName
+            unsyncedCount: root.screen.unsyncedCount
+            onTapped: root.screen.openDatabaseViewer()
         }
     }
 
@@ -47,7 +48,7 @@ Page {
         contentHeight: Math.max(content.implicitHeight, height)
         boundsBehavior: Flickable.DragOverBounds
         clip: true
-        onDragEnded: if (body.contentY < -AppTheme.pullToRefreshDistance) root.state.refresh()
+        onDragEnded: if (body.contentY < -AppTheme.pullToRefreshDistance) root.screen.newSaleNow()
         ScrollIndicator.vertical: ScrollIndicator {}
 
         Loader {
@@ -75,7 +76,7 @@ Page {
             POSErrorWidget {
                 anchors.centerIn: parent
                 width: parent.width - 2 * AppTheme.spacing
-                message: root.state.errorText
+                message: root.screen.errorText
             }
         }
     }
@@ -93,11 +94,12 @@ Page {
     Component {
         id: loaded
         WidgetDisabler {
-            disabled: root.state.isValidating
+            disabled: root.screen.isValidating
             implicitHeight: sale.implicitHeight
             POSMasterDataLoadedPortraitWidget {
                 id: sale
                 width: parent.width
+                screen: root.screen
                 state: root.state
             }
         }
@@ -116,14 +118,14 @@ Page {
     }
     Component {
         id: buildingButtons
-        POSPortraitMasterDataLoadedButtons { state: root.state }
+        POSPortraitMasterDataLoadedButtons { screen: root.screen; state: root.state }
     }
     Component {
         id: createdButtons
-        POSPortraitTransactionCreatedButtons { state: root.state }
+        POSPortraitTransactionCreatedButtons { screen: root.screen; state: root.state }
     }
     Component {
         id: submittedButtons
-        POSPortraitTransactionSubmittedButtons { state: root.state }
+        POSPortraitTransactionSubmittedButtons { screen: root.screen }
     }
 }

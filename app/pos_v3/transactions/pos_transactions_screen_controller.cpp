@@ -689,8 +689,10 @@ QCoro::Task<> POSTransactionsScreenController::showDiscountEditor()
     };
     const QPointer<POSDiscountDetailsState> state = new POSDiscountDetailsState(m_controller->currentTransaction(), limits,
                                                                                 *m_controller->appModel(), *m_controller->presenter(), this);
-    auto dialog = dialogs->showLandscapePopup(QUrl(QStringLiteral("qrc:/Vendora/pos_v3/components/POSDiscountDetailsWidget.qml")),
-                                              {{QStringLiteral("state"), QVariant::fromValue(state.data())}});
+    const QUrl view(QStringLiteral("qrc:/Vendora/pos_v3/components/POSDiscountDetailsWidget.qml"));
+    const QVariantMap properties{{QStringLiteral("state"), QVariant::fromValue(state.data())}};
+    auto dialog = WindowOrientation::isLandscape() ? dialogs->showLandscapePopup(view, properties)
+                                                   : dialogs->showBottomSheet(view, properties, std::nullopt);
     co_await std::move(dialog);
     if (state)
         state->deleteLater();

@@ -4,6 +4,7 @@
 #include "pos_v3/controllers/pos_transactions_controller.h"
 #include "pos_v3/helpers/print_service.h"
 #include "pos_v3/transactions/pos_portrait_widget_state.h"
+#include "pos_v3/transactions/pos_transactions_screen_controller.h"
 #include "support/fake_online_flag.h"
 #include "support/fake_policy_presenter.h"
 #include "support/pos_service_test.h"
@@ -41,12 +42,12 @@ protected:
     {
         dialogs.surfaces()->closeDialogs();
         portrait.reset();
-        controller.reset();
+        screen.reset();
         till.reset();
         POSServiceTest::TearDown();
     }
 
-    // The controller of that type loaded from the store, and the portrait state over it.
+    // The screen of that type loaded from the store, and the portrait state over it.
     void open(const QString &type = QStringLiteral("Sales"))
     {
         POSTransactionsController::Services services{
@@ -66,11 +67,10 @@ protected:
                 co_return true;
             }),
         };
-        controller = std::make_unique<POSTransactionsController>(std::move(services), makeLogger(QStringLiteral("test")),
-                                                                 till->session, type);
-        portrait = std::make_unique<POSPortraitWidgetState>(
-            POSPortraitWidgetState::Setup{&model, &presenter, &dialogs, &online, [this](const QString &file) { viewers << file; }});
-        portrait->setController(controller.get());
+        screen = std::make_unique<POSTransactionsScreenController>(std::move(services), till->session, type);
+        controller = screen->controller();
+        portrait = std::make_unique<POSPortraitWidgetState>(&dialogs);
+        portrait->setScreen(screen.get());
         await(controller->loadMasterDataFromCache());
     }
 
@@ -134,10 +134,10 @@ protected:
     AppDialogService dialogs{nullptr};
     QTemporaryDir folder;
     std::shared_ptr<QPrinter> printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
-    std::unique_ptr<POSTransactionsController> controller;
+    std::unique_ptr<POSTransactionsScreenController> screen;
+    POSTransactionsController *controller = nullptr;
     std::unique_ptr<POSPortraitWidgetState> portrait;
     QStringList questions;
-    QStringList viewers;
     bool confirmAnswer = true;
     int printDialogs = 0;
 };

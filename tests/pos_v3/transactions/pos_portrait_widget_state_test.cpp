@@ -33,7 +33,7 @@ protected:
 
     bool waitForRow(Row row) const
     {
-        return QTest::qWaitFor([&] { return portrait->buttonRow() == row && !portrait->isSubmitting(); }, 5000);
+        return QTest::qWaitFor([&] { return portrait->buttonRow() == row && !screen->isBusy(); }, 5000);
     }
 };
 
@@ -44,24 +44,26 @@ TEST_F(POSPortraitWidgetStateTest, TheBuildingRowFollowsTheCartTheValidationAndT
     open();
     EXPECT_EQ(portrait->body(), POSPortraitWidgetState::Body::Loaded);
     EXPECT_EQ(portrait->buttonRow(), Row::Building);
-    EXPECT_EQ(portrait->statusMessage(), QStringLiteral("Till 1"));
-    EXPECT_FALSE(portrait->isCreateEnabled());
-    EXPECT_FALSE(portrait->isValidateEnabled());
+    EXPECT_FALSE(screen->hasLines());
+    EXPECT_FALSE(screen->validateEnabled());
 
     add(QStringLiteral("PARA-500"));
-    EXPECT_TRUE(portrait->isValidateShown());
-    EXPECT_TRUE(portrait->isValidateEnabled());
-    EXPECT_FALSE(portrait->isCreateEnabled()) << "online, a sale is created only once validated";
+    EXPECT_TRUE(screen->validateEnabled());
+    EXPECT_FALSE(screen->createEnabled()) << "online, a sale is created only once validated";
     validated();
-    EXPECT_TRUE(portrait->isCreateEnabled());
-    EXPECT_FALSE(portrait->isValidateEnabled());
+    EXPECT_TRUE(screen->createEnabled());
+    EXPECT_FALSE(screen->validateEnabled());
 
     add(QStringLiteral("VIT-C"));
-    EXPECT_FALSE(portrait->isCreateEnabled()) << "a cart change asks for a new validation";
+    EXPECT_FALSE(screen->createEnabled()) << "a cart change asks for a new validation";
 
     goOffline();
-    EXPECT_FALSE(portrait->isValidateShown());
-    EXPECT_TRUE(portrait->isCreateEnabled()) << "offline the sale is stored for the sync without a validation";
+    EXPECT_TRUE(screen->createEnabled()) << "offline the sale is stored for the sync without a validation";
+    ASSERT_NE(portrait->amountFields(), nullptr);
+    EXPECT_TRUE(portrait->amountFields()->isShown()) << "the amount fields follow the cart's total";
+    portrait->amountFields()->setPaidText(QString::number(sale().cart()->grandTotal(), 'f', 2));
+    screen->createSale();
+    ASSERT_TRUE(waitForRow(Row::Submitted)) << "created from the building row, as portrait has no checkout";
 }
 
 TEST_F(POSPortraitWidgetStateTest, AnOfflineSaleIsCreatedAndLeftToTheSync)
@@ -70,17 +72,17 @@ TEST_F(POSPortraitWidgetStateTest, AnOfflineSaleIsCreatedAndLeftToTheSync)
     goOffline();
     add(QStringLiteral("PARA-500"));
     payInFull();
-    portrait->create();
+    screen->createSale();
     ASSERT_TRUE(waitForRow(Row::Submitted));
-    EXPECT_TRUE(portrait->isContentDisabled());
-    EXPECT_EQ(portrait->printCount(), 1);
+    EXPECT_TRUE(screen->isPaymentLocked());
+    EXPECT_EQ(screen->printCount(), 1);
     EXPECT_EQ(printDialogs, 1);
     EXPECT_EQ(submissions(), 0);
 
-    portrait->startNewSaleAfterSubmitted();
+    screen->newSaleNow();
     EXPECT_TRUE(questions.isEmpty()) << "a submitted sale gives way without a question";
     EXPECT_EQ(portrait->buttonRow(), Row::Building);
-    EXPECT_FALSE(portrait->hasLines());
+    EXPECT_FALSE(screen->hasLines());
 }
 
 TEST_F(POSPortraitWidgetStateTest, ASubmitRetryFinishesTheRefusedSaleOnceAndRetiresTheButton)
@@ -90,22 +92,22 @@ TEST_F(POSPortraitWidgetStateTest, ASubmitRetryFinishesTheRefusedSaleOnceAndReti
     validated();
     payInFull();
     service.onJson("POST", kDraftPath, QJsonObject{{"data", QJsonValue()}, {"errorMessage", "Stock closed"}}, 400);
-    portrait->create();
+    screen->createSale();
     ASSERT_TRUE(waitForRow(Row::Created));
     EXPECT_EQ(submissions(), 1);
     EXPECT_EQ(printDialogs, 0);
-    EXPECT_TRUE(portrait->isContentDisabled());
+    EXPECT_TRUE(screen->isPaymentLocked());
 
     ASSERT_TRUE(PosRoutes::install(service));
-    portrait->submit();
-    portrait->submit();
-    EXPECT_TRUE(portrait->isSubmitting());
+    screen->submitSale();
+    screen->submitSale();
+    EXPECT_TRUE(screen->isBusy());
     ASSERT_TRUE(waitForRow(Row::Submitted));
     EXPECT_EQ(submissions(), 2) << "the second press of a running retry sends nothing";
-    EXPECT_EQ(portrait->printCount(), 1);
+    EXPECT_EQ(screen->printCount(), 1);
     EXPECT_EQ(printDialogs, 1);
 
-    portrait->submit();
+    screen->submitSale();
     QTest::qWait(50);
     EXPECT_EQ(submissions(), 2) << "a submitted sale is never sent again";
 }
@@ -115,15 +117,18 @@ TEST_F(POSPortraitWidgetStateTest, NewAsksOnlyWhileTheSaleIsNotSubmitted)
     open();
     add(QStringLiteral("PARA-500"));
     confirmAnswer = false;
-    portrait->startNewSale();
+    screen->newSale();
     QTest::qWait(20);
     EXPECT_EQ(questions, QStringList{POSTexts::text(QStringLiteral("clear_transaction"))});
-    EXPECT_TRUE(portrait->hasLines());
+    EXPECT_TRUE(screen->hasLines());
+    portrait->startNewSaleAfterCreated();
+    QTest::qWait(20);
+    EXPECT_EQ(questions.size(), 2) << "the created row's new asks too";
 
     confirmAnswer = true;
-    portrait->refresh();
-    EXPECT_FALSE(portrait->hasLines()) << "pulling the page down drops the sale without a question";
-    EXPECT_EQ(questions.size(), 1);
+    screen->newSaleNow();
+    EXPECT_FALSE(screen->hasLines()) << "pulling the page down drops the sale without a question";
+    EXPECT_EQ(questions.size(), 2);
 }
 
 TEST_F(POSPortraitWidgetStateTest, ChoosingACustomerRevalidatesTheSaleAndFetchesTheBalance)
@@ -131,7 +136,7 @@ TEST_F(POSPortraitWidgetStateTest, ChoosingACustomerRevalidatesTheSaleAndFetches
     open();
     add(QStringLiteral("PARA-500"));
     validated();
-    POSCustomerSelectorState *picker = portrait->parts()->customerSelector();
+    POSCustomerSelectorState *picker = screen->customerSelector();
     picker->pagingController()->refresh();
     ASSERT_TRUE(QTest::qWaitFor([&] { return picker->pagingController()->rowCount() == 2; }));
 
@@ -139,14 +144,14 @@ TEST_F(POSPortraitWidgetStateTest, ChoosingACustomerRevalidatesTheSaleAndFetches
     QCoreApplication::processEvents();
     EXPECT_EQ(sale().customer()->id, other->id);
     EXPECT_FALSE(controller->isValidated()) << "the sale is checked again for its new customer";
-    EXPECT_FALSE(portrait->isCreateEnabled());
+    EXPECT_FALSE(screen->createEnabled());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !service.requestsTo("GET", "/api/pos/customers/C-2/balance").empty(); }))
         << "the new customer's balance is fetched";
 
     picker->clearCustomer();
     const POSCustomerBalance cleared = sale().stateAs<POSMasterDataLoadedState>()->values().customerBalance();
     EXPECT_EQ(cleared.creditLimit, 0);
-    EXPECT_TRUE(portrait->needsCustomer());
+    EXPECT_FALSE(screen->hasCustomer());
 }
 
 TEST_F(POSPortraitWidgetStateTest, TheHoldPromptIsOfferedForReturnsEmptyCartsOrNoCustomer)
@@ -168,7 +173,7 @@ TEST_F(POSPortraitWidgetStateTest, TheHoldPromptIsOfferedForReturnsEmptyCartsOrN
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         portrait.reset();
-        controller.reset();
+        screen.reset();
         till->session->resetCurrentTransaction();
         open(c.type);
         if (c.addLine)
@@ -194,7 +199,7 @@ TEST_F(POSPortraitWidgetStateTest, TheReturnsLineEditorIsGivenTheLinesMaximumRet
     for (const QString &type : {QStringLiteral("Sales"), QStringLiteral("Returns")}) {
         SCOPED_TRACE(type.toStdString());
         portrait.reset();
-        controller.reset();
+        screen.reset();
         till->session->resetCurrentTransaction();
         profile.allowItemRateEditOnReturnItem = true;
         POSSessionFixture::storeProfile(*till->manager, profile);
@@ -227,22 +232,20 @@ TEST_F(POSPortraitWidgetStateTest, ChoosingCashFocusesTheAmountAndSelectsItLater
     add(QStringLiteral("PARA-500"));
     QSignalSpy focus(portrait.get(), &POSPortraitWidgetState::amountFocusRequested);
     QSignalSpy selectAll(portrait.get(), &POSPortraitWidgetState::amountSelectAllRequested);
-    portrait->parts()->paymentMethods()->select(1);
+    screen->paymentMethods()->select(1);
     EXPECT_EQ(focus.count(), 0) << "only the cash method takes the focus";
-    portrait->parts()->paymentMethods()->select(0);
+    screen->paymentMethods()->select(0);
     EXPECT_EQ(focus.count(), 1);
     EXPECT_EQ(selectAll.count(), 0);
     EXPECT_TRUE(selectAll.wait(1000));
 }
 
-TEST_F(POSPortraitWidgetStateTest, AProfileThatCannotCarryASaleShowsItsReasonAndTheStatusBarOpensTheStore)
+TEST_F(POSPortraitWidgetStateTest, AProfileThatCannotCarryASaleShowsItsReason)
 {
     profile.paymentMethods.clear();
     POSSessionFixture::storeProfile(*till->manager, profile);
     open();
     EXPECT_EQ(portrait->body(), POSPortraitWidgetState::Body::Failed);
-    EXPECT_FALSE(portrait->errorText().isEmpty());
+    EXPECT_FALSE(screen->errorText().isEmpty());
     EXPECT_EQ(portrait->buttonRow(), Row::None);
-    portrait->openDatabaseViewer();
-    EXPECT_EQ(viewers, QStringList{QStringLiteral("POS-acme.db")});
 }

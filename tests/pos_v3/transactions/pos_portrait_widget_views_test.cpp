@@ -11,9 +11,9 @@
 namespace {
 
 const QString kScene = QStringLiteral(R"qml(
-    required property POSTransactionsController controller
+    required property POSTransactionsScreenController screen
     required property POSPortraitWidgetState portrait
-    POSPortraitWidget { anchors.fill: parent; controller: window.controller; state: window.portrait }
+    POSPortraitWidget { anchors.fill: parent; screen: window.screen; state: window.portrait }
 )qml");
 
 // The portrait screen over a loaded till, in a window of the given size.
@@ -30,7 +30,7 @@ protected:
     void show(QSize size)
     {
         open();
-        const QVariantMap properties{{QStringLiteral("controller"), QVariant::fromValue(controller.get())},
+        const QVariantMap properties{{QStringLiteral("screen"), QVariant::fromValue(screen.get())},
                                      {QStringLiteral("portrait"), QVariant::fromValue(portrait.get())}};
         ASSERT_NE(scene.show(kScene, size, properties), nullptr);
     }
@@ -99,7 +99,7 @@ TEST_P(PortraitScreenshot, ASaleFromEmptyToSubmitted)
     scrollTo(QStringLiteral("cartArea"));
     scene.capture(name(QStringLiteral("sale_with_lines")));
 
-    portrait->parts()->amountFields()->setPaidText(QStringLiteral("300"));
+    portrait->amountFields()->setPaidText(QStringLiteral("300"));
     scrollToEnd();
     scene.capture(name(QStringLiteral("checkout")));
 
@@ -110,7 +110,7 @@ TEST_P(PortraitScreenshot, ASaleFromEmptyToSubmitted)
     await(std::move(editing));
 
     goOffline();
-    portrait->create();
+    screen->createSale();
     ASSERT_TRUE(QTest::qWaitFor([&] { return portrait->buttonRow() == POSPortraitWidgetState::ButtonRow::Submitted; }, 5000));
     scrollToEnd();
     scene.capture(name(QStringLiteral("submitted")));
