@@ -54,10 +54,9 @@ void POSPortraitWidgetState::watchScreen()
     connect(m_screen, &POSTransactionsScreenController::cashChosen, this, &POSPortraitWidgetState::onCashChosen);
     connect(m_screen, &POSTransactionsScreenController::paymentModelsChanged, this, [this] { remakeAmountFields(true); });
     connect(m_screen, &POSTransactionsScreenController::saleChanged, this, [this] { remakeAmountFields(false); });
-    connect(m_screen->cartTable(), &CartTableModel::lineTapped, this, [this] { run(openSelectedLine(true)); });
+    watchCartTable();
     connect(m_screen, &POSTransactionsScreenController::saleModelsChanged, this, [this] {
-        connect(m_screen->cartTable(), &CartTableModel::lineTapped, this, [this] { run(openSelectedLine(true)); },
-                Qt::UniqueConnection);
+        watchCartTable();
         emit notesChanged();
     });
     // The list shows its first page once the profile it searches with is loaded.
@@ -67,8 +66,21 @@ void POSPortraitWidgetState::watchScreen()
         m_itemsListed = true;
         m_itemList->paging()->refresh();
     });
+    remakeAmountFields(true);
     emit screenChanged();
     emit changed();
+}
+
+// Each sale has its own cart table; a tapped line opens in the editor's sheet.
+void POSPortraitWidgetState::watchCartTable()
+{
+    if (m_screen->cartTable())
+        connect(m_screen->cartTable(), &CartTableModel::lineTapped, this, &POSPortraitWidgetState::onLineTapped, Qt::UniqueConnection);
+}
+
+void POSPortraitWidgetState::onLineTapped()
+{
+    run(openSelectedLine(true));
 }
 
 POSPortraitWidgetState::Body POSPortraitWidgetState::body() const

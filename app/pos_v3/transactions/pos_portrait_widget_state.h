@@ -71,8 +71,12 @@ signals:
     void amountFocusRequested();
     void amountSelectAllRequested();
 
+private slots:
+    void onLineTapped();
+
 private:
     void watchScreen();
+    void watchCartTable();
     [[nodiscard]] POSTransactionsController *controller() const;
     QCoro::Task<bool> addChosenItem(SearchItemResult result);
     void onCashChosen();

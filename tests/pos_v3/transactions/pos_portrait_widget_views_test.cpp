@@ -82,8 +82,21 @@ protected:
     }
 };
 
+// As the screen's entry builds it: the widget makes its own state over the screen.
+const QString kEntryScene = QStringLiteral(R"qml(
+    required property POSTransactionsScreenController screen
+    POSPortraitWidget { anchors.fill: parent; screen: window.screen }
+)qml");
+
 class PortraitViews : public PortraitScene
 {
+protected:
+    void showAsEntry(QSize size)
+    {
+        open();
+        portrait.reset();
+        ASSERT_NE(scene.show(kEntryScene, size, {{QStringLiteral("screen"), QVariant::fromValue(screen.get())}}), nullptr);
+    }
 };
 
 } // namespace
@@ -142,7 +155,7 @@ TEST_F(PortraitViews, FocusStartsInTheSearchAndTabReachesTheSaleAndItsButtons)
 
 TEST_F(PortraitViews, EnterPressesTheFocusedButtonAndEscapeClosesTheLineEditor)
 {
-    show(QSize(480, 900));
+    showAsEntry(QSize(480, 900));
     add(QStringLiteral("PARA-500"));
     QQuickItem *validate = scene.find(QStringLiteral("validateButton"));
     ASSERT_NE(validate, nullptr);
@@ -153,12 +166,11 @@ TEST_F(PortraitViews, EnterPressesTheFocusedButtonAndEscapeClosesTheLineEditor)
     QQuickItem *create = scene.find(QStringLiteral("createButton"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return create->property("active").toBool(); }));
 
-    controller->cartController().setSelectedLine(sale().cart()->lines().first());
-    auto editing = portrait->openSelectedLine(true);
-    ASSERT_EQ(openSurfaces(), 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return scene.window()->activeFocusItem() != nullptr && focusedName() != QStringLiteral("validateButton"); }));
+    // A tapped line opens in the editor's sheet; Escape leaves it.
+    screen->cartTable()->tap(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return openSurfaces() == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() != QStringLiteral("validateButton"); }));
     QTest::keyClick(scene.window(), Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return openSurfaces() == 0; }));
-    await(std::move(editing));
-    EXPECT_EQ(controller->cartController().selectedLine(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return controller->cartController().selectedLine() == nullptr; }));
 }
