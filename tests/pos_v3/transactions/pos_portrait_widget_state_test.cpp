@@ -12,23 +12,14 @@
 namespace {
 
 using Row = POSPortraitWidgetState::ButtonRow;
-const QString kDraftPath = QStringLiteral("/api/pos/create-update-validate-draft-invoice");
 
 class POSPortraitWidgetStateTest : public PortraitTill
 {
 protected:
-    [[nodiscard]] int submissions() const
-    {
-        const auto requests = service.requestsTo("POST", kDraftPath);
-        return static_cast<int>(std::ranges::count_if(requests, [](const auto &request) {
-            return request.json().toObject().value("isSubmit").toBool();
-        }));
-    }
-
     void validated()
     {
-        await(controller->validate());
-        ASSERT_TRUE(controller->isValidated());
+        await(controller().validate());
+        ASSERT_TRUE(controller().isValidated());
     }
 
     bool waitForRow(Row row) const
@@ -61,7 +52,7 @@ TEST_F(POSPortraitWidgetStateTest, TheBuildingRowFollowsTheCartTheValidationAndT
     EXPECT_TRUE(screen->createEnabled()) << "offline the sale is stored for the sync without a validation";
     ASSERT_NE(portrait->amountFields(), nullptr);
     EXPECT_TRUE(portrait->amountFields()->isShown()) << "the amount fields follow the cart's total";
-    portrait->amountFields()->setPaidText(QString::number(sale().cart()->grandTotal(), 'f', 2));
+    portrait->amountFields()->setPaidText(QString::number(cart().grandTotal(), 'f', 2));
     screen->createSale();
     ASSERT_TRUE(waitForRow(Row::Submitted)) << "created from the building row, as portrait has no checkout";
 }
@@ -71,13 +62,13 @@ TEST_F(POSPortraitWidgetStateTest, AnOfflineSaleIsCreatedAndLeftToTheSync)
     open();
     goOffline();
     add(QStringLiteral("PARA-500"));
-    payInFull();
+    payInCash();
     screen->createSale();
     ASSERT_TRUE(waitForRow(Row::Submitted));
     EXPECT_TRUE(screen->isPaymentLocked());
     EXPECT_EQ(screen->printCount(), 1);
     EXPECT_EQ(printDialogs, 1);
-    EXPECT_EQ(submissions(), 0);
+    EXPECT_EQ(submissions(), 0u);
 
     screen->newSaleNow();
     EXPECT_TRUE(questions.isEmpty()) << "a submitted sale gives way without a question";
@@ -90,11 +81,11 @@ TEST_F(POSPortraitWidgetStateTest, ASubmitRetryFinishesTheRefusedSaleOnceAndReti
     open();
     add(QStringLiteral("PARA-500"));
     validated();
-    payInFull();
-    service.onJson("POST", kDraftPath, QJsonObject{{"data", QJsonValue()}, {"errorMessage", "Stock closed"}}, 400);
+    payInCash();
+    service.onJson("POST", draftPath, QJsonObject{{"data", QJsonValue()}, {"errorMessage", "Stock closed"}}, 400);
     screen->createSale();
     ASSERT_TRUE(waitForRow(Row::Created));
-    EXPECT_EQ(submissions(), 1);
+    EXPECT_EQ(submissions(), 1u);
     EXPECT_EQ(printDialogs, 0);
     EXPECT_TRUE(screen->isPaymentLocked());
 
@@ -103,13 +94,13 @@ TEST_F(POSPortraitWidgetStateTest, ASubmitRetryFinishesTheRefusedSaleOnceAndReti
     screen->submitSale();
     EXPECT_TRUE(screen->isBusy());
     ASSERT_TRUE(waitForRow(Row::Submitted));
-    EXPECT_EQ(submissions(), 2) << "the second press of a running retry sends nothing";
+    EXPECT_EQ(submissions(), 2u) << "the second press of a running retry sends nothing";
     EXPECT_EQ(screen->printCount(), 1);
     EXPECT_EQ(printDialogs, 1);
 
     screen->submitSale();
     QTest::qWait(50);
-    EXPECT_EQ(submissions(), 2) << "a submitted sale is never sent again";
+    EXPECT_EQ(submissions(), 2u) << "a submitted sale is never sent again";
 }
 
 TEST_F(POSPortraitWidgetStateTest, NewAsksOnlyWhileTheSaleIsNotSubmitted)
@@ -143,7 +134,7 @@ TEST_F(POSPortraitWidgetStateTest, ChoosingACustomerRevalidatesTheSaleAndFetches
     ASSERT_TRUE(picker->applySelection({POSCustomerSelectorState::entry(*other)}));
     QCoreApplication::processEvents();
     EXPECT_EQ(sale().customer()->id, other->id);
-    EXPECT_FALSE(controller->isValidated()) << "the sale is checked again for its new customer";
+    EXPECT_FALSE(controller().isValidated()) << "the sale is checked again for its new customer";
     EXPECT_FALSE(screen->createEnabled());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !service.requestsTo("GET", "/api/pos/customers/C-2/balance").empty(); }))
         << "the new customer's balance is fetched";
@@ -172,8 +163,6 @@ TEST_F(POSPortraitWidgetStateTest, TheHoldPromptIsOfferedForReturnsEmptyCartsOrN
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        portrait.reset();
-        screen.reset();
         till->session->resetCurrentTransaction();
         open(c.type);
         if (c.addLine)
@@ -198,16 +187,14 @@ TEST_F(POSPortraitWidgetStateTest, TheReturnsLineEditorIsGivenTheLinesMaximumRet
 {
     for (const QString &type : {QStringLiteral("Sales"), QStringLiteral("Returns")}) {
         SCOPED_TRACE(type.toStdString());
-        portrait.reset();
-        screen.reset();
         till->session->resetCurrentTransaction();
         profile.allowItemRateEditOnReturnItem = true;
         POSSessionFixture::storeProfile(*till->manager, profile);
         open(type);
         add(QStringLiteral("PARA-500"));
-        const CartLinePtr line = sale().cart()->lines().first();
+        const CartLinePtr line = cart().lines().first();
         line->maxReturnQuantity = 3;
-        controller->cartController().setSelectedLine(line);
+        controller().cartController().setSelectedLine(line);
         auto editing = portrait->openSelectedLine(true);
         ASSERT_EQ(openSurfaces(), 1);
         const QVariantMap properties = topSurface().value("properties").toMap();
@@ -221,8 +208,8 @@ TEST_F(POSPortraitWidgetStateTest, TheReturnsLineEditorIsGivenTheLinesMaximumRet
         // Dragged away: the editor leaves as its cancel does.
         dialogs.closeTopmost();
         await(std::move(editing));
-        EXPECT_EQ(controller->cartController().selectedLine(), nullptr);
-        EXPECT_EQ(sale().cart()->lines().size(), 1);
+        EXPECT_EQ(controller().cartController().selectedLine(), nullptr);
+        EXPECT_EQ(cart().lines().size(), 1);
     }
 }
 

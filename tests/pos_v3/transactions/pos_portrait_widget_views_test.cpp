@@ -112,11 +112,11 @@ TEST_P(PortraitScreenshot, ASaleFromEmptyToSubmitted)
     scrollTo(QStringLiteral("cartArea"));
     scene.capture(name(QStringLiteral("sale_with_lines")));
 
-    portrait->amountFields()->setPaidText(QStringLiteral("300"));
+    portrait->amountFields()->setPaidText(QString::number(cart().grandTotal(), 'f', 2));
     scrollToEnd();
     scene.capture(name(QStringLiteral("checkout")));
 
-    controller->cartController().setSelectedLine(sale().cart()->lines().at(1));
+    controller().cartController().setSelectedLine(cart().lines().at(1));
     auto editing = portrait->openSelectedLine(true);
     scene.capture(name(QStringLiteral("line_editor")));
     dialogs.closeTopmost();
@@ -161,7 +161,7 @@ TEST_F(PortraitViews, EnterPressesTheFocusedButtonAndEscapeClosesTheLineEditor)
     ASSERT_NE(validate, nullptr);
     validate->forceActiveFocus(Qt::TabFocusReason);
     QTest::keyClick(scene.window(), Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->isValidated(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller().isValidated(); }, 5000));
 
     QQuickItem *create = scene.find(QStringLiteral("createButton"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return create->property("active").toBool(); }));
@@ -172,5 +172,5 @@ TEST_F(PortraitViews, EnterPressesTheFocusedButtonAndEscapeClosesTheLineEditor)
     ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() != QStringLiteral("validateButton"); }));
     QTest::keyClick(scene.window(), Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return openSurfaces() == 0; }));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return controller->cartController().selectedLine() == nullptr; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return controller().cartController().selectedLine() == nullptr; }));
 }
