@@ -39,6 +39,9 @@ Rectangle {
             font.family: AppTheme.fontFamily
             font.pixelSize: AppTheme.fontBody
             background: null
+            // Tab leaves the notes like any other field instead of typing a tab.
+            Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+            Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
             onTextChanged: if (text !== root.notes) root.notesEdited(text)
         }
     }

@@ -181,21 +181,28 @@ QCoro::Task<> POSCartController::checkQuantity(CartLinePtr line, std::optional<d
         removeLine(line);
         co_return;
     }
-    if (!isWholeNumber(quantity)) {
-        PolicyPresenter &presenter = m_presenter;
-        POSDatabaseController controller = m_session->dbController();
-        const auto lookups = co_await controller.getLookupsRepository();
-        const auto unit = co_await lookups->getUOMById(line->selectedUOM());
-        if (unit && unit->mustBeWholeNumber) {
-            presenter.showToast(POSTexts::text(QStringLiteral("qty_error")));
-            if (previousQuantity)
-                line->setEnteredQuantity(*previousQuantity);
-            co_return;
-        }
-        if (!self)
-            co_return;
+    PolicyPresenter &presenter = m_presenter;
+    auto check = checkWholeQuantity(line->selectedUOM(), quantity);
+    if (const Message refused = co_await std::move(check)) {
+        presenter.showToast(*refused);
+        if (previousQuantity)
+            line->setEnteredQuantity(*previousQuantity);
+        co_return;
     }
-    fireValidateTransaction();
+    if (self)
+        fireValidateTransaction();
+}
+
+QCoro::Task<POSCartController::Message> POSCartController::checkWholeQuantity(QString unit, double quantity)
+{
+    if (isWholeNumber(quantity))
+        co_return std::nullopt;
+    POSDatabaseController controller = m_session->dbController();
+    const auto lookups = co_await controller.getLookupsRepository();
+    const auto found = co_await lookups->getUOMById(unit);
+    if (found && found->mustBeWholeNumber)
+        co_return POSTexts::text(QStringLiteral("qty_error"));
+    co_return std::nullopt;
 }
 
 void POSCartController::removeLine(const CartLinePtr &line)

@@ -58,6 +58,8 @@ public:
     // A quantity of 0 or less removes the line; a fraction on a whole-number unit is refused (set
     // back to `previousQuantity` when given); otherwise the sale is revalidated.
     QCoro::Task<> checkQuantity(CartLinePtr line, std::optional<double> previousQuantity = std::nullopt);
+    // "qty_error" for a fraction of a unit that is sold only whole.
+    QCoro::Task<Message> checkWholeQuantity(QString unit, double quantity);
 
     void removeLine(const CartLinePtr &line);
     void removeLineAtIndex(int index);

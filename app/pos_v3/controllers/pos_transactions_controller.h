@@ -75,6 +75,7 @@ public:
                               QObject *parent = nullptr);
     ~POSTransactionsController() override;
 
+    [[nodiscard]] const QString &transactionType() const { return m_transactionType; }
     [[nodiscard]] bool isSales() const;
     [[nodiscard]] AppModel *appModel() const { return m_services.appModel; }
     [[nodiscard]] PolicyPresenter *presenter() const { return m_services.presenter; }

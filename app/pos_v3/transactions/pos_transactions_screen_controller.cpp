@@ -258,6 +258,8 @@ void POSTransactionsScreenController::remakeSaleModels()
             .requiresOnline = forceOnline,
             .isChangeable = true,
             .isLandscape = [] { return WindowOrientation::isLandscape(); },
+            .customerController = customers,
+            .isSales = isSales(),
         },
         presenter, this);
     connect(m_customerSelector, &POSCustomerSelectorState::selected, this, [this] {
@@ -314,6 +316,12 @@ void POSTransactionsScreenController::remakeLineEditor()
             .isOnline = online,
             .totalItemQtyWithoutTableItem = CartLinesExtensions::totalItemQtyWithoutLine(m_controller->posCart().lines(), *line),
             .transactionType = m_transactionType,
+            .getUOMs = [items = QPointer(&m_controller->itemController())](QString itemCode)
+                -> QCoro::Task<std::vector<POSItemUnitOfMeasurementEntity>> {
+                if (!items)
+                    co_return {};
+                co_return co_await items->getItemUOMs(std::move(itemCode));
+            },
         };
         m_lineEditor = new CartLineDetailsController(std::move(setup), line, this);
     }
@@ -681,8 +689,10 @@ QCoro::Task<> POSTransactionsScreenController::showDiscountEditor()
     };
     const QPointer<POSDiscountDetailsState> state = new POSDiscountDetailsState(m_controller->currentTransaction(), limits,
                                                                                 *m_controller->appModel(), *m_controller->presenter(), this);
-    auto dialog = dialogs->showLandscapePopup(QUrl(QStringLiteral("qrc:/Vendora/pos_v3/components/POSDiscountDetailsWidget.qml")),
-                                              {{QStringLiteral("state"), QVariant::fromValue(state.data())}});
+    const QUrl view(QStringLiteral("qrc:/Vendora/pos_v3/components/POSDiscountDetailsWidget.qml"));
+    const QVariantMap properties{{QStringLiteral("state"), QVariant::fromValue(state.data())}};
+    auto dialog = WindowOrientation::isLandscape() ? dialogs->showLandscapePopup(view, properties)
+                                                   : dialogs->showBottomSheet(view, properties, std::nullopt);
     co_await std::move(dialog);
     if (state)
         state->deleteLater();

@@ -127,7 +127,20 @@ Item {
                                 onClicked: root.model.increase(row.index)
                             }
                         }
-                        CartLineWidget { title: row.uom; subtitles: row.addonUnits; visible: root.landscape; width: root.share(3); anchors.verticalCenter: parent.verticalCenter }
+                        CartLineWidget {
+                            title: row.uom
+                            subtitles: row.addonUnits
+                            visible: root.landscape
+                            width: root.share(3)
+                            anchors.verticalCenter: parent.verticalCenter
+                            QuantityStepButton {
+                                objectName: "unitButton"
+                                visible: root.model.hasController
+                                iconName: "weight"
+                                active: !row.serialTracked
+                                onClicked: root.model.openUnitQuantities(row.index)
+                            }
+                        }
                         CartLineWidget { title: row.expiryDate; visible: root.landscape; width: root.share(3); anchors.verticalCenter: parent.verticalCenter }
                         CartLineWidget {
                             title: root.landscape ? row.unitPriceText : row.rateText

@@ -62,11 +62,12 @@ FocusScope {
                     Layout.fillWidth: false
                     title: qsTr("expiry_date")
                     showError: root.controller.isBatchRequiredAndNotEntered
-                    EditorTextField {
+                    DropdownListWidget {
                         objectName: "expiryField"
-                        enabled: root.controller.isSales && root.controller.isBatchTracked
+                        controller: root.controller
+                        field: "expiry"
+                        isEnabled: root.controller.isSales && root.controller.isBatchTracked
                         text: root.controller.expiryDateText
-                        onTextEdited: root.controller.expiryDateText = text
                     }
                 }
                 POSQuantityWidget {
@@ -85,24 +86,26 @@ FocusScope {
                     Layout.fillWidth: false
                     title: qsTr("batch")
                     showError: root.controller.isBatchRequiredAndNotEntered
-                    EditorTextField {
+                    DropdownListWidget {
                         objectName: "batchField"
-                        enabled: root.controller.isSales && root.controller.isBatchTracked
+                        controller: root.controller
+                        field: "batch"
+                        isEnabled: root.controller.isSales && root.controller.isBatchTracked
                         text: root.controller.batchText
-                        onTextEdited: root.controller.batchText = text
-                        onAccepted: root.controller.chooseBatch(text)
                     }
                 }
-                TitledListWithErrorWidget {
+                UomWidget {
+                    visible: root.controller.isSales
                     Layout.preferredWidth: root.fieldWidth
                     Layout.fillWidth: false
-                    title: root.controller.isSales ? qsTr("unit_of_measure") : qsTr("uom")
-                    EditorTextField {
-                        objectName: "unitField"
-                        enabled: root.controller.isSales && !root.controller.isSerialTracked
-                        text: root.controller.uomText
-                        onTextEdited: root.controller.uomText = text
-                    }
+                    controller: root.controller
+                    showWeightButton: true
+                }
+                ItemInfoWidget {
+                    visible: !root.controller.isSales
+                    title: qsTr("uom")
+                    value: root.controller.uomText
+                    preferredWidth: root.fieldWidth
                 }
                 ItemInfoWidget { title: qsTr("available_qty"); value: root.controller.availableQtyText; preferredWidth: root.fieldWidth }
                 TitledListWithErrorWidget {
@@ -110,12 +113,12 @@ FocusScope {
                     Layout.fillWidth: false
                     title: qsTr("serial_number")
                     showError: root.controller.isSerialRequiredAndNotEntered
-                    EditorTextField {
+                    DropdownListWidget {
                         objectName: "serialField"
-                        enabled: root.controller.isSales && root.controller.isSerialTracked
+                        controller: root.controller
+                        field: "serial"
+                        isEnabled: root.controller.isSales && root.controller.isSerialTracked
                         text: root.controller.serialText
-                        onTextEdited: root.controller.serialText = text
-                        onAccepted: root.controller.chooseSerial(text)
                     }
                 }
                 ItemInfoWidget { title: qsTr("warehouse"); value: root.warehouse; preferredWidth: root.fieldWidth }
@@ -182,23 +185,5 @@ FocusScope {
         }
     }
 
-    Popup {
-        id: warning
-        property string message
-        function show(text) { warning.message = text; warning.open() }
-        anchors.centerIn: Overlay.overlay
-        modal: true
-        padding: 0
-        background: null
-        AppPopup {
-            wantedWidth: 300
-            title: warning.message
-            child: Component { Image { source: "qrc:/Vendora/assets/warning_image.svg"; sourceSize.width: 60 } }
-            POSButtonWidget {
-                Layout.alignment: Qt.AlignHCenter
-                text: qsTr("ok")
-                onPressed: warning.close()
-            }
-        }
-    }
+    EditorWarningPopup { id: warning }
 }

@@ -1,6 +1,7 @@
 #include "cart_line_details_controller.h"
 
 #include "app_model.h"
+#include "controls/app_dialog_service.h"
 #include "configuration/policy_presenter.h"
 #include "date_time_helper.h"
 #include "pos_v3/controllers/pos_texts.h"
@@ -9,6 +10,7 @@
 #include "quantity_text.h"
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -34,6 +36,7 @@ CartLineDetailsController::CartLineDetailsController(Setup setup, CartLinePtr li
     for (const CartLinePtr &addon : m_line->addonLines)
         m_addonQuantityTexts << POSTexts::plainNumber(addon->enteredQuantity());
     m_discountValue = m_line->enteredDiscountValue();
+    m_unitChooserEnabled = m_setup.isOnline() && bool(m_setup.getUOMs);
 }
 
 void CartLineDetailsController::setHasChanges(bool changed)
@@ -79,6 +82,8 @@ QStringList CartLineDetailsController::addonTitles() const
 
 void CartLineDetailsController::editQuantity(const QString &text)
 {
+    // Counts per unit no longer add up to a quantity typed over their total.
+    m_unitCounts.reset();
     m_quantityText = text;
     emit textsChanged();
     setHasChanges(true);
@@ -176,6 +181,15 @@ QCoro::Task<bool> CartLineDetailsController::passesChecks(std::optional<double> 
     }
     if (!m_setup.cartController)
         co_return true;
+    // The unit being saved decides, so the cart's own check after the write cannot refuse it.
+    auto whole = m_setup.cartController->checkWholeQuantity(m_uomText, *quantity);
+    if (const auto refused = co_await std::move(whole)) {
+        if (self)
+            presenter.showToast(*refused);
+        co_return false;
+    }
+    if (!self || !m_setup.cartController)
+        co_return false;
     // The batch and serial checks run on a copy, so a refused save leaves the line as it was.
     auto probe = std::make_shared<CartLine>(static_cast<const POSItem &>(*m_line));
     probe->batchNumber = m_line->batchNumber;
@@ -224,6 +238,8 @@ void CartLineDetailsController::writeLine(std::optional<double> quantity, std::o
     if (quantity)
         m_line->setEnteredQuantity(*quantity);
     m_line->setEnteredDiscountValue(discount);
+    if (m_unitCounts)
+        m_line->lineUOMsWithQty = *m_unitCounts;
     for (qsizetype i = 0; i < m_line->addonLines.size() && i < addonQuantities.size(); ++i) {
         if (addonQuantities[i])
             m_line->addonLines[i]->setEnteredQuantity(*addonQuantities[i]);
@@ -454,9 +470,124 @@ void CartLineDetailsController::cancel()
     close();
 }
 
+void CartLineDetailsController::leave()
+{
+    if (m_line->isUnconfirmed)
+        cancel();
+}
+
+QCoro::Task<> CartLineDetailsController::showPortraitSheet(bool allowRateEdit)
+{
+    AppDialogService *dialogs = AppDialogService::current();
+    if (!dialogs)
+        co_return;
+    const QPointer<CartLineDetailsController> self(this);
+    const QMetaObject::Connection closing = connect(this, &CartLineDetailsController::closed, dialogs, [dialogs] { dialogs->closeTopmost(); });
+    const QVariantMap properties{{QStringLiteral("controller"), QVariant::fromValue(this)},
+                                 {QStringLiteral("allowRateEdit"), allowRateEdit},
+                                 {QStringLiteral("online"), m_setup.isOnline()}};
+    co_await dialogs->showBottomSheet(QUrl(QStringLiteral("qrc:/Vendora/pos_v3/components/cart/PortraitCartLineDetailsWidget.qml")),
+                                      properties, std::nullopt);
+    disconnect(closing);
+    if (self && !self->m_closed)
+        self->leave();
+}
+
 void CartLineDetailsController::close()
 {
+    m_closed = true;
     if (m_setup.cartController && m_setup.cartController->selectedLine() == m_line)
         m_setup.cartController->setSelectedLine(nullptr);
     emit closed();
+}
+
+void CartLineDetailsController::suggest(const QString &field, const QString &typed)
+{
+    [](QPointer<CartLineDetailsController> self, QString field, QString typed) -> QCoro::Task<> {
+        auto found = self->suggestionsFor(field, typed);
+        const QStringList entries = co_await std::move(found);
+        if (!self)
+            co_return;
+        self->m_suggestions.insert(field, entries);
+        emit self->suggestionsChanged();
+    }(this, field, typed);
+}
+
+QCoro::Task<QStringList> CartLineDetailsController::suggestionsFor(QString field, QString typed)
+{
+    const QPointer<CartLineDetailsController> self(this);
+    QStringList entries;
+    if (field == QStringLiteral("unit") && m_setup.getUOMs) {
+        auto units = m_setup.getUOMs(itemCode());
+        const std::vector<POSItemUnitOfMeasurementEntity> found = co_await std::move(units);
+        if (!self)
+            co_return {};
+        for (const POSItemUnitOfMeasurementEntity &unit : found) {
+            m_unitFactors.insert(unit.unitOfMeasurement, unit.conversionFactor);
+            entries << unit.unitOfMeasurement;
+        }
+    } else if (!m_setup.cartController) {
+        co_return {};
+    } else if (field == QStringLiteral("batch")) {
+        auto batches = m_setup.cartController->getBatches(typed, itemCode(), m_serialText);
+        for (const POSBatch &batch : co_await std::move(batches))
+            entries << batch.batchId;
+    } else if (field == QStringLiteral("serial")) {
+        auto serials = m_setup.cartController->getAvailableSerials(m_batchText, itemCode(), typed);
+        for (const POSSerial &serial : co_await std::move(serials))
+            entries << serial.serialNumber;
+    } else if (field == QStringLiteral("expiry")) {
+        entries = co_await getExpiryDates();
+    }
+    co_return entries;
+}
+
+void CartLineDetailsController::pick(const QString &field, const QString &value)
+{
+    if (field == QStringLiteral("unit")) {
+        chooseUnit(value, m_unitFactors.value(value, 1));
+    } else if (field == QStringLiteral("batch")) {
+        chooseBatch(value);
+    } else if (field == QStringLiteral("serial")) {
+        chooseSerial(value);
+    } else if (field == QStringLiteral("expiry")) {
+        m_expiryDateText = value;
+        setHasChanges(true);
+        emit textsChanged();
+        updateRateController(m_unitFactor);
+    }
+}
+
+void CartLineDetailsController::typeInto(const QString &field, const QString &text)
+{
+    const std::map<QString, QString *> fields{{QStringLiteral("unit"), &m_uomText},
+                                              {QStringLiteral("batch"), &m_batchText},
+                                              {QStringLiteral("serial"), &m_serialText},
+                                              {QStringLiteral("expiry"), &m_expiryDateText}};
+    const auto found = fields.find(field);
+    if (found == fields.end())
+        return;
+    *found->second = text;
+    emit textsChanged();
+}
+
+LineUOMsLandscapeState *CartLineDetailsController::unitQuantities()
+{
+    const QPointer<CartLineDetailsController> self(this);
+    auto accept = [self](double total, LineUOMsLandscapeState::Counts counts) -> QCoro::Task<bool> {
+        if (!self)
+            co_return false;
+        self->m_quantityText = POSTexts::plainNumber(total);
+        self->m_unitCounts = std::move(counts);
+        // Unlike a plain edit, the counts must reach the line, so the editor can be saved.
+        self->setHasChanges(true);
+        emit self->textsChanged();
+        co_return true;
+    };
+    return new LineUOMsLandscapeState(m_line, m_setup.presenter, std::move(accept), this);
+}
+
+void CartLineDetailsController::openUnitQuantities()
+{
+    LineUOMsLandscapeState::show(unitQuantities());
 }

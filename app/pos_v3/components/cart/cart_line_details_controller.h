@@ -1,6 +1,8 @@
 #pragma once
 
+#include "line_uoms_landscape_state.h"
 #include "pos_v3/controllers/pos_cart_controller.h"
+#include "pos_v3/database/entities/pos_item_unit_of_measurement_entity.h"
 #include "pos_v3/managers/pos_session.h"
 #include "pos_v3/models/cart_line.h"
 
@@ -8,10 +10,12 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class AppModel;
 class PolicyPresenter;
@@ -49,10 +53,17 @@ class CartLineDetailsController : public QObject
     Q_PROPERTY(QStringList addonTitles READ addonTitles CONSTANT)
     Q_PROPERTY(bool isSerialTracked READ isSerialTracked CONSTANT)
     Q_PROPERTY(bool isBatchTracked READ isBatchTracked CONSTANT)
+    Q_PROPERTY(bool unitChooserEnabled READ unitChooserEnabled CONSTANT)
+    Q_PROPERTY(QString defaultUnit READ defaultUnit CONSTANT)
+    Q_PROPERTY(QString imageUrl READ imageUrl CONSTANT)
+    Q_PROPERTY(bool isPending READ isPending CONSTANT)
+    Q_PROPERTY(double maxReturnQuantity READ maxReturnQuantity CONSTANT)
+    Q_PROPERTY(QVariantMap suggestions READ suggestions NOTIFY suggestionsChanged)
 
 public:
     using SaveCallback = std::function<QCoro::Task<>(CartLinePtr line, std::optional<double> previousQuantity)>;
     using OnlineCheck = std::function<bool()>;
+    using GetUOMs = std::function<QCoro::Task<std::vector<POSItemUnitOfMeasurementEntity>>(QString itemCode)>;
 
     struct Setup
     {
@@ -65,6 +76,7 @@ public:
         OnlineCheck isOnline;
         double totalItemQtyWithoutTableItem = 0;
         QString transactionType;
+        GetUOMs getUOMs; // none on the return screens
     };
 
     CartLineDetailsController(Setup setup, CartLinePtr line, QObject *parent = nullptr);
@@ -88,6 +100,12 @@ public:
     [[nodiscard]] QStringList addonTitles() const;
     [[nodiscard]] bool isSerialTracked() const { return m_line->isSerialRequired; }
     [[nodiscard]] bool isBatchTracked() const { return m_line->isBatchRequired; }
+    [[nodiscard]] bool unitChooserEnabled() const { return m_unitChooserEnabled; }
+    [[nodiscard]] QString defaultUnit() const { return m_line->defaultUOM; }
+    [[nodiscard]] QString imageUrl() const { return m_line->imageUrl.value_or(QString()); }
+    [[nodiscard]] bool isPending() const { return m_line->isUnconfirmed; }
+    [[nodiscard]] double maxReturnQuantity() const { return m_line->maxReturnQuantity.value_or(0); }
+    [[nodiscard]] const QVariantMap &suggestions() const { return m_suggestions; }
 
     // Answers whether the line was written and handed on.
     QCoro::Task<bool> onSave();
@@ -114,12 +132,30 @@ public:
     Q_INVOKABLE void chooseSerial(const QString &serial);
     // Leaves the editor without writing; a line still pending leaves the cart with it.
     Q_INVOKABLE void cancel();
+    // The portrait sheet's back action: only a pending line is dropped, any other stays selected.
+    void leave();
+    // The portrait form: a bottom sheet that closes after a save; leaving it is `leave`.
+    QCoro::Task<> showPortraitSheet(bool allowRateEdit);
+
+    // The list fields: "unit", "batch", "serial" and "expiry". Suggestions arrive in `suggestions`
+    // under the field's name; a pick marks the editor changed.
+    Q_INVOKABLE void suggest(const QString &field, const QString &typed);
+    QCoro::Task<QStringList> suggestionsFor(QString field, QString typed);
+    Q_INVOKABLE void pick(const QString &field, const QString &value);
+    // Typing alone changes only the field's text.
+    Q_INVOKABLE void typeInto(const QString &field, const QString &text);
+
+    // The counts per unit of the line; a taken total becomes the quantity text, and the counts
+    // are written with the line on save.
+    Q_INVOKABLE LineUOMsLandscapeState *unitQuantities();
+    Q_INVOKABLE void openUnitQuantities();
 
 signals:
     void textsChanged();
     void valuesChanged();
     void warning(const QString &message);
     void expiryNotice(const QString &message);
+    void suggestionsChanged();
     // The editor has nothing more to do: saved or cancelled.
     void closed();
 
@@ -149,4 +185,9 @@ private:
     double m_unitFactor = 1;
     bool m_hasChanges = false;
     bool m_saving = false;
+    bool m_closed = false;
+    bool m_unitChooserEnabled = false;
+    QVariantMap m_suggestions;
+    QMap<QString, double> m_unitFactors;
+    std::optional<LineUOMsLandscapeState::Counts> m_unitCounts;
 };

@@ -172,3 +172,40 @@ void CartTableModel::remove(int row)
         emit lineRemoved();
     }
 }
+
+LineUOMsLandscapeState *CartTableModel::unitQuantitiesFor(const CartLinePtr &target)
+{
+    const QPointer<POSCartController> cart = m_cartController;
+    PolicyPresenter &presenter = m_presenter;
+    auto accept = [cart, &presenter, target](double total, LineUOMsLandscapeState::Counts counts) -> QCoro::Task<bool> {
+        if (!cart)
+            co_return false;
+        const double previous = target->enteredQuantity();
+        target->setEnteredQuantity(total);
+        auto saving = cart->saveLine(target->batchNumber, target->expiryDate, target, target->serialNumber);
+        const POSCartController::Message refused = co_await std::move(saving);
+        if (refused && target->isBatchRequired) {
+            presenter.showToast(*refused);
+            target->setEnteredQuantity(previous);
+            co_return false;
+        }
+        if (!cart)
+            co_return false;
+        auto checking = cart->checkQuantity(target, previous);
+        co_await std::move(checking);
+        // The counts go in only with the total they add up to.
+        if (target->enteredQuantity() != total)
+            co_return false;
+        target->lineUOMsWithQty = std::move(counts);
+        co_return true;
+    };
+    return new LineUOMsLandscapeState(target, m_presenter, std::move(accept), this);
+}
+
+void CartTableModel::openUnitQuantities(int row)
+{
+    const CartLinePtr target = line(row);
+    if (!target || !m_cartController || target->isSerialRequired)
+        return;
+    LineUOMsLandscapeState::show(unitQuantitiesFor(target));
+}

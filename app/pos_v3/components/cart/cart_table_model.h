@@ -1,5 +1,6 @@
 #pragma once
 
+#include "line_uoms_landscape_state.h"
 #include "pos_v3/controllers/pos_cart_controller.h"
 #include "pos_v3/models/pos_cart.h"
 
@@ -67,6 +68,10 @@ public:
     Q_INVOKABLE void increase(int row);
     Q_INVOKABLE void decrease(int row);
     Q_INVOKABLE void remove(int row);
+    // The unit button: counts per unit of the line in a pop-up; a total the cart refuses for a
+    // batch-tracked item keeps the pop-up open with the old quantity.
+    Q_INVOKABLE void openUnitQuantities(int row);
+    [[nodiscard]] LineUOMsLandscapeState *unitQuantitiesFor(const CartLinePtr &line);
     Q_INVOKABLE [[nodiscard]] CartLine *lineAt(int row) const;
 
 signals:

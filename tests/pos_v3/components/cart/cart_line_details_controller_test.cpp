@@ -69,7 +69,7 @@ protected:
                                                    saved << line;
                                                    co_return;
                                                },
-                                               false, [] { return true; }, otherLines, type};
+                                               false, [] { return true; }, otherLines, type, {}};
         return std::make_unique<CartLineDetailsController>(std::move(setup), line);
     }
 
@@ -117,6 +117,28 @@ TEST_F(CartLineDetailsControllerTest, ARefusedSaveLeavesTheLineAsItWas)
         EXPECT_EQ(codePrompts, c.prompts);
     }
     EXPECT_TRUE(saved.isEmpty());
+}
+
+TEST_F(CartLineDetailsControllerTest, AFractionOfAWholeUnitIsRefusedBeforeAnythingIsWritten)
+{
+    const auto lookups = await(till.manager->databaseController().getLookupsRepository());
+    await(lookups->saveUOM({UOMEntity{QStringLiteral("Box"), true, {}, {}, {}}, UOMEntity{QStringLiteral("Strip"), false, {}, {}, {}}}));
+    const CartLinePtr line = add(QStringLiteral("PLAIN"));
+    line->setSelectedUOM(QStringLiteral("Strip"));
+    presenter.toasts.clear();
+    auto controller = editor(line);
+    controller->chooseUnit(QStringLiteral("Box"), 1);
+    controller->setProperty("quantityText", QStringLiteral("1.5"));
+    EXPECT_FALSE(await(controller->onSave()));
+    EXPECT_EQ(presenter.toasts, QStringList{POSTexts::text(QStringLiteral("qty_error"))});
+    EXPECT_EQ(line->selectedUOM(), QStringLiteral("Strip"));
+    EXPECT_EQ(line->enteredQuantity(), 1);
+    EXPECT_TRUE(saved.isEmpty());
+
+    controller->setProperty("quantityText", QStringLiteral("2"));
+    ASSERT_TRUE(await(controller->onSave()));
+    EXPECT_EQ(line->selectedUOM(), QStringLiteral("Box"));
+    EXPECT_EQ(line->enteredQuantity(), 2);
 }
 
 TEST_F(CartLineDetailsControllerTest, AnAcceptedSaveWritesTheLineHandsItOnAndCloses)
@@ -316,4 +338,119 @@ TEST(QuantityTextTest, ButtonsWriteTheShortestFormWithinTheirLimits)
     };
     for (const Case &c : cases)
         EXPECT_EQ(c.written, c.expected) << c.name;
+}
+
+namespace {
+
+QCoro::Task<bool> takeAll(double total, LineUOMsLandscapeState::Counts, QList<double> &totals)
+{
+    totals << total;
+    co_return true;
+}
+
+} // namespace
+
+TEST_F(CartLineDetailsControllerTest, CountsPerUnitAddUpLargestUnitFirstAndRefuseWhatIsNotWhole)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList texts; // box (12), piece (1), third (0.333)
+        std::optional<double> total;
+    };
+    const QList<Case> cases{
+        {"box and pieces", {QStringLiteral("2"), QStringLiteral(" 5 "), QString()}, 29},
+        {"a third rounds to two decimals", {QString(), QString(), QStringLiteral("1")}, 0.33},
+        {"a negative count", {QStringLiteral("-1"), QString(), QString()}, std::nullopt},
+        {"a fraction", {QStringLiteral("1.5"), QString(), QString()}, std::nullopt},
+        {"letters", {QStringLiteral("two"), QString(), QString()}, std::nullopt},
+        {"nothing at all", {QString(), QStringLiteral("0"), QString()}, std::nullopt},
+    };
+    const CartLinePtr line = add(QStringLiteral("PLAIN"));
+    line->uoms = {{QStringLiteral("PLAIN"), QStringLiteral("Piece"), 1}, {QStringLiteral("PLAIN"), QStringLiteral("Third"), 0.333},
+                  {QStringLiteral("PLAIN"), QStringLiteral("Box"), 12}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<double> totals;
+        LineUOMsLandscapeState state(line, presenter, [&totals](double total, LineUOMsLandscapeState::Counts counts) {
+            return takeAll(total, std::move(counts), totals);
+        });
+        ASSERT_EQ(state.unitNames(), (QStringList{QStringLiteral("Box"), QStringLiteral("Piece"), QStringLiteral("Third")}));
+        for (int i = 0; i < c.texts.size(); ++i)
+            state.setText(i, c.texts[i]);
+        const bool taken = await(state.onSave());
+        EXPECT_EQ(taken, c.total.has_value());
+        EXPECT_EQ(totals, c.total ? QList<double>{*c.total} : QList<double>{});
+    }
+    EXPECT_TRUE(line->lineUOMsWithQty.isEmpty());
+}
+
+TEST_F(CartLineDetailsControllerTest, AnInvalidCountShowsAndBlocksSaveUntilMended)
+{
+    const CartLinePtr line = add(QStringLiteral("PLAIN"));
+    line->uoms = {{QStringLiteral("PLAIN"), QStringLiteral("Box"), 12}, {QStringLiteral("PLAIN"), QStringLiteral("Piece"), 1}};
+    line->lineUOMsWithQty = {{QStringLiteral("Box"), 2}};
+    QList<double> totals;
+    LineUOMsLandscapeState state(line, presenter, [&totals](double total, LineUOMsLandscapeState::Counts counts) {
+        return takeAll(total, std::move(counts), totals);
+    });
+    EXPECT_EQ(state.texts(), (QStringList{QStringLiteral("2"), QString()}));
+    state.setText(1, QStringLiteral("-1"));
+    EXPECT_EQ(state.invalid(), (QVariantList{false, true}));
+    EXPECT_FALSE(state.isValid());
+    state.setText(1, QStringLiteral("3"));
+    EXPECT_TRUE(state.isValid());
+    EXPECT_TRUE(await(state.onSave()));
+    EXPECT_EQ(totals, QList<double>{27});
+}
+
+TEST_F(CartLineDetailsControllerTest, TheEditorWritesCountsWithTheLineOnlyOnSave)
+{
+    const CartLinePtr line = add(QStringLiteral("PLAIN"));
+    line->uoms = {{QStringLiteral("PLAIN"), QStringLiteral("Box"), 4}, {QStringLiteral("PLAIN"), QStringLiteral("Piece"), 1}};
+    auto controller = editor(line);
+    LineUOMsLandscapeState *state = controller->unitQuantities();
+    state->setText(0, QStringLiteral("1"));
+    state->setText(1, QStringLiteral("2"));
+    ASSERT_TRUE(await(state->onSave()));
+    EXPECT_EQ(controller->property("quantityText").toString(), QStringLiteral("6.0"));
+    EXPECT_TRUE(controller->hasChanges());
+    EXPECT_TRUE(line->lineUOMsWithQty.isEmpty());
+    EXPECT_EQ(line->enteredQuantity(), 1);
+    ASSERT_TRUE(await(controller->onSave()));
+    EXPECT_EQ(line->enteredQuantity(), 6);
+    EXPECT_EQ(line->lineUOMsWithQty, (QMap<QString, int>{{QStringLiteral("Box"), 1}, {QStringLiteral("Piece"), 2}}));
+
+    // A quantity typed over the counts' total leaves the stored counts alone.
+    auto again = editor(line);
+    LineUOMsLandscapeState *next = again->unitQuantities();
+    next->setText(0, QStringLiteral("3"));
+    ASSERT_TRUE(await(next->onSave()));
+    again->editQuantity(QStringLiteral("5"));
+    ASSERT_TRUE(await(again->onSave()));
+    EXPECT_EQ(line->enteredQuantity(), 5);
+    EXPECT_EQ(line->lineUOMsWithQty.value(QStringLiteral("Box")), 1);
+}
+
+TEST_F(CartLineDetailsControllerTest, TheTableKeepsCountsAndQuantityWhenTheCartRefusesABatchedTotal)
+{
+    const CartLinePtr line = add(QStringLiteral("BATCHED"));
+    line->batchNumber = QStringLiteral("B-SOON");
+    line->expiryDate = QStringLiteral("2030-01-31");
+    line->uoms = {{QStringLiteral("BATCHED"), QStringLiteral("Box"), 10}, {QStringLiteral("BATCHED"), QStringLiteral("Piece"), 1}};
+    const double before = line->enteredQuantity();
+    CartTableModel table{till.session->currentTransaction()->cart(), &cart, presenter, [] { return true; }, false, true};
+    LineUOMsLandscapeState *state = table.unitQuantitiesFor(line);
+    state->setText(0, QStringLiteral("9"));
+    presenter.toasts.clear();
+    EXPECT_FALSE(await(state->onSave()));
+    EXPECT_EQ(presenter.toasts.size(), 1);
+    EXPECT_EQ(line->enteredQuantity(), before);
+    EXPECT_TRUE(line->lineUOMsWithQty.isEmpty());
+
+    state->setText(0, QStringLiteral("1"));
+    state->setText(1, QStringLiteral("3"));
+    EXPECT_TRUE(await(state->onSave()));
+    EXPECT_EQ(line->enteredQuantity(), 13);
+    EXPECT_EQ(line->lineUOMsWithQty.value(QStringLiteral("Box")), 1);
 }

@@ -7,6 +7,8 @@
 #include "support/pos_session_fixture.h"
 #include "support/scene_window.h"
 
+#include "controls/app_dialog_service.h"
+
 #include <QSignalSpy>
 
 using namespace POSSessionFixture;
@@ -70,6 +72,8 @@ protected:
         lines[2]->setEnteredRate(21.6);
         lines[2]->setEnteredQuantity(3);
         lines[3]->setSelectedUOM(QStringLiteral("Strip"));
+        lines[3]->uoms = {{QStringLiteral("VITC"), QStringLiteral("Box"), 10}, {QStringLiteral("VITC"), QStringLiteral("Strip"), 1}};
+        lines[3]->lineUOMsWithQty = {{QStringLiteral("Box"), 1}, {QStringLiteral("Strip"), 2}};
         lines[3]->setEnteredQuantity(12);
         lines[3]->addonLines[0]->setEnteredQuantity(1);
         for (const CartLinePtr &line : lines) {
@@ -84,7 +88,12 @@ protected:
                                                [this](CartLinePtr line, std::optional<double> previous) {
                                                    return cart.checkQuantity(line, previous);
                                                },
-                                               false, [] { return true; }, 0, QStringLiteral("Sales")};
+                                               false, [] { return true; }, 0, QStringLiteral("Sales"),
+                                               [](QString code) -> QCoro::Task<std::vector<POSItemUnitOfMeasurementEntity>> {
+                                                   co_return std::vector<POSItemUnitOfMeasurementEntity>{
+                                                       {code, QStringLiteral("Box"), 10, {}, {}, {}},
+                                                       {code, QStringLiteral("Strip"), 1, {}, {}, {}}};
+                                               }};
         cart.setSelectedLine(line);
         return std::make_unique<CartLineDetailsController>(std::move(setup), line);
     }
@@ -121,6 +130,27 @@ TEST_P(CartViewsScreenshot, CartAndOpenEditorInBothShapes)
     scene.capture(QStringLiteral("cart_editor_landscape"));
     scene.window()->resize(600, 1100);
     scene.capture(QStringLiteral("cart_editor_portrait"));
+    scene.close();
+}
+
+TEST_P(CartViewsScreenshot, UnitCountsAndThePortraitSheet)
+{
+    auto editor = editorFor(lines[3]);
+    const QVariantMap properties{{QStringLiteral("table"), QVariant::fromValue(&table)},
+                                 {QStringLiteral("editor"), QVariant::fromValue(editor.get())}};
+    SceneWindow scene;
+    ASSERT_NE(scene.show(kScene, QSize(1280, 1000), properties), nullptr);
+    editor->openUnitQuantities();
+    scene.capture(QStringLiteral("cart_unit_counts_landscape"));
+    AppDialogService::current()->closeTopmost();
+    scene.window()->resize(600, 1100);
+    QTest::qWait(100);
+    editor->showPortraitSheet(true);
+    scene.capture(QStringLiteral("cart_editor_sheet_portrait"));
+    AppDialogService::current()->closeTopmost();
+    QTest::qWait(300);
+    // Leaving the sheet keeps a line that was saved before selected.
+    EXPECT_EQ(cart.selectedLine(), lines[3]);
     scene.close();
 }
 

@@ -1,0 +1,83 @@
+import QtQuick
+import QtQuick.Controls
+import Vendora
+
+// A field of the line editor that offers the controller's suggestions while the cashier types.
+// Up and Down move through the offers, Enter picks one, Escape closes them.
+EditorTextField {
+    id: root
+    required property CartLineDetailsController controller
+    // The controller's name of the field: "unit", "batch", "serial" or "expiry".
+    required property string field
+    property bool isEnabled: true
+    readonly property var offers: root.controller.suggestions[root.field] || []
+    // The cashier asked for offers (typed, or pressed Down); they show once they arrived.
+    property bool wanted: false
+
+    enabled: root.isEnabled
+
+    function offer() {
+        root.controller.suggest(root.field, root.text)
+        root.wanted = true
+    }
+    function pickCurrent() {
+        const value = root.offers[list.currentIndex]
+        root.wanted = false
+        root.controller.pick(root.field, value)
+    }
+
+    onTextEdited: {
+        root.controller.typeInto(root.field, root.text)
+        root.offer()
+    }
+    onActiveFocusChanged: if (!activeFocus) root.wanted = false
+    Keys.onDownPressed: event => {
+        if (!offersPopup.visible) root.offer()
+        else list.currentIndex = Math.min(list.currentIndex + 1, list.count - 1)
+    }
+    Keys.onUpPressed: event => {
+        if (offersPopup.visible) list.currentIndex = Math.max(list.currentIndex - 1, 0)
+        else event.accepted = false
+    }
+    Keys.onReturnPressed: event => {
+        if (offersPopup.visible && list.currentIndex >= 0) root.pickCurrent()
+        else event.accepted = false
+    }
+    Keys.onEnterPressed: event => {
+        if (offersPopup.visible && list.currentIndex >= 0) root.pickCurrent()
+        else event.accepted = false
+    }
+    Keys.onEscapePressed: event => {
+        if (offersPopup.visible) root.wanted = false
+        else event.accepted = false
+    }
+
+    Popup {
+        id: offersPopup
+        objectName: "offers"
+        y: root.height
+        width: Math.max(root.width, 160)
+        padding: 0
+        focus: false
+        closePolicy: Popup.NoAutoClose
+        visible: root.wanted && root.activeFocus && root.offers.length > 0
+        onVisibleChanged: list.currentIndex = 0
+        background: Rectangle { color: AppTheme.surface; border.color: AppTheme.dragHandle; radius: 4 }
+        contentItem: ListView {
+            id: list
+            implicitHeight: Math.min(contentHeight, 200)
+            clip: true
+            model: root.offers
+            delegate: ItemDelegate {
+                required property int index
+                required property string modelData
+                width: ListView.view.width
+                text: modelData
+                font.family: AppTheme.fontFamily
+                highlighted: ListView.isCurrentItem
+                focusPolicy: Qt.NoFocus
+                onClicked: { list.currentIndex = index; root.pickCurrent() }
+            }
+        }
+    }
+}

@@ -1,0 +1,26 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vendora
+
+// A batch or serial problem of the line editor: the warning picture, the message and "ok".
+Popup {
+    id: root
+    property string message
+    function show(text) { root.message = text; root.open() }
+
+    anchors.centerIn: Overlay.overlay
+    modal: true
+    padding: 0
+    background: null
+    AppPopup {
+        wantedWidth: 300
+        title: root.message
+        child: Component { Image { source: "qrc:/Vendora/assets/warning_image.svg"; sourceSize.width: 60 } }
+        POSButtonWidget {
+            Layout.alignment: Qt.AlignHCenter
+            text: qsTr("ok")
+            onPressed: root.close()
+        }
+    }
+}

@@ -1,0 +1,102 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vendora
+
+// The sale in one column: customer and credit, the item list (once a customer is chosen), then,
+// with lines in the cart, the cart, discount, totals, payment and notes. A created or submitted
+// sale is shown but can no longer be changed.
+WidgetDisabler {
+    id: root
+    required property POSTransactionsScreenController screen
+    required property POSPortraitWidgetState state
+
+    disabled: root.screen.isPaymentLocked
+    implicitHeight: column.implicitHeight
+
+    Connections {
+        target: root.state
+        function onAmountFocusRequested() { amounts.paidField.forceActiveFocus() }
+        function onAmountSelectAllRequested() { amounts.paidField.selectAll() }
+    }
+
+    ColumnLayout {
+        id: column
+        width: root.width
+        spacing: AppTheme.smallSpacing
+
+        POSCustomerSelectorWidget {
+            Layout.fillWidth: true
+            Layout.leftMargin: AppTheme.smallSpacing
+            Layout.rightMargin: AppTheme.smallSpacing
+            Layout.topMargin: AppTheme.smallSpacing
+            state: root.screen.customerSelector
+        }
+        POSCustomerCredit {
+            credit: root.screen.credit
+        }
+        WidgetDisabler {
+            objectName: "itemsArea"
+            Layout.fillWidth: true
+            implicitHeight: items.height
+            disabled: !root.screen.hasCustomer
+            onTappedWhileDisabled: root.state.explainDisabledItems()
+
+            POSItemListWidget {
+                id: items
+                width: parent.width
+                // The search field and the three rows of the limited list's six cards.
+                height: 50 + spacing + 3 * width / 2.5
+                list: root.state.itemList
+            }
+        }
+
+        ColumnLayout {
+            objectName: "cartArea"
+            visible: root.screen.hasLines
+            Layout.fillWidth: true
+            spacing: AppTheme.smallSpacing
+
+            CartWidget {
+                Layout.fillWidth: true
+                model: root.screen.cartTable
+            }
+            POSTextButtonWidget {
+                objectName: "addDiscount"
+                visible: root.screen.isSales
+                enabled: root.screen.discountAllowed
+                opacity: enabled ? 1 : 0.5
+                Layout.alignment: Qt.AlignRight
+                Layout.rightMargin: AppTheme.spacing
+                text: qsTr("add_discount")
+                onPressed: root.screen.discountTapped()
+            }
+            POSPricingTableWidget {
+                Layout.fillWidth: true
+                Layout.leftMargin: AppTheme.spacing
+                Layout.rightMargin: AppTheme.spacing
+                table: root.screen.pricingTable
+            }
+            POSPaymentMethodSelectorWidget {
+                Layout.fillWidth: true
+                Layout.leftMargin: AppTheme.smallSpacing
+                Layout.rightMargin: AppTheme.smallSpacing
+                model: root.screen.paymentMethods
+            }
+            POSAmountFieldsWidget {
+                id: amounts
+                Layout.leftMargin: AppTheme.spacing
+                controller: root.state.amountFields
+            }
+            POSNotesWidget {
+                Layout.alignment: Qt.AlignHCenter
+                Layout.topMargin: 5
+                Layout.bottomMargin: 10
+                notes: root.state.notes
+                needsReview: root.screen.controller.needsReview
+                onNotesEdited: text => root.state.notes = text
+                onNeedsReviewToggled: checked => root.screen.controller.needsReview = checked
+            }
+        }
+    }
+}
