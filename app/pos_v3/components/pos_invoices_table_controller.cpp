@@ -3,6 +3,7 @@
 #include "app_localizations.h"
 #include "app_router.h"
 #include "configuration/detached_task.h"
+#include "controls/app_dialog_service.h"
 #include "date_time_helper.h"
 
 #include <QVariantMap>
@@ -165,5 +166,22 @@ void POSInvoicesTableController::openInvoice(int row) const
         [](QVariantMap opened) -> QCoro::Task<> {
             co_await AppRouter::instance().normalNavigate(QUrl(QStringLiteral("qrc:/Vendora/pdf/LinkDetailsScreen.qml")), opened);
         }(properties),
+        makeLogger(QStringLiteral("POSInvoicesTableWidget")));
+}
+
+void POSInvoicesTableController::openSeeAll(bool landscape)
+{
+    AppDialogService *dialogs = AppDialogService::current();
+    if (!dialogs || !m_entry)
+        return;
+    const QUrl content(QStringLiteral("qrc:/Vendora/pos_v3/components/POSInvoicesSeeAllWidget.qml"));
+    const QVariantMap properties{{QStringLiteral("source"), QVariant::fromValue(this)}};
+    startDetached(
+        [](AppDialogService *service, QUrl source, QVariantMap shown, bool asDialog) -> QCoro::Task<> {
+            if (asDialog)
+                co_await service->showLandscapePopup(source, shown);
+            else
+                co_await service->showBottomSheet(source, shown, std::nullopt);
+        }(dialogs, content, properties, landscape),
         makeLogger(QStringLiteral("POSInvoicesTableWidget")));
 }

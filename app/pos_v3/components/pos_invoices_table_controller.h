@@ -48,6 +48,8 @@ public:
     Q_INVOKABLE void toggleAll();
     // The invoice's document with its download and share actions.
     Q_INVOKABLE void openInvoice(int row) const;
+    // All the invoices with a search over their ids: a dialog in landscape, a bottom sheet otherwise.
+    Q_INVOKABLE void openSeeAll(bool landscape);
 
 signals:
     void entryChanged();

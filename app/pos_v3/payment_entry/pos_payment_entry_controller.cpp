@@ -1,6 +1,7 @@
 #include "pos_v3/payment_entry/pos_payment_entry_controller.h"
 
 #include "app_model.h"
+#include "app_router.h"
 #include "configuration/detached_task.h"
 #include "configuration/policy_presenter.h"
 #include "generic_listing/listing_item_selector.h"
@@ -445,8 +446,11 @@ void POSPaymentEntryController::selectPerson(bool isOnline)
     options.initialFilters = [profileId]() -> QCoro::Task<QVariantMap> { co_return QVariantMap{{QStringLiteral("pos_profile_id"), profileId}}; };
     options.title = POSTexts::text(QStringLiteral("select_customer"));
     options.hintText = POSTexts::text(QStringLiteral("listing_customer_search_hint"));
-    options.onChosen = [this](const ListingItemOutputModel &row) { selectCustomer(row); };
     const QPointer<POSPaymentEntryController> self(this);
+    options.onChosen = [self](const ListingItemOutputModel &row) {
+        if (self)
+            self->selectCustomer(row);
+    };
     start([](QPointer<POSPaymentEntryController> controller, ListingItemSelector::Options chosen) -> QCoro::Task<> {
         QCoro::Task<> picking = ListingItemSelector::show(ScreenServices::current(), std::move(chosen));
         co_await std::move(picking);
@@ -456,4 +460,16 @@ void POSPaymentEntryController::selectPerson(bool isOnline)
         if (state && state->hasCustomer())
             co_await controller->getUnpaidInvoices();
     }(self, std::move(options)));
+}
+
+void POSPaymentEntryController::openCustomerDocument() const
+{
+    const auto loaded = stateAs<POSPaymentEntryMasterDataLoadedState>();
+    if (!loaded || loaded->customerPdfUrl().isEmpty())
+        return;
+    const QVariantMap properties{{QStringLiteral("title"), loaded->customerName()},
+                                 {QStringLiteral("url"), loaded->customerPdfUrl().toString()}};
+    start([](QVariantMap opened) -> QCoro::Task<> {
+        co_await AppRouter::instance().normalNavigate(QUrl(QStringLiteral("qrc:/Vendora/pdf/BasicPdfScreen.qml")), opened);
+    }(properties));
 }

@@ -79,6 +79,8 @@ public:
     Q_INVOKABLE void setAmount(double amount);
     // Opens the listing picker of customers; offline, the no-internet pop-up.
     Q_INVOKABLE void selectPerson(bool isOnline);
+    // The chosen customer's document under their name.
+    Q_INVOKABLE void openCustomerDocument() const;
 
     // One unpaid invoice from a row of the listing; none when a field is missing or does not parse.
     [[nodiscard]] static std::optional<POSUnpaidInvoicePtr> listingToInvoice(const ListingItemOutputModel &item);

@@ -79,6 +79,7 @@ class POSPaymentEntryMasterDataLoadedState : public POSPaymentEntryInitialState
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The payment entry controller stores the states")
+    Q_PROPERTY(bool hasInvoices READ hasInvoices CONSTANT)
     Q_PROPERTY(bool isLoadingInvoices READ isLoadingInvoices NOTIFY isLoadingInvoicesChanged)
     Q_PROPERTY(bool hasCustomer READ hasCustomer NOTIFY selectedCustomerChanged)
     Q_PROPERTY(QString customerName READ customerName NOTIFY selectedCustomerChanged)
@@ -101,6 +102,8 @@ public:
     [[nodiscard]] const POSPaymentEntryMasterData &masterData() const { return m_masterData; }
     [[nodiscard]] const ListingMetaDataOutputModel &invoicesMetaData() const { return m_invoicesMetaData; }
     [[nodiscard]] POSPaymentEntryInputs inputs() const;
+    // The customer's invoices are there (an invoices-loaded or submitted state).
+    [[nodiscard]] virtual bool hasInvoices() const { return false; }
 
     [[nodiscard]] bool isLoadingInvoices() const { return m_isLoadingInvoices; }
     void setLoadingInvoices(bool loading);
@@ -174,6 +177,7 @@ public:
     POSInvoicesLoadedState(const POSPaymentEntryMasterDataLoadedState &from, QList<POSUnpaidInvoicePtr> invoices,
                            QList<POSUnpaidInvoicePtr> selectedInvoices = {});
 
+    [[nodiscard]] bool hasInvoices() const override { return true; }
     [[nodiscard]] const QList<POSUnpaidInvoicePtr> &invoices() const { return m_invoices; }
     [[nodiscard]] const QList<POSUnpaidInvoicePtr> &selectedInvoices() const { return m_selectedInvoices; }
     void setSelectedInvoices(QList<POSUnpaidInvoicePtr> selection);
