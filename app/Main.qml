@@ -28,6 +28,7 @@ ApplicationWindow {
             AppRouter.pageOpened(pageId, navigator.push(source, properties, animated ? StackView.PushTransition : StackView.Immediate))
         }
         function onCloseRequested() { navigator.pop() }
+        function onPopToFirstRequested() { navigator.pop(null, StackView.Immediate) }
     }
 
     AppSurfaceHost {}

@@ -26,7 +26,7 @@ const std::map<QString, QUrl> &routeTable()
         {QStringLiteral("/contactUs"), page("contact_us/ContactUsScreen.qml")},
         {QStringLiteral("/microsoft"), page("identity/OAuthLoginScreen.qml")},
         {QStringLiteral("/apple"), page("identity/OAuthLoginScreen.qml")},
-        {QStringLiteral("/pos"), AppRouter::underConstructionSource()},
+        {QStringLiteral("/pos"), page("pos_v3/transactions/POSTransactionsScreen.qml")},
         {QStringLiteral("/pos/payment_entry"), page("pos_v3/payment_entry/POSPaymentEntryScreen.qml")},
         {QStringLiteral("/edit_quick_access"), page("home/EditQuickAccessScreen.qml")},
         {QStringLiteral("/totp"), page("totp/TOTPListScreen.qml")},
@@ -134,4 +134,9 @@ void AppRouter::closePage(QQuickItem *page, const QVariant &result)
 void AppRouter::goBack()
 {
     emit closeRequested();
+}
+
+void AppRouter::popToFirst()
+{
+    emit popToFirstRequested();
 }

@@ -49,11 +49,14 @@ public:
     Q_INVOKABLE void closePage(QQuickItem *page, const QVariant &result = {});
     // Goes back one page (the app bars' back arrow).
     Q_INVOKABLE void goBack();
+    // Closes every page above the first one.
+    void popToFirst();
 
 signals:
     void navigationRequested(const QUrl &source, bool replaceAll);
     void pageRequested(int pageId, const QUrl &source, const QVariantMap &properties, bool animated);
     void closeRequested();
+    void popToFirstRequested();
 
 private:
     struct OpenedPage

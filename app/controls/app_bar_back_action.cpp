@@ -30,15 +30,20 @@ void AppBarBackAction::homePressed()
 QCoro::Task<> AppBarBackAction::goBackAfterCheck()
 {
     const QPointer<AppBarBackAction> self(this);
-    std::optional<bool> answer;
-    if (m_canPop) {
-        try {
-            answer = co_await m_canPop();
-        } catch (const std::exception &error) {
-            makeLogger(QStringLiteral("CustomAppBar")).error(QString::fromUtf8(error.what()));
-            co_return;
-        }
-    }
-    if (self && answer != false)
+    const bool leave = co_await mayLeave();
+    if (self && leave)
         emit leaveRequested();
+}
+
+QCoro::Task<bool> AppBarBackAction::mayLeave()
+{
+    if (!m_canPop)
+        co_return true;
+    try {
+        const std::optional<bool> answer = co_await m_canPop();
+        co_return answer != false;
+    } catch (const std::exception &error) {
+        makeLogger(QStringLiteral("CustomAppBar")).error(QString::fromUtf8(error.what()));
+        co_return false;
+    }
 }

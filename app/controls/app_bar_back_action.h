@@ -25,6 +25,8 @@ public:
     // The home picture: starts the check without waiting for it and leaves at once.
     Q_INVOKABLE void homePressed();
     QCoro::Task<> goBackAfterCheck();
+    // The check alone, for other ways out of the screen: true unless it answered no or failed.
+    QCoro::Task<bool> mayLeave();
 
 signals:
     void leaveRequested();

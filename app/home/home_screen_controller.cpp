@@ -24,36 +24,24 @@
 
 namespace {
 
-// Until they exist, the point-of-sale screens open this page.
+// The sales screen; the other point-of-sale screens open this page until they exist.
 const QString kPosScreenStandIn = QStringLiteral("/underConstruction");
+const QString kSalesScreen = QStringLiteral("/pos");
+const QString kPaymentEntryScreen = QStringLiteral("/pos/payment_entry");
 
 struct PosFeature
 {
     const char *titleKey;
     const char *code;
     const char *icon;
-    // Null until the feature's screen exists.
-    const char *route = nullptr;
 };
 
 constexpr PosFeature kPosFeatures[] = {
     {"sales", "Vendora_Sales", "assets/create_pos_transaction.svg"},
     {"search_invoices", "Vendora_Return_Invoice", "assets/return_invoice_feature_icon.svg"},
     {"return_item", "Vendora_Returns", "assets/return_item_feature_icon.svg"},
-    {"payment_entry", "Vendora_Payment_Entry", "assets/payment_entry_feature_icon.svg", "/pos/payment_entry"},
+    {"payment_entry", "Vendora_Payment_Entry", "assets/payment_entry_feature_icon.svg"},
 };
-
-QCoro::Task<bool> confirmInDialog(QString title, QString confirmText, QString cancelText)
-{
-    AppDialogService *dialogs = AppDialogService::current();
-    if (!dialogs)
-        co_return false;
-    const QVariantMap properties{{QStringLiteral("title"), title},
-                                 {QStringLiteral("confirmLabel"), confirmText},
-                                 {QStringLiteral("cancelLabel"), cancelText}};
-    const QVariant answer = co_await dialogs->showDialog(QUrl(QStringLiteral("qrc:/Vendora/controls/ConfirmPopup.qml")), properties);
-    co_return answer.toBool();
-}
 
 } // namespace
 
@@ -254,7 +242,7 @@ void HomeScreenController::setModulesAndFeatures()
         if (!m_appModel.hasFeature(code))
             continue;
         features << FeatureDescription{code, AppLocalizations::text(QString::fromLatin1(row.titleKey)), QString::fromLatin1(row.icon),
-                                       [this, route = row.route ? QString::fromLatin1(row.route) : kPosScreenStandIn]() { return navigateWithPosShift(route); }};
+                                       [this, code]() { return navigateWithPosShift(code); }};
     }
     m_modules->setModules({ModuleDescription{QStringLiteral("Vendora"), AppLocalizations::text(QStringLiteral("zunta_pos")),
                                              QStringLiteral("/pos"), QStringLiteral("assets/zunta_pos_module_icon.svg"), features}});
@@ -312,14 +300,17 @@ QCoro::Task<> HomeScreenController::runFeature(FeatureDescription feature)
         co_await feature.action();
 }
 
-QCoro::Task<> HomeScreenController::navigateWithPosShift(QString route)
+QCoro::Task<> HomeScreenController::navigateWithPosShift(QString featureCode)
 {
     POSSessionManager *manager = m_services.posSessionManager ? m_services.posSessionManager() : nullptr;
     POSProfileDownload download{
         .isOnline = [offline = m_offline] { return offline && offline->isOnline(); },
-        .confirm = confirmInDialog,
+        .confirm = &AppDialogService::confirm,
         .downloadDialog = &MasterDataController::showMasterDataLoader,
     };
+    const QString route = featureCode == QStringLiteral("Vendora_Sales")              ? kSalesScreen
+                          : featureCode == QStringLiteral("Vendora_Payment_Entry") ? kPaymentEntryScreen
+                                                                                   : kPosScreenStandIn;
     return POSShiftNavigation::navigateWithPosShift(this, m_services, [route](const POSSessionPtr &) { return route; },
                                                     manager, std::move(download));
 }

@@ -71,8 +71,8 @@ private:
     void onApplicationStateChanged(Qt::ApplicationState state);
     void launch(const FeatureDescription &feature);
     QCoro::Task<> runFeature(FeatureDescription feature);
-    // Opens a point-of-sale screen once the user has an open shift.
-    QCoro::Task<> navigateWithPosShift(QString route);
+    // Opens the feature's point-of-sale screen once the user has an open shift.
+    QCoro::Task<> navigateWithPosShift(QString featureCode);
 
     ScreenServices m_services;
     AppModel &m_appModel;

@@ -307,8 +307,9 @@ TEST_F(HomeScreenControllerTest, ARejectedSessionSignsOutAtOnceAndOpensLogout)
 
 TEST_F(HomeScreenControllerTest, AFeatureOpensItsScreenOnlyOnceTheUserHasAnOpenShiftAndASession)
 {
-    // Both the shift opening and the point-of-sale screens are the under-construction page for now.
+    // The shift opening is the under-construction page for now.
     const QString standIn = QStringLiteral("/underConstruction");
+    const QString salesScreen = QStringLiteral("/pos");
     POSSessionFixture::useEnglish();
     const auto controller = makeController();
     await(controller->load());
@@ -332,7 +333,7 @@ TEST_F(HomeScreenControllerTest, AFeatureOpensItsScreenOnlyOnceTheUserHasAnOpenS
     // Once the settings are stored the screen opens straight away.
     POSSessionFixture::storeProfile(tills);
     runSales();
-    EXPECT_EQ(pushedRoutes, QStringList{standIn});
+    EXPECT_EQ(pushedRoutes, QStringList{salesScreen});
     EXPECT_NE(tills.session(), nullptr);
     EXPECT_EQ(presenter.errorDialogs.size(), 1u);
 
@@ -340,7 +341,7 @@ TEST_F(HomeScreenControllerTest, AFeatureOpensItsScreenOnlyOnceTheUserHasAnOpenS
     pushedRoutes.clear();
     controller->modules()->featuresOf(QStringLiteral("Vendora"))->activate(0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !pushedRoutes.isEmpty(); }, 1000));
-    EXPECT_EQ(pushedRoutes, QStringList{standIn});
+    EXPECT_EQ(pushedRoutes, QStringList{salesScreen});
 
     // The payment entry opens under the one route the point-of-sale app bar uses too.
     answerFeatures({feature(QStringLiteral("Vendora_Payment_Entry"), QStringLiteral("P"))});

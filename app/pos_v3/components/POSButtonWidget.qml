@@ -19,6 +19,10 @@ Item {
 
     implicitWidth: POSButtonMetrics.buttonWidth(root.Window.width, root.Window.height, root.preferredWidth)
     implicitHeight: AppTheme.buttonHeight
+    activeFocusOnTab: true
+    Keys.onReturnPressed: if (root.active) root.pressed()
+    Keys.onEnterPressed: if (root.active) root.pressed()
+    Keys.onSpacePressed: if (root.active) root.pressed()
 
     Rectangle {
         anchors.fill: parent

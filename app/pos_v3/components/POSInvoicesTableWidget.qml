@@ -39,6 +39,8 @@ ColumnLayout {
             Layout.preferredWidth: root.checkWidth
             checked: table.allSelected
             onClicked: table.toggleAll()
+            Keys.onReturnPressed: table.toggleAll()
+            Keys.onEnterPressed: table.toggleAll()
         }
         InvoicesTableTitleWidget { Layout.fillWidth: true; text: qsTr("invoice_id") }
         InvoicesTableTitleWidget { Layout.preferredWidth: root.outstandingWidth; text: qsTr("outstanding") + root.currencySuffix }
@@ -63,6 +65,8 @@ ColumnLayout {
                 Layout.preferredWidth: root.checkWidth
                 checked: row.isSelected
                 onClicked: table.toggle(row.index)
+                Keys.onReturnPressed: table.toggle(row.index)
+                Keys.onEnterPressed: table.toggle(row.index)
             }
             TableItemWidget { Layout.fillWidth: true; text: row.invoiceId; onTapped: table.toggle(row.index) }
             TableItemWidget { Layout.preferredWidth: root.outstandingWidth; text: row.outstandingText; onTapped: table.toggle(row.index) }

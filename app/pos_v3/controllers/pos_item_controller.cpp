@@ -17,6 +17,14 @@ POSItemController::POSItemController(const AppModel &appModel, LoggerWithTag log
 {
 }
 
+void POSItemController::setSelectedItem(std::optional<SearchItemResult> item)
+{
+    if (!item && !m_selectedItem)
+        return;
+    m_selectedItem = std::move(item);
+    emit selectedItemChanged();
+}
+
 void POSItemController::setListView(bool listView)
 {
     if (m_isListView == listView)

@@ -42,7 +42,9 @@ public:
     // The item list sets both before it reloads its pages.
     QString searchType = basicSearch;
     QList<Filter> filters;
-    std::optional<SearchItemResult> selectedItem;
+    // The search result whose details are open.
+    [[nodiscard]] const std::optional<SearchItemResult> &selectedItem() const { return m_selectedItem; }
+    void setSelectedItem(std::optional<SearchItemResult> item);
 
     [[nodiscard]] bool isListView() const { return m_isListView; }
     void setListView(bool listView);
@@ -72,8 +74,10 @@ public:
 
 signals:
     void isListViewChanged();
+    void selectedItemChanged();
 
 private:
+    std::optional<SearchItemResult> m_selectedItem;
     LoggerWithTag m_logger;
     POSSessionPtr m_session;
     UnauthorizedHandler m_policy;

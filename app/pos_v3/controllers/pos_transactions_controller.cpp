@@ -93,7 +93,7 @@ bool POSTransactionsController::isContractingEnabled() const
 
 bool POSTransactionsController::disableBackButton() const
 {
-    return m_cartController->selectedLine() != nullptr || m_itemController->selectedItem.has_value();
+    return m_cartController->selectedLine() != nullptr || m_itemController->selectedItem().has_value();
 }
 
 void POSTransactionsController::setState(POSTransactionsStatePtr state)
@@ -122,7 +122,7 @@ void POSTransactionsController::initializeListeners()
     connect(m_cartController, &POSCartController::selectedLineChanged, this, [this] {
         if (!m_cartController->selectedLine())
             return;
-        m_itemController->selectedItem.reset();
+        m_itemController->setSelectedItem(std::nullopt);
         m_cartController->clearReplacementLine();
     });
     if (m_services.onlineSource)
@@ -285,7 +285,7 @@ void POSTransactionsController::clearTransaction()
     emit itemListRefreshRequested();
     setNeedsReview(false);
     currentTransaction().setInCheckout(false);
-    m_itemController->selectedItem.reset();
+    m_itemController->setSelectedItem(std::nullopt);
     m_cartController->setSelectedLine(nullptr);
     setValidated(false);
 }
@@ -335,6 +335,17 @@ POSTransactionsController::Message POSTransactionsController::switchTransaction(
 {
     m_session->switchTransaction(id);
     return std::nullopt;
+}
+
+bool POSTransactionsController::trySwitchTransaction(const QString &id)
+{
+    try {
+        switchTransaction(id);
+        return true;
+    } catch (const std::out_of_range &error) {
+        m_logger.error(QString::fromUtf8(error.what()));
+        return false;
+    }
 }
 
 QCoro::Task<bool> POSTransactionsController::canPopScreen()
@@ -621,12 +632,35 @@ POSTransaction POSTransactionsController::buildTransaction(const POSMasterDataLo
 QCoro::Task<> POSTransactionsController::createTransaction()
 {
     const auto loaded = currentTransaction().stateAs<POSMasterDataLoadedState>();
-    if (!loaded || currentTransaction().stateAs<POSTransactionCreatedState>())
+    if (!loaded || currentTransaction().stateAs<POSTransactionCreatedState>() || m_isSubmitting)
         co_return;
+    const QPointer<POSTransactionsController> self(this);
+    // A second press while the checks wait (a supervisor code, the device id) must not store the sale twice.
+    setSubmitting(true);
+    bool created = false;
+    try {
+        auto storing = storeTransaction(loaded);
+        created = co_await std::move(storing);
+    } catch (...) {
+        if (self)
+            setSubmitting(false);
+        throw;
+    }
+    if (!self)
+        co_return;
+    setSubmitting(false);
+    if (!created)
+        co_return;
+    auto submission = submitAndComplete();
+    co_await std::move(submission);
+}
+
+QCoro::Task<bool> POSTransactionsController::storeTransaction(std::shared_ptr<POSMasterDataLoadedState> loaded)
+{
     auto checks = validateTransaction(loaded);
     const bool valid = co_await std::move(checks);
     if (!valid)
-        co_return;
+        co_return false;
     const double balanceBefore = isOnline() ? loaded->values().customerBalance().balance : 0;
     loaded->setLoading(true);
     const QString deviceId = co_await m_services.deviceId();
@@ -639,12 +673,11 @@ QCoro::Task<> POSTransactionsController::createTransaction()
     }
     loaded->setLoading(false);
     if (!saved)
-        co_return;
+        co_return false;
     setState(POSTransactionCreatedState::fromState(*loaded, record));
     if (record.forceOnline)
         m_unsentTransaction = record;
-    auto submission = submitAndComplete();
-    co_await std::move(submission);
+    co_return true;
 }
 
 QCoro::Task<> POSTransactionsController::finishSubmitted()
@@ -701,14 +734,41 @@ QCoro::Task<bool> POSTransactionsController::submitTransaction()
     co_return submitted;
 }
 
+void POSTransactionsController::setSubmitting(bool submitting)
+{
+    if (m_isSubmitting == submitting)
+        return;
+    m_isSubmitting = submitting;
+    emit isSubmittingChanged();
+}
+
 QCoro::Task<> POSTransactionsController::submitAndComplete()
 {
-    auto submission = submitTransaction();
-    const bool submitted = co_await std::move(submission);
-    if (!submitted)
+    const auto created = currentTransaction().stateAs<POSTransactionCreatedState>();
+    if (!created || currentTransaction().stateAs<POSTransactionSubmittedState>() || m_isSubmitting)
         co_return;
-    auto finishing = finishSubmitted();
-    co_await std::move(finishing);
+    const QPointer<POSTransactionsController> self(this);
+    setSubmitting(true);
+    const std::optional<QString> localId = created->transaction.posTransactionId;
+    try {
+        bool submitted = localId && m_submittedId == localId;
+        if (!submitted) {
+            auto submission = submitTransaction();
+            submitted = co_await std::move(submission);
+            if (submitted && self)
+                m_submittedId = localId;
+        }
+        if (submitted && self) {
+            auto finishing = finishSubmitted();
+            co_await std::move(finishing);
+        }
+    } catch (...) {
+        if (self)
+            setSubmitting(false);
+        throw;
+    }
+    if (self)
+        setSubmitting(false);
 }
 
 QCoro::Task<> POSTransactionsController::printReceipt()
@@ -812,7 +872,7 @@ void POSTransactionsController::closeCurrentScreen()
     if (currentTransaction().inCheckout())
         cancelCheckout();
     m_cartController->setSelectedLine(nullptr);
-    m_itemController->selectedItem.reset();
+    m_itemController->setSelectedItem(std::nullopt);
 }
 
 QCoro::Task<> POSTransactionsController::addOrReplaceItem(SearchItemResult result)

@@ -76,6 +76,8 @@ public:
     ~POSTransactionsController() override;
 
     [[nodiscard]] bool isSales() const;
+    [[nodiscard]] AppModel *appModel() const { return m_services.appModel; }
+    [[nodiscard]] PolicyPresenter *presenter() const { return m_services.presenter; }
     [[nodiscard]] bool isReturns() const;
     [[nodiscard]] bool isOnline() const;
     [[nodiscard]] POSCustomerTransaction &currentTransaction() const { return *m_session->currentTransaction(); }
@@ -113,6 +115,8 @@ public:
     [[nodiscard]] Message holdTransaction() const;
     // Throws std::out_of_range when no held sale has this id.
     Message switchTransaction(const QString &id);
+    // The same for the views: false, with the current sale kept, when no held sale has this id.
+    Q_INVOKABLE bool trySwitchTransaction(const QString &id);
     QCoro::Task<bool> canPopScreen();
     [[nodiscard]] static Message validateMasterData(const POSProfileData &profile);
 
@@ -126,14 +130,18 @@ public:
     QCoro::Task<> createTransaction();
     QCoro::Task<bool> submitTransaction();
     // Submits the created sale and, once the service took it (or it was queued offline), refreshes
-    // the balance and prints; the created state's retry too.
+    // the balance and prints; the created state's retry too. A press while one runs, or after the
+    // service took this sale, never sends it again.
     QCoro::Task<> submitAndComplete();
+    [[nodiscard]] bool isSubmitting() const { return m_isSubmitting; }
     QCoro::Task<> printReceipt();
 
     // Keyboard entry.
     bool onPOSKey(const QKeyEvent &event);
     void deleteCartLine();
     void closeCurrentScreen();
+    // Alt+D and the panel's discount link.
+    void onDiscountTap();
     QCoro::Task<> addOrReplaceItem(SearchItemResult result);
     void autoAddItemToCart(const QList<SearchItemResult> &page, int offset);
 
@@ -150,6 +158,7 @@ signals:
     void itemListRefreshRequested();
     // Alt+D with a cart the discount may apply to; the screen shows the discount editor.
     void discountEditorRequested();
+    void isSubmittingChanged();
 
 private slots:
     void onOnlineChanged();
@@ -172,9 +181,11 @@ private:
     QCoro::Task<> applyDraft(POSDraftInvoiceOutputModel draft);
     QCoro::Task<std::optional<QList<CartLinePtr>>> rebuildLines(const POSDraftInvoiceOutputModel &draft);
     QCoro::Task<> finishSubmitted();
+    // The checks, then the sale stored locally and the created state; false when a check refused.
+    QCoro::Task<bool> storeTransaction(std::shared_ptr<POSMasterDataLoadedState> loaded);
     POSTransaction buildTransaction(const POSMasterDataLoadedState &state, const QString &deviceId, double balanceBefore);
     void showError(const QString &title);
-    void onDiscountTap();
+    void setSubmitting(bool submitting);
 
     Services m_services;
     LoggerWithTag m_logger;
@@ -196,6 +207,9 @@ private:
     quint64 m_validationSequence = 0;
     // A sale stored under forced online mode that the service has not taken yet.
     std::optional<POSTransaction> m_unsentTransaction;
+    bool m_isSubmitting = false;
+    // The local id of the last sale the service took (or the sync queued).
+    std::optional<QString> m_submittedId;
     QMetaObject::Connection m_cartLinesConnection;
     EventBus::ListenerId m_validateSubscription = 0;
 };

@@ -68,6 +68,7 @@ public:
     void resetCurrentTransaction();
 
     [[nodiscard]] bool hasSavedTransactions() const { return !m_savedTransactions.isEmpty(); }
+    [[nodiscard]] const QList<POSCustomerTransactionPtr> &savedTransactions() const { return m_savedTransactions; }
     void clearSavedTransactions() { m_savedTransactions.clear(); }
     // Makes the held sale with that label current; throws std::out_of_range when none has it.
     void switchTransaction(const QString &identifier);

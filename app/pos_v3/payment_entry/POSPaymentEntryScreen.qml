@@ -6,6 +6,8 @@ import Vendora
 // The payment entry: landscape or portrait by the window's shape, over one controller.
 AppDirectionalScaffold {
     id: root
+    // The session the opener runs in; the app bar's jump buttons carry it on.
+    property POSSession session
     // Made here unless the opener hands one over.
     property POSPaymentEntryController controller
     readonly property bool landscape: AppLayoutMetrics.isLandscape(Window.width, Window.height)
@@ -14,8 +16,25 @@ AppDirectionalScaffold {
 
     title: qsTr("payment_entry")
     backgroundColor: AppTheme.scaffoldBackground
-    header: CustomAppBar {
-        title: root.title
+    header: Loader {
+        sourceComponent: root.landscape ? landscapeBar : portraitBar
+    }
+    Component {
+        id: portraitBar
+        CustomAppBar { title: root.title }
+    }
+    Component {
+        id: landscapeBar
+        POSLandscapeAppBar {
+            title: root.title
+            session: root.session
+            routeName: "/pos/payment_entry"
+            CloseShiftButton {
+                Layout.rightMargin: AppTheme.spacing
+                // Shift closing comes with the shift screens.
+                onCloseShiftPressed: AppRouter.pushNamed("/underConstruction")
+            }
+        }
     }
     footer: Loader {
         active: !root.landscape && root.stateName !== "initial"

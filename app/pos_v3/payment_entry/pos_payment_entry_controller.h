@@ -55,7 +55,7 @@ public:
 
     QCoro::Task<> getMasterData();
     QCoro::Task<> getUnpaidInvoices();
-    void allocateInvoices();
+    Q_INVOKABLE void allocateInvoices();
     void disableDepositMode();
     QCoro::Task<> clearCustomer();
     QCoro::Task<> clearSelections();

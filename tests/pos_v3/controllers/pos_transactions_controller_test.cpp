@@ -315,7 +315,7 @@ TEST_F(POSTransactionsControllerTest, ClearingStartsAFreshSaleOfTheSameProfile)
     EXPECT_FALSE(controller->needsReview());
     EXPECT_TRUE(controller->itemController().filters.isEmpty());
     EXPECT_FALSE(controller->cartController().selectedLine());
-    EXPECT_FALSE(controller->itemController().selectedItem);
+    EXPECT_FALSE(controller->itemController().selectedItem());
     EXPECT_FALSE(sale().inCheckout());
     EXPECT_EQ(sale().customer()->id, QStringLiteral("C-1"));
     EXPECT_EQ(controller->holdTransaction(), QStringLiteral("Holding sales is not available."));

@@ -22,6 +22,9 @@ Item {
     readonly property real quantityWidth: root.landscape ? root.share(3) : 60
     readonly property real priceWidth: root.landscape ? root.share(3) : 80
 
+    // The screen's shortcut for the cart lands on the lines.
+    function focusLines() { list.forceActiveFocus() }
+
     // The landscape table's columns are shares of its width.
     function share(n) { return n / (root.model.showDiscount ? 23 : 20) * root.tableWidth }
 

@@ -147,6 +147,14 @@ void POSItemListController::choose(int key)
         m_onItemChosen(found->second);
 }
 
+std::optional<SearchItemResult> POSItemListController::resultOf(int key) const
+{
+    const auto found = m_results.find(key);
+    if (found == m_results.end())
+        return std::nullopt;
+    return found->second;
+}
+
 void POSItemListController::chooseAt(int row)
 {
     const QVariantList &cards = m_paging->itemList();

@@ -61,6 +61,8 @@ public:
     Q_INVOKABLE void submit();
 
     Q_INVOKABLE void choose(int key);
+    // The search result behind a card of the current pages.
+    [[nodiscard]] std::optional<SearchItemResult> resultOf(int key) const;
     // The card at that row of the grid, as the keyboard chooses it.
     Q_INVOKABLE void chooseAt(int row);
     QCoro::Task<bool> scan(QString code);

@@ -1,0 +1,69 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vendora
+
+// The payment panel of checkout: method and amounts, locked once the sale is created, over the
+// payment button of the sale's state.
+ColumnLayout {
+    id: root
+    required property POSTransactionsScreenController screen
+
+    spacing: 0
+    // The amount fields keep their own widths: on a narrow window the column cuts them off rather
+    // than drawing over the sale.
+    clip: true
+    Item { Layout.fillHeight: true }
+    WidgetDisabler {
+        Layout.fillWidth: true
+        Layout.leftMargin: 12
+        Layout.rightMargin: 12
+        Layout.preferredHeight: payment.implicitHeight
+        visible: root.screen.paymentMethods !== null
+        disabled: root.screen.isPaymentLocked
+        ColumnLayout {
+            id: payment
+            width: parent.width
+            spacing: 0
+            Loader {
+                Layout.fillWidth: true
+                active: root.screen.paymentMethods !== null
+                sourceComponent: POSPaymentMethodSelectorWidget {
+                    model: root.screen.paymentMethods
+                    title: qsTr("payment_method")
+                }
+            }
+            Item { Layout.preferredHeight: 20 }
+            Rectangle { Layout.fillWidth: true; Layout.preferredHeight: 1; color: AppTheme.inactive }
+            Item { Layout.preferredHeight: 20 }
+            Loader {
+                id: amounts
+                Layout.fillWidth: true
+                active: root.screen.amountFields !== null
+                sourceComponent: POSAmountFieldsWidget { controller: root.screen.amountFields }
+            }
+        }
+    }
+    Item { Layout.fillHeight: true }
+    Loader {
+        Layout.alignment: Qt.AlignHCenter
+        sourceComponent: root.screen.stateKind === POSTransactionsScreenController.CheckoutState ? checkoutPayment
+                         : root.screen.stateKind === POSTransactionsScreenController.CreatedState ? createdPayment
+                         : root.screen.stateKind === POSTransactionsScreenController.SubmittedState ? submittedPayment : null
+    }
+    Item { Layout.fillHeight: true }
+
+    Component { id: checkoutPayment; POSLandscapeTransactionCheckoutPaymentButtons { screen: root.screen } }
+    Component { id: createdPayment; POSLandscapeTransactionCreatedPaymentButtons { screen: root.screen } }
+    Component { id: submittedPayment; POSLandscapeTransactionSubmittedPaymentButtons { screen: root.screen } }
+
+    Connections {
+        target: root.screen
+        function onAmountFocusRequested() { root.focusAmount() }
+        function onCashChosen() { root.focusAmount() }
+    }
+    function focusAmount() {
+        if (amounts.item)
+            amounts.item.paidField.forceActiveFocus()
+    }
+}

@@ -1,0 +1,23 @@
+import QtQuick
+import Vendora
+
+// The item search and grid of the landscape screen; inactive until a customer is chosen.
+WidgetDisabler {
+    id: root
+    required property POSTransactionsScreenController screen
+
+    disabled: !root.screen.hasCustomer
+    onTappedWhileDisabled: root.screen.customerRequiredShown()
+
+    POSItemListWidget {
+        id: list
+        anchors.fill: parent
+        anchors.margins: 8
+        visible: root.screen.isLoaded
+        list: root.screen.itemList
+    }
+    Connections {
+        target: root.screen
+        function onItemFocusRequested() { list.searchField.forceActiveFocus() }
+    }
+}

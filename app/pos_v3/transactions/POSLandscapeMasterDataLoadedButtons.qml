@@ -1,0 +1,38 @@
+import QtQuick
+import QtQuick.Layouts
+import Vendora
+
+// The buttons while the sale is being built.
+RowLayout {
+    id: root
+    required property POSTransactionsScreenController screen
+
+    POSButtonWidget {
+        objectName: "validateButton"
+        Layout.alignment: Qt.AlignHCenter
+        visible: root.screen.isOnline
+        text: qsTr("validate")
+        isEnabled: root.screen.validateEnabled
+        isLoading: root.screen.isValidating
+        onPressed: root.screen.validate()
+    }
+    POSButtonWidget {
+        objectName: "checkoutButton"
+        Layout.alignment: Qt.AlignHCenter
+        text: qsTr("POS_checkout_landscape")
+        isEnabled: root.screen.checkoutEnabled
+        isLoading: root.screen.isLoading
+        onPressed: root.screen.startCheckout()
+    }
+    POSLandscapeHoldTransactionButton {
+        Layout.alignment: Qt.AlignHCenter
+        visible: root.screen.isSales
+    }
+    POSButtonWidget {
+        objectName: "newButton"
+        Layout.alignment: Qt.AlignHCenter
+        text: qsTr("new")
+        color: AppTheme.secondary
+        onPressed: root.screen.newSale()
+    }
+}

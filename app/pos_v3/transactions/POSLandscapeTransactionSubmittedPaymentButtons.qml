@@ -1,0 +1,13 @@
+import Vendora
+
+// Prints the receipt; after the first print it reads "reprint" with the count as a badge.
+POSButtonWidget {
+    id: root
+    required property POSTransactionsScreenController screen
+
+    objectName: "printButton"
+    text: root.screen.printLabel
+    badgeCount: root.screen.printCount
+    isLoading: root.screen.isBusy
+    onPressed: root.screen.printSale()
+}

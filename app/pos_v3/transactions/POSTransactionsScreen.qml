@@ -1,0 +1,36 @@
+import QtQuick
+import QtQuick.Controls
+import Vendora
+
+// The sales and returns screen: the landscape layout while the window is wider than high, else the
+// portrait one; both read the same controller, so turning the device keeps the sale. Its keys
+// carry the screen's shortcuts.
+Item {
+    id: root
+    // Given by the jump buttons; the route from home leaves it to the signed-in user's session.
+    property POSSession session
+    property string transactionType: "Sales"
+    readonly property bool landscape: AppLayoutMetrics.isLandscape(root.width, root.height)
+
+    POSTransactionsScreenController {
+        id: screen
+        session: root.session
+        transactionType: root.transactionType
+    }
+
+    Loader {
+        id: layout
+        anchors.fill: parent
+        focus: true
+        Component.onCompleted: root.showLayout()
+    }
+    onLandscapeChanged: root.showLayout()
+
+    // The portrait layout lives in POSPortraitWidget.qml beside this file.
+    function showLayout() {
+        const portrait = !root.landscape && screen.portraitAvailable
+        layout.setSource(portrait ? "POSPortraitWidget.qml" : "POSLandscapeWidget.qml", { screen: screen })
+    }
+
+    Keys.onReleased: (event) => { event.accepted = screen.keyReleased(event.key, event.modifiers, event.isAutoRepeat) }
+}

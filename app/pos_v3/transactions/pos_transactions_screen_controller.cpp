@@ -1,0 +1,704 @@
+#include "pos_v3/transactions/pos_transactions_screen_controller.h"
+
+#include "app_localizations.h"
+#include "app_offline_controller.h"
+#include "app_router.h"
+#include "configuration/detached_task.h"
+#include "configuration/service_configuration.h"
+#include "controls/app_dialog_service.h"
+#include "controls/device_helper.h"
+#include "controls/window_orientation.h"
+#include "database/database_viewer_controller.h"
+#include "pos_shared/keyboard_wedge_scanner.h"
+#include "pos_v3/components/pos_discount_details_state.h"
+#include "pos_v3/controllers/pos_events.h"
+#include "pos_v3/helpers/print_service.h"
+#include "pos_v3/helpers/template_value.h"
+#include "pos_v3/managers/pos_session_manager.h"
+#include "pos_v3/master_data/master_data_controller.h"
+#include "pos_v3/models/cart_lines_extensions.h"
+#include "pos_v3/models/pos_transaction_type.h"
+#include "screen_services.h"
+
+#include <QFile>
+#include <QKeyEvent>
+
+namespace {
+
+const LoggerWithTag &logger()
+{
+    static const LoggerWithTag tagged = makeLogger(QStringLiteral("POSTransactionsScreen"));
+    return tagged;
+}
+
+} // namespace
+
+POSTransactionsScreenController::POSTransactionsScreenController(QObject *parent) : QObject(parent) {}
+
+POSTransactionsScreenController::POSTransactionsScreenController(POSTransactionsController::Services services,
+                                                                 POSSessionPtr session, QString transactionType, QObject *parent)
+    : QObject(parent), m_session(std::move(session)), m_transactionType(std::move(transactionType))
+{
+    build(std::move(services));
+}
+
+POSTransactionsScreenController::~POSTransactionsScreenController()
+{
+    // The parts hold the sales controller's children: they go first.
+    delete m_lineEditor;
+    delete m_amountFields;
+    delete m_paymentMethods;
+    delete m_credit;
+    delete m_customerSelector;
+    delete m_cartTable;
+    delete m_itemList;
+    delete m_controller;
+}
+
+POSTransactionsController::Services POSTransactionsScreenController::appServices()
+{
+    const ScreenServices screen = ScreenServices::current();
+    return {
+        .appModel = screen.appModel,
+        .presenter = screen.presenter,
+        .policy = screen.errorPolicy(),
+        .onlineSource = &AppOfflineController::instance(),
+        .confirm = &AppDialogService::confirm,
+        .downloadDialog = &MasterDataController::showMasterDataLoader,
+        .deviceId = &DeviceHelper::getDeviceId,
+        .printService = std::make_shared<PrintService>(),
+    };
+}
+
+void POSTransactionsScreenController::componentComplete()
+{
+    if (m_controller)
+        return;
+    if (!m_session) {
+        const ScreenServices screen = ScreenServices::current();
+        if (POSSessionManager *manager = screen.posSessionManager ? screen.posSessionManager() : nullptr)
+            m_session = manager->session();
+    }
+    if (!m_session) {
+        logger().error(QStringLiteral("The sales screen was opened without a session"));
+        return;
+    }
+    build(appServices());
+    // The desktop's scanner types into the window; its codes go to the item list, not into a field.
+    auto *scanner = new KeyboardWedgeScanner(this);
+    connect(scanner, &KeyboardWedgeScanner::codeRead, this, &POSTransactionsScreenController::scanCode);
+    startLoad();
+}
+
+void POSTransactionsScreenController::setSession(POSSession *session)
+{
+    if (m_controller || !session)
+        return;
+    const ScreenServices screen = ScreenServices::current();
+    POSSessionManager *manager = screen.posSessionManager ? screen.posSessionManager() : nullptr;
+    // The session manager owns the session; a jump hands over the one it holds.
+    m_session = manager && manager->session().get() == session ? manager->session() : POSSessionPtr(session, [](POSSession *) {});
+}
+
+void POSTransactionsScreenController::setTransactionType(const QString &type)
+{
+    if (m_controller)
+        return;
+    m_transactionType = type;
+}
+
+void POSTransactionsScreenController::build(POSTransactionsController::Services services)
+{
+    PolicyPresenter &presenter = *services.presenter;
+    m_onlineSource = services.onlineSource;
+    m_controller = new POSTransactionsController(std::move(services), logger(), m_session, m_transactionType);
+    POSTransactionsController *controller = m_controller;
+    m_leaveCheck = new AppBarBackAction([controller = QPointer(controller)]() -> QCoro::Task<std::optional<bool>> {
+        if (!controller)
+            co_return true;
+        co_return co_await controller->canPopScreen();
+    }, this);
+    m_featuresButtons = new POSFeaturesButtonsController(controller->appModel(), m_onlineSource,
+                                                         POSFeaturesButtonsController::appNavigator(), this);
+    m_featuresButtons->setScreen(m_leaveCheck, m_session.get(), routeName());
+    m_itemList = new POSItemListController(controller->itemController(), m_session, presenter,
+                                           POSItemListController::ItemListMode::fullViewMode, m_transactionType,
+                                           [controller = QPointer(controller)](SearchItemResult result) -> QCoro::Task<bool> {
+                                               if (!controller)
+                                                   co_return false;
+                                               const int before = controller->posCart().lines().size();
+                                               co_await controller->addOrReplaceItem(std::move(result));
+                                               co_return controller && controller->posCart().lines().size() >= before;
+                                           });
+    m_itemList->setOnPageLoaded([controller = QPointer(controller)](const QList<SearchItemResult> &page, int offset) {
+        if (controller)
+            controller->autoAddItemToCart(page, offset);
+    });
+    connect(m_itemList, &POSItemListController::detailsRequested, this,
+            [this](int key) { m_controller->itemController().setSelectedItem(m_itemList->resultOf(key)); });
+    connect(controller, &POSTransactionsController::itemListRefreshRequested, m_itemList->paging(), &PagingController::refresh);
+    connect(controller, &POSTransactionsController::itemListFocusRequested, this, &POSTransactionsScreenController::itemFocusRequested);
+    connect(controller, &POSTransactionsController::cartTableFocusRequested, this, &POSTransactionsScreenController::cartFocusRequested);
+    connect(controller, &POSTransactionsController::amountFocusRequested, this, &POSTransactionsScreenController::amountFocusRequested);
+    connect(controller, &POSTransactionsController::discountEditorRequested, this, [this] { run(showDiscountEditor()); });
+    connect(controller, &POSTransactionsController::isValidatedChanged, this, &POSTransactionsScreenController::saleChanged);
+    connect(controller, &POSTransactionsController::isSubmittingChanged, this, &POSTransactionsScreenController::stateFlagsChanged);
+    connect(controller, &POSTransactionsController::deviceNameChanged, this, &POSTransactionsScreenController::profileChanged);
+    connect(&controller->syncController(), &POSSyncTransactionController::unsyncedCountChanged, this,
+            &POSTransactionsScreenController::unsyncedCountChanged);
+    connect(&controller->cartController(), &POSCartController::selectedLineChanged, this, [this] {
+        remakeLineEditor();
+        emit detailsContentChanged();
+        emit saleChanged();
+    });
+    connect(&controller->itemController(), &POSItemController::selectedItemChanged, this, [this] {
+        emit detailsContentChanged();
+        emit saleChanged();
+    });
+    if (m_onlineSource)
+        connect(m_onlineSource, SIGNAL(isOnlineChanged()), this, SIGNAL(saleChanged()));
+    connect(m_session.get(), &POSSession::currentTransactionChanged, this, &POSTransactionsScreenController::watchSale);
+    connect(m_session.get(), &POSSession::profileDataChanged, this, &POSTransactionsScreenController::profileChanged);
+    watchSale();
+    emit readyChanged();
+}
+
+void POSTransactionsScreenController::run(QCoro::Task<> task)
+{
+    startDetached(std::move(task), logger());
+}
+
+std::shared_ptr<POSMasterDataLoadedState> POSTransactionsScreenController::loadedState() const
+{
+    return m_controller ? m_controller->currentTransaction().stateAs<POSMasterDataLoadedState>() : nullptr;
+}
+
+// ---- Following the sale ----------------------------------------------------------------------
+
+void POSTransactionsScreenController::watchSale()
+{
+    POSCustomerTransaction &sale = m_controller->currentTransaction();
+    disconnect(m_cartConnection);
+    disconnect(m_customerConnection);
+    disconnect(m_checkoutConnection);
+    disconnect(m_stateConnection);
+    m_cartConnection = connect(sale.cart(), &POSCart::changed, this, &POSTransactionsScreenController::saleChanged);
+    m_customerConnection = connect(&sale, &POSCustomerTransaction::customerChanged, this, &POSTransactionsScreenController::saleChanged);
+    m_checkoutConnection = connect(&sale, &POSCustomerTransaction::detailsChanged, this, &POSTransactionsScreenController::detailsContentChanged);
+    m_stateConnection = connect(&sale, &POSCustomerTransaction::stateChanged, this, &POSTransactionsScreenController::watchState);
+    remakeSaleModels();
+    watchState();
+    emit saleChanged();
+    emit detailsContentChanged();
+}
+
+void POSTransactionsScreenController::watchState()
+{
+    for (const QMetaObject::Connection &connection : std::as_const(m_stateFlagConnections))
+        disconnect(connection);
+    m_stateFlagConnections.clear();
+    if (const auto initial = m_controller->currentTransaction().stateAs<POSTransactionsInitialState>()) {
+        auto *state = initial.get();
+        m_stateFlagConnections << connect(state, &POSTransactionsInitialState::isLoadingChanged, this, &POSTransactionsScreenController::stateFlagsChanged)
+                               << connect(state, &POSTransactionsInitialState::isValidatingChanged, this, &POSTransactionsScreenController::stateFlagsChanged)
+                               << connect(state, &POSTransactionsInitialState::errorTextChanged, this, &POSTransactionsScreenController::stateFlagsChanged);
+    }
+    if (const auto submitted = m_controller->currentTransaction().stateAs<POSTransactionSubmittedState>())
+        m_stateFlagConnections << connect(submitted.get(), &POSTransactionSubmittedState::printCountChanged, this,
+                                          &POSTransactionsScreenController::stateFlagsChanged);
+    if (const auto loaded = loadedState()) {
+        m_stateFlagConnections << connect(&loaded->values(), &POSLoadedStateValues::contractingDetailsChanged, this,
+                                          &POSTransactionsScreenController::contractingChanged);
+    }
+    // Each state builds its payment parts anew: the amounts start from the grand total of that moment.
+    remakePaymentModels();
+    emit stateChanged();
+    emit stateFlagsChanged();
+    emit contractingChanged();
+    emit saleChanged();
+}
+
+void POSTransactionsScreenController::remakeSaleModels()
+{
+    POSCustomerTransaction &sale = m_controller->currentTransaction();
+    PolicyPresenter &presenter = *m_controller->presenter();
+    const bool forceOnline = m_session->profileData().forceOnlineMode;
+    const auto online = [source = m_onlineSource] { return source && source->property("isOnline").toBool(); };
+    if (m_cartTable)
+        m_cartTable->deleteLater();
+    m_cartTable = new CartTableModel(sale.cart(), &m_controller->cartController(), presenter, online, forceOnline, isSales(), this);
+    connect(m_cartTable, &CartTableModel::lineTapped, this, [this](CartLine *line) {
+        for (const CartLinePtr &candidate : m_controller->posCart().lines()) {
+            if (candidate.get() == line)
+                m_controller->cartController().setSelectedLine(candidate);
+        }
+    });
+    if (!m_pricingTable)
+        m_pricingTable = new POSPricingTable(this);
+    m_pricingTable->setCart(sale.cart());
+    m_pricingTable->setCurrency(currency());
+    m_pricingTable->setExpandable(true);
+    if (m_customerSelector)
+        m_customerSelector->deleteLater();
+    POSCustomerController *customers = &m_controller->customerController();
+    m_customerSelector = new POSCustomerSelectorState(
+        POSCustomerSelectorState::Options{
+            .loadCustomerPage = [customers = QPointer(customers)](int offset, QString text, CustomerFilters filters)
+                -> QCoro::Task<QList<POSCustomerPtr>> {
+                if (!customers)
+                    co_return {};
+                co_return co_await customers->loadCustomerPage(offset, std::move(text), std::move(filters));
+            },
+            .sale = &sale,
+            .isOnline = online,
+            .requiresOnline = forceOnline,
+            .isChangeable = true,
+            .isLandscape = [] { return WindowOrientation::isLandscape(); },
+        },
+        presenter, this);
+    connect(m_customerSelector, &POSCustomerSelectorState::selected, this, [this] {
+        ServiceConfiguration::eventBus().fire(ValidateTransaction{});
+        run([](QPointer<POSTransactionsScreenController> self) -> QCoro::Task<> {
+            if (self)
+                co_await self->m_controller->customerController().setCustomerBalance();
+        }(this));
+    });
+    connect(m_customerSelector, &POSCustomerSelectorState::cleared, this, &POSTransactionsScreenController::customerCleared);
+    emit saleModelsChanged();
+}
+
+void POSTransactionsScreenController::remakePaymentModels()
+{
+    for (QObject *old : std::initializer_list<QObject *>{m_credit, m_paymentMethods, m_amountFields}) {
+        if (old)
+            old->deleteLater();
+    }
+    m_credit = nullptr;
+    m_paymentMethods = nullptr;
+    m_amountFields = nullptr;
+    if (const auto loaded = loadedState()) {
+        POSLoadedStateValues *values = &loaded->values();
+        m_credit = new POSCustomerCreditModel(values, this);
+        m_paymentMethods = new POSPaymentMethodsModel(loaded->paymentLines(), values, currency(), this);
+        connect(m_paymentMethods, &POSPaymentMethodsModel::selected, this, &POSTransactionsScreenController::paymentMethodSelected);
+        m_amountFields = new POSAmountFieldsController(loaded->paymentLines(), values, m_controller->posCart().grandTotal(), this);
+    }
+    emit paymentModelsChanged();
+}
+
+void POSTransactionsScreenController::remakeLineEditor()
+{
+    // The editor may be closing itself: it goes once it has returned.
+    if (m_lineEditor)
+        m_lineEditor->deleteLater();
+    m_lineEditor = nullptr;
+    const CartLinePtr line = m_controller->cartController().selectedLine();
+    const auto loaded = loadedState();
+    if (line && loaded) {
+        POSCartController *cart = &m_controller->cartController();
+        const auto online = [source = m_onlineSource] { return source && source->property("isOnline").toBool(); };
+        CartLineDetailsController::Setup setup{
+            .session = m_session,
+            .appModel = *m_controller->appModel(),
+            .presenter = *m_controller->presenter(),
+            .cartController = cart,
+            .saveCallback = [cart = QPointer(cart)](CartLinePtr edited, std::optional<double>) -> QCoro::Task<> {
+                if (cart)
+                    co_await cart->checkQuantity(std::move(edited));
+            },
+            .forceOnline = loaded->profileData().forceOnlineMode,
+            .isOnline = online,
+            .totalItemQtyWithoutTableItem = CartLinesExtensions::totalItemQtyWithoutLine(m_controller->posCart().lines(), *line),
+            .transactionType = m_transactionType,
+        };
+        m_lineEditor = new CartLineDetailsController(std::move(setup), line, this);
+    }
+    emit lineEditorChanged();
+}
+
+// ---- Values the layouts read -----------------------------------------------------------------
+
+bool POSTransactionsScreenController::isSales() const
+{
+    return POSTransactionType::isSales(m_transactionType);
+}
+
+QString POSTransactionsScreenController::routeName() const
+{
+    return isSales() ? POSFeaturesButtonsController::salesRoute : POSFeaturesButtonsController::returnsRoute;
+}
+
+bool POSTransactionsScreenController::databaseViewerAllowed()
+{
+    return !ServiceConfiguration::isPROD();
+}
+
+bool POSTransactionsScreenController::portraitAvailable()
+{
+    return QFile::exists(QStringLiteral(":/Vendora/pos_v3/transactions/POSPortraitWidget.qml"));
+}
+
+bool POSTransactionsScreenController::itemDetailsAvailable()
+{
+    return QFile::exists(QStringLiteral(":/Vendora/pos_v3/components/items/ItemDetailsWidget.qml"));
+}
+
+POSTransactionsScreenController::StateKind POSTransactionsScreenController::stateKind() const
+{
+    if (!m_controller)
+        return StateKind::InitialState;
+    const POSCustomerTransaction &sale = m_controller->currentTransaction();
+    if (sale.stateAs<POSTransactionSubmittedState>())
+        return StateKind::SubmittedState;
+    if (sale.stateAs<POSTransactionCreatedState>())
+        return StateKind::CreatedState;
+    if (sale.stateAs<POSTransactionCheckoutState>())
+        return StateKind::CheckoutState;
+    if (sale.stateAs<POSMasterDataLoadedState>())
+        return StateKind::LoadedState;
+    return StateKind::InitialState;
+}
+
+bool POSTransactionsScreenController::isPaymentLocked() const
+{
+    const StateKind kind = stateKind();
+    return kind == StateKind::CreatedState || kind == StateKind::SubmittedState;
+}
+
+bool POSTransactionsScreenController::isLoading() const
+{
+    const auto state = m_controller ? m_controller->currentTransaction().stateAs<POSTransactionsInitialState>() : nullptr;
+    return state && state->isLoading();
+}
+
+bool POSTransactionsScreenController::isValidating() const
+{
+    const auto state = m_controller ? m_controller->currentTransaction().stateAs<POSTransactionsInitialState>() : nullptr;
+    return state && state->isValidating();
+}
+
+bool POSTransactionsScreenController::isBusy() const
+{
+    return isLoading() || (m_controller && m_controller->isSubmitting());
+}
+
+QString POSTransactionsScreenController::errorText() const
+{
+    const auto state = m_controller ? m_controller->currentTransaction().stateAs<POSTransactionsInitialState>() : nullptr;
+    return state ? state->errorTextOrEmpty() : QString();
+}
+
+int POSTransactionsScreenController::printCount() const
+{
+    const auto submitted = m_controller ? m_controller->currentTransaction().stateAs<POSTransactionSubmittedState>() : nullptr;
+    return submitted ? submitted->printCount() : 0;
+}
+
+QString POSTransactionsScreenController::printLabel() const
+{
+    return AppLocalizations::text(printCount() <= 0 ? QStringLiteral("print") : QStringLiteral("reprint"));
+}
+
+POSTransactionsScreenController::DetailsContent POSTransactionsScreenController::detailsContent() const
+{
+    if (!m_controller)
+        return DetailsContent::ItemList;
+    if (m_controller->currentTransaction().inCheckout())
+        return DetailsContent::CheckoutPanel;
+    if (m_controller->cartController().selectedLine())
+        return DetailsContent::LineEditor;
+    if (!m_controller->itemController().selectedItem())
+        return DetailsContent::ItemList;
+    return DetailsContent::ItemDetails;
+}
+
+bool POSTransactionsScreenController::isOnline() const
+{
+    return m_controller && m_controller->isOnline();
+}
+
+bool POSTransactionsScreenController::hasCustomer() const
+{
+    return m_controller && m_controller->currentTransaction().hasCustomer();
+}
+
+bool POSTransactionsScreenController::hasLines() const
+{
+    return m_controller && m_controller->posCart().isNotEmpty();
+}
+
+bool POSTransactionsScreenController::disableBackButton() const
+{
+    return m_controller && m_controller->disableBackButton();
+}
+
+bool POSTransactionsScreenController::validateEnabled() const
+{
+    return m_controller && !m_controller->isValidated() && hasLines();
+}
+
+bool POSTransactionsScreenController::checkoutEnabled() const
+{
+    return hasLines() && hasCustomer() && !m_controller->cartController().selectedLine();
+}
+
+bool POSTransactionsScreenController::createEnabled() const
+{
+    // Offline the sale is stored for the sync without a validation: selling offline is the point.
+    return m_controller && (m_controller->isValidated() || !isOnline());
+}
+
+bool POSTransactionsScreenController::contractingEnabled() const
+{
+    return m_controller && m_controller->isContractingEnabled();
+}
+
+QString POSTransactionsScreenController::customerName() const
+{
+    const POSCustomerPtr customer = m_controller ? m_controller->currentTransaction().customer() : nullptr;
+    return customer ? customer->title.value_or(QString()) : QString();
+}
+
+QString POSTransactionsScreenController::customerPhone() const
+{
+    const POSCustomerPtr customer = m_controller ? m_controller->currentTransaction().customer() : nullptr;
+    return customer ? customer->phone.value_or(QString()) : QString();
+}
+
+QString POSTransactionsScreenController::customerGroup() const
+{
+    const POSCustomerPtr customer = m_controller ? m_controller->currentTransaction().customer() : nullptr;
+    return customer ? customer->customerGroup.title.value_or(QString()) : QString();
+}
+
+QString POSTransactionsScreenController::itemsPiecesText() const
+{
+    if (!m_controller)
+        return {};
+    const QList<CartLinePtr> &lines = m_controller->posCart().lines();
+    return AppLocalizations::text(QStringLiteral("items_pieces")) + QStringLiteral(" : ")
+           + QString::number(CartLinesExtensions::carLinesDistinct(lines)) + QStringLiteral(" / ")
+           + TemplateValue::numberText(CartLinesExtensions::totalQuantity(lines));
+}
+
+bool POSTransactionsScreenController::errorInDiscount() const
+{
+    return m_controller
+           && m_controller->posCart().discountPercent() > m_controller->currentTransaction().maxGrandTotalDiscountPercentage;
+}
+
+QString POSTransactionsScreenController::contractorTitle() const
+{
+    const auto loaded = loadedState();
+    const auto &details = loaded ? loaded->values().contractingDetails() : std::nullopt;
+    return details ? details->contractor.title.value_or(QString()) : QString();
+}
+
+QString POSTransactionsScreenController::contractTitle() const
+{
+    const auto loaded = loadedState();
+    const auto &details = loaded ? loaded->values().contractingDetails() : std::nullopt;
+    return details ? details->contract.title.value_or(QString()) : QString();
+}
+
+QStringList POSTransactionsScreenController::heldTransactions() const
+{
+    QStringList entries;
+    for (const POSCustomerTransactionPtr &sale : m_session->savedTransactions())
+        entries << sale->currentCustomerName() + QLatin1Char('/') + sale->label();
+    return entries;
+}
+
+int POSTransactionsScreenController::unsyncedCount() const
+{
+    return m_controller ? m_controller->syncController().unsyncedCount() : 0;
+}
+
+QString POSTransactionsScreenController::deviceName() const
+{
+    return m_controller ? m_controller->deviceNameOrEmpty() : QString();
+}
+
+QString POSTransactionsScreenController::currency() const
+{
+    return m_session ? m_session->profileData().currency.title.value_or(QString()) : QString();
+}
+
+QString POSTransactionsScreenController::warehouse() const
+{
+    return m_session ? m_session->profileData().warehouse : QString();
+}
+
+bool POSTransactionsScreenController::discountAllowed() const
+{
+    return m_session && m_session->profileData().allowGrandTotalDiscount;
+}
+
+bool POSTransactionsScreenController::rateEditable() const
+{
+    if (!m_session)
+        return false;
+    if (POSTransactionType::isReturns(m_transactionType))
+        return m_session->profileData().allowItemRateEditOnReturnItem;
+    return isSales() && m_session->profileData().allowItemRateEditOnSales;
+}
+
+// ---- Actions ---------------------------------------------------------------------------------
+
+void POSTransactionsScreenController::startLoad()
+{
+    run([](QPointer<POSTransactionsController> controller) -> QCoro::Task<> {
+        if (controller)
+            co_await controller->loadMasterDataFromCache();
+    }(m_controller));
+}
+
+void POSTransactionsScreenController::validate()
+{
+    run(m_controller->validate());
+}
+
+void POSTransactionsScreenController::startCheckout()
+{
+    if (checkoutEnabled())
+        m_controller->startCheckout();
+}
+
+void POSTransactionsScreenController::editSale()
+{
+    m_controller->cancelCheckout();
+    m_controller->itemController().setSelectedItem(std::nullopt);
+    m_controller->cartController().setSelectedLine(nullptr);
+}
+
+void POSTransactionsScreenController::newSale()
+{
+    run(m_controller->clearCurrentTransactionAndReload());
+}
+
+void POSTransactionsScreenController::newSaleNow()
+{
+    m_controller->clearTransaction();
+}
+
+void POSTransactionsScreenController::createSale()
+{
+    if (createEnabled() && !isBusy())
+        run(m_controller->createTransaction());
+}
+
+void POSTransactionsScreenController::submitSale()
+{
+    if (!isBusy())
+        run(m_controller->submitAndComplete());
+}
+
+void POSTransactionsScreenController::printSale()
+{
+    if (!isBusy())
+        run(m_controller->printReceipt());
+}
+
+void POSTransactionsScreenController::reloadData()
+{
+    m_controller->searchText.clear();
+    run(m_controller->reloadMasterData());
+}
+
+void POSTransactionsScreenController::openCloseShift()
+{
+    // The close-shift screen comes with the shift screens; until then the route is under construction.
+    AppRouter::instance().pushNamed(QStringLiteral("/underConstruction"));
+}
+
+void POSTransactionsScreenController::openDatabaseViewer()
+{
+    if (databaseViewerAllowed())
+        run(DatabaseViewerController::show(m_session->dbController().dbName()));
+}
+
+void POSTransactionsScreenController::discountTapped()
+{
+    m_controller->onDiscountTap();
+}
+
+void POSTransactionsScreenController::promoCodeTapped()
+{
+    // The promo-code link answers only while the extras are on, and nothing turns them on.
+}
+
+void POSTransactionsScreenController::contractingTapped()
+{
+    if (contractingEnabled())
+        emit contractingFormRequested();
+}
+
+void POSTransactionsScreenController::paymentMethodSelected()
+{
+    const auto loaded = loadedState();
+    if (!loaded)
+        return;
+    const QList<LocalizedObject> &lines = loaded->paymentLines()->lines();
+    const int index = loaded->values().selectedPaymentMethod();
+    if (index >= 0 && index < lines.size() && lines[index].id == QStringLiteral("Cash"))
+        emit cashChosen();
+}
+
+void POSTransactionsScreenController::customerCleared()
+{
+    if (const auto loaded = loadedState())
+        loaded->values().setCustomerBalance(POSCustomerBalance{0, 0, 0});
+}
+
+void POSTransactionsScreenController::closeItemDetails()
+{
+    m_controller->itemController().setSelectedItem(std::nullopt);
+}
+
+void POSTransactionsScreenController::scanCode(const QString &code)
+{
+    run([](QPointer<POSItemListController> list, QString scanned) -> QCoro::Task<> {
+        if (list)
+            co_await list->scan(std::move(scanned));
+    }(m_itemList, code));
+}
+
+QCoro::Task<> POSTransactionsScreenController::showDiscountEditor()
+{
+    AppDialogService *dialogs = AppDialogService::current();
+    if (!dialogs)
+        co_return;
+    const POSProfileData &profile = m_session->profileData();
+    POSDiscountDetailsState::Limits limits{
+        .total = m_controller->posCart().total(),
+        .currency = currency(),
+        .allowSupervisorBypass = profile.allowSupervisorToBypassInvoiceGrandTotalDiscount,
+        .maxDiscount = m_controller->getMaxDiscount(),
+    };
+    const QPointer<POSDiscountDetailsState> state = new POSDiscountDetailsState(m_controller->currentTransaction(), limits,
+                                                                                *m_controller->appModel(), *m_controller->presenter(), this);
+    auto dialog = dialogs->showLandscapePopup(QUrl(QStringLiteral("qrc:/Vendora/pos_v3/components/POSDiscountDetailsWidget.qml")),
+                                              {{QStringLiteral("state"), QVariant::fromValue(state.data())}});
+    co_await std::move(dialog);
+    if (state)
+        state->deleteLater();
+}
+
+bool POSTransactionsScreenController::keyReleased(int key, int modifiers, bool autoRepeat)
+{
+    const QKeyEvent event(QEvent::KeyRelease, key, Qt::KeyboardModifiers(modifiers), QString(), autoRepeat);
+    return m_controller && m_controller->onPOSKey(event);
+}
+
+void POSTransactionsScreenController::pickHeldTransaction(int index)
+{
+    const QList<POSCustomerTransactionPtr> &held = m_session->savedTransactions();
+    AppDialogService *dialogs = AppDialogService::current();
+    if (index < 0 || index >= held.size() || !dialogs)
+        return;
+    const QVariantMap properties{{QStringLiteral("controller"), QVariant::fromValue(m_controller)},
+                                 {QStringLiteral("transactionId"), held[index]->label()}};
+    run([](AppDialogService *service, QVariantMap given) -> QCoro::Task<> {
+        co_await service->showDialog(QUrl(QStringLiteral("qrc:/Vendora/pos_v3/components/POSHoldTransactionOrContinue.qml")), given);
+    }(dialogs, properties));
+}

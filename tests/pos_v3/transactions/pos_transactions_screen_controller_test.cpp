@@ -1,0 +1,254 @@
+#include "sales_screen_fixture.h"
+
+#include "app_router.h"
+#include "pos_v3/controllers/pos_events.h"
+#include "pos_v3/controllers/pos_texts.h"
+#include "pos_v3/transactions/pos_features_buttons_controller.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Screen = POSTransactionsScreenController;
+
+class SalesScreen : public SalesScreenFixture
+{
+};
+
+TEST_F(SalesScreen, TheDetailsPanelFollowsCheckoutThenTheLineThenTheItem)
+{
+    load();
+    add(QStringLiteral("PARA-500"));
+    const auto items = await(till->manager->databaseController().getPOSItemRepository());
+    const SearchItemResult vitamin{*await(items->tryGetById(QStringLiteral("VIT-C"))), std::nullopt};
+    struct Case
+    {
+        const char *name;
+        bool checkout;
+        bool line;
+        bool item;
+        Screen::DetailsContent expected;
+    };
+    const Case cases[] = {
+        {"nothing chosen", false, false, false, Screen::DetailsContent::ItemList},
+        {"an item chosen", false, false, true, Screen::DetailsContent::ItemDetails},
+        {"a line and an item", false, true, true, Screen::DetailsContent::LineEditor},
+        {"a line only", false, true, false, Screen::DetailsContent::LineEditor},
+        {"checkout with a line", true, true, false, Screen::DetailsContent::CheckoutPanel},
+        {"checkout with an item", true, false, true, Screen::DetailsContent::CheckoutPanel},
+    };
+    for (const Case &c : cases) {
+        sale().setInCheckout(c.checkout);
+        // Choosing a line drops the chosen item, so the item comes second.
+        controller().cartController().setSelectedLine(c.line ? cart().lines().first() : nullptr);
+        controller().itemController().setSelectedItem(c.item ? std::optional(vitamin) : std::nullopt);
+        EXPECT_EQ(screen->detailsContent(), c.expected) << c.name;
+        EXPECT_EQ(screen->lineEditor() != nullptr, c.line) << c.name;
+    }
+}
+
+TEST_F(SalesScreen, TheRowsFollowTheSaleFromFirstLineToReprint)
+{
+    load();
+    EXPECT_EQ(screen->stateKind(), Screen::StateKind::LoadedState);
+    EXPECT_FALSE(screen->validateEnabled());
+    EXPECT_FALSE(screen->checkoutEnabled());
+
+    add(QStringLiteral("PARA-500"));
+    EXPECT_TRUE(screen->validateEnabled());
+    EXPECT_TRUE(screen->checkoutEnabled());
+    // An open line editor holds the checkout back.
+    controller().cartController().setSelectedLine(cart().lines().first());
+    EXPECT_FALSE(screen->checkoutEnabled());
+    EXPECT_TRUE(screen->disableBackButton());
+    controller().cartController().setSelectedLine(nullptr);
+
+    screen->startCheckout();
+    EXPECT_EQ(screen->stateKind(), Screen::StateKind::CheckoutState);
+    EXPECT_EQ(screen->detailsContent(), Screen::DetailsContent::CheckoutPanel);
+    // Online, "create" waits for a validation, and any cart change takes it back.
+    EXPECT_FALSE(screen->createEnabled());
+    await(controller().validate());
+    EXPECT_TRUE(screen->createEnabled());
+    EXPECT_FALSE(screen->validateEnabled());
+    ServiceConfiguration::eventBus().fire(ValidateTransaction{});
+    QTest::qWait(20);
+    EXPECT_FALSE(screen->createEnabled());
+    await(controller().validate());
+
+    payInCash();
+    QSignalSpy busy(screen.get(), &Screen::stateFlagsChanged);
+    screen->createSale();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->stateKind() == Screen::StateKind::SubmittedState && !screen->isBusy(); }, 5000));
+    EXPECT_GT(busy.count(), 0);
+    EXPECT_TRUE(screen->isPaymentLocked());
+    EXPECT_EQ(screen->printCount(), 1);
+    EXPECT_EQ(screen->printLabel(), QStringLiteral("Reprint"));
+    EXPECT_EQ(submissions(), 1u);
+
+    // "new" in the created row starts the next sale without a question.
+    screen->newSaleNow();
+    EXPECT_EQ(screen->stateKind(), Screen::StateKind::LoadedState);
+    EXPECT_EQ(screen->detailsContent(), Screen::DetailsContent::ItemList);
+    EXPECT_FALSE(screen->hasLines());
+    EXPECT_TRUE(questions.isEmpty());
+}
+
+TEST_F(SalesScreen, OfflineASaleIsCreatedWithoutValidationAndLeftToTheSync)
+{
+    load();
+    add(QStringLiteral("VIT-C"));
+    confirmAnswer = false;
+    online.set(false);
+    QTest::qWait(20);
+    EXPECT_FALSE(screen->isOnline());
+    screen->startCheckout();
+    EXPECT_TRUE(screen->createEnabled());
+    payInCash();
+    screen->createSale();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->stateKind() == Screen::StateKind::SubmittedState && !screen->isBusy(); }, 5000));
+    EXPECT_EQ(submissions(), 0u);
+    EXPECT_EQ(printDialogs, 1);
+}
+
+TEST_F(SalesScreen, ARetriedSubmissionSendsTheSaleOnceHoweverOftenItIsPressed)
+{
+    load();
+    add(QStringLiteral("PARA-500"));
+    screen->startCheckout();
+    await(controller().validate());
+    payInCash();
+    service.onJson("POST", draftPath, QJsonObject{{"data", QJsonValue()}, {"errorMessage", "Stock closed"}}, 400);
+    await(controller().createTransaction());
+    ASSERT_EQ(screen->stateKind(), Screen::StateKind::CreatedState);
+    const size_t refused = submissions();
+
+    ASSERT_TRUE(PosRoutes::install(service));
+    FakeService::Fault slow;
+    slow.delay = std::chrono::milliseconds(200);
+    service.fault("POST", draftPath, slow);
+    screen->submitSale();
+    EXPECT_TRUE(screen->isBusy());
+    screen->submitSale();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->stateKind() == Screen::StateKind::SubmittedState && !screen->isBusy(); }, 5000));
+    screen->submitSale();
+    QTest::qWait(50);
+    EXPECT_EQ(submissions(), refused + 1);
+    EXPECT_EQ(printDialogs, 1);
+    EXPECT_EQ(screen->printCount(), 1);
+}
+
+TEST_F(SalesScreen, TheCheckoutWaitsForACustomerAndClearingOneZeroesTheCredit)
+{
+    load();
+    add(QStringLiteral("ZINC"));
+    ASSERT_TRUE(screen->hasCustomer());
+    const auto loaded = sale().stateAs<POSMasterDataLoadedState>();
+    loaded->values().setCustomerBalance(POSCustomerBalance{100, 500, 400});
+    sale().setCustomer(nullptr);
+    screen->customerCleared();
+    EXPECT_FALSE(screen->checkoutEnabled());
+    EXPECT_EQ(loaded->values().customerBalance().creditLimit, 0);
+    EXPECT_EQ(loaded->values().customerBalance().availableCredit, 0);
+}
+
+TEST_F(SalesScreen, ContractingIsOfferedOnlyToAContractingCompany)
+{
+    load();
+    struct Case
+    {
+        QString group;
+        bool enabled;
+    };
+    for (const Case &c : {Case{QStringLiteral("Contracting company"), true}, Case{QStringLiteral("Contracting"), false},
+                          Case{QStringLiteral("Retail"), false}}) {
+        auto customer = POSSessionFixture::customer(QStringLiteral("C-9"), QStringLiteral("Insured Co"));
+        customer->customerGroup = LocalizedObject(c.group, c.group);
+        sale().setCustomer(customer);
+        EXPECT_EQ(screen->contractingEnabled(), c.enabled) << c.group.toStdString();
+    }
+    sale().setCustomer(nullptr);
+    EXPECT_FALSE(screen->contractingEnabled());
+}
+
+TEST_F(SalesScreen, TheCountsAndTheDiscountMarkReadTheCart)
+{
+    load();
+    add(QStringLiteral("PARA-500"));
+    add(QStringLiteral("PARA-500"));
+    add(QStringLiteral("VIT-C"));
+    EXPECT_EQ(screen->itemsPiecesText(), QStringLiteral("Items / pieces : 2 / 3.0"));
+    sale().maxGrandTotalDiscountPercentage = 0;
+    cart().setDiscountPercent(5);
+    EXPECT_TRUE(screen->errorInDiscount());
+    sale().maxGrandTotalDiscountPercentage = 10;
+    EXPECT_FALSE(screen->errorInDiscount());
+}
+
+TEST_F(SalesScreen, ReturnsEditRatesByTheirOwnSettingAndLeaveOutTheSalesExtras)
+{
+    profile.allowItemRateEditOnSales = true;
+    profile.allowItemRateEditOnReturnItem = false;
+    POSSessionFixture::storeProfile(*till->manager, profile);
+    await(till->session->reloadProfileData());
+    EXPECT_TRUE(screen->rateEditable());
+    const auto returns = make(QStringLiteral("Returns"));
+    EXPECT_FALSE(returns->rateEditable());
+    EXPECT_FALSE(returns->isSales());
+    EXPECT_EQ(returns->routeName(), POSFeaturesButtonsController::returnsRoute);
+    EXPECT_FALSE(returns->cartTable()->property("showDiscount").toBool());
+}
+
+TEST_F(SalesScreen, LeavingByTheAppBarDropsTheSaleInProgress)
+{
+    load();
+    add(QStringLiteral("PARA-500"));
+    EXPECT_TRUE(await(screen->leaveCheck()->mayLeave()));
+    EXPECT_FALSE(screen->hasLines());
+    EXPECT_TRUE(questions.isEmpty());
+}
+
+TEST_F(SalesScreen, AnUnknownHeldSaleLeavesTheCurrentOne)
+{
+    load();
+    add(QStringLiteral("PARA-500"));
+    EXPECT_FALSE(controller().trySwitchTransaction(QStringLiteral("nobody / 1")));
+    EXPECT_TRUE(screen->hasLines());
+    EXPECT_TRUE(screen->heldTransactions().isEmpty());
+}
+
+TEST_F(SalesScreen, TheDatabaseViewerIsOfferedOnlyOutsideProduction)
+{
+    const ApiEnvironment local = ServiceConfiguration::current();
+    struct Case
+    {
+        ApiEnvironment::Kind kind;
+        bool allowed;
+    };
+    for (const Case &c : {Case{ApiEnvironment::Kind::Local, true}, Case{ApiEnvironment::Kind::Test, true},
+                          Case{ApiEnvironment::Kind::Production, false}}) {
+        ServiceConfiguration::useEnvironment({c.kind, local.apiUrl, local.funcKey});
+        EXPECT_EQ(Screen::databaseViewerAllowed(), c.allowed);
+    }
+    QSignalSpy pages(&AppRouter::instance(), &AppRouter::pageRequested);
+    screen->openDatabaseViewer();
+    QTest::qWait(20);
+    EXPECT_EQ(pages.count(), 0);
+    ServiceConfiguration::useEnvironment(local);
+}
+
+TEST_F(SalesScreen, AScannedBarcodePutsItsItemInTheCart)
+{
+    load();
+    screen->scanCode(QStringLiteral("VIT-C-BAR"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->hasLines(); }, 3000));
+    EXPECT_EQ(cart().lines().first()->id, QStringLiteral("VIT-C"));
+    screen->scanCode(QStringLiteral("UNKNOWN"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return presenter.toasts.contains(POSTexts::text(QStringLiteral("item_not_found"))); }, 3000));
+    EXPECT_EQ(cart().lines().size(), 1);
+}
+
+} // namespace

@@ -1,0 +1,148 @@
+#include "sales_screen_fixture.h"
+
+#include "controls/app_dialog_service.h"
+#include "support/scene_window.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Screen = POSTransactionsScreenController;
+
+const QString kScene = QStringLiteral(R"qml(
+    required property POSTransactionsScreenController sales
+    POSLandscapeWidget {
+        anchors.fill: parent
+        screen: window.sales
+    }
+)qml");
+
+// The landscape sales screen over the real controllers, with every point-of-sale screen granted.
+class SalesLandscapeViews : public SalesScreenFixture, public ::testing::WithParamInterface<const char *>
+{
+protected:
+    static void SetUpTestSuite() { SceneWindow::loadTranslations(); }
+
+    void SetUp() override
+    {
+        SalesScreenFixture::SetUp();
+        AppLocalizations::instance().setCurrentLanguage(QString::fromLatin1(GetParam()));
+        QList<FeatureOutputModel> features;
+        for (const char *code : {"Vendora_Sales", "Vendora_Return_Invoice", "Vendora_Returns", "Vendora_Payment_Entry"})
+            features << FeatureOutputModel{QString::fromLatin1(code), QString::fromLatin1(code), std::nullopt};
+        await(model.updateFeatures(features));
+        load();
+    }
+
+    void TearDown() override
+    {
+        dialogs.surfaces()->closeDialogs();
+        scene.close();
+        AppLocalizations::instance().setCurrentLanguage(QStringLiteral("en"));
+        SalesScreenFixture::TearDown();
+    }
+
+    QQuickWindow *show(QSize size = QSize(1280, 800))
+    {
+        return scene.show(kScene, size, {{QStringLiteral("sales"), QVariant::fromValue(screen.get())}});
+    }
+
+    void sellThreeItems()
+    {
+        add(QStringLiteral("PARA-500"));
+        add(QStringLiteral("VIT-C"));
+        add(QStringLiteral("ZINC"));
+    }
+
+    [[nodiscard]] QQuickItem *focused() const { return scene.window()->activeFocusItem(); }
+    // Whether the focused item is, or lies inside, the item of that name.
+    [[nodiscard]] bool focusWithin(const QString &name) const
+    {
+        for (QQuickItem *item = focused(); item; item = item->parentItem()) {
+            if (item->objectName() == name)
+                return true;
+        }
+        return false;
+    }
+
+    AppDialogService dialogs{nullptr};
+    SceneWindow scene;
+};
+
+class SalesLandscapeViewsScreenshot : public SalesLandscapeViews
+{
+};
+
+TEST_P(SalesLandscapeViewsScreenshot, FromAnEmptySaleToTheReprint)
+{
+    ASSERT_NE(show(), nullptr);
+    screen->itemList()->paging()->refresh();
+    scene.capture(QStringLiteral("sales_landscape_empty"));
+
+    sellThreeItems();
+    scene.capture(QStringLiteral("sales_landscape_cart"));
+
+    controller().cartController().setSelectedLine(cart().lines().first());
+    scene.capture(QStringLiteral("sales_landscape_line_editor"));
+    controller().cartController().setSelectedLine(nullptr);
+
+    await(controller().validate());
+    screen->startCheckout();
+    payInCash();
+    scene.capture(QStringLiteral("sales_landscape_checkout"));
+
+    screen->createSale();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->stateKind() == Screen::StateKind::SubmittedState && !screen->isBusy(); }, 10000));
+    scene.capture(QStringLiteral("sales_landscape_submitted"));
+
+    online.set(false);
+    QTest::qWait(50);
+    scene.capture(QStringLiteral("sales_landscape_offline"));
+}
+
+TEST_P(SalesLandscapeViews, TheKeyboardAloneSellsAnItem)
+{
+    QQuickWindow *window = show();
+    ASSERT_NE(window, nullptr);
+    screen->itemList()->paging()->refresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() != nullptr; }));
+    EXPECT_EQ(focused()->objectName(), QStringLiteral("itemSearchField"));
+
+    scene.type(QStringLiteral("ZINC"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->itemList()->paging()->rowCount() == 1; }, 3000))
+        << screen->itemList()->paging()->rowCount();
+    QTest::keyClick(window, Qt::Key_Down);
+    QTest::keyClick(window, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->hasLines(); }, 3000));
+
+    // Tab reaches the checkout button; Enter presses it.
+    QStringList reached;
+    for (int i = 0; i < 40 && !(focused() && focused()->objectName() == QStringLiteral("checkoutButton")); ++i) {
+        QTest::keyClick(window, Qt::Key_Tab);
+        if (focused())
+            reached << focused()->objectName();
+    }
+    ASSERT_TRUE(focused() && focused()->objectName() == QStringLiteral("checkoutButton")) << reached.join(QLatin1Char(',')).toStdString();
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_EQ(screen->stateKind(), Screen::StateKind::CheckoutState);
+    // Checkout hands the focus to the amount.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focusWithin(QStringLiteral("amountPaidField")); }, 2000));
+}
+
+TEST_P(SalesLandscapeViews, EscapeClosesTheLineEditor)
+{
+    QQuickWindow *window = show();
+    ASSERT_NE(window, nullptr);
+    add(QStringLiteral("PARA-500"));
+    controller().cartController().setSelectedLine(cart().lines().first());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scene.find(QStringLiteral("closeEditor")) != nullptr; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() != nullptr; }));
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen->detailsContent() == Screen::DetailsContent::ItemList; }, 2000));
+    EXPECT_EQ(cart().lines().size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, SalesLandscapeViewsScreenshot, ::testing::Values("en", "ar"));
+INSTANTIATE_TEST_SUITE_P(Languages, SalesLandscapeViews, ::testing::Values("en"));
+
+} // namespace

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "pos_v3/helpers/print_service.h"
+#include "pos_v3/transactions/pos_transactions_screen_controller.h"
+#include "support/fake_online_flag.h"
+#include "support/fake_policy_presenter.h"
+#include "support/pos_service_test.h"
+#include "support/pos_session_fixture.h"
+
+#include <QPrinter>
+#include <QTemporaryDir>
+
+// A signed-in till against the fake service: a stored profile with a default customer and three
+// items, and the sales screen over the real sales controller; the test answers its questions and
+// the print dialog, and sets the connection.
+class SalesScreenFixture : public POSServiceTest
+{
+protected:
+    static POSItem storeItem(const QString &code, double rate = 100)
+    {
+        POSItem item(code, code + QStringLiteral(" title"));
+        item.itemGroup = LocalizedObject(QStringLiteral("Drugs"), QStringLiteral("Drugs"));
+        item.priceListRate = rate;
+        item.quantity = 100;
+        item.defaultUOM = QStringLiteral("Box");
+        item.barcodes = {code + QStringLiteral("-BAR")};
+        return item;
+    }
+
+    static POSProfileData tillProfile()
+    {
+        POSProfileData data = POSSessionFixture::profileData();
+        data.deviceName = QStringLiteral("Till 1");
+        data.receiptPrintFormat = QStringLiteral("<html><body>{{grandTotal}}</body></html>");
+        data.allowGrandTotalDiscount = true;
+        data.salesTaxes.clear();
+        data.defaultCustomer = POSSessionFixture::customer(QStringLiteral("C-1"), QStringLiteral("Ali Hassan"), 500);
+        return data;
+    }
+
+    void SetUp() override
+    {
+        POSServiceTest::SetUp();
+        POSSessionFixture::useEnglish();
+        AppModel::LoginDetails cashier;
+        cashier.token = FakeServiceTest::kToken;
+        cashier.userId = POSSessionFixture::kUser;
+        cashier.fullName = QStringLiteral("Cashier One");
+        await(model.logIn(cashier));
+        till = std::make_unique<POSSessionFixture::Till>(profile, QList<POSCustomerPtr>{profile.defaultCustomer});
+        const auto items = await(till->manager->databaseController().getPOSItemRepository());
+        await(items->saveItems({storeItem(QStringLiteral("PARA-500"), 25), storeItem(QStringLiteral("VIT-C"), 40),
+                                storeItem(QStringLiteral("ZINC"), 15)}));
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(folder.filePath(QStringLiteral("receipt.pdf")));
+        screen = make();
+    }
+
+    void TearDown() override
+    {
+        screen.reset();
+        till.reset();
+        POSServiceTest::TearDown();
+    }
+
+    std::unique_ptr<POSTransactionsScreenController> make(const QString &type = QStringLiteral("Sales"))
+    {
+        POSTransactionsController::Services services{
+            .appModel = &model,
+            .presenter = &presenter,
+            .policy = UnauthorizedHandler(presenter, []() -> QCoro::Task<> { co_return; }),
+            .onlineSource = &online,
+            .confirm = [this](QString title, QString, QString) -> QCoro::Task<bool> {
+                questions << title;
+                co_return confirmAnswer;
+            },
+            .downloadDialog = [](QString, std::shared_ptr<const POSClient>, std::shared_ptr<POSCacheClient>,
+                                 UnauthorizedHandler) -> QCoro::Task<> { co_return; },
+            .deviceId = []() -> QCoro::Task<QString> { co_return QStringLiteral("DEVICE-1"); },
+            .printService = std::make_shared<PrintService>(printer, [this](QPrinter &) -> QCoro::Task<bool> {
+                ++printDialogs;
+                co_return true;
+            }),
+        };
+        return std::make_unique<POSTransactionsScreenController>(std::move(services), till->session, type);
+    }
+
+    [[nodiscard]] POSTransactionsController &controller() const { return *screen->controller(); }
+    [[nodiscard]] POSCustomerTransaction &sale() const { return controller().currentTransaction(); }
+    [[nodiscard]] POSCart &cart() const { return controller().posCart(); }
+
+    void load() { await(controller().loadMasterDataFromCache()); }
+
+    void add(const QString &code)
+    {
+        const auto items = await(till->manager->databaseController().getPOSItemRepository());
+        await(controller().addOrReplaceItem(SearchItemResult{*await(items->tryGetById(code)), std::nullopt}));
+        QCoreApplication::processEvents();
+    }
+
+    void payInCash()
+    {
+        const auto loaded = sale().stateAs<POSMasterDataLoadedState>();
+        loaded->paymentLines()->setAmount(0, cart().grandTotal());
+    }
+
+    [[nodiscard]] size_t submissions() const
+    {
+        size_t count = 0;
+        for (const auto &request : service.requestsTo("POST", draftPath))
+            count += request.json().toObject().value(QStringLiteral("isSubmit")).toBool() ? 1 : 0;
+        return count;
+    }
+
+    static inline const QString draftPath = QStringLiteral("/api/pos/create-update-validate-draft-invoice");
+
+    POSProfileData profile = tillProfile();
+    std::unique_ptr<POSSessionFixture::Till> till;
+    FakePolicyPresenter presenter;
+    FakeOnlineFlag online;
+    QTemporaryDir folder;
+    std::shared_ptr<QPrinter> printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    std::unique_ptr<POSTransactionsScreenController> screen;
+    QStringList questions;
+    bool confirmAnswer = true;
+    int printDialogs = 0;
+};
