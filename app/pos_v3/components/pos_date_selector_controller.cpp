@@ -2,6 +2,7 @@
 
 #include "configuration/detached_task.h"
 #include "controls/app_dialog_service.h"
+#include "controls/selector_surface.h"
 #include "date_time_helper.h"
 
 #include <QUrl>
@@ -41,14 +42,7 @@ void POSDateSelectorController::openPicker(bool landscape)
         return;
     const QUrl panel(QStringLiteral("qrc:/Vendora/pos_v3/components/POSDateSelectorPanel.qml"));
     const QVariantMap properties{{QStringLiteral("controller"), QVariant::fromValue(this)}};
-    startDetached(
-        [](AppDialogService *service, QUrl source, QVariantMap shown, bool asDialog) -> QCoro::Task<> {
-            if (asDialog)
-                co_await service->showLandscapePopup(source, shown);
-            else
-                co_await service->showBottomSheet(source, shown, std::nullopt);
-        }(dialogs, panel, properties, landscape),
-        makeLogger(QStringLiteral("POSDateSelectorWidget")));
+    startDetached(showSelectorSurface(*dialogs, panel, properties, landscape), makeLogger(QStringLiteral("POSDateSelectorWidget")));
 }
 
 void POSDateSelectorController::wheelMoved(const QDateTime &picked)

@@ -4,6 +4,7 @@
 #include "app_router.h"
 #include "configuration/detached_task.h"
 #include "controls/app_dialog_service.h"
+#include "controls/selector_surface.h"
 #include "date_time_helper.h"
 
 #include <QVariantMap>
@@ -176,12 +177,5 @@ void POSInvoicesTableController::openSeeAll(bool landscape)
         return;
     const QUrl content(QStringLiteral("qrc:/Vendora/pos_v3/components/POSInvoicesSeeAllWidget.qml"));
     const QVariantMap properties{{QStringLiteral("source"), QVariant::fromValue(this)}};
-    startDetached(
-        [](AppDialogService *service, QUrl source, QVariantMap shown, bool asDialog) -> QCoro::Task<> {
-            if (asDialog)
-                co_await service->showLandscapePopup(source, shown);
-            else
-                co_await service->showBottomSheet(source, shown, std::nullopt);
-        }(dialogs, content, properties, landscape),
-        makeLogger(QStringLiteral("POSInvoicesTableWidget")));
+    startDetached(showSelectorSurface(*dialogs, content, properties, landscape), makeLogger(QStringLiteral("POSInvoicesTableWidget")));
 }
