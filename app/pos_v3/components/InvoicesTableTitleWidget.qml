@@ -12,7 +12,7 @@ Label {
     color: AppTheme.grey
     horizontalAlignment: Text.AlignHCenter
     verticalAlignment: Text.AlignVCenter
-    wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+    wrapMode: Text.WordWrap
     maximumLineCount: 2
     elide: Text.ElideRight
     fontSizeMode: Text.Fit
