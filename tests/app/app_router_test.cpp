@@ -54,13 +54,13 @@ protected:
 
 } // namespace
 
-TEST(AppRouter, HasExactlyTheFourteenNamedRoutes)
+TEST(AppRouter, HasExactlyTheNamedRoutes)
 {
     QStringList names = AppRouter::routeNames();
     names.sort();
     QStringList expected = {"/", "/home", "/sideMenu", "/underConstruction", "/logout", "/about/info", "/settings",
                             "/contactUs", "/microsoft", "/apple", "/pos", "/edit_quick_access", "/totp",
-                            "/pos/search-invoices"};
+                            "/pos/search-invoices", "/pos/payment_entry"};
     expected.sort();
     EXPECT_EQ(names, expected);
 }

@@ -10,6 +10,9 @@ ColumnLayout {
     required property POSTransactionsScreenController screen
 
     spacing: 0
+    // The amount fields keep their own widths: on a narrow window the column cuts them off rather
+    // than drawing over the sale.
+    clip: true
     Item { Layout.fillHeight: true }
     WidgetDisabler {
         Layout.fillWidth: true
@@ -44,9 +47,9 @@ ColumnLayout {
     Item { Layout.fillHeight: true }
     Loader {
         Layout.alignment: Qt.AlignHCenter
-        sourceComponent: root.screen.stateKind === POSTransactionsScreenController.Checkout ? checkoutPayment
-                         : root.screen.stateKind === POSTransactionsScreenController.Created ? createdPayment
-                         : root.screen.stateKind === POSTransactionsScreenController.Submitted ? submittedPayment : null
+        sourceComponent: root.screen.stateKind === POSTransactionsScreenController.CheckoutState ? checkoutPayment
+                         : root.screen.stateKind === POSTransactionsScreenController.CreatedState ? createdPayment
+                         : root.screen.stateKind === POSTransactionsScreenController.SubmittedState ? submittedPayment : null
     }
     Item { Layout.fillHeight: true }
 

@@ -8,7 +8,7 @@ Item {
 
     POSLandscapeCheckoutWidget {
         anchors.fill: parent
-        visible: root.screen.detailsContent === POSTransactionsScreenController.Checkout
+        visible: root.screen.detailsContent === POSTransactionsScreenController.CheckoutPanel
         screen: root.screen
     }
     Loader {

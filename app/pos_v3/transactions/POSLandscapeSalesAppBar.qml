@@ -41,12 +41,27 @@ POSLandscapeAppBar {
     }
 
     ComboBox {
+        id: held
         objectName: "heldTransactions"
         visible: root.screen.isSales
         Layout.preferredWidth: 200
         model: root.screen.heldTransactions
-        displayText: qsTr("select_transaction")
         flat: true
+        contentItem: Label {
+            leftPadding: 8
+            text: qsTr("select_transaction")
+            color: AppTheme.grey
+            font.family: AppTheme.fontFamily
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+        }
+        indicator: AppIcon {
+            x: held.mirrored ? 4 : held.width - width - 4
+            y: (held.height - height) / 2
+            source: "qrc:/Vendora/assets/icons/arrow_down.svg"
+            color: AppTheme.primary
+            size: 20
+        }
         onActivated: (index) => root.screen.pickHeldTransaction(index)
     }
     POSSelectedContractingWidget {

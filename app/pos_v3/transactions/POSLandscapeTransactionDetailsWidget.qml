@@ -53,10 +53,10 @@ ColumnLayout {
                     Layout.fillWidth: true
                     Layout.leftMargin: 10
                     Layout.rightMargin: 10
-                    Loader {
-                        Layout.preferredWidth: Math.min(600, root.width - 80)
-                        active: root.screen.customerSelector !== null
-                        sourceComponent: POSCustomerSelectorWidget { state: root.screen.customerSelector }
+                    POSCustomerSelectorWidget {
+                        Layout.preferredWidth: 600
+                        Layout.maximumWidth: Math.max(0, root.width - 80)
+                        state: root.screen.customerSelector
                     }
                     ContractingButton {
                         visible: root.screen.isSales
@@ -141,10 +141,10 @@ ColumnLayout {
     Loader {
         Layout.alignment: Qt.AlignHCenter | Qt.AlignBottom
         Layout.fillWidth: true
-        sourceComponent: root.screen.stateKind === POSTransactionsScreenController.Created
-                         || root.screen.stateKind === POSTransactionsScreenController.Submitted ? createdRow
-                         : root.screen.stateKind === POSTransactionsScreenController.Checkout ? checkoutRow
-                         : root.screen.stateKind === POSTransactionsScreenController.Loaded ? loadedRow : null
+        sourceComponent: root.screen.stateKind === POSTransactionsScreenController.CreatedState
+                         || root.screen.stateKind === POSTransactionsScreenController.SubmittedState ? createdRow
+                         : root.screen.stateKind === POSTransactionsScreenController.CheckoutState ? checkoutRow
+                         : root.screen.stateKind === POSTransactionsScreenController.LoadedState ? loadedRow : null
     }
     Item { Layout.preferredHeight: 20 }
 

@@ -206,16 +206,12 @@ void POSTransactionsScreenController::watchState()
     if (const auto submitted = m_controller->currentTransaction().stateAs<POSTransactionSubmittedState>())
         m_stateFlagConnections << connect(submitted.get(), &POSTransactionSubmittedState::printCountChanged, this,
                                           &POSTransactionsScreenController::stateFlagsChanged);
-    const auto loaded = loadedState();
-    POSLoadedStateValues *values = loaded ? &loaded->values() : nullptr;
-    if (values) {
-        m_stateFlagConnections << connect(values, &POSLoadedStateValues::contractingDetailsChanged, this,
+    if (const auto loaded = loadedState()) {
+        m_stateFlagConnections << connect(&loaded->values(), &POSLoadedStateValues::contractingDetailsChanged, this,
                                           &POSTransactionsScreenController::contractingChanged);
     }
-    if (values != m_watchedValues) {
-        m_watchedValues = values;
-        remakePaymentModels();
-    }
+    // Each state builds its payment parts anew: the amounts start from the grand total of that moment.
+    remakePaymentModels();
     emit stateChanged();
     emit stateFlagsChanged();
     emit contractingChanged();
@@ -358,23 +354,23 @@ bool POSTransactionsScreenController::itemDetailsAvailable()
 POSTransactionsScreenController::StateKind POSTransactionsScreenController::stateKind() const
 {
     if (!m_controller)
-        return StateKind::Initial;
+        return StateKind::InitialState;
     const POSCustomerTransaction &sale = m_controller->currentTransaction();
     if (sale.stateAs<POSTransactionSubmittedState>())
-        return StateKind::Submitted;
+        return StateKind::SubmittedState;
     if (sale.stateAs<POSTransactionCreatedState>())
-        return StateKind::Created;
+        return StateKind::CreatedState;
     if (sale.stateAs<POSTransactionCheckoutState>())
-        return StateKind::Checkout;
+        return StateKind::CheckoutState;
     if (sale.stateAs<POSMasterDataLoadedState>())
-        return StateKind::Loaded;
-    return StateKind::Initial;
+        return StateKind::LoadedState;
+    return StateKind::InitialState;
 }
 
 bool POSTransactionsScreenController::isPaymentLocked() const
 {
     const StateKind kind = stateKind();
-    return kind == StateKind::Created || kind == StateKind::Submitted;
+    return kind == StateKind::CreatedState || kind == StateKind::SubmittedState;
 }
 
 bool POSTransactionsScreenController::isLoading() const
@@ -416,7 +412,7 @@ POSTransactionsScreenController::DetailsContent POSTransactionsScreenController:
     if (!m_controller)
         return DetailsContent::ItemList;
     if (m_controller->currentTransaction().inCheckout())
-        return DetailsContent::Checkout;
+        return DetailsContent::CheckoutPanel;
     if (m_controller->cartController().selectedLine())
         return DetailsContent::LineEditor;
     if (!m_controller->itemController().selectedItem())

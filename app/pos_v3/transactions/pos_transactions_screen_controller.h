@@ -86,10 +86,10 @@ class POSTransactionsScreenController : public QObject, public QQmlParserStatus
     Q_PROPERTY(CartLineDetailsController *lineEditor READ lineEditor NOTIFY lineEditorChanged)
 
 public:
-    enum class StateKind { Initial, Loaded, Checkout, Created, Submitted };
+    enum class StateKind { InitialState, LoadedState, CheckoutState, CreatedState, SubmittedState };
     Q_ENUM(StateKind)
     // What the landscape details panel shows, the first rule that holds winning.
-    enum class DetailsContent { Checkout, LineEditor, ItemList, ItemDetails };
+    enum class DetailsContent { CheckoutPanel, LineEditor, ItemList, ItemDetails };
     Q_ENUM(DetailsContent)
 
     // The app's services and the signed-in user's session, taken when QML has set the properties.
@@ -119,7 +119,7 @@ public:
     [[nodiscard]] static bool itemDetailsAvailable();
 
     [[nodiscard]] StateKind stateKind() const;
-    [[nodiscard]] bool isLoaded() const { return stateKind() != StateKind::Initial; }
+    [[nodiscard]] bool isLoaded() const { return stateKind() != StateKind::InitialState; }
     [[nodiscard]] bool isPaymentLocked() const;
     [[nodiscard]] bool isLoading() const;
     [[nodiscard]] bool isValidating() const;
@@ -244,5 +244,4 @@ private:
     QMetaObject::Connection m_checkoutConnection;
     QMetaObject::Connection m_stateConnection;
     QList<QMetaObject::Connection> m_stateFlagConnections;
-    POSLoadedStateValues *m_watchedValues = nullptr;
 };

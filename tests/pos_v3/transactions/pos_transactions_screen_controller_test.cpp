@@ -37,8 +37,8 @@ TEST_F(SalesScreen, TheDetailsPanelFollowsCheckoutThenTheLineThenTheItem)
         {"an item chosen", false, false, true, Screen::DetailsContent::ItemDetails},
         {"a line and an item", false, true, true, Screen::DetailsContent::LineEditor},
         {"a line only", false, true, false, Screen::DetailsContent::LineEditor},
-        {"checkout with a line", true, true, false, Screen::DetailsContent::Checkout},
-        {"checkout with an item", true, false, true, Screen::DetailsContent::Checkout},
+        {"checkout with a line", true, true, false, Screen::DetailsContent::CheckoutPanel},
+        {"checkout with an item", true, false, true, Screen::DetailsContent::CheckoutPanel},
     };
     for (const Case &c : cases) {
         sale().setInCheckout(c.checkout);
@@ -53,7 +53,7 @@ TEST_F(SalesScreen, TheDetailsPanelFollowsCheckoutThenTheLineThenTheItem)
 TEST_F(SalesScreen, TheRowsFollowTheSaleFromFirstLineToReprint)
 {
     load();
-    EXPECT_EQ(screen->stateKind(), Screen::StateKind::Loaded);
+    EXPECT_EQ(screen->stateKind(), Screen::StateKind::LoadedState);
     EXPECT_FALSE(screen->validateEnabled());
     EXPECT_FALSE(screen->checkoutEnabled());
 
@@ -67,8 +67,8 @@ TEST_F(SalesScreen, TheRowsFollowTheSaleFromFirstLineToReprint)
     controller().cartController().setSelectedLine(nullptr);
 
     screen->startCheckout();
-    EXPECT_EQ(screen->stateKind(), Screen::StateKind::Checkout);
-    EXPECT_EQ(screen->detailsContent(), Screen::DetailsContent::Checkout);
+    EXPECT_EQ(screen->stateKind(), Screen::StateKind::CheckoutState);
+    EXPECT_EQ(screen->detailsContent(), Screen::DetailsContent::CheckoutPanel);
     // Online, "create" waits for a validation, and any cart change takes it back.
     EXPECT_FALSE(screen->createEnabled());
     await(controller().validate());
@@ -82,7 +82,7 @@ TEST_F(SalesScreen, TheRowsFollowTheSaleFromFirstLineToReprint)
     payInCash();
     QSignalSpy busy(screen.get(), &Screen::stateFlagsChanged);
     screen->createSale();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->stateKind() == Screen::StateKind::Submitted && !screen->isBusy(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->stateKind() == Screen::StateKind::SubmittedState && !screen->isBusy(); }, 5000));
     EXPECT_GT(busy.count(), 0);
     EXPECT_TRUE(screen->isPaymentLocked());
     EXPECT_EQ(screen->printCount(), 1);
@@ -91,7 +91,7 @@ TEST_F(SalesScreen, TheRowsFollowTheSaleFromFirstLineToReprint)
 
     // "new" in the created row starts the next sale without a question.
     screen->newSaleNow();
-    EXPECT_EQ(screen->stateKind(), Screen::StateKind::Loaded);
+    EXPECT_EQ(screen->stateKind(), Screen::StateKind::LoadedState);
     EXPECT_EQ(screen->detailsContent(), Screen::DetailsContent::ItemList);
     EXPECT_FALSE(screen->hasLines());
     EXPECT_TRUE(questions.isEmpty());
@@ -109,7 +109,7 @@ TEST_F(SalesScreen, OfflineASaleIsCreatedWithoutValidationAndLeftToTheSync)
     EXPECT_TRUE(screen->createEnabled());
     payInCash();
     screen->createSale();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->stateKind() == Screen::StateKind::Submitted && !screen->isBusy(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->stateKind() == Screen::StateKind::SubmittedState && !screen->isBusy(); }, 5000));
     EXPECT_EQ(submissions(), 0u);
     EXPECT_EQ(printDialogs, 1);
 }
@@ -123,7 +123,7 @@ TEST_F(SalesScreen, ARetriedSubmissionSendsTheSaleOnceHoweverOftenItIsPressed)
     payInCash();
     service.onJson("POST", draftPath, QJsonObject{{"data", QJsonValue()}, {"errorMessage", "Stock closed"}}, 400);
     await(controller().createTransaction());
-    ASSERT_EQ(screen->stateKind(), Screen::StateKind::Created);
+    ASSERT_EQ(screen->stateKind(), Screen::StateKind::CreatedState);
     const size_t refused = submissions();
 
     ASSERT_TRUE(PosRoutes::install(service));
@@ -133,7 +133,7 @@ TEST_F(SalesScreen, ARetriedSubmissionSendsTheSaleOnceHoweverOftenItIsPressed)
     screen->submitSale();
     EXPECT_TRUE(screen->isBusy());
     screen->submitSale();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->stateKind() == Screen::StateKind::Submitted && !screen->isBusy(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->stateKind() == Screen::StateKind::SubmittedState && !screen->isBusy(); }, 5000));
     screen->submitSale();
     QTest::qWait(50);
     EXPECT_EQ(submissions(), refused + 1);

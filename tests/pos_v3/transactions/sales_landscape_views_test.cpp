@@ -92,7 +92,7 @@ TEST_P(SalesLandscapeViewsScreenshot, FromAnEmptySaleToTheReprint)
     scene.capture(QStringLiteral("sales_landscape_checkout"));
 
     screen->createSale();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->stateKind() == Screen::StateKind::Submitted && !screen->isBusy(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->stateKind() == Screen::StateKind::SubmittedState && !screen->isBusy(); }, 10000));
     scene.capture(QStringLiteral("sales_landscape_submitted"));
 
     online.set(false);
@@ -110,7 +110,7 @@ TEST_P(SalesLandscapeViews, TheKeyboardAloneSellsAnItem)
 
     scene.type(QStringLiteral("ZINC"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen->itemList()->paging()->rowCount() == 1; }, 3000))
-        << screen->itemList()->searchText().toStdString() << " " << screen->itemList()->paging()->rowCount();
+        << screen->itemList()->paging()->rowCount();
     QTest::keyClick(window, Qt::Key_Down);
     QTest::keyClick(window, Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen->hasLines(); }, 3000));
@@ -124,7 +124,7 @@ TEST_P(SalesLandscapeViews, TheKeyboardAloneSellsAnItem)
     }
     ASSERT_TRUE(focused() && focused()->objectName() == QStringLiteral("checkoutButton")) << reached.join(QLatin1Char(',')).toStdString();
     QTest::keyClick(window, Qt::Key_Return);
-    EXPECT_EQ(screen->stateKind(), Screen::StateKind::Checkout);
+    EXPECT_EQ(screen->stateKind(), Screen::StateKind::CheckoutState);
     // Checkout hands the focus to the amount.
     EXPECT_TRUE(QTest::qWaitFor([&] { return focusWithin(QStringLiteral("amountPaidField")); }, 2000));
 }
