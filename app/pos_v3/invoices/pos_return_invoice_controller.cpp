@@ -262,6 +262,7 @@ void POSReturnInvoiceController::setSelectedLine(CartLinePtr line)
             .isOnline = [self] { return self && self->isOnline(); },
             .totalItemQtyWithoutTableItem = 0,
             .transactionType = POSTransactionType::returns,
+            .getUOMs = {},
         };
         m_lineEditor = new CartLineDetailsController(std::move(setup), m_selectedLine, this);
         connect(m_lineEditor, &CartLineDetailsController::closed, this, &POSReturnInvoiceController::closeLineEditor);

@@ -99,9 +99,9 @@ POSPortraitWidgetState::ButtonRow POSPortraitWidgetState::buttonRow() const
     if (!m_screen || !m_screen->isLoaded())
         return ButtonRow::None;
     switch (m_screen->stateKind()) {
-    case POSTransactionsScreenController::StateKind::Submitted:
+    case POSTransactionsScreenController::StateKind::SubmittedState:
         return ButtonRow::Submitted;
-    case POSTransactionsScreenController::StateKind::Created:
+    case POSTransactionsScreenController::StateKind::CreatedState:
         return ButtonRow::Created;
     default:
         return ButtonRow::Building;
