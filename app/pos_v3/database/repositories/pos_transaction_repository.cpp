@@ -311,6 +311,18 @@ QCoro::Task<QList<POSTransaction>> POSTransactionRepository::getSyncedShiftTrans
     });
 }
 
+QCoro::Task<QList<POSTransaction>> POSTransactionRepository::getShiftTransactions(QString shiftId)
+{
+    return m_database->run([languageKey = m_languageKey, shiftId](SqlConnection &connection) {
+        return outputTransactions(connection, POSTransactionDAO::getShiftTransactions(connection, shiftId), languageKey);
+    });
+}
+
+QCoro::Task<qint64> POSTransactionRepository::getUnsyncedShiftTransactionCount(QString shiftId)
+{
+    co_return (co_await m_transactionDAO.getUnsyncedShiftTransactionCount(std::move(shiftId))).value_or(0);
+}
+
 QCoro::Task<bool> POSTransactionRepository::addPaymentEntry(const POSPaymentEntry &entry)
 {
     const POSPaymentEntryEntity row{std::nullopt,        entry.shiftId, entry.userId,
