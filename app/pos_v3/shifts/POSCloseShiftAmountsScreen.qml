@@ -8,6 +8,8 @@ AppDirectionalScaffold {
     id: root
     required property var amount
     required property POSCloseShiftController controller
+    // The counted amount is what this page is for.
+    StackView.onActivated: counted.field.forceActiveFocus()
 
     header: CustomAppBar {
         title: root.amount.title
@@ -45,7 +47,6 @@ AppDirectionalScaffold {
                 value: root.amount.closingAmount
                 allowNegative: true
                 currency: root.controller.currencyTitle
-                field.focus: true
                 onValueEdited: (value) => root.amount.closingAmount = value
             }
             POSAmountWidget {

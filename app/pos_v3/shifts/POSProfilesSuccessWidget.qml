@@ -9,12 +9,15 @@ ColumnLayout {
     required property POSOpenShiftController controller
 
     spacing: AppTheme.spacing
+    // The keyboard starts at the profile once the profiles are shown.
+    onVisibleChanged: if (visible) profileSelector.tile.forceActiveFocus()
 
     POSCardWidget {
         Layout.fillWidth: true
         title: qsTr("choose_profile")
 
         POSSelectorWidget {
+            id: profileSelector
             objectName: "profileSelector"
             width: parent.width
             controller: root.controller.profileSelector

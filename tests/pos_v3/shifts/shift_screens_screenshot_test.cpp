@@ -70,11 +70,24 @@ TEST_F(ShiftScreensScreenshot, AFeatureButtonOpensTheShiftThroughItsStepsAndTheS
             ASSERT_NE(opening, nullptr);
             ASSERT_TRUE(QTest::qWaitFor([&] { return opening->profileSelector()->items().size() == 1; }, 5000));
             ASSERT_TRUE(settlesAt(homeDepth + 1));
+            ASSERT_TRUE(Screenshots::activate(*m_window));
+            if (size.width() > size.height() && language == QStringLiteral("en")) {
+                // Keyboard: focus starts on the profile picker, Enter opens it, Escape closes only it.
+                QQuickItem *picker = find(QStringLiteral("profileSelector"));
+                ASSERT_NE(picker, nullptr);
+                ASSERT_TRUE(QTest::qWaitFor([&] { return picker->isAncestorOf(m_window->activeFocusItem()); }, 2000))
+                    << (m_window->activeFocusItem() ? m_window->activeFocusItem()->metaObject()->className() : "none");
+                QTest::keyClick(m_window, Qt::Key_Return);
+                ASSERT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 1; }, 2000));
+                QTest::keyClick(m_window, Qt::Key_Escape);
+                ASSERT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 0; }, 2000));
+                EXPECT_EQ(depth(), homeDepth + 1);
+                EXPECT_FALSE(opening->profileSelector()->hasSelection());
+            }
             opening->profileSelector()->applyChoice({opening->profileSelector()->items().front()});
             ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("openingAmount_Cash")) != nullptr; }, 2000));
 
             // Keyboard: the amounts take typed numbers and Tab reaches the button.
-            ASSERT_TRUE(Screenshots::activate(*m_window));
             QQuickItem *cash = find(QStringLiteral("openingAmount_Cash"))->property("field").value<QQuickItem *>();
             cash->forceActiveFocus();
             for (const char typed : {'2', '5', '0', '.', '5'})
@@ -84,6 +97,7 @@ TEST_F(ShiftScreensScreenshot, AFeatureButtonOpensTheShiftThroughItsStepsAndTheS
             QTest::keyClick(m_window, Qt::Key_Tab);
             QQuickItem *start = find(QStringLiteral("startShiftButton"));
             ASSERT_NE(start, nullptr);
+            EXPECT_TRUE(start->isAncestorOf(m_window->activeFocusItem()));
             capture(QStringLiteral("open_shift_profile_") + nameOf(size));
 
             FakeService::Fault broken;
@@ -114,6 +128,7 @@ TEST_F(ShiftScreensScreenshot, AFeatureButtonOpensTheShiftThroughItsStepsAndTheS
             closing->openAmounts(0);
             ASSERT_TRUE(settlesAt(homeDepth + 3));
             ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("countedAmount")) != nullptr; }, 2000));
+            EXPECT_TRUE(find(QStringLiteral("countedAmount"))->isAncestorOf(m_window->activeFocusItem()));
             capture(QStringLiteral("close_shift_amounts_") + nameOf(size));
             QTest::keyClick(m_window, Qt::Key_Escape);
             ASSERT_TRUE(settlesAt(homeDepth + 2));
