@@ -50,6 +50,8 @@ public:
 
     // A modal dialog around the view at `source` (usually an AppPopup); answers its closing value.
     QCoro::Task<QVariant> showDialog(const QUrl &source, const QVariantMap &properties = {}, bool dismissible = true);
+    // The kit's yes-or-no pop-up (ConfirmPopup) of the current run; true when confirmed, false without a run.
+    static QCoro::Task<bool> confirmInDialog(QString title, QString confirmText, QString cancelText);
     // A titled dialog of a fixed size; its × closes it with no value.
     QCoro::Task<QVariant> showLandscapeDialog(const QUrl &source, const QVariantMap &properties, const QString &title,
                                               qreal width, qreal height);

@@ -41,18 +41,6 @@ constexpr PosFeature kPosFeatures[] = {
     {"payment_entry", "Vendora_Payment_Entry", "assets/payment_entry_feature_icon.svg"},
 };
 
-QCoro::Task<bool> confirmInDialog(QString title, QString confirmText, QString cancelText)
-{
-    AppDialogService *dialogs = AppDialogService::current();
-    if (!dialogs)
-        co_return false;
-    const QVariantMap properties{{QStringLiteral("title"), title},
-                                 {QStringLiteral("confirmLabel"), confirmText},
-                                 {QStringLiteral("cancelLabel"), cancelText}};
-    const QVariant answer = co_await dialogs->showDialog(QUrl(QStringLiteral("qrc:/Vendora/controls/ConfirmPopup.qml")), properties);
-    co_return answer.toBool();
-}
-
 } // namespace
 
 HomeScreenController::HomeScreenController(QObject *parent)
@@ -315,7 +303,7 @@ QCoro::Task<> HomeScreenController::navigateWithPosShift()
     POSSessionManager *manager = m_services.posSessionManager ? m_services.posSessionManager() : nullptr;
     POSProfileDownload download{
         .isOnline = [offline = m_offline] { return offline && offline->isOnline(); },
-        .confirm = confirmInDialog,
+        .confirm = &AppDialogService::confirmInDialog,
         .downloadDialog = &MasterDataController::showMasterDataLoader,
     };
     return POSShiftNavigation::navigateWithPosShift(this, m_services, [](const POSSessionPtr &) { return kPosScreenStandIn; },

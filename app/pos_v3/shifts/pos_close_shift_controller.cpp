@@ -25,18 +25,6 @@ QString text(const char *key)
     return AppLocalizations::text(QString::fromLatin1(key));
 }
 
-QCoro::Task<bool> confirmInDialog(QString question, QString confirmText, QString cancelText)
-{
-    AppDialogService *dialogs = AppDialogService::current();
-    if (!dialogs)
-        co_return false;
-    const QVariantMap properties{{QStringLiteral("title"), question},
-                                 {QStringLiteral("confirmLabel"), confirmText},
-                                 {QStringLiteral("cancelLabel"), cancelText}};
-    const QVariant answer = co_await dialogs->showDialog(QUrl(QStringLiteral("qrc:/Vendora/controls/ConfirmPopup.qml")), properties);
-    co_return answer.toBool();
-}
-
 QCoro::Task<> warnInDialog(QString warning)
 {
     AppDialogService *dialogs = AppDialogService::current();
@@ -51,7 +39,7 @@ QCoro::Task<> warnInDialog(QString warning)
 
 POSCloseShiftController::POSCloseShiftController(QObject *parent)
     : POSCloseShiftController(ScreenServices::current(), ScreenServices::current().posSessionManager(),
-                              &AppOfflineController::instance(), confirmInDialog, warnInDialog, parent)
+                              &AppOfflineController::instance(), &AppDialogService::confirmInDialog, warnInDialog, parent)
 {
 }
 
