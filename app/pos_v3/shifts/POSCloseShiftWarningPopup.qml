@@ -17,7 +17,6 @@ AppPopup {
         Layout.leftMargin: 30
         Layout.rightMargin: 30
         Layout.topMargin: 12
-        focus: true
         label: qsTr("ok")
         onClicked: AppDialogService.closeTopmost()
         Keys.onReturnPressed: AppDialogService.closeTopmost()

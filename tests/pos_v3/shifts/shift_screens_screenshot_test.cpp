@@ -133,7 +133,19 @@ TEST_F(ShiftScreensScreenshot, AFeatureButtonOpensTheShiftThroughItsStepsAndTheS
             QTest::keyClick(m_window, Qt::Key_Escape);
             ASSERT_TRUE(settlesAt(homeDepth + 2));
 
+            // The service's warning stays until "ok", which Tab reaches and Enter presses; then the screen closes.
+            shifts.warnOnClose(QStringLiteral("The counted cash is 5.50 short of the expected amount."));
             closing->closeButton()->tap();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 1; }, 10000));
+            capture(QStringLiteral("close_shift_warning_") + nameOf(size));
+            EXPECT_FALSE(alive<POSCloseShiftController>().isEmpty());
+            QTest::keyClick(m_window, Qt::Key_Tab);
+            QTest::qWait(50);
+            ASSERT_NE(m_window->activeFocusItem(), nullptr);
+            EXPECT_EQ(m_window->activeFocusItem()->objectName(), QStringLiteral("warningOk"))
+                << m_window->activeFocusItem()->metaObject()->className();
+            QTest::keyClick(m_window, Qt::Key_Return);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 0; }, 2000));
             ASSERT_TRUE(QTest::qWaitFor([&] { return alive<POSCloseShiftController>().isEmpty(); }, 10000));
             EXPECT_TRUE(shifts.shifts().back().closing.has_value());
             // Back from the sales screen's stand-in to the home.
