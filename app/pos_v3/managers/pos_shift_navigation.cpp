@@ -46,7 +46,8 @@ QCoro::Task<bool> openCloseShift(QPointer<QObject> context, ScreenServices servi
     co_await services.pushRouteAndWait(closeShiftRoute());
     if (!wasOpen || !context || !manager)
         co_return false;
-    co_return !co_await manager->hasOpenShift();
+    QCoro::Task<bool> stillOpen = manager->hasOpenShift();
+    co_return !co_await std::move(stillOpen);
 }
 
 QCoro::Task<> navigateWithPosShift(QPointer<QObject> context, ScreenServices services, POSScreenBuilder screenBuilder,

@@ -228,7 +228,8 @@ QCoro::Task<bool> POSSyncTransactionController::tick(bool syncFailed)
     const LoggerWithTag logger = m_logger;
     const UnauthorizedHandler policy = m_policy;
     try {
-        co_return co_await syncBatch(syncFailed);
+        QCoro::Task<bool> batch = syncBatch(syncFailed);
+        co_return co_await std::move(batch);
     } catch (const UnauthorizedException &) {
         policy.logout();
     } catch (const std::exception &error) {

@@ -178,7 +178,8 @@ QCoro::Task<bool> POSCloseShiftController::closeShift()
     }
 
     const std::unique_ptr<POSShiftRepository> shifts = co_await store.getPOSShiftRepository();
-    co_await shifts->setShiftAsClosed(openShift.openShiftId);
+    QCoro::Task<> closing = shifts->setShiftAsClosed(openShift.openShiftId);
+    co_await std::move(closing);
     if (!guard)
         co_return false;
     if (m_sessionManager)
@@ -229,7 +230,8 @@ QCoro::Task<bool> POSCloseShiftController::sendQueuedSales(POSDatabaseController
 QCoro::Task<qint64> POSCloseShiftController::unsentCount(POSDatabaseController store, QString shiftId)
 {
     const std::unique_ptr<POSTransactionRepository> sales = co_await store.getPOSTransactionRepository();
-    co_return co_await sales->getUnsyncedShiftTransactionCount(std::move(shiftId));
+    QCoro::Task<qint64> counting = sales->getUnsyncedShiftTransactionCount(std::move(shiftId));
+    co_return co_await std::move(counting);
 }
 
 void POSCloseShiftController::setLoading(bool loading, const QString &message)

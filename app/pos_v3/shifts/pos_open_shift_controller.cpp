@@ -198,7 +198,8 @@ QCoro::Task<bool> POSOpenShiftController::ensureShiftOpened()
             co_return false;
         }
         shift = POSOpenShift{result->data->openShiftId, *m_selectedProfile};
-        co_await shifts->createShift(userId, *shift);
+        QCoro::Task<> storing = shifts->createShift(userId, *shift);
+        co_await std::move(storing);
         ServiceConfiguration::eventBus().fire(POSShiftStateChangedEvent{true});
         if (!guard)
             co_return false;

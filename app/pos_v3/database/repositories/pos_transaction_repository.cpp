@@ -320,7 +320,8 @@ QCoro::Task<QList<POSTransaction>> POSTransactionRepository::getShiftTransaction
 
 QCoro::Task<qint64> POSTransactionRepository::getUnsyncedShiftTransactionCount(QString shiftId)
 {
-    co_return (co_await m_transactionDAO.getUnsyncedShiftTransactionCount(std::move(shiftId))).value_or(0);
+    QCoro::Task<std::optional<qint64>> counting = m_transactionDAO.getUnsyncedShiftTransactionCount(std::move(shiftId));
+    co_return (co_await std::move(counting)).value_or(0);
 }
 
 QCoro::Task<bool> POSTransactionRepository::addPaymentEntry(const POSPaymentEntry &entry)
