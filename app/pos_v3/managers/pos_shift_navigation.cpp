@@ -1,5 +1,6 @@
 #include "pos_shift_navigation.h"
 
+#include "app_router.h"
 #include "configuration/policy_presenter.h"
 #include "logger_with_tag.h"
 #include "pos_v3/controllers/pos_texts.h"
@@ -48,6 +49,15 @@ QCoro::Task<bool> openCloseShift(QPointer<QObject> context, ScreenServices servi
         co_return false;
     QCoro::Task<bool> stillOpen = manager->hasOpenShift();
     co_return !co_await std::move(stillOpen);
+}
+
+QCoro::Task<> closeShiftAndLeave(QPointer<QObject> context)
+{
+    const ScreenServices services = ScreenServices::current();
+    const QPointer<POSSessionManager> manager = services.posSessionManager ? services.posSessionManager() : nullptr;
+    QCoro::Task<bool> closing = openCloseShift(context, services, manager);
+    if (co_await std::move(closing) && context)
+        AppRouter::instance().goBack();
 }
 
 QCoro::Task<> navigateWithPosShift(QPointer<QObject> context, ScreenServices services, POSScreenBuilder screenBuilder,

@@ -42,5 +42,8 @@ QCoro::Task<> navigateWithPosShift(QPointer<QObject> context, ScreenServices ser
 // Opens the shift-closing screen and waits until it is left. True when the user had an open shift
 // and no longer has one: the screen that asked then closes as well.
 QCoro::Task<bool> openCloseShift(QPointer<QObject> context, ScreenServices services, QPointer<POSSessionManager> manager);
+// The close-shift buttons' action in this run: the shift-closing screen, then, once the shift was
+// closed, the screen of `context` goes too.
+QCoro::Task<> closeShiftAndLeave(QPointer<QObject> context);
 
 } // namespace POSShiftNavigation

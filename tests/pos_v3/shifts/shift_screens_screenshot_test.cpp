@@ -5,6 +5,7 @@
 #include "pos_routes.h"
 #include "pos_v3/managers/pos_shift_navigation.h"
 #include "shift_ledger.h"
+#include "support/await.h"
 #include "support/root_session.h"
 
 #include <QTest>
@@ -117,7 +118,8 @@ TEST_F(ShiftScreensScreenshot, AFeatureButtonOpensTheShiftThroughItsStepsAndTheS
             ASSERT_TRUE(QTest::qWaitFor([&] { return m_state->posSessionManager()->session() != nullptr; }, 5000));
             ASSERT_TRUE(settlesAt(homeDepth + 1));
 
-            AppRouter::instance().pushNamed(POSShiftNavigation::closeShiftRoute());
+            // The sales screen's close-shift button, here on the stand-in page the home opened.
+            QCoro::Task<> closingFromSales = POSShiftNavigation::closeShiftAndLeave(currentPage());
             POSCloseShiftController *closing = waitFor<POSCloseShiftController>();
             ASSERT_NE(closing, nullptr);
             ASSERT_TRUE(QTest::qWaitFor([&] { return closing->amounts().size() == 2; }, 5000));
@@ -148,9 +150,8 @@ TEST_F(ShiftScreensScreenshot, AFeatureButtonOpensTheShiftThroughItsStepsAndTheS
             ASSERT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 0; }, 2000));
             ASSERT_TRUE(QTest::qWaitFor([&] { return alive<POSCloseShiftController>().isEmpty(); }, 10000));
             EXPECT_TRUE(shifts.shifts().back().closing.has_value());
-            // Back from the sales screen's stand-in to the home.
-            ASSERT_TRUE(settlesAt(homeDepth + 1));
-            AppRouter::instance().goBack();
+            // The screen the closing was asked from goes too.
+            await(std::move(closingFromSales));
             ASSERT_TRUE(settlesAt(homeDepth));
         }
     }
