@@ -28,6 +28,8 @@ const std::map<QString, QUrl> &routeTable()
         {QStringLiteral("/apple"), page("identity/OAuthLoginScreen.qml")},
         {QStringLiteral("/pos"), page("pos_v3/transactions/POSTransactionsScreen.qml")},
         {QStringLiteral("/pos/payment_entry"), page("pos_v3/payment_entry/POSPaymentEntryScreen.qml")},
+        {QStringLiteral("/pos/open_shift"), page("pos_v3/shifts/POSOpenShiftScreen.qml")},
+        {QStringLiteral("/pos/close_shift"), page("pos_v3/shifts/POSCloseShiftScreen.qml")},
         {QStringLiteral("/edit_quick_access"), page("home/EditQuickAccessScreen.qml")},
         {QStringLiteral("/totp"), page("totp/TOTPListScreen.qml")},
         {QStringLiteral("/pos/search-invoices"), page("pos_v3/invoices/POSInvoiceListScreen.qml")},

@@ -60,7 +60,8 @@ TEST(AppRouter, HasExactlyTheNamedRoutes)
     names.sort();
     QStringList expected = {"/", "/home", "/sideMenu", "/underConstruction", "/logout", "/about/info", "/settings",
                             "/contactUs", "/microsoft", "/apple", "/pos", "/edit_quick_access", "/totp",
-                            "/pos/search-invoices", "/pos/payment_entry"};
+                            "/pos/search-invoices", "/pos/payment_entry",
+                            "/pos/open_shift", "/pos/close_shift"};
     expected.sort();
     EXPECT_EQ(names, expected);
 }
@@ -73,7 +74,8 @@ TEST(AppRouter, UnknownRouteOpensTheUnderConstructionPage)
 }
 TEST(AppRouter, TheMenuAndAccountRoutesOpenTheirOwnScreens)
 {
-    for (const char *name : {"/sideMenu", "/about/info", "/settings", "/contactUs", "/totp", "/pos/search-invoices"})
+    for (const char *name : {"/sideMenu", "/about/info", "/settings", "/contactUs", "/totp", "/pos/search-invoices", "/pos/open_shift",
+                             "/pos/close_shift"})
         EXPECT_NE(AppRouter::sourceOf(QString::fromUtf8(name)), AppRouter::underConstructionSource()) << name;
 }
 

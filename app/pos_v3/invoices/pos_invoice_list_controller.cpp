@@ -2,6 +2,7 @@
 
 #include "app_localizations.h"
 #include "app_router.h"
+#include "pos_v3/managers/pos_shift_navigation.h"
 #include "configuration/detached_task.h"
 #include "controls/app_item_selector.h"
 #include "pos_v3/controllers/pos_texts.h"
@@ -220,8 +221,7 @@ void POSInvoiceListController::startReturn(const QVariantMap &invoice)
 
 void POSInvoiceListController::openCloseShift()
 {
-    // The close-shift screen comes with the shift screens; until then the route is under construction.
-    AppRouter::instance().pushNamed(QStringLiteral("/underConstruction"));
+    startDetached(POSShiftNavigation::closeShiftAndLeave(this), m_logger);
 }
 
 QCoro::Task<> POSInvoiceListController::reload()

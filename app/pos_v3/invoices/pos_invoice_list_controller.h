@@ -88,7 +88,7 @@ public:
     // Opens the return screen for a found invoice (a card's fields); the list keeps its content.
     Q_INVOKABLE void startReturn(const QVariantMap &invoice);
     // The close-shift button of the app bar.
-    Q_INVOKABLE static void openCloseShift();
+    Q_INVOKABLE void openCloseShift();
 
 signals:
     void criteriaChanged();

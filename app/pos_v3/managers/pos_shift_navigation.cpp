@@ -1,5 +1,6 @@
 #include "pos_shift_navigation.h"
 
+#include "app_router.h"
 #include "configuration/policy_presenter.h"
 #include "logger_with_tag.h"
 #include "pos_v3/controllers/pos_texts.h"
@@ -30,7 +31,33 @@ QCoro::Task<bool> offerProfileDownload(ScreenServices services, POSProfileDownlo
 
 QString openShiftRoute()
 {
-    return QStringLiteral("/underConstruction");
+    return QStringLiteral("/pos/open_shift");
+}
+
+QString closeShiftRoute()
+{
+    return QStringLiteral("/pos/close_shift");
+}
+
+QCoro::Task<bool> openCloseShift(QPointer<QObject> context, ScreenServices services, QPointer<POSSessionManager> manager)
+{
+    if (!manager)
+        co_return false;
+    const bool wasOpen = co_await manager->hasOpenShift();
+    co_await services.pushRouteAndWait(closeShiftRoute());
+    if (!wasOpen || !context || !manager)
+        co_return false;
+    QCoro::Task<bool> stillOpen = manager->hasOpenShift();
+    co_return !co_await std::move(stillOpen);
+}
+
+QCoro::Task<> closeShiftAndLeave(QPointer<QObject> context)
+{
+    const ScreenServices services = ScreenServices::current();
+    const QPointer<POSSessionManager> manager = services.posSessionManager ? services.posSessionManager() : nullptr;
+    QCoro::Task<bool> closing = openCloseShift(context, services, manager);
+    if (co_await std::move(closing) && context)
+        AppRouter::instance().goBack();
 }
 
 QCoro::Task<> navigateWithPosShift(QPointer<QObject> context, ScreenServices services, POSScreenBuilder screenBuilder,

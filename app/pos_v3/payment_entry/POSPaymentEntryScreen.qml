@@ -31,8 +31,7 @@ AppDirectionalScaffold {
             routeName: "/pos/payment_entry"
             CloseShiftButton {
                 Layout.rightMargin: AppTheme.spacing
-                // Shift closing comes with the shift screens.
-                onCloseShiftPressed: AppRouter.pushNamed("/underConstruction")
+                onCloseShiftPressed: root.controller.openCloseShift()
             }
         }
     }

@@ -2,6 +2,7 @@
 
 #include "app_model.h"
 #include "app_router.h"
+#include "pos_v3/managers/pos_shift_navigation.h"
 #include "configuration/detached_task.h"
 #include "configuration/policy_presenter.h"
 #include "generic_listing/listing_item_selector.h"
@@ -472,4 +473,9 @@ void POSPaymentEntryController::openCustomerDocument() const
     start([](QVariantMap opened) -> QCoro::Task<> {
         co_await AppRouter::instance().normalNavigate(QUrl(QStringLiteral("qrc:/Vendora/pdf/BasicPdfScreen.qml")), opened);
     }(properties));
+}
+
+void POSPaymentEntryController::openCloseShift()
+{
+    start(POSShiftNavigation::closeShiftAndLeave(this));
 }

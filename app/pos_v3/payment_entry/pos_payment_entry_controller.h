@@ -67,6 +67,7 @@ public:
 
     // The views' entry points; each starts its operation without waiting.
     Q_INVOKABLE void reload();
+    Q_INVOKABLE void openCloseShift();
     Q_INVOKABLE void loadUnpaidInvoices();
     Q_INVOKABLE void clearCustomerNow();
     Q_INVOKABLE void newEntry();

@@ -3,6 +3,7 @@
 #include "app_localizations.h"
 #include "app_offline_controller.h"
 #include "app_router.h"
+#include "pos_v3/managers/pos_shift_navigation.h"
 #include "configuration/detached_task.h"
 #include "configuration/service_configuration.h"
 #include "controls/app_dialog_service.h"
@@ -615,8 +616,7 @@ void POSTransactionsScreenController::reloadData()
 
 void POSTransactionsScreenController::openCloseShift()
 {
-    // The close-shift screen comes with the shift screens; until then the route is under construction.
-    AppRouter::instance().pushNamed(QStringLiteral("/underConstruction"));
+    run(POSShiftNavigation::closeShiftAndLeave(this));
 }
 
 void POSTransactionsScreenController::openDatabaseViewer()
