@@ -18,6 +18,10 @@ QCoro::Task<> POSContractingScreenState::show(AppDialogService &dialogs, const A
                                               QList<Country> countries, QSizeF window)
 {
     const LoggerWithTag logger = makeLogger(QStringLiteral("POSContractingScreen"));
+    if (!sale->customer()) {
+        logger.error(QStringLiteral("The contracting form needs the sale's customer"));
+        co_return;
+    }
     const LocalizedObject customer = *sale->customer();
     const QPointer<AppDialogService> surfaces(&dialogs);
     auto onSave = [sale, state, surfaces](std::optional<Contracting> saved) {

@@ -20,7 +20,8 @@ class AppModel;
 class POSContractingScreenState
 {
 public:
-    // The sale needs a customer. Completes when the form is gone; a save has then reached the sale.
+    // Completes when the form is gone; a save has then reached the sale. A sale without a customer
+    // opens nothing.
     static QCoro::Task<> show(AppDialogService &dialogs, const AppModel &appModel, UnauthorizedHandler policy,
                               POSCustomerTransactionPtr sale, std::shared_ptr<POSMasterDataLoadedState> state,
                               QList<Country> countries, QSizeF window);

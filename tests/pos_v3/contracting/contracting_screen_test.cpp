@@ -124,6 +124,14 @@ TEST_F(ContractingFormView, TabReachesEveryFieldAndEscapeClosesWithoutSaving)
     EXPECT_EQ(sale->contracting().contract(), std::nullopt);
 }
 
+TEST_F(ContractingFormView, ASaleWithoutACustomerOpensNothing)
+{
+    sale->setCustomer(nullptr);
+    await(POSContractingScreenState::show(m_dialogs, model, policy(), sale, state, countries(), QSizeF(1280, 800)));
+    EXPECT_EQ(controller(), nullptr);
+    EXPECT_TRUE(service.requestsTo(QStringLiteral("GET"), QStringLiteral("/api/pos/contracts")).empty());
+}
+
 class ContractingFormScreenshot : public ContractingFormView, public ::testing::WithParamInterface<const char *>
 {
 protected:
