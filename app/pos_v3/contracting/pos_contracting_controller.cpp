@@ -67,6 +67,16 @@ QString amountOrZero(const std::optional<double> &amount)
     return amount ? POSTexts::plainNumber(*amount) : QStringLiteral("0");
 }
 
+// A field's text read as a finite number.
+std::optional<double> readNumber(const QString &text)
+{
+    bool isNumber = false;
+    const double value = QLocale::c().toDouble(text.trimmed(), &isNumber);
+    if (!isNumber || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
 std::optional<QString> unlessEmpty(const QString &text)
 {
     return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
@@ -78,7 +88,7 @@ POSContractingController::POSContractingController(const AppModel &appModel, Loc
                                                    OnSave onSave, std::optional<Contracting> contracting,
                                                    UnauthorizedHandler policy, QList<Country> countries, QObject *parent)
     : StateModel(logger, ContractingInitialState{}, parent), m_client(logger, appModel), m_policy(std::move(policy)),
-      m_logger(logger), m_onSave(std::move(onSave)), m_contracting(std::move(contracting)), m_contractor(customer),
+      m_onSave(std::move(onSave)), m_contracting(std::move(contracting)), m_contractor(customer),
       m_customer(std::move(customer)), m_countries(std::move(countries))
 {
     initControllers();
@@ -362,15 +372,6 @@ void POSContractingController::onSavePressed()
     onMaximumConsumerSharedValueAmountChanged();
     m_contracting = Contracting{m_contractor.value_or(m_customer), *m_selectedContract, consumer()};
     m_onSave(m_contracting);
-}
-
-std::optional<double> POSContractingController::readNumber(const QString &text)
-{
-    bool isNumber = false;
-    const double value = QLocale::c().toDouble(text.trimmed(), &isNumber);
-    if (!isNumber || !std::isfinite(value))
-        return std::nullopt;
-    return value;
 }
 
 void POSContractingController::setLoading(bool loading)

@@ -87,7 +87,6 @@ public:
     [[nodiscard]] const std::optional<Contract> &selectedContract() const { return m_selectedContract; }
     [[nodiscard]] bool hasSelectedContract() const { return m_selectedContract.has_value(); }
     [[nodiscard]] bool sharesEditable() const { return m_selectedContract && m_selectedContract->isEditable; }
-    [[nodiscard]] const std::optional<LocalizedObject> &contractorRecord() const { return m_contractor; }
 
     [[nodiscard]] const QString &contractor() const { return m_contractorText; }
     [[nodiscard]] const QString &contract() const { return m_contractText; }
@@ -147,9 +146,6 @@ public:
     // the contracts are loaded.
     Q_INVOKABLE void onSavePressed();
 
-    // A field's text read as a finite number.
-    [[nodiscard]] static std::optional<double> readNumber(const QString &text);
-
 signals:
     void isLoadingChanged();
     void selectionChanged();
@@ -170,7 +166,6 @@ private:
 
     ContractingClient m_client;
     UnauthorizedHandler m_policy;
-    LoggerWithTag m_logger;
     OnSave m_onSave;
     std::optional<Contracting> m_contracting;
     std::optional<LocalizedObject> m_contractor;

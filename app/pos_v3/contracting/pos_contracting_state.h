@@ -7,10 +7,9 @@
 
 #include <optional>
 
-// The contracts are being asked for (or not yet).
+// The contracts are being asked for (or not yet); the controller's isLoading tells which.
 struct ContractingInitialState
 {
-    bool isLoading = false;
 };
 
 // The contractor's contracts, in the service's order. Nothing in the system sets the two required
