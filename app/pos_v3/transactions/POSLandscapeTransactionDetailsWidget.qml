@@ -61,7 +61,7 @@ ColumnLayout {
                     ContractingButton {
                         visible: root.screen.isSales
                         isEnabled: root.screen.contractingEnabled
-                        onContractingPressed: root.screen.contractingTapped()
+                        onContractingPressed: root.screen.contractingTapped(root.Window.width, root.Window.height)
                     }
                     Item { Layout.fillWidth: true }
                 }

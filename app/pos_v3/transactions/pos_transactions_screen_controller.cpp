@@ -10,6 +10,7 @@
 #include "controls/window_orientation.h"
 #include "database/database_viewer_controller.h"
 #include "pos_shared/keyboard_wedge_scanner.h"
+#include "pos_v3/contracting/pos_contracting_screen_state.h"
 #include "pos_v3/components/pos_discount_details_state.h"
 #include "pos_v3/controllers/pos_events.h"
 #include "pos_v3/helpers/print_service.h"
@@ -182,10 +183,12 @@ void POSTransactionsScreenController::watchSale()
     disconnect(m_customerConnection);
     disconnect(m_checkoutConnection);
     disconnect(m_stateConnection);
+    disconnect(m_contractingConnection);
     m_cartConnection = connect(sale.cart(), &POSCart::changed, this, &POSTransactionsScreenController::saleChanged);
     m_customerConnection = connect(&sale, &POSCustomerTransaction::customerChanged, this, &POSTransactionsScreenController::saleChanged);
     m_checkoutConnection = connect(&sale, &POSCustomerTransaction::detailsChanged, this, &POSTransactionsScreenController::detailsContentChanged);
     m_stateConnection = connect(&sale, &POSCustomerTransaction::stateChanged, this, &POSTransactionsScreenController::watchState);
+    m_contractingConnection = connect(&sale.contracting(), &POSContracting::changed, this, &POSTransactionsScreenController::contractingChanged);
     remakeSaleModels();
     watchState();
     emit saleChanged();
@@ -206,10 +209,6 @@ void POSTransactionsScreenController::watchState()
     if (const auto submitted = m_controller->currentTransaction().stateAs<POSTransactionSubmittedState>())
         m_stateFlagConnections << connect(submitted.get(), &POSTransactionSubmittedState::printCountChanged, this,
                                           &POSTransactionsScreenController::stateFlagsChanged);
-    if (const auto loaded = loadedState()) {
-        m_stateFlagConnections << connect(&loaded->values(), &POSLoadedStateValues::contractingDetailsChanged, this,
-                                          &POSTransactionsScreenController::contractingChanged);
-    }
     // Each state builds its payment parts anew: the amounts start from the grand total of that moment.
     remakePaymentModels();
     emit stateChanged();
@@ -489,16 +488,12 @@ bool POSTransactionsScreenController::errorInDiscount() const
 
 QString POSTransactionsScreenController::contractorTitle() const
 {
-    const auto loaded = loadedState();
-    const auto &details = loaded ? loaded->values().contractingDetails() : std::nullopt;
-    return details ? details->contractor.title.value_or(QString()) : QString();
+    return m_controller ? m_controller->currentTransaction().contracting().contractorOrEmpty() : QString();
 }
 
 QString POSTransactionsScreenController::contractTitle() const
 {
-    const auto loaded = loadedState();
-    const auto &details = loaded ? loaded->values().contractingDetails() : std::nullopt;
-    return details ? details->contract.title.value_or(QString()) : QString();
+    return m_controller ? m_controller->currentTransaction().contracting().contractOrEmpty() : QString();
 }
 
 QStringList POSTransactionsScreenController::heldTransactions() const
@@ -627,10 +622,14 @@ void POSTransactionsScreenController::promoCodeTapped()
     // The promo-code link answers only while the extras are on, and nothing turns them on.
 }
 
-void POSTransactionsScreenController::contractingTapped()
+void POSTransactionsScreenController::contractingTapped(qreal windowWidth, qreal windowHeight)
 {
-    if (contractingEnabled())
-        emit contractingFormRequested();
+    AppDialogService *dialogs = AppDialogService::current();
+    const auto loaded = loadedState();
+    if (!contractingEnabled() || !dialogs || !loaded)
+        return;
+    run(POSContractingScreenState::show(*dialogs, *m_controller->appModel(), m_controller->policy(), m_session->currentTransaction(),
+                                        loaded, m_controller->customerController().countries(), QSizeF(windowWidth, windowHeight)));
 }
 
 void POSTransactionsScreenController::paymentMethodSelected()

@@ -178,7 +178,8 @@ public:
     Q_INVOKABLE void openDatabaseViewer();
     Q_INVOKABLE void discountTapped();
     Q_INVOKABLE void promoCodeTapped();
-    Q_INVOKABLE void contractingTapped();
+    // The contracting form, sized from the window.
+    Q_INVOKABLE void contractingTapped(qreal windowWidth, qreal windowHeight);
     Q_INVOKABLE void paymentMethodSelected();
     Q_INVOKABLE void customerCleared();
     Q_INVOKABLE void closeItemDetails();
@@ -210,8 +211,6 @@ signals:
     void cashChosen();
     // No customer yet: the tap explains why the area is inactive.
     void customerRequiredShown();
-    // The contracting form is opened by the screen once that form exists.
-    void contractingFormRequested();
 
 private:
     void build(POSTransactionsController::Services services);
@@ -243,5 +242,6 @@ private:
     QMetaObject::Connection m_customerConnection;
     QMetaObject::Connection m_checkoutConnection;
     QMetaObject::Connection m_stateConnection;
+    QMetaObject::Connection m_contractingConnection;
     QList<QMetaObject::Connection> m_stateFlagConnections;
 };
