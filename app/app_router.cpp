@@ -27,6 +27,8 @@ const std::map<QString, QUrl> &routeTable()
         {QStringLiteral("/microsoft"), page("identity/OAuthLoginScreen.qml")},
         {QStringLiteral("/apple"), page("identity/OAuthLoginScreen.qml")},
         {QStringLiteral("/pos"), page("pos_v3/transactions/POSTransactionsScreen.qml")},
+        {QStringLiteral("/pos/open_shift"), page("pos_v3/shifts/POSOpenShiftScreen.qml")},
+        {QStringLiteral("/pos/close_shift"), page("pos_v3/shifts/POSCloseShiftScreen.qml")},
         {QStringLiteral("/edit_quick_access"), page("home/EditQuickAccessScreen.qml")},
         {QStringLiteral("/totp"), page("totp/TOTPListScreen.qml")},
     };

@@ -7,6 +7,7 @@ AppPopup {
     id: root
     property string confirmLabel
     property string cancelLabel
+    readonly property alias confirmButton: confirm
     signal confirmed()
     signal cancelled()
 
@@ -14,19 +15,26 @@ AppPopup {
     child: Component { WarningImage {} }
 
     AppPrimaryButton {
+        id: confirm
+        objectName: "confirmButton"
         Layout.fillWidth: true
         Layout.leftMargin: 30
         Layout.rightMargin: 30
         Layout.topMargin: 12
         label: root.confirmLabel
         onClicked: root.confirmed()
+        Keys.onReturnPressed: root.confirmed()
+        Keys.onEnterPressed: root.confirmed()
     }
     AppPrimaryButton {
         Layout.fillWidth: true
         Layout.leftMargin: 30
         Layout.rightMargin: 30
         Layout.topMargin: 12
+        objectName: "cancelButton"
         label: root.cancelLabel
         onClicked: root.cancelled()
+        Keys.onReturnPressed: root.cancelled()
+        Keys.onEnterPressed: root.cancelled()
     }
 }

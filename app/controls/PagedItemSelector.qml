@@ -144,7 +144,7 @@ FocusRequester {
                     }
                     trailing: Loader {
                         active: root.state.trailingView.toString() !== ""
-                        Component.onCompleted: if (active) setSource(root.state.trailingView, { entry: row.entry })
+                        Component.onCompleted: if (active) setSource(root.state.trailingView, root.state.trailingProperties(row.entry))
                     }
                 }
                 Rectangle {

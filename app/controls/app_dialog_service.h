@@ -50,6 +50,8 @@ public:
 
     // A modal dialog around the view at `source` (usually an AppPopup); answers its closing value.
     QCoro::Task<QVariant> showDialog(const QUrl &source, const QVariantMap &properties = {}, bool dismissible = true);
+    // The kit's yes-or-no pop-up (ConfirmPopup) of the current run; true when confirmed, false without a run.
+    static QCoro::Task<bool> confirmInDialog(QString title, QString confirmText, QString cancelText);
     // A titled dialog of a fixed size; its × closes it with no value.
     QCoro::Task<QVariant> showLandscapeDialog(const QUrl &source, const QVariantMap &properties, const QString &title,
                                               qreal width, qreal height);
@@ -60,9 +62,6 @@ public:
                                           const std::optional<QString> &title, const QColor &background = Qt::white,
                                           bool enableDrag = true);
     QCoro::Task<QVariant> showBottomSheetWithoutTitle(const QUrl &source, const QVariantMap &properties = {});
-
-    // The yes-or-no question of the current service; false without one, or when cancelled.
-    static QCoro::Task<bool> confirm(QString title, QString confirmText, QString cancelText);
 
     // Closes the topmost surface with the given value (none when not given).
     Q_INVOKABLE void closeTopmost(const QVariant &result = {});

@@ -26,6 +26,8 @@ struct PagedItemSelector
     // QML views given the entry as their `entry` property; empty for none.
     QUrl leadingView;
     QUrl trailingView;
+    // Further properties the trailing view is given, such as the object its button calls.
+    QVariantMap trailingProperties;
     std::function<void(const QString &searchText, const QVariantMap &filterValues)> searchCallback;
     QVariantList selection;
     bool showInPopup = false;

@@ -91,6 +91,13 @@ bool PagedItemSelectorState::isSelected(const QVariant &entry) const
                        [&](const QVariant &selected) { return m_selector.itemEquality(selected, entry); });
 }
 
+QVariantMap PagedItemSelectorState::trailingProperties(const QVariant &entry) const
+{
+    QVariantMap properties = m_selector.trailingProperties;
+    properties.insert(QStringLiteral("entry"), entry);
+    return properties;
+}
+
 QString PagedItemSelectorState::titleOf(const QVariant &entry) const
 {
     return m_selector.entryTitle ? m_selector.entryTitle(entry) : entry.toString();

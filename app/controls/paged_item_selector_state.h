@@ -61,6 +61,8 @@ public:
     [[nodiscard]] Q_INVOKABLE qreal listMaximumHeight(qreal windowHeight) const;
 
     [[nodiscard]] Q_INVOKABLE bool isSelected(const QVariant &entry) const;
+    // What a row's trailing view is given: the entry and the caller's trailing properties.
+    [[nodiscard]] Q_INVOKABLE QVariantMap trailingProperties(const QVariant &entry) const;
     [[nodiscard]] Q_INVOKABLE QString titleOf(const QVariant &entry) const;
     [[nodiscard]] Q_INVOKABLE QString subtitleOf(const QVariant &entry) const;
     [[nodiscard]] Q_INVOKABLE bool hasSubtitle(const QVariant &entry) const;

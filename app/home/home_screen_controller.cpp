@@ -304,7 +304,7 @@ QCoro::Task<> HomeScreenController::navigateWithPosShift(QString featureCode)
     POSSessionManager *manager = m_services.posSessionManager ? m_services.posSessionManager() : nullptr;
     POSProfileDownload download{
         .isOnline = [offline = m_offline] { return offline && offline->isOnline(); },
-        .confirm = &AppDialogService::confirm,
+        .confirm = &AppDialogService::confirmInDialog,
         .downloadDialog = &MasterDataController::showMasterDataLoader,
     };
     const QString route = featureCode == QStringLiteral("Vendora_Sales") ? kSalesScreen : kPosScreenStandIn;

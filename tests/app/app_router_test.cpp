@@ -54,12 +54,13 @@ protected:
 
 } // namespace
 
-TEST(AppRouter, HasExactlyTheThirteenNamedRoutes)
+TEST(AppRouter, HasExactlyTheNamedRoutes)
 {
     QStringList names = AppRouter::routeNames();
     names.sort();
     QStringList expected = {"/", "/home", "/sideMenu", "/underConstruction", "/logout", "/about/info", "/settings",
-                            "/contactUs", "/microsoft", "/apple", "/pos", "/edit_quick_access", "/totp"};
+                            "/contactUs", "/microsoft", "/apple", "/pos", "/edit_quick_access", "/totp",
+                            "/pos/open_shift", "/pos/close_shift"};
     expected.sort();
     EXPECT_EQ(names, expected);
 }
@@ -72,7 +73,7 @@ TEST(AppRouter, UnknownRouteOpensTheUnderConstructionPage)
 }
 TEST(AppRouter, TheMenuAndAccountRoutesOpenTheirOwnScreens)
 {
-    for (const char *name : {"/sideMenu", "/about/info", "/settings", "/contactUs", "/totp"})
+    for (const char *name : {"/sideMenu", "/about/info", "/settings", "/contactUs", "/totp", "/pos/open_shift", "/pos/close_shift"})
         EXPECT_NE(AppRouter::sourceOf(QString::fromUtf8(name)), AppRouter::underConstructionSource()) << name;
 }
 

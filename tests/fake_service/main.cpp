@@ -4,6 +4,7 @@
 #include "fake_service.h"
 #include "fault_spec.h"
 #include "pos_routes.h"
+#include "shift_ledger.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -49,6 +50,9 @@ int main(int argc, char *argv[])
     }
     if (QString error; !PosRoutes::install(service, &error))
         return fail(QStringLiteral("cannot load the point-of-sale answers: ") + error);
+    ShiftLedger shifts;
+    if (QString error; !shifts.install(service, &error))
+        return fail(QStringLiteral("cannot load the point-of-sale profiles: ") + error);
     DemoListings::install(service);
     for (const QString &text : parser.values(QStringLiteral("fault"))) {
         QString error;

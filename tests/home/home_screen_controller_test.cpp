@@ -1,4 +1,5 @@
 #include "home/home_screen_controller.h"
+#include "pos_v3/managers/pos_shift_navigation.h"
 
 #include "app_localizations.h"
 #include "app_model.h"
@@ -306,9 +307,8 @@ TEST_F(HomeScreenControllerTest, ARejectedSessionSignsOutAtOnceAndOpensLogout)
 
 TEST_F(HomeScreenControllerTest, AFeatureOpensItsScreenOnlyOnceTheUserHasAnOpenShiftAndASession)
 {
-    // The shift opening is the under-construction page for now.
-    const QString standIn = QStringLiteral("/underConstruction");
     const QString salesScreen = QStringLiteral("/pos");
+    const QString openShift = POSShiftNavigation::openShiftRoute();
     POSSessionFixture::useEnglish();
     const auto controller = makeController();
     await(controller->load());
@@ -319,13 +319,13 @@ TEST_F(HomeScreenControllerTest, AFeatureOpensItsScreenOnlyOnceTheUserHasAnOpenS
 
     // Left without opening a shift: the shift screen only.
     runSales();
-    EXPECT_EQ(pushedRoutes, QStringList{standIn});
+    EXPECT_EQ(pushedRoutes, QStringList{openShift});
 
     // A shift opened on a profile whose settings are not stored: shown in the error dialog, nothing escapes.
     whileScreenShown = [&] { POSSessionFixture::openShiftOf(tills); };
     runSales();
     whileScreenShown = nullptr;
-    EXPECT_EQ(pushedRoutes, QStringList{standIn});
+    EXPECT_EQ(pushedRoutes, QStringList{openShift});
     ASSERT_EQ(presenter.errorDialogs.size(), 1u);
     EXPECT_TRUE(presenter.errorDialogs[0].title.contains(POSSessionFixture::kProfile)) << presenter.errorDialogs[0].title.toStdString();
 
@@ -355,5 +355,5 @@ TEST_F(HomeScreenControllerTest, NothingMoreOpensWhenTheHomeGoesWhileTheShiftIsO
     };
     await(sales.action());
     whileScreenShown = nullptr;
-    EXPECT_EQ(pushedRoutes, QStringList{QStringLiteral("/underConstruction")});
+    EXPECT_EQ(pushedRoutes, QStringList{POSShiftNavigation::openShiftRoute()});
 }

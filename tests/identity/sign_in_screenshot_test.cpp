@@ -1,5 +1,6 @@
 #include "app_router.h"
 #include "app_storage.h"
+#include "pos_v3/managers/pos_shift_navigation.h"
 #include "support/root_session.h"
 
 #include <QQmlExpression>
@@ -51,14 +52,14 @@ TEST_P(SignInScreenshot, SignInRefusedThenHomeWithModuleAndQuickAccess)
     EXPECT_EQ(m_state->appModel()->userId(), DemoIdentity::userId);
     capture(QStringLiteral("home"));
 
-    // No shift is open in the store yet: a feature opens the shift opening's stand-in, and leaving it
-    // without opening a shift opens nothing more.
+    // No shift is open in the store yet: a feature opens the shift opening, and leaving it without
+    // opening a shift opens nothing more.
     QStringList opened;
     const auto watch = QObject::connect(&AppRouter::instance(), &AppRouter::pageRequested, window,
                                         [&](int, const QUrl &source, const QVariantMap &, bool) { opened << source.toString(); });
     home->modules()->featuresOf(QStringLiteral("Vendora"))->activate(0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, 5000));
-    EXPECT_EQ(opened, QStringList{AppRouter::underConstructionSource().toString()});
+    EXPECT_EQ(opened, QStringList{AppRouter::sourceOf(POSShiftNavigation::openShiftRoute()).toString()});
     const auto items = window->findChildren<QQuickItem *>();
     const auto navigator = std::ranges::find_if(items, [](QQuickItem *item) { return item->inherits("QQuickStackView"); });
     ASSERT_NE(navigator, items.end());

@@ -42,7 +42,7 @@ ColumnLayout {
             font.family: AppTheme.fontFamily
             font.pixelSize: AppTheme.fontBody
             inputMethodHints: Qt.ImhFormattedNumbersOnly
-            validator: RegularExpressionValidator { regularExpression: /[0-9.]*/ }
+            validator: RegularExpressionValidator { regularExpression: root.allowNegative ? /-?[0-9.]*/ : /[0-9.]*/ }
             background: null
             leftPadding: 0
             rightPadding: 0

@@ -3,11 +3,13 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Vendora
 
-// The customer form: a new customer sent whole by the save, or an existing one whose phones and
-// e-mails are sent row by row and whose save sends changed notes. Escape closes it.
+// The customer form: a new customer sent whole by the save, or an existing one whose phones,
+// e-mails and addresses are sent row by row and whose save sends changed notes. Escape closes it.
 Rectangle {
     id: root
     required property POSCustomerDetailsController controller
+    // Shown by the dialog service: closing closes its dialog or sheet.
+    property bool closesSurface: false
     signal closeRequested()
 
     color: "white"
@@ -17,6 +19,7 @@ Rectangle {
     LayoutMirroring.childrenInherit: true
 
     Keys.onEscapePressed: root.closeRequested()
+    onCloseRequested: if (root.closesSurface) AppDialogService.closeTopmost()
     Component.onCompleted: nameField.field.forceActiveFocus()
 
     Connections {
@@ -51,14 +54,22 @@ Rectangle {
 
     component RowButton: ToolButton {
         property bool active: true
-        enabled: active
+        // An absent send button still keeps its room, so the rows line up.
+        property bool present: true
+        enabled: present && active
+        opacity: present ? 1 : 0
         font.pixelSize: AppTheme.fontTitle
         palette.buttonText: active ? AppTheme.primary : AppTheme.grey
         Layout.preferredWidth: 40
     }
 
+    AppFocusScroller {
+        flickable: scroll.contentItem
+    }
+
     ScrollView {
         id: scroll
+        objectName: "customerFormScroll"
         anchors.fill: parent
         anchors.margins: AppTheme.spacing
         anchors.bottomMargin: saveButton.height + 2 * AppTheme.spacing
@@ -126,12 +137,14 @@ Rectangle {
                         onPhoneChanged: phone => root.controller.setPhone(index, numberField.text, phone)
                     }
                     RowButton {
+                        objectName: "sendPhone" + index
                         text: "\u27A4"
-                        visible: root.controller.isDetailMode && index > 0
+                        present: root.controller.isDetailMode && index > 0
                         active: modelData.isPending
                         onClicked: root.controller.sendPhone(index)
                     }
                     RowButton {
+                        objectName: "removePhone" + index
                         text: "\u2212"
                         visible: modelData.canRemove
                         onClicked: root.controller.removePhone(index)
@@ -160,12 +173,14 @@ Rectangle {
                         onEdited: value => root.controller.setEmail(index, value)
                     }
                     RowButton {
+                        objectName: "sendEmail" + index
                         text: "\u27A4"
-                        visible: root.controller.isDetailMode
+                        present: root.controller.isDetailMode
                         active: !modelData.isCreated
                         onClicked: root.controller.sendEmail(index)
                     }
                     RowButton {
+                        objectName: "removeEmail" + index
                         text: "\u2212"
                         visible: modelData.canRemove
                         onClicked: root.controller.removeEmail(index)
@@ -176,17 +191,35 @@ Rectangle {
             SectionHeader {
                 objectName: "addresses"
                 title: qsTr("address")
-                addEnabled: false
+                addEnabled: !root.controller.isAddAddressDisabled
+                onAdd: root.controller.addAddress()
             }
             Repeater {
                 model: root.controller.addressTitles
-                Label {
+                RowLayout {
                     required property string modelData
+                    required property int index
+                    objectName: "address" + index
                     Layout.fillWidth: true
-                    horizontalAlignment: Text.AlignLeft
-                    text: modelData
-                    font.family: AppTheme.fontFamily
-                    font.pixelSize: AppTheme.fontBody
+                    Label {
+                        Layout.fillWidth: true
+                        horizontalAlignment: Text.AlignLeft
+                        text: modelData
+                        color: AppTheme.text
+                        font.family: AppTheme.fontFamily
+                        font.pixelSize: AppTheme.fontBody
+                        elide: Text.ElideRight
+                    }
+                    RowButton {
+                        objectName: "editAddress" + index
+                        text: "\u270E"
+                        onClicked: root.controller.editAddress(index)
+                    }
+                    RowButton {
+                        objectName: "removeAddress" + index
+                        text: "\u2212"
+                        onClicked: root.controller.removeAddress(index)
+                    }
                 }
             }
 

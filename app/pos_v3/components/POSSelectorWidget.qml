@@ -14,8 +14,11 @@ Column {
     property url emptyView
     property var emptyViewProperties: ({})
     readonly property bool landscape: AppLayoutMetrics.isLandscape(Window.width, Window.height)
+    // The row that takes the keyboard, for a screen whose focus starts here.
+    readonly property alias tile: tile
 
     CustomListTile {
+        id: tile
         width: parent.width
         enabled: root.isEnabled
         onClicked: root.controller.selectItem(root.isSearchable, root.landscape, root.emptyView, root.emptyViewProperties)

@@ -124,13 +124,15 @@ QCoro::Task<CustomerAddressEditorState::SaveOutcome> CustomerAddressEditorState:
         co_return SaveOutcome{false, AppLocalizations::text(QStringLiteral("no_changes"))};
     BusyGuard busy(m_isBusy);
     if (!m_options.address) {
-        const std::optional<QString> newId = co_await m_options.services.createAddress(address);
+        auto creating = m_options.services.createAddress(address);
+        const std::optional<QString> newId = co_await std::move(creating);
         if (!newId)
             co_return SaveOutcome{};
         keep(address.withNewId(*newId));
         co_return SaveOutcome{true, std::nullopt};
     }
-    if (!co_await m_options.services.updateCustomerAddress(address))
+    auto updating = m_options.services.updateCustomerAddress(address);
+    if (!co_await std::move(updating))
         co_return SaveOutcome{};
     keep(address);
     co_return SaveOutcome{true, std::nullopt};

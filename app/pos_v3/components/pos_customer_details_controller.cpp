@@ -1,5 +1,13 @@
 #include "pos_customer_details_controller.h"
 
+#include "configuration/detached_task.h"
+#include "controls/app_dialog_service.h"
+#include "controls/selector_surface.h"
+#include "pos_v3/components/customer_address_editor_controller.h"
+#include "pos_v3/components/customer_details_confirmation.h"
+
+#include <QCoroSignal>
+#include <QPointer>
 #include <QVariantMap>
 
 namespace {
@@ -40,12 +48,63 @@ void bindSelector(POSCustomerDetailsController *owner, POSSelectorController *se
 
 } // namespace
 
-POSCustomerDetailsController::POSCustomerDetailsController(POSCustomerDetailsState::Options options, QObject *parent)
-    : QObject(parent), m_state(options)
+POSCustomerDetailsController::POSCustomerDetailsController(POSCustomerDetailsState::Options options, AddressLookups addressLookups,
+                                                           QObject *parent)
+    : QObject(parent), m_state(options), m_addressLookups(std::move(addressLookups))
 {
     bindSelector(this, m_group, options.customerGroups, m_state.selectedCustomerGroup);
     bindSelector(this, m_type, options.customerTypes, m_state.selectedCustomerType);
     bindSelector(this, m_territory, options.territories, m_state.selectedTerritory);
+}
+
+QCoro::Task<> POSCustomerDetailsController::showCustomerDetails(POSCustomerDetailsState::Options options,
+                                                               AddressLookups addressLookups, bool landscape)
+{
+    AppDialogService *dialogs = AppDialogService::current();
+    if (!dialogs)
+        co_return;
+    const QPointer<POSCustomerDetailsController> form = new POSCustomerDetailsController(std::move(options), std::move(addressLookups), dialogs);
+    form->m_isLandscape = landscape;
+    const QUrl source(QStringLiteral("qrc:/Vendora/pos_v3/components/POSCustomerDetailsWidget.qml"));
+    const QVariantMap properties{{QStringLiteral("controller"), QVariant::fromValue(form.data())},
+                                 {QStringLiteral("closesSurface"), true}};
+    co_await showSelectorSurface(*dialogs, source, properties, landscape);
+    if (form && !form->isIdle())
+        co_await qCoro(form.data(), &POSCustomerDetailsController::idle);
+    if (form)
+        form->deleteLater();
+}
+
+void POSCustomerDetailsController::run(QCoro::Task<> task)
+{
+    ++m_running;
+    startDetached([](QPointer<POSCustomerDetailsController> self, QCoro::Task<> task) -> QCoro::Task<> {
+        co_await std::move(task);
+        if (self && --self->m_running == 0)
+            emit self->idle();
+    }(this, std::move(task)), makeLogger(QStringLiteral("POSCustomerDetailsWidget")));
+}
+
+void POSCustomerDetailsController::remove(bool stored, std::function<QCoro::Task<bool>()> removal, bool closesOnFailure)
+{
+    if (!stored) {
+        run([](std::function<QCoro::Task<bool>()> removal) -> QCoro::Task<> {
+            auto removing = removal();
+            co_await std::move(removing);
+        }(std::move(removal)));
+        return;
+    }
+    // The question's action is a call of the form too: the form waits for it before it goes.
+    auto tracked = [this, removal = std::move(removal)]() -> QCoro::Task<bool> {
+        ++m_running;
+        const QPointer<POSCustomerDetailsController> self(this);
+        auto removing = removal();
+        const bool removed = co_await std::move(removing);
+        if (self && --self->m_running == 0)
+            emit self->idle();
+        co_return removed;
+    };
+    run(CustomerDetailsConfirmation::confirmationPopup(std::move(tracked), closesOnFailure, this));
 }
 
 QVariantList POSCustomerDetailsController::phoneRows() const
@@ -116,36 +175,41 @@ void POSCustomerDetailsController::addPhone()
 
 void POSCustomerDetailsController::removePhone(int row)
 {
-    removePhoneNow(row);
+    remove(m_state.isPhoneStored(row), [this, row] { return removePhoneNow(row); }, false);
 }
 
-QCoro::Task<> POSCustomerDetailsController::removePhoneNow(int row)
+QCoro::Task<bool> POSCustomerDetailsController::removePhoneNow(int row)
 {
-    if (co_await m_state.removePhone(row)) {
+    auto removing = m_state.removePhone(row);
+    const bool removed = co_await std::move(removing);
+    if (removed) {
         m_phoneErrors.clear();
         emit rowsChanged();
     }
+    co_return removed;
 }
 
 void POSCustomerDetailsController::sendPhone(int row)
 {
-    sendPhoneNow(row);
+    run(sendPhoneNow(row));
 }
 
 QCoro::Task<> POSCustomerDetailsController::sendPhoneNow(int row)
 {
-    if (co_await m_state.sendPhone(row))
+    auto sending = m_state.sendPhone(row);
+    if (co_await std::move(sending))
         emit rowsChanged();
 }
 
 void POSCustomerDetailsController::sendEmail(int row)
 {
-    sendEmailNow(row);
+    run(sendEmailNow(row));
 }
 
 QCoro::Task<> POSCustomerDetailsController::sendEmailNow(int row)
 {
-    if (const auto invalid = co_await m_state.sendEmail(row))
+    auto sending = m_state.sendEmail(row);
+    if (const auto invalid = co_await std::move(sending))
         emit toast(*invalid);
     emit rowsChanged();
 }
@@ -167,15 +231,54 @@ void POSCustomerDetailsController::addEmail()
 
 void POSCustomerDetailsController::removeEmail(int row)
 {
-    removeEmailNow(row);
+    remove(m_state.isEmailStored(row), [this, row] { return removeEmailNow(row); }, false);
 }
 
-QCoro::Task<> POSCustomerDetailsController::removeEmailNow(int row)
+QCoro::Task<bool> POSCustomerDetailsController::removeEmailNow(int row)
 {
-    if (co_await m_state.removeEmail(row)) {
+    auto removing = m_state.removeEmail(row);
+    const bool removed = co_await std::move(removing);
+    if (removed) {
         m_emailErrors.clear();
         emit rowsChanged();
     }
+    co_return removed;
+}
+
+void POSCustomerDetailsController::addAddress()
+{
+    if (!isAddAddressDisabled())
+        run(openAddressEditor(std::nullopt));
+}
+
+void POSCustomerDetailsController::editAddress(int row)
+{
+    if (row >= 0 && row < m_state.addressList().size())
+        run(openAddressEditor(m_state.addressList().at(row)));
+}
+
+QCoro::Task<> POSCustomerDetailsController::openAddressEditor(std::optional<CustomerAddress> address)
+{
+    CustomerAddressEditorState::Options options{m_addressLookups.addressTypes, m_addressLookups.countries, m_addressLookups.cities,
+                                                m_addressLookups.areas, m_state.customer(), std::move(address),
+                                                m_state.services()};
+    auto editing = CustomerAddressEditorController::showAddressWidget(std::move(options), m_state.addressList(), m_isLandscape);
+    co_await std::move(editing);
+    emit rowsChanged();
+}
+
+void POSCustomerDetailsController::removeAddress(int row)
+{
+    remove(true, [this, row] { return removeAddressNow(row); }, true);
+}
+
+QCoro::Task<bool> POSCustomerDetailsController::removeAddressNow(int row)
+{
+    auto removing = m_state.removeAddress(row);
+    const bool removed = co_await std::move(removing);
+    if (removed)
+        emit rowsChanged();
+    co_return removed;
 }
 
 void POSCustomerDetailsController::showFieldErrors()
@@ -193,7 +296,7 @@ void POSCustomerDetailsController::showFieldErrors()
 void POSCustomerDetailsController::save()
 {
     if (m_state.isValidCustomer() && !m_state.isLoading())
-        saveNow();
+        run(saveNow());
 }
 
 QCoro::Task<> POSCustomerDetailsController::saveNow()

@@ -180,18 +180,25 @@ bool POSCustomerDetailsState::canRemovePhone(int row) const
     return row > 0 && row < m_phones.size();
 }
 
+bool POSCustomerDetailsState::isPhoneStored(int row) const
+{
+    const CustomerPhoneNumber &number = m_phones.at(row).number;
+    return isDetailMode() && number.phoneNumber && !number.isPending;
+}
+
 QCoro::Task<bool> POSCustomerDetailsState::removePhone(int row)
 {
     const CustomerPhoneNumber number = m_phones.at(row).number;
-    if (!isDetailMode() || !number.phoneNumber || number.isPending) {
+    if (!isPhoneStored(row)) {
         m_phones.removeAt(row);
         co_return true;
     }
     const POSCustomerPtr shown = m_options.customer;
     const QString phone = *number.phoneNumber;
-    // Arguments are named first: temporaries inside a co_await expression do not outlive it here.
+    // Tasks are named before they are awaited: GCC 12 mishandles temporaries inside a co_await expression.
     const QString customerId = shown->id.value_or(QString());
-    if (!co_await m_options.customerServices->deleteCustomerPhone(customerId, phone))
+    auto deleting = m_options.customerServices->deleteCustomerPhone(customerId, phone);
+    if (!co_await std::move(deleting))
         co_return false;
     if (shown->mobileNumbers)
         shown->mobileNumbers->removeIf([&](const POSCustomerPhone &stored) { return stored.phone == phone; });
@@ -207,7 +214,8 @@ QCoro::Task<bool> POSCustomerDetailsState::sendPhone(int row)
         co_return false;
     const QString customerId = shown->id.value_or(QString());
     const CustomerPhone created{customerId, *phone};
-    if (!co_await m_options.customerServices->createCustomerPhone(created))
+    auto creating = m_options.customerServices->createCustomerPhone(created);
+    if (!co_await std::move(creating))
         co_return false;
     for (PhoneRow &stored : m_phones)
         if (stored.number.phoneNumber == phone)
@@ -237,10 +245,15 @@ bool POSCustomerDetailsState::canRemoveEmail(int row) const
     return row >= 0 && row < m_emails.size() && !(row == 0 && m_emails.first().isCreated());
 }
 
+bool POSCustomerDetailsState::isEmailStored(int row) const
+{
+    return isDetailMode() && m_emails.at(row).isCreated();
+}
+
 QCoro::Task<bool> POSCustomerDetailsState::removeEmail(int row)
 {
     const EmailRow email = m_emails.at(row);
-    if (!isDetailMode() || !email.isCreated()) {
+    if (!isEmailStored(row)) {
         m_emails.removeAt(row);
         co_return true;
     }
@@ -248,7 +261,8 @@ QCoro::Task<bool> POSCustomerDetailsState::removeEmail(int row)
     // The service holds the address as it was stored, not as the row has since been edited.
     const QString stored = *email.stored;
     const QString customerId = shown->id.value_or(QString());
-    if (!co_await m_options.customerServices->deleteCustomerEmail(customerId, stored))
+    auto deleting = m_options.customerServices->deleteCustomerEmail(customerId, stored);
+    if (!co_await std::move(deleting))
         co_return false;
     if (shown->emails)
         shown->emails->removeIf([&](const POSCustomerEmail &kept) { return kept.email == stored; });
@@ -266,7 +280,8 @@ QCoro::Task<std::optional<QString>> POSCustomerDetailsState::sendEmail(int row)
     const POSCustomerPtr shown = m_options.customer;
     const QString customerId = shown->id.value_or(QString());
     const CustomerEmail created{customerId, email};
-    if (!co_await m_options.customerServices->createCustomerEmail(created))
+    auto creating = m_options.customerServices->createCustomerEmail(created);
+    if (!co_await std::move(creating))
         co_return std::nullopt;
     for (EmailRow &kept : m_emails)
         if (!kept.isCreated() && kept.text == email) {
@@ -283,7 +298,8 @@ QCoro::Task<bool> POSCustomerDetailsState::removeAddress(int row)
 {
     const CustomerAddress address = m_addresses.at(row);
     const QString addressId = address.addressId.value_or(QString());
-    if (!co_await m_options.customerServices->deleteCustomerAddress(address.customerId, addressId))
+    auto deleting = m_options.customerServices->deleteCustomerAddress(address.customerId, addressId);
+    if (!co_await std::move(deleting))
         co_return false;
     const auto sameAddress = [&](const CustomerAddress &kept) { return kept.addressId == address.addressId; };
     if (m_options.customer->addresses)
@@ -333,7 +349,8 @@ QCoro::Task<POSCustomerDetailsState::SaveOutcome> POSCustomerDetailsState::save(
     dropEmptyRows();
     const POSCustomerPtr built = buildCustomer();
     if (!isDetailMode()) {
-        auto failure = co_await m_options.saveCallback(built);
+        auto saving = m_options.saveCallback(built);
+        auto failure = co_await std::move(saving);
         co_return SaveOutcome{!failure.has_value(), std::move(failure)};
     }
     const POSCustomerPtr shown = m_options.customer;
@@ -341,7 +358,8 @@ QCoro::Task<POSCustomerDetailsState::SaveOutcome> POSCustomerDetailsState::save(
     if (!built->notes || built->notes == shown->notes)
         co_return SaveOutcome{true, std::nullopt};
     // The service's refusal keeps the form open; the operation has shown its own message.
-    if (!co_await m_options.customerServices->updateCustomer(built))
+    auto updating = m_options.customerServices->updateCustomer(built);
+    if (!co_await std::move(updating))
         co_return SaveOutcome{};
     shown->notes = notes;
     co_return SaveOutcome{true, std::nullopt};

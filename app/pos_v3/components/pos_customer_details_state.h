@@ -68,6 +68,8 @@ public:
 
     [[nodiscard]] bool isDetailMode() const { return m_options.customer != nullptr; }
     [[nodiscard]] const POSCustomerPtr &customer() const { return m_options.customer; }
+    // The customer operations of detail mode; none in creation mode.
+    [[nodiscard]] CustomerServices services() const { return m_options.customerServices.value_or(CustomerServices{}); }
 
     std::optional<LocalizedObject> selectedCustomerGroup;
     std::optional<LocalizedObject> selectedCustomerType;
@@ -100,6 +102,8 @@ public:
     [[nodiscard]] bool hasAddNewPhoneEnabled() const;
     void addPhone();
     [[nodiscard]] bool canRemovePhone(int row) const;
+    // A phone the service holds for the shown customer: removing it asks first.
+    [[nodiscard]] bool isPhoneStored(int row) const;
     // Detail mode sends a stored phone's deletion; the row goes only when the service agrees.
     QCoro::Task<bool> removePhone(int row);
     // Detail mode: the pending row goes to the service.
@@ -109,6 +113,7 @@ public:
     [[nodiscard]] bool hasAddNewEmailEnabled() const;
     void addEmail();
     [[nodiscard]] bool canRemoveEmail(int row) const;
+    [[nodiscard]] bool isEmailStored(int row) const;
     QCoro::Task<bool> removeEmail(int row);
     // An e-mail that fails the check answers its message and is not sent.
     QCoro::Task<std::optional<QString>> sendEmail(int row);

@@ -6,6 +6,8 @@
 #include "configuration/service_configuration.h"
 #include "controls/paged_item_selector.h"
 #include "logger_with_tag.h"
+#include "pos_v3/components/pos_customer_details_controller.h"
+#include "pos_v3/controllers/pos_customer_controller.h"
 #include "pos_v3/controllers/pos_events.h"
 #include "pos_v3/managers/pos_customer_transaction.h"
 
@@ -34,16 +36,37 @@ POSCustomerSelectorState::POSCustomerSelectorState(Options options, PolicyPresen
     m_paging->setPageRequestListener([this](int offset) { return loadPage(offset); });
     if (m_options.sale)
         connect(m_options.sale, &POSCustomerTransaction::customerChanged, this, &POSCustomerSelectorState::customerChanged);
+    if (m_options.customerController)
+        connect(m_options.customerController, &POSCustomerController::listsChanged, this,
+                &POSCustomerSelectorState::createCustomerEnabledChanged);
     QPointer<POSCustomerSelectorState> self(this);
-    m_selectListener = ServiceConfiguration::eventBus().listen<POSSelectCustomerEvent>([self](const POSSelectCustomerEvent &) {
+    EventBus &bus = ServiceConfiguration::eventBus();
+    m_selectListener = bus.listen<POSSelectCustomerEvent>([self](const POSSelectCustomerEvent &) {
         if (self)
             self->showSearchDialog();
+    });
+    // The shortcut opens the form whatever the add button shows.
+    m_createListener = bus.listen<POSCreateNewCustomerEvent>([self](const POSCreateNewCustomerEvent &) {
+        if (self)
+            self->addCustomer();
+    });
+    m_detailsListener = bus.listen<POSDetailsCustomerEvent>([self](const POSDetailsCustomerEvent &) {
+        if (self)
+            self->showChosenCustomerDetails();
     });
 }
 
 POSCustomerSelectorState::~POSCustomerSelectorState()
 {
-    ServiceConfiguration::eventBus().cancel(m_selectListener);
+    EventBus &bus = ServiceConfiguration::eventBus();
+    bus.cancel(m_selectListener);
+    bus.cancel(m_createListener);
+    bus.cancel(m_detailsListener);
+}
+
+bool POSCustomerSelectorState::isCreateCustomerEnabled() const
+{
+    return m_options.customerController && m_options.customerController->isCreateCustomerEnabled();
 }
 
 QList<FilterSpecification> POSCustomerSelectorState::searchFilters()
@@ -152,6 +175,8 @@ QCoro::Task<> POSCustomerSelectorState::showSearchDialogNow()
         return row.toMap().value(QStringLiteral("phone")).toString();
     };
     selector.leadingView = QUrl(QStringLiteral("qrc:/Vendora/pos_v3/components/POSCustomerRowPhoto.qml"));
+    selector.trailingView = QUrl(QStringLiteral("qrc:/Vendora/pos_v3/components/POSCustomerRowInfo.qml"));
+    selector.trailingProperties = {{QStringLiteral("picker"), QVariant::fromValue(this)}};
     selector.searchCallback = [this](const QString &text, const QVariantMap &values) { applySearch(text, values); };
     if (hasCustomer())
         selector.selection = {entry(*m_options.sale->customer())};
@@ -183,4 +208,59 @@ QCoro::Task<PagingController::Page> POSCustomerSelectorState::loadPage(int offse
     if (customers.size() >= pageSize)
         page.nextPageKey = offset + pageSize;
     co_return page;
+}
+
+void POSCustomerSelectorState::addCustomer()
+{
+    startDetached(addCustomerNow(), logger());
+}
+
+QCoro::Task<> POSCustomerSelectorState::addCustomerNow()
+{
+    POSCustomerController *controller = m_options.customerController;
+    if (!controller || !passesOnlineGuard())
+        co_return;
+    POSCustomerDetailsState::Options form{controller->customerGroups(), controller->customerTypes(), controller->territories(),
+                                          controller->defaultCountryCode(), nullptr, std::nullopt, {}};
+    const QPointer<POSCustomerController> creator(controller);
+    form.saveCallback = [creator](POSCustomerPtr customer) -> QCoro::Task<std::optional<QString>> {
+        if (!creator)
+            co_return QString();
+        auto creating = creator->createCustomer(std::move(customer));
+        co_return co_await std::move(creating);
+    };
+    auto showing = POSCustomerDetailsController::showCustomerDetails(std::move(form), {}, m_options.isLandscape());
+    co_await std::move(showing);
+}
+
+void POSCustomerSelectorState::showChosenCustomerDetails()
+{
+    if (!hasCustomer())
+        return;
+    const POSCustomerPtr chosen = m_options.sale->customer();
+    startDetached(showCustomerDetails({chosen->customerGroup}, {chosen->customerType}, chosen, {chosen->territory}), logger());
+}
+
+void POSCustomerSelectorState::showRowDetails(const QVariant &entry)
+{
+    const POSCustomerPtr customer = m_loaded.value(entry.toMap().value(QStringLiteral("id")).toString());
+    POSCustomerController *controller = m_options.customerController;
+    if (!customer || !controller)
+        return;
+    startDetached(showCustomerDetails(controller->customerGroups(), controller->customerTypes(), customer, controller->territories()),
+                  logger());
+}
+
+QCoro::Task<> POSCustomerSelectorState::showCustomerDetails(QList<LocalizedObject> customerGroups, QList<LocalizedObject> customerTypes,
+                                                            POSCustomerPtr customer, QList<LocalizedObject> territories)
+{
+    POSCustomerController *controller = m_options.customerController;
+    if (!controller)
+        co_return;
+    POSCustomerDetailsState::Options form{std::move(customerGroups), std::move(customerTypes), std::move(territories),
+                                          controller->defaultCountryCode(), std::move(customer), controller->customerServices(), {}};
+    POSCustomerDetailsController::AddressLookups lookups{controller->addressTypes(), controller->countries(), controller->cities(),
+                                                         controller->areas()};
+    auto showing = POSCustomerDetailsController::showCustomerDetails(std::move(form), std::move(lookups), m_options.isLandscape());
+    co_await std::move(showing);
 }

@@ -17,11 +17,13 @@
 #include <functional>
 
 class PolicyPresenter;
+class POSCustomerController;
 class POSCustomerTransaction;
 
 // The customer picker's search: pages of 20 local customers by offset, the search text and filter
-// values of the current showing, the guard of the online-only work, and the three keyboard events
-// of the sales screen. The chosen customer lives with the caller.
+// values of the current showing, the guard of the online-only work, the customer form for a new or
+// the chosen customer, and the three keyboard events of the sales screen. The chosen customer
+// lives with the caller.
 class POSCustomerSelectorState : public QObject
 {
     Q_OBJECT
@@ -32,6 +34,11 @@ class POSCustomerSelectorState : public QObject
     Q_PROPERTY(QString customerTitle READ customerTitle NOTIFY customerChanged)
     Q_PROPERTY(QString customerPicture READ customerPicture NOTIFY customerChanged)
     Q_PROPERTY(bool isChangeable READ isChangeable CONSTANT)
+    // The add button: sales screens only; it reacts while the customer controller allows creating.
+    Q_PROPERTY(bool hasAddButton READ hasAddButton CONSTANT)
+    Q_PROPERTY(bool isCreateCustomerEnabled READ isCreateCustomerEnabled NOTIFY createCustomerEnabledChanged)
+    // The details button: in landscape, and on every screen that is not a sale.
+    Q_PROPERTY(bool hasDetailsButton READ hasDetailsButton NOTIFY layoutChanged)
 
 public:
     static constexpr int pageSize = 20;
@@ -46,8 +53,12 @@ public:
         bool requiresOnline = false;
         // A chosen customer can be cleared and replaced from the card.
         bool isChangeable = true;
-        // Whether the selector shows as a dialog (landscape) or a sheet.
+        // Whether the selector and the customer form show as a dialog (landscape) or a sheet.
         std::function<bool()> isLandscape;
+        // Lookups, creation and the customer services of the form; without it there is no form.
+        QPointer<POSCustomerController> customerController;
+        // A sale, not a return: the add button is offered.
+        bool isSales = true;
     };
 
     POSCustomerSelectorState(Options options, PolicyPresenter &presenter, QObject *parent = nullptr);
@@ -58,6 +69,9 @@ public:
     [[nodiscard]] QString customerTitle() const;
     [[nodiscard]] QString customerPicture() const;
     [[nodiscard]] bool isChangeable() const { return m_options.isChangeable; }
+    [[nodiscard]] bool hasAddButton() const { return m_options.isSales; }
+    [[nodiscard]] bool isCreateCustomerEnabled() const;
+    [[nodiscard]] bool hasDetailsButton() const { return m_options.isLandscape() || !m_options.isSales; }
     [[nodiscard]] const QString &searchText() const { return m_searchText; }
     [[nodiscard]] const QVariantMap &filterValues() const { return m_filterValues; }
 
@@ -81,6 +95,18 @@ public:
     // The card's clear button.
     Q_INVOKABLE void clearCustomer();
     QCoro::Task<> showSearchDialogNow();
+    // The customer form for a new customer; the created one becomes the sale's.
+    Q_INVOKABLE void addCustomer();
+    QCoro::Task<> addCustomerNow();
+    // The details button: the chosen customer's form with its own group, type and territory as
+    // the only choices; nothing while no customer is chosen.
+    Q_INVOKABLE void showChosenCustomerDetails();
+    // A search row's information button: that customer's form with the full lookups.
+    Q_INVOKABLE void showRowDetails(const QVariant &entry);
+    QCoro::Task<> showCustomerDetails(QList<LocalizedObject> customerGroups, QList<LocalizedObject> customerTypes,
+                                      POSCustomerPtr customer, QList<LocalizedObject> territories);
+    // The window turned: the details button follows.
+    Q_INVOKABLE void refreshLayout() { emit layoutChanged(); }
 
 signals:
     // A customer was chosen in the search.
@@ -88,6 +114,8 @@ signals:
     // The chosen customer was cleared from the card.
     void cleared();
     void customerChanged();
+    void createCustomerEnabledChanged();
+    void layoutChanged();
 
 private:
     QCoro::Task<PagingController::Page> loadPage(int offset);
@@ -100,4 +128,6 @@ private:
     // The customers of the pages shown, by id, so the chosen row gives back its full record.
     QHash<QString, POSCustomerPtr> m_loaded;
     EventBus::ListenerId m_selectListener = 0;
+    EventBus::ListenerId m_createListener = 0;
+    EventBus::ListenerId m_detailsListener = 0;
 };

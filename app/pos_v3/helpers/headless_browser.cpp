@@ -3,7 +3,9 @@
 #include "pos_v3/helpers/receipt_print_error.h"
 
 #include <QCoroSignal>
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -80,4 +82,23 @@ QCoro::Task<> HeadlessBrowser::printToPdf(QString html, QString pdfPath)
         throw ReceiptPrintError(QStringLiteral("The receipt did not turn into a PDF within 30 seconds"));
     if (!std::get<1>(*printedResult) || !QFileInfo(pdfPath).isFile())
         throw ReceiptPrintError(QStringLiteral("The receipt PDF could not be written to %1").arg(pdfPath));
+}
+
+std::optional<QString> HeadlessBrowser::helperProcessPath()
+{
+#ifdef Q_OS_WIN
+    const QString name = QStringLiteral("/QtWebEngineProcess.exe");
+#else
+    const QString name = QStringLiteral("/QtWebEngineProcess");
+#endif
+    // Where WebEngine looks for it.
+    const QStringList candidates{qEnvironmentVariable("QTWEBENGINEPROCESS_PATH"),
+                                 QCoreApplication::applicationDirPath() + name,
+                                 QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) + name};
+    for (const QString &candidate : candidates) {
+        const QFileInfo file(candidate);
+        if (!candidate.isEmpty() && file.isFile() && file.isExecutable())
+            return file.canonicalFilePath();
+    }
+    return std::nullopt;
 }

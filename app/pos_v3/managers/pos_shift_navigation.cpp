@@ -30,7 +30,24 @@ QCoro::Task<bool> offerProfileDownload(ScreenServices services, POSProfileDownlo
 
 QString openShiftRoute()
 {
-    return QStringLiteral("/underConstruction");
+    return QStringLiteral("/pos/open_shift");
+}
+
+QString closeShiftRoute()
+{
+    return QStringLiteral("/pos/close_shift");
+}
+
+QCoro::Task<bool> openCloseShift(QPointer<QObject> context, ScreenServices services, QPointer<POSSessionManager> manager)
+{
+    if (!manager)
+        co_return false;
+    const bool wasOpen = co_await manager->hasOpenShift();
+    co_await services.pushRouteAndWait(closeShiftRoute());
+    if (!wasOpen || !context || !manager)
+        co_return false;
+    QCoro::Task<bool> stillOpen = manager->hasOpenShift();
+    co_return !co_await std::move(stillOpen);
 }
 
 QCoro::Task<> navigateWithPosShift(QPointer<QObject> context, ScreenServices services, POSScreenBuilder screenBuilder,

@@ -28,8 +28,9 @@ struct POSProfileDownload
 // The way from the home into the point-of-sale screens.
 namespace POSShiftNavigation {
 
-// The route of the shift-opening screen (the under-construction page until it exists).
+// The routes of the shift-opening and shift-closing screens.
 [[nodiscard]] QString openShiftRoute();
+[[nodiscard]] QString closeShiftRoute();
 
 // Opens the screen that `screenBuilder` names once the user has an open shift and a session: the
 // shift-opening screen first when there is none, stopping quietly when it is left without one.
@@ -37,5 +38,9 @@ namespace POSShiftNavigation {
 // is shown in the error dialog. Nothing more opens once `context`, the screen that asked, has gone.
 QCoro::Task<> navigateWithPosShift(QPointer<QObject> context, ScreenServices services, POSScreenBuilder screenBuilder,
                                    QPointer<POSSessionManager> manager, POSProfileDownload download = {});
+
+// Opens the shift-closing screen and waits until it is left. True when the user had an open shift
+// and no longer has one: the screen that asked then closes as well.
+QCoro::Task<bool> openCloseShift(QPointer<QObject> context, ScreenServices services, QPointer<POSSessionManager> manager);
 
 } // namespace POSShiftNavigation

@@ -17,6 +17,7 @@ class POSShiftAmount : public QObject, public LocalizedObject
     Q_PROPERTY(double openingAmount READ openingAmount WRITE setOpeningAmount NOTIFY openingAmountChanged)
     Q_PROPERTY(double closingAmount READ closingAmount WRITE setClosingAmount NOTIFY closingAmountChanged)
     Q_PROPERTY(double expectedClosingAmount READ expectedClosingAmount CONSTANT)
+    Q_PROPERTY(double closingDifference READ closingDifference NOTIFY closingAmountChanged)
 
 public:
     POSShiftAmount(std::optional<QString> id, std::optional<QString> title, double expectedClosingAmount = 0,

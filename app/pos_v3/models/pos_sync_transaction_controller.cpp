@@ -199,20 +199,46 @@ QCoro::Task<> POSSyncTransactionController::drainTicks()
     emit ticksIdle();
 }
 
-QCoro::Task<> POSSyncTransactionController::tick(bool syncFailed)
+QCoro::Task<> POSSyncTransactionController::sendQueuedNow()
+{
+    QPointer<POSSyncTransactionController> guard(this);
+    while (guard && m_tickRunning)
+        co_await qCoro(this, &POSSyncTransactionController::ticksIdle);
+    if (!guard || m_disposed)
+        co_return;
+    m_tickRunning = true;
+    for (const bool syncFailed : {false, true}) {
+        bool movedOn = true;
+        while (guard && movedOn) {
+            QCoro::Task<bool> batch = tick(syncFailed);
+            movedOn = co_await std::move(batch);
+        }
+    }
+    if (!guard)
+        co_return;
+    m_tickRunning = false;
+    emit ticksIdle();
+    // Timer ticks that came meanwhile were held back.
+    if (m_syncTimer.tickPending || m_failedSyncTimer.tickPending)
+        startDetached(drainTicks(), m_logger);
+}
+
+QCoro::Task<bool> POSSyncTransactionController::tick(bool syncFailed)
 {
     const LoggerWithTag logger = m_logger;
     const UnauthorizedHandler policy = m_policy;
     try {
-        co_await syncBatch(syncFailed);
+        QCoro::Task<bool> batch = syncBatch(syncFailed);
+        co_return co_await std::move(batch);
     } catch (const UnauthorizedException &) {
         policy.logout();
     } catch (const std::exception &error) {
         logger.error(QStringLiteral("Sync tick ended: ") + QString::fromUtf8(error.what()));
     }
+    co_return false;
 }
 
-QCoro::Task<> POSSyncTransactionController::syncBatch(bool syncFailed)
+QCoro::Task<bool> POSSyncTransactionController::syncBatch(bool syncFailed)
 {
     QPointer<POSSyncTransactionController> guard(this);
     const LoggerWithTag logger = m_logger;
@@ -223,27 +249,29 @@ QCoro::Task<> POSSyncTransactionController::syncBatch(bool syncFailed)
         syncFailed ? repository->getFailedOfflineTransactions() : repository->getNeverSyncedOfflineTransactions();
     const QList<POSTransaction> sales = co_await std::move(read);
     if (!guard)
-        co_return;
+        co_return false;
     if (sales.isEmpty()) {
         logger.info(syncFailed ? QStringLiteral("All synced. Stopping failed sync timer")
                                : QStringLiteral("All synced. Stopping sync timer"));
         if (timer(syncFailed).running)
             stopTimer(timer(syncFailed));
-        co_return;
+        co_return false;
     }
     logger.info(QStringLiteral("Syncing a batch of %1 unsynced transactions").arg(sales.size()));
     const QDateTime syncTime = QDateTime::currentDateTime();
     QCoro::Task<bool> batch = send(*repository, sales, syncTime);
-    const bool sent = co_await std::move(batch);
-    if (!sent && sales.size() > 1) {
+    bool tookSome = co_await std::move(batch);
+    if (!tookSome && sales.size() > 1) {
         // One sale the service refuses must not hold the others back.
         for (const POSTransaction &sale : sales) {
             QCoro::Task<bool> single = send(*repository, QList<POSTransaction>{sale}, syncTime);
-            co_await std::move(single);
+            tookSome = co_await std::move(single) || tookSome;
         }
     }
     if (guard)
         co_await updateUnsyncedCount();
+    // Each never-sent sale is now marked sent or failed, so that queue always moves on.
+    co_return !syncFailed || tookSome;
 }
 
 QCoro::Task<bool> POSSyncTransactionController::send(POSTransactionRepository &repository, QList<POSTransaction> sales,

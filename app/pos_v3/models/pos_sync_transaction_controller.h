@@ -52,6 +52,10 @@ public:
     // Completes when no tick is running or waiting to run.
     QCoro::Task<> whenIdle();
 
+    // Sends the queued sales at once, batch after batch while the queues move on, whatever the timers
+    // and the online flag say. A running tick is waited for first, so no sale goes twice.
+    QCoro::Task<> sendQueuedNow();
+
 signals:
     void unsyncedCountChanged();
     void ticksIdle();
@@ -79,8 +83,10 @@ private:
     QCoro::Task<> runTimer(bool syncFailed, quint64 generation);
     void requestTick(bool syncFailed);
     QCoro::Task<> drainTicks();
-    QCoro::Task<> tick(bool syncFailed);
-    QCoro::Task<> syncBatch(bool syncFailed);
+    // True when the queue it read moved on (see syncBatch); false after a failure.
+    QCoro::Task<bool> tick(bool syncFailed);
+    // True when the batch was not empty and, for the failed queue, the service took some of it.
+    QCoro::Task<bool> syncBatch(bool syncFailed);
     // Sends the sales and marks them; true when the service took them.
     QCoro::Task<bool> send(POSTransactionRepository &repository, QList<POSTransaction> sales, QDateTime syncTime);
     Timer &timer(bool syncFailed) { return syncFailed ? m_failedSyncTimer : m_syncTimer; }

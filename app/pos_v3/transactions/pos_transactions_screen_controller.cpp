@@ -16,6 +16,7 @@
 #include "pos_v3/helpers/print_service.h"
 #include "pos_v3/helpers/template_value.h"
 #include "pos_v3/managers/pos_session_manager.h"
+#include "pos_v3/managers/pos_shift_navigation.h"
 #include "pos_v3/master_data/master_data_controller.h"
 #include "pos_v3/models/cart_lines_extensions.h"
 #include "pos_v3/models/pos_transaction_type.h"
@@ -64,7 +65,7 @@ POSTransactionsController::Services POSTransactionsScreenController::appServices
         .presenter = screen.presenter,
         .policy = screen.errorPolicy(),
         .onlineSource = &AppOfflineController::instance(),
-        .confirm = &AppDialogService::confirm,
+        .confirm = &AppDialogService::confirmInDialog,
         .downloadDialog = &MasterDataController::showMasterDataLoader,
         .deviceId = &DeviceHelper::getDeviceId,
         .printService = std::make_shared<PrintService>(),
@@ -253,6 +254,8 @@ void POSTransactionsScreenController::remakeSaleModels()
             .requiresOnline = forceOnline,
             .isChangeable = true,
             .isLandscape = [] { return WindowOrientation::isLandscape(); },
+            .customerController = customers,
+            .isSales = isSales(),
         },
         presenter, this);
     connect(m_customerSelector, &POSCustomerSelectorState::selected, this, [this] {
@@ -499,6 +502,8 @@ QString POSTransactionsScreenController::contractTitle() const
 QStringList POSTransactionsScreenController::heldTransactions() const
 {
     QStringList entries;
+    if (!m_session)
+        return entries;
     for (const POSCustomerTransactionPtr &sale : m_session->savedTransactions())
         entries << sale->currentCustomerName() + QLatin1Char('/') + sale->label();
     return entries;
@@ -602,8 +607,14 @@ void POSTransactionsScreenController::reloadData()
 
 void POSTransactionsScreenController::openCloseShift()
 {
-    // The close-shift screen comes with the shift screens; until then the route is under construction.
-    AppRouter::instance().pushNamed(QStringLiteral("/underConstruction"));
+    const ScreenServices services = ScreenServices::current();
+    POSSessionManager *manager = services.posSessionManager ? services.posSessionManager() : nullptr;
+    run([](QPointer<POSTransactionsScreenController> self, ScreenServices app, QPointer<POSSessionManager> sessions) -> QCoro::Task<> {
+        auto closing = POSShiftNavigation::openCloseShift(QPointer<QObject>(self.data()), std::move(app), sessions);
+        // Once the shift is closed the sale screen has nothing left to sell on.
+        if (co_await std::move(closing) && self)
+            AppRouter::instance().goBack();
+    }(this, services, manager));
 }
 
 void POSTransactionsScreenController::openDatabaseViewer()

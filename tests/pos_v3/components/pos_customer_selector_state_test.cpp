@@ -1,6 +1,12 @@
 #include "pos_v3/components/pos_customer_selector_state.h"
 
+#include "app_model.h"
 #include "configuration/service_configuration.h"
+#include "controls/app_dialog_service.h"
+#include "in_memory_credential_store.h"
+#include "pos_v3/components/pos_customer_details_controller.h"
+#include "pos_v3/controllers/pos_customer_controller.h"
+#include "pos_v3/models/pos_transaction_type.h"
 #include "pos_v3/controllers/pos_events.h"
 #include "pos_v3/managers/pos_customer_transaction.h"
 #include "support/fake_policy_presenter.h"
@@ -140,6 +146,122 @@ TEST_F(POSCustomerSelectorStateTest, OfflineWhileRequiredShowsThePopUpAndLoadsNo
     QTest::qWait(10);
     EXPECT_EQ(presenter.noInternetPopups.size(), 1u);
     EXPECT_TRUE(requests.empty());
+}
+
+// The picker with a sales screen's customer controller, whose form opens in the dialog service.
+class POSCustomerSelectorFormTest : public POSCustomerSelectorStateTest
+{
+protected:
+    void TearDown() override { dialogs.surfaces()->closeDialogs(); }
+
+    POSCustomerSelectorState::Options withForm(bool isSales = true)
+    {
+        POSCustomerSelectorState::Options result = options();
+        result.customerController = &controller;
+        result.isSales = isSales;
+        result.isLandscape = [this] { return landscape; };
+        return result;
+    }
+
+    // The kind of the topmost dialog or sheet, and the form in it.
+    std::pair<AppSurfaceModel::Kind, POSCustomerDetailsController *> openForm()
+    {
+        AppSurfaceModel &surfaces = *dialogs.surfaces();
+        if (surfaces.rowCount() == 0)
+            return {AppSurfaceModel::Kind::Dialog, nullptr};
+        const QModelIndex top = surfaces.index(surfaces.rowCount() - 1);
+        const QVariantMap properties = surfaces.data(top, AppSurfaceModel::OptionsRole).toMap().value(QStringLiteral("properties")).toMap();
+        return {surfaces.data(top, AppSurfaceModel::KindRole).value<AppSurfaceModel::Kind>(),
+                qobject_cast<POSCustomerDetailsController *>(properties.value(QStringLiteral("controller")).value<QObject *>())};
+    }
+
+    AppDialogService dialogs{nullptr};
+    AppModel model{std::make_shared<InMemoryCredentialStore>()};
+    Till till;
+    bool landscape = true;
+    POSCustomerController controller{model, till.session, POSTransactionType::sales,
+                                     UnauthorizedHandler(presenter, []() -> QCoro::Task<> { co_return; }), presenter,
+                                     [this] { return online; }, [] { return false; }};
+};
+
+TEST_F(POSCustomerSelectorFormTest, CtrlNOpensTheNewCustomerFormEvenWhileTheAddButtonIsInertUnlessOfflineWhileRequired)
+{
+    POSCustomerSelectorState state(withForm(), presenter);
+    // No lookups are stored, so the add button is inert.
+    EXPECT_FALSE(state.isCreateCustomerEnabled());
+    for (const bool isLandscape : {true, false}) {
+        landscape = isLandscape;
+        ServiceConfiguration::eventBus().fire(POSCreateNewCustomerEvent{});
+        QTest::qWait(5);
+        const auto [kind, form] = openForm();
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(kind, isLandscape ? AppSurfaceModel::Kind::LandscapePopup : AppSurfaceModel::Kind::BottomSheet);
+        EXPECT_FALSE(form->isDetailMode());
+        dialogs.closeTopmost();
+        QTest::qWait(5);
+    }
+
+    online = false;
+    ServiceConfiguration::eventBus().fire(POSCreateNewCustomerEvent{});
+    QTest::qWait(5);
+    EXPECT_EQ(openForm().second, nullptr);
+    EXPECT_EQ(presenter.noInternetPopups.size(), 1u);
+}
+
+TEST_F(POSCustomerSelectorFormTest, CtrlCShowsTheChosenCustomerWithItsOwnLookupsAndNothingWithoutOne)
+{
+    POSCustomerSelectorState state(withForm(), presenter);
+    ServiceConfiguration::eventBus().fire(POSDetailsCustomerEvent{});
+    QTest::qWait(5);
+    EXPECT_EQ(openForm().second, nullptr);
+
+    // Details need no connection: each service checks it itself.
+    online = false;
+    sale.setCustomer(POSSessionFixture::customer(QStringLiteral("C-7"), QStringLiteral("Rana")));
+    ServiceConfiguration::eventBus().fire(POSDetailsCustomerEvent{});
+    QTest::qWait(5);
+    const auto [kind, form] = openForm();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isDetailMode());
+    EXPECT_EQ(form->customerName(), QStringLiteral("Rana"));
+    for (POSSelectorController *lookup : {form->customerGroup(), form->customerType(), form->territory()})
+        EXPECT_EQ(lookup->items().size(), 1);
+    EXPECT_EQ(form->customerGroup()->selectedItem().value(QStringLiteral("title")), QStringLiteral("Retail"));
+    EXPECT_TRUE(presenter.noInternetPopups.empty());
+}
+
+TEST_F(POSCustomerSelectorFormTest, DetailsButtonInLandscapeAndOnReturnsAddButtonOnSales)
+{
+    struct Case
+    {
+        bool isSales;
+        bool landscape;
+        bool details;
+        bool add;
+    } const cases[] = {
+        {true, true, true, true},
+        {true, false, false, true},
+        {false, true, true, false},
+        {false, false, true, false},
+    };
+    for (const Case &c : cases) {
+        landscape = c.landscape;
+        POSCustomerSelectorState state(withForm(c.isSales), presenter);
+        EXPECT_EQ(state.hasDetailsButton(), c.details) << c.isSales << c.landscape;
+        EXPECT_EQ(state.hasAddButton(), c.add) << c.isSales << c.landscape;
+    }
+}
+
+TEST_F(POSCustomerSelectorFormTest, ARowsInformationOpensThatCustomersForm)
+{
+    POSCustomerSelectorState state(withForm(), presenter);
+    loadAll(state);
+    state.showRowDetails(POSCustomerSelectorState::entry(*customer(3)));
+    QTest::qWait(5);
+    const auto [kind, form] = openForm();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isDetailMode());
+    EXPECT_EQ(form->customerName(), QStringLiteral("Customer 3"));
 }
 
 TEST(POSCustomerSelectorDetails, DetailsWhenPhoneTerritoryOrNationalIdIsGiven)

@@ -38,6 +38,8 @@ protected:
         result.presenter = &presenter;
         result.pushRouteAndWait = [this](QString route) -> QCoro::Task<> {
             routes << route;
+            if (whileShown)
+                whileShown();
             co_return;
         };
         return result;
@@ -88,6 +90,7 @@ protected:
     QStringList downloads;
     QStringList routes;
     QList<POSSessionPtr> built;
+    std::function<void()> whileShown;
 };
 
 const QString kMissing = QStringLiteral("The settings of the profile MAIN-TILL are not stored on this device.");
@@ -146,6 +149,23 @@ TEST_F(POSShiftNavigationTest, WithoutTheDownloadTheMissingProfileIsShownAndNoth
         EXPECT_TRUE(routes.isEmpty());
         EXPECT_EQ(manager->session(), nullptr);
     }
+}
+
+TEST_F(POSShiftNavigationTest, TheScreenThatAskedClosesOnlyOnceTheShiftWasClosed)
+{
+    const auto closeShift = [this] {
+        auto shifts = await(manager->databaseController().getPOSShiftRepository());
+        await(shifts->setShiftAsClosed(openShift().openShiftId));
+    };
+    EXPECT_FALSE(await(POSShiftNavigation::openCloseShift(&context, services(), manager.get())));
+    EXPECT_EQ(routes, QStringList{POSShiftNavigation::closeShiftRoute()});
+
+    whileShown = closeShift;
+    EXPECT_TRUE(await(POSShiftNavigation::openCloseShift(&context, services(), manager.get())));
+
+    // Without a shift to begin with the screen only says so.
+    EXPECT_FALSE(await(POSShiftNavigation::openCloseShift(&context, services(), manager.get())));
+    EXPECT_EQ(routes.size(), 3);
 }
 
 } // namespace

@@ -80,6 +80,19 @@ std::vector<POSTransactionEntity> POSTransactionDAO::getSyncedShiftTransactions(
         QStringLiteral("SELECT * FROM POSTransactionEntity WHERE isSynced = 1 AND shiftId = ?1"), {shiftId});
 }
 
+std::vector<POSTransactionEntity> POSTransactionDAO::getShiftTransactions(SqlConnection &connection, const QString &shiftId)
+{
+    return connection.query<POSTransactionEntity>(QStringLiteral("SELECT * FROM POSTransactionEntity WHERE shiftId = ?1"),
+                                                  {shiftId});
+}
+
+QCoro::Task<std::optional<qint64>> POSTransactionDAO::getUnsyncedShiftTransactionCount(QString shiftId)
+{
+    return queryInteger(
+        QStringLiteral("SELECT COUNT(*) AS count FROM POSTransactionEntity WHERE isSynced = 0 AND shiftId = ?1"),
+        {shiftId});
+}
+
 QCoro::Task<std::optional<qint64>> POSTransactionDAO::getUnsyncedOfflineTransactionCount()
 {
     return queryInteger(

@@ -25,6 +25,9 @@ public:
     static std::vector<POSTransactionEntity> getFailedOfflineTransactions(SqlConnection &connection, int limit);
     static std::vector<POSTransactionEntity> getSyncedShiftTransactions(SqlConnection &connection,
                                                                         const QString &shiftId);
+    // Every stored sale and return of the shift, sent or not.
+    static std::vector<POSTransactionEntity> getShiftTransactions(SqlConnection &connection, const QString &shiftId);
+    QCoro::Task<std::optional<qint64>> getUnsyncedShiftTransactionCount(QString shiftId);
 
     // Queued and failed together; sales made under force-online are never counted.
     QCoro::Task<std::optional<qint64>> getUnsyncedOfflineTransactionCount();

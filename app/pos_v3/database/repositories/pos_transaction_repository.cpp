@@ -311,6 +311,19 @@ QCoro::Task<QList<POSTransaction>> POSTransactionRepository::getSyncedShiftTrans
     });
 }
 
+QCoro::Task<QList<POSTransaction>> POSTransactionRepository::getShiftTransactions(QString shiftId)
+{
+    return m_database->run([languageKey = m_languageKey, shiftId](SqlConnection &connection) {
+        return outputTransactions(connection, POSTransactionDAO::getShiftTransactions(connection, shiftId), languageKey);
+    });
+}
+
+QCoro::Task<qint64> POSTransactionRepository::getUnsyncedShiftTransactionCount(QString shiftId)
+{
+    QCoro::Task<std::optional<qint64>> counting = m_transactionDAO.getUnsyncedShiftTransactionCount(std::move(shiftId));
+    co_return (co_await std::move(counting)).value_or(0);
+}
+
 QCoro::Task<bool> POSTransactionRepository::addPaymentEntry(const POSPaymentEntry &entry)
 {
     const POSPaymentEntryEntity row{std::nullopt,        entry.shiftId, entry.userId,

@@ -45,6 +45,9 @@ public:
     QCoro::Task<> setTransactionAsFailed(QString transactionId, QDateTime time);
 
     QCoro::Task<QList<POSTransaction>> getSyncedShiftTransactions(QString shiftId);
+    // Every stored sale and return of the shift, whether the service has it yet or not.
+    QCoro::Task<QList<POSTransaction>> getShiftTransactions(QString shiftId);
+    QCoro::Task<qint64> getUnsyncedShiftTransactionCount(QString shiftId);
 
     // True when the stored entry can be read back.
     QCoro::Task<bool> addPaymentEntry(const POSPaymentEntry &entry);

@@ -1,0 +1,47 @@
+#include "controls/app_focus_scroller.h"
+
+#include <algorithm>
+
+void AppFocusScroller::setFlickable(QQuickItem *flickable)
+{
+    if (flickable == m_flickable)
+        return;
+    disconnect(m_windowConnection);
+    m_flickable = flickable;
+    if (m_flickable) {
+        m_windowConnection = connect(m_flickable, &QQuickItem::windowChanged, this, &AppFocusScroller::follow);
+        follow(m_flickable->window());
+    }
+    emit flickableChanged();
+}
+
+qreal AppFocusScroller::scrolledTo(qreal contentY, qreal viewHeight, qreal itemTop, qreal itemBottom)
+{
+    if (itemTop < contentY)
+        return itemTop;
+    if (itemBottom > contentY + viewHeight)
+        return std::min(itemTop, itemBottom - viewHeight);
+    return contentY;
+}
+
+void AppFocusScroller::follow(QQuickWindow *window)
+{
+    disconnect(m_focusConnection);
+    if (window)
+        m_focusConnection = connect(window, &QQuickWindow::activeFocusItemChanged, this,
+                                    [this, window] { show(window->activeFocusItem()); });
+}
+
+void AppFocusScroller::show(QQuickItem *item)
+{
+    if (!m_flickable || !item)
+        return;
+    auto *content = m_flickable->property("contentItem").value<QQuickItem *>();
+    if (!content || !content->isAncestorOf(item))
+        return;
+    const QRectF shown = item->mapRectToItem(content, QRectF(0, 0, item->width(), item->height()));
+    const qreal contentY = m_flickable->property("contentY").toReal();
+    const qreal wanted = scrolledTo(contentY, m_flickable->height(), shown.top(), shown.bottom());
+    if (!qFuzzyCompare(wanted + 1, contentY + 1))
+        m_flickable->setProperty("contentY", wanted);
+}

@@ -1,0 +1,58 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vendora
+
+// The counted amount of each payment method, then the counted and expected totals.
+ColumnLayout {
+    id: root
+    required property POSCloseShiftController controller
+
+    spacing: AppTheme.spacing
+
+    POSCardWidget {
+        Layout.fillWidth: true
+
+        Repeater {
+            model: root.controller.amounts
+
+            POSListTileWidget {
+                required property var modelData
+                required property int index
+                objectName: "closingAmount_" + modelData.id
+                width: parent.width
+                title: modelData.title
+                subtitle: root.controller.amountText(modelData.closingAmount)
+                onTapped: root.controller.openAmounts(index)
+            }
+        }
+    }
+    POSCardWidget {
+        Layout.fillWidth: true
+
+        POSAmountWidget {
+            objectName: "grandTotal"
+            width: parent.width
+            isStatic: true
+            title: qsTr("grand_total")
+            field.text: root.controller.grandTotalText
+        }
+        POSAmountWidget {
+            objectName: "expectedGrandTotal"
+            width: parent.width
+            isStatic: true
+            title: qsTr("expected_grand_total")
+            field.text: root.controller.expectedGrandTotalText
+        }
+        POSAmountWidget {
+            objectName: "totalSoldItems"
+            width: parent.width
+            isStatic: true
+            title: qsTr("total_sold_items")
+            field.text: root.controller.totalSoldItemsText
+        }
+    }
+    Item {
+        Layout.preferredHeight: Qt.inputMethod.keyboardRectangle.height + 80
+    }
+}

@@ -1,0 +1,248 @@
+#include "pos_close_shift_controller.h"
+
+#include "app_localizations.h"
+#include "app_model.h"
+#include "app_offline_controller.h"
+#include "app_router.h"
+#include "configuration/detached_task.h"
+#include "configuration/policy_presenter.h"
+#include "configuration/service_configuration.h"
+#include "controls/app_dialog_service.h"
+#include "pos_v3/controllers/pos_events.h"
+#include "pos_v3/managers/pos_session_manager.h"
+#include "pos_v3/master_data/master_data_loaders.h"
+#include "pos_v3/models/as_fixed_str.h"
+
+#include <QDateTime>
+#include <QTimer>
+
+namespace {
+
+constexpr std::chrono::milliseconds kSyncInterval{10'000};
+
+QString text(const char *key)
+{
+    return AppLocalizations::text(QString::fromLatin1(key));
+}
+
+QCoro::Task<> warnInDialog(QString warning)
+{
+    AppDialogService *dialogs = AppDialogService::current();
+    if (!dialogs)
+        co_return;
+    const QVariantMap properties{{QStringLiteral("text"), warning}};
+    co_await dialogs->showDialog(QUrl(QStringLiteral("qrc:/Vendora/pos_v3/shifts/POSCloseShiftWarningPopup.qml")), properties,
+                                 false);
+}
+
+} // namespace
+
+POSCloseShiftController::POSCloseShiftController(QObject *parent)
+    : POSCloseShiftController(ScreenServices::current(), ScreenServices::current().posSessionManager(),
+                              &AppOfflineController::instance(), &AppDialogService::confirmInDialog, warnInDialog, parent)
+{
+}
+
+POSCloseShiftController::POSCloseShiftController(ScreenServices services, POSSessionManager *sessionManager,
+                                                 QObject *onlineSource, Confirm confirm, Warning onWarning, QObject *parent)
+    : QObject(parent), m_services(std::move(services)), m_policy(m_services.errorPolicy()), m_sessionManager(sessionManager),
+      m_confirm(std::move(confirm)), m_onWarning(std::move(onWarning)),
+      m_client(std::make_shared<const POSClient>(m_logger, m_services.model())),
+      m_state(new State(m_logger, POSCloseShiftInitialState{}, this)),
+      m_closeButton(new AppRoundedLoadingButtonController([this] { return closeShift(); }, this))
+{
+    if (sessionManager)
+        m_sync = new POSSyncTransactionController(m_client, onlineSource, sessionManager->databaseController(), kSyncInterval,
+                                                  m_policy, realDelay(), POSSyncTransactionController::defaultFailedSyncInterval,
+                                                  this);
+}
+
+const POSCloseShiftInitializedState *POSCloseShiftController::initialized() const
+{
+    return std::get_if<POSCloseShiftInitializedState>(&m_state->state());
+}
+
+QList<QObject *> POSCloseShiftController::amounts() const
+{
+    QList<QObject *> amounts;
+    if (const POSCloseShiftInitializedState *shift = initialized()) {
+        for (const auto &amount : shift->openShift.profile.shiftAmounts)
+            amounts << amount.get();
+    }
+    return amounts;
+}
+
+QString POSCloseShiftController::currencyTitle() const
+{
+    const POSCloseShiftInitializedState *shift = initialized();
+    return shift ? shift->openShift.profile.currency.title.value_or(QString()) : QString();
+}
+
+QString POSCloseShiftController::amountText(double amount) const
+{
+    return asFixed(amount) + QLatin1Char(' ') + currencyTitle();
+}
+
+QString POSCloseShiftController::grandTotalText() const
+{
+    const POSCloseShiftInitializedState *shift = initialized();
+    return amountText(shift ? totalClosingAmounts(shift->openShift.profile.shiftAmounts) : 0.0);
+}
+
+QString POSCloseShiftController::expectedGrandTotalText() const
+{
+    const POSCloseShiftInitializedState *shift = initialized();
+    return amountText(shift ? expectedTotalClosingAmounts(shift->openShift.profile.shiftAmounts) : 0.0);
+}
+
+QString POSCloseShiftController::totalSoldItemsText() const
+{
+    const POSCloseShiftInitializedState *shift = initialized();
+    return QString::number(shift ? totalSoldItems(shift->transactions) : 0.0, 'f', 0);
+}
+
+void POSCloseShiftController::openAmounts(int index)
+{
+    const QList<QObject *> all = amounts();
+    if (index < 0 || index >= all.size())
+        return;
+    const QVariantMap properties{{QStringLiteral("amount"), QVariant::fromValue(all[index])},
+                                 {QStringLiteral("controller"), QVariant::fromValue(this)}};
+    const QUrl page(QStringLiteral("qrc:/Vendora/pos_v3/shifts/POSCloseShiftAmountsScreen.qml"));
+    startDetached([](QUrl source, QVariantMap values) -> QCoro::Task<> {
+        co_await AppRouter::instance().normalNavigate(std::move(source), std::move(values));
+    }(page, properties), m_logger);
+}
+
+void POSCloseShiftController::start()
+{
+    startDetached(initialize(), m_logger);
+}
+
+QCoro::Task<> POSCloseShiftController::initialize()
+{
+    if (!m_sessionManager || !m_state->is<POSCloseShiftInitialState>())
+        co_return;
+    const QPointer<POSCloseShiftController> guard(this);
+    POSDatabaseController store = m_sessionManager->databaseController();
+    setLoading(true);
+    const std::unique_ptr<POSShiftRepository> shifts = co_await store.getPOSShiftRepository();
+    const std::optional<POSOpenShift> shift = co_await shifts->getOpenShift(m_services.model().userId());
+    if (!guard)
+        co_return;
+    if (!shift) {
+        m_error = text("no_open_shift");
+        setLoading(false);
+        co_return;
+    }
+    const std::unique_ptr<POSTransactionRepository> sales = co_await store.getPOSTransactionRepository();
+    // Every stored sale counts, also those still queued: the money is in the till either way.
+    const QList<POSTransaction> transactions = co_await sales->getShiftTransactions(shift->openShiftId);
+    const QList<POSPaymentEntry> entries = co_await sales->getShiftPaymentEntries(shift->openShiftId);
+    if (!guard)
+        co_return;
+    POSOpenShift counted{shift->openShiftId, shift->profile.calculateExpectedClosingAmounts(transactions, entries)};
+    for (const auto &amount : counted.profile.shiftAmounts)
+        connect(amount.get(), &POSShiftAmount::closingAmountChanged, this, &POSCloseShiftController::totalsChanged);
+    m_state->setState(POSCloseShiftInitializedState{std::move(counted), transactions});
+    setLoading(false);
+}
+
+QCoro::Task<bool> POSCloseShiftController::closeShift()
+{
+    const POSCloseShiftInitializedState *shift = initialized();
+    if (!shift || !m_sessionManager)
+        co_return false;
+    const QPointer<POSCloseShiftController> guard(this);
+    const POSOpenShift openShift = shift->openShift;
+    const qint64 transactionsCount = shift->transactions.size();
+    POSDatabaseController store = m_sessionManager->databaseController();
+    QCoro::Task<bool> queued = sendQueuedSales(store, openShift.openShiftId);
+    if (!co_await std::move(queued) || !guard)
+        co_return false;
+
+    const POSCloseShiftInputModel input =
+        POSCloseShiftInputModel::fromDomainModel(openShift, transactionsCount, QDateTime::currentDateTime());
+    setLoading(true);
+    QCoro::Task<std::optional<ApiResult<POSCloseShiftOutputModel>>> call =
+        m_policy.call(m_client->closeShift(openShift.openShiftId, input));
+    const std::optional<ApiResult<POSCloseShiftOutputModel>> result = co_await std::move(call);
+    if (!guard)
+        co_return false;
+    setLoading(false);
+    if (!result)
+        co_return false;
+    if (!result->isSuccess || !result->data) {
+        showToast(MasterDataLoaders::failureText(result->error));
+        co_return false;
+    }
+
+    const std::unique_ptr<POSShiftRepository> shifts = co_await store.getPOSShiftRepository();
+    QCoro::Task<> closing = shifts->setShiftAsClosed(openShift.openShiftId);
+    co_await std::move(closing);
+    if (!guard)
+        co_return false;
+    if (m_sessionManager)
+        m_sessionManager->closeSession();
+    // Home follows the shift on both paths, with or without the service's warning.
+    ServiceConfiguration::eventBus().fire(POSShiftStateChangedEvent{false});
+    if (result->data->withWarning && m_onWarning) {
+        const Warning warning = m_onWarning;
+        // The screen stays until the warning is acknowledged, then closes with true.
+        startDetached([](Warning show, QString text, QPointer<POSCloseShiftController> self) -> QCoro::Task<> {
+            co_await show(std::move(text));
+            if (self)
+                emit self->finished();
+        }(warning, result->data->warningMessage.value_or(QString()), guard), m_logger);
+        co_return true;
+    }
+    QTimer::singleShot(1000, this, &POSCloseShiftController::finished);
+    co_return true;
+}
+
+QCoro::Task<bool> POSCloseShiftController::sendQueuedSales(POSDatabaseController store, QString shiftId)
+{
+    const QPointer<POSCloseShiftController> guard(this);
+    QCoro::Task<qint64> before = unsentCount(store, shiftId);
+    const qint64 queued = co_await std::move(before);
+    if (!guard)
+        co_return false;
+    if (queued == 0)
+        co_return true;
+    setLoading(true, text("sending_queued_sales"));
+    QCoro::Task<> sending = m_sync->sendQueuedNow();
+    co_await std::move(sending);
+    if (!guard)
+        co_return false;
+    QCoro::Task<qint64> after = unsentCount(store, shiftId);
+    const qint64 left = co_await std::move(after);
+    if (!guard)
+        co_return false;
+    setLoading(false);
+    if (left == 0)
+        co_return true;
+    // They stay queued and go with the next sync; the cashier may rather wait for it.
+    const QString question = AppLocalizations::text(QStringLiteral("unsent_sales_warning"), QString::number(left));
+    QCoro::Task<bool> answer = m_confirm(question, text("close_anyway"), text("wait"));
+    co_return co_await std::move(answer);
+}
+
+QCoro::Task<qint64> POSCloseShiftController::unsentCount(POSDatabaseController store, QString shiftId)
+{
+    const std::unique_ptr<POSTransactionRepository> sales = co_await store.getPOSTransactionRepository();
+    QCoro::Task<qint64> counting = sales->getUnsyncedShiftTransactionCount(std::move(shiftId));
+    co_return co_await std::move(counting);
+}
+
+void POSCloseShiftController::setLoading(bool loading, const QString &message)
+{
+    m_isLoading = loading;
+    m_message = message;
+    emit changed();
+}
+
+void POSCloseShiftController::showToast(const QString &text) const
+{
+    if (m_services.presenter)
+        m_services.presenter->showToast(text);
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "configuration/unauthorized_handler.h"
+#include "controls/app_rounded_loading_button_controller.h"
+#include "pos_v3/database/pos_database_controller.h"
+#include "pos_v3/models/pos_client.h"
+#include "pos_v3/models/pos_sync_transaction_controller.h"
+#include "pos_v3/shifts/pos_close_shift_state.h"
+#include "screen_services.h"
+#include "state_model.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+
+class POSSessionManager;
+class POSShiftAmount;
+
+// The shift-closing screen: per payment method what the till should hold and what was counted,
+// the totals, and the closing itself once the shift's queued sales had their chance to be sent.
+class POSCloseShiftController : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(StateModelBase *state READ state CONSTANT)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
+    Q_PROPERTY(QString message READ message NOTIFY changed)
+    Q_PROPERTY(QString error READ error NOTIFY changed)
+    Q_PROPERTY(QList<QObject *> amounts READ amounts NOTIFY changed)
+    Q_PROPERTY(QString currencyTitle READ currencyTitle NOTIFY changed)
+    Q_PROPERTY(QString grandTotalText READ grandTotalText NOTIFY totalsChanged)
+    Q_PROPERTY(QString expectedGrandTotalText READ expectedGrandTotalText NOTIFY changed)
+    Q_PROPERTY(QString totalSoldItemsText READ totalSoldItemsText NOTIFY changed)
+    Q_PROPERTY(AppRoundedLoadingButtonController *closeButton READ closeButton CONSTANT)
+
+public:
+    using State = StateModel<POSCloseShiftInitialState, POSCloseShiftInitializedState>;
+    // Asks a yes-or-no question with its confirming and cancelling button texts; true when confirmed.
+    using Confirm = std::function<QCoro::Task<bool>(QString question, QString confirmText, QString cancelText)>;
+    // Shows the service's warning about the closed shift until the cashier acknowledges it.
+    using Warning = std::function<QCoro::Task<>(QString text)>;
+
+    // The screen makes it with the services of the run and the signed-in user's session manager.
+    explicit POSCloseShiftController(QObject *parent = nullptr);
+    // `onlineSource` is what the sync of the queued sales follows (see POSSyncTransactionController).
+    POSCloseShiftController(ScreenServices services, POSSessionManager *sessionManager, QObject *onlineSource,
+                            Confirm confirm, Warning onWarning, QObject *parent = nullptr);
+
+    [[nodiscard]] StateModelBase *state() const { return m_state; }
+    [[nodiscard]] bool isLoading() const { return m_isLoading; }
+    [[nodiscard]] const QString &message() const { return m_message; }
+    [[nodiscard]] const QString &error() const { return m_error; }
+    [[nodiscard]] QList<QObject *> amounts() const;
+    [[nodiscard]] QString currencyTitle() const;
+    [[nodiscard]] QString grandTotalText() const;
+    [[nodiscard]] QString expectedGrandTotalText() const;
+    [[nodiscard]] QString totalSoldItemsText() const;
+    [[nodiscard]] AppRoundedLoadingButtonController *closeButton() const { return m_closeButton; }
+    // The initialized state's shift, when there is one.
+    [[nodiscard]] const POSCloseShiftInitializedState *initialized() const;
+
+    // An amount with two decimals and the shift's currency.
+    Q_INVOKABLE QString amountText(double amount) const;
+    // Opens the detail page where the amount of one payment method is counted.
+    Q_INVOKABLE void openAmounts(int index);
+
+    // Reads the open shift and what its sales and payment entries put into the till.
+    QCoro::Task<> initialize();
+    Q_INVOKABLE void start();
+    // The action of "close_shift": true once the service and the store have closed the shift.
+    QCoro::Task<bool> closeShift();
+
+signals:
+    void changed();
+    void totalsChanged();
+    // The shift is closed and acknowledged: the screen closes with true.
+    void finished();
+
+private:
+    void setLoading(bool loading, const QString &message = {});
+    // True when the shift's queued sales were sent or the cashier closes without them.
+    QCoro::Task<bool> sendQueuedSales(POSDatabaseController store, QString shiftId);
+    static QCoro::Task<qint64> unsentCount(POSDatabaseController store, QString shiftId);
+    void showToast(const QString &text) const;
+
+    ScreenServices m_services;
+    UnauthorizedHandler m_policy;
+    QPointer<POSSessionManager> m_sessionManager;
+    Confirm m_confirm;
+    Warning m_onWarning;
+    LoggerWithTag m_logger = makeLogger(QStringLiteral("POSCloseShiftScreen"));
+    std::shared_ptr<const POSClient> m_client;
+    State *m_state;
+    POSSyncTransactionController *m_sync = nullptr;
+    bool m_isLoading = false;
+    QString m_message;
+    QString m_error;
+    AppRoundedLoadingButtonController *m_closeButton;
+};

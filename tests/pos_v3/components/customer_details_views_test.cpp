@@ -1,0 +1,338 @@
+#include "configuration/detached_task.h"
+#include "controls/app_dialog_service.h"
+#include "pos_v3/components/customer_address_editor_controller.h"
+#include "pos_v3/components/customer_details_confirmation.h"
+#include "app_model.h"
+#include "in_memory_credential_store.h"
+#include "pos_v3/components/pos_customer_details_controller.h"
+#include "pos_v3/components/pos_customer_selector_state.h"
+#include "pos_v3/controllers/pos_customer_controller.h"
+#include "pos_v3/managers/pos_customer_transaction.h"
+#include "pos_v3/models/pos_transaction_type.h"
+#include "support/fake_policy_presenter.h"
+#include "support/pos_session_fixture.h"
+#include "support/scene_window.h"
+
+#include <QSignalSpy>
+
+namespace {
+
+const QList<LocalizedObject> groups{{QStringLiteral("Retail"), QStringLiteral("Retail")}};
+const QList<LocalizedObject> types{{QStringLiteral("Individual"), QStringLiteral("Individual")}};
+const QList<LocalizedObject> territories{{QStringLiteral("Riyadh"), QStringLiteral("Riyadh")}};
+const POSCustomerDetailsController::AddressLookups lookups{
+    {{QStringLiteral("T-HOME"), QStringLiteral("Home")}, {QStringLiteral("T-WORK"), QStringLiteral("Work")}},
+    {{QStringLiteral("SA"), QStringLiteral("Saudi Arabia"), QStringLiteral("sa")}},
+    {{QStringLiteral("RUH"), QStringLiteral("Riyadh"), QStringLiteral("SA")}, {QStringLiteral("JED"), QStringLiteral("Jeddah"), QStringLiteral("SA")}},
+    {{QStringLiteral("OLY"), QStringLiteral("Olaya"), QStringLiteral("RUH")}}};
+
+CustomerAddress homeAddress()
+{
+    return {QStringLiteral("A-1"), QStringLiteral("C-1"), lookups.countries[0], lookups.cities[0], lookups.areas[0],
+            QStringLiteral("T-HOME"), QStringLiteral("Home"), QStringLiteral("King Fahd Road"), QStringLiteral("Building 12")};
+}
+
+POSCustomerPtr storedCustomer()
+{
+    auto customer = std::make_shared<POSCustomer>(QStringLiteral("C-1"), QStringLiteral("Huda Saleh"), 0, 0);
+    customer->customerGroup = groups.first();
+    customer->customerType = types.first();
+    customer->territory = territories.first();
+    customer->phone = QStringLiteral("+966501234567");
+    customer->mobileNumbers = QList<POSCustomerPhone>{{QStringLiteral("C-1"), QStringLiteral("+966551234567")}};
+    customer->email = QStringLiteral("huda@example.com");
+    CustomerAddress work = homeAddress();
+    work.addressId = QStringLiteral("A-2");
+    work.addressTitle = QStringLiteral("Work");
+    customer->addresses = QList<CustomerAddress>{homeAddress(), work};
+    return customer;
+}
+
+// The customer form as the picker shows it, the address editor and the question before a stored
+// detail is deleted; on a landscape and a portrait till, in English and Arabic.
+class CustomerDetailsViews : public ::testing::TestWithParam<const char *>
+{
+protected:
+    static void SetUpTestSuite() { SceneWindow::loadTranslations(); }
+    void SetUp() override { AppLocalizations::instance().setCurrentLanguage(QString::fromLatin1(GetParam())); }
+    void TearDown() override
+    {
+        closeAll();
+        m_scene.close();
+        AppLocalizations::instance().setCurrentLanguage(QStringLiteral("en"));
+    }
+
+    void closeAll()
+    {
+        while (m_dialogs.surfaces()->rowCount() > 0)
+            m_dialogs.closeTopmost();
+        QTest::qWait(20);
+    }
+
+    bool showTill(bool landscape)
+    {
+        return m_scene.show(QString(), landscape ? QSize(1280, 800) : QSize(540, 960)) != nullptr;
+    }
+
+    void showAddressEditor(std::optional<CustomerAddress> address, bool landscape)
+    {
+        CustomerAddressEditorState::Options options{lookups.addressTypes, lookups.countries, lookups.cities, lookups.areas,
+                                                    m_customer, std::move(address), {}};
+        options.services.updateCustomerAddress = [](CustomerAddress) -> QCoro::Task<bool> { co_return true; };
+        startDetached(CustomerAddressEditorController::showAddressWidget(std::move(options), m_addresses, landscape), makeLogger(QStringLiteral("test")));
+    }
+
+    void showForm(POSCustomerPtr customer, bool landscape)
+    {
+        POSCustomerDetailsState::Options options{groups, types, territories, QStringLiteral("SA"), customer, std::nullopt, {}};
+        if (customer)
+            options.customerServices = CustomerServices{};
+        startDetached(POSCustomerDetailsController::showCustomerDetails(std::move(options), lookups, landscape), makeLogger(QStringLiteral("test")));
+    }
+
+    // The question with an action that counts its runs and answers `answer`.
+    void ask(bool closesOnFailure)
+    {
+        startDetached(CustomerDetailsConfirmation::confirmationPopup(
+                          [this]() -> QCoro::Task<bool> {
+                              ++m_proceeded;
+                              co_return m_answer;
+                          },
+                          closesOnFailure, &m_owner),
+                      makeLogger(QStringLiteral("test")));
+    }
+
+    QQuickItem *waitFor(const char *name)
+    {
+        QQuickItem *found = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (found = m_scene.find(QString::fromLatin1(name))) != nullptr; })) << name;
+        return found;
+    }
+
+    static QQuickItem *textInputIn(QQuickItem *item)
+    {
+        if (item->inherits("QQuickTextInput"))
+            return item;
+        for (QQuickItem *child : item->childItems())
+            if (QQuickItem *found = textInputIn(child))
+                return found;
+        return nullptr;
+    }
+
+    // Scrolls the customer form until that item is in sight.
+    void scrollFormTo(const char *name)
+    {
+        auto *flickable = waitFor("customerFormScroll")->property("contentItem").value<QQuickItem *>();
+        QQuickItem *item = waitFor(name);
+        // A sheet slides in: measure once it stands.
+        QTest::qWait(600);
+        ASSERT_TRUE(flickable && item);
+        const auto bottom = [](QQuickItem *of) { return of->mapToScene(QPointF(0, of->height())).y(); };
+        for (int step = 0; step < 40 && bottom(item) > bottom(flickable); ++step) {
+            flickable->setProperty("contentY", flickable->property("contentY").toReal() + 40);
+            QTest::qWait(10);
+        }
+    }
+
+    AppDialogService m_dialogs{nullptr};
+    SceneWindow m_scene;
+    POSCustomerPtr m_customer = storedCustomer();
+    QList<CustomerAddress> m_addresses = *m_customer->addresses;
+    QObject m_owner;
+    int m_proceeded = 0;
+    bool m_answer = true;
+};
+
+TEST_P(CustomerDetailsViews, AddressEditorScreenshot)
+{
+    for (const bool landscape : {true, false}) {
+        const QString layout = landscape ? QStringLiteral("landscape") : QStringLiteral("portrait");
+        ASSERT_TRUE(showTill(landscape));
+        showAddressEditor(std::nullopt, landscape);
+        waitFor("saveAddress");
+        m_scene.capture(QStringLiteral("customer_address_new_") + layout);
+        closeAll();
+        showAddressEditor(homeAddress(), landscape);
+        waitFor("saveAddress");
+        m_scene.capture(QStringLiteral("customer_address_edit_") + layout);
+        // The city field offers the chosen country's cities.
+        QQuickItem *cityText = textInputIn(waitFor("cityField"));
+        ASSERT_NE(cityText, nullptr);
+        Screenshots::activate(*m_scene.window());
+        cityText->forceActiveFocus();
+        m_scene.capture(QStringLiteral("customer_address_cities_") + layout);
+        closeAll();
+        m_scene.close();
+    }
+}
+
+TEST_P(CustomerDetailsViews, FormAsDialogAndSheetWithTheQuestionScreenshot)
+{
+    for (const bool landscape : {true, false}) {
+        const QString layout = landscape ? QStringLiteral("landscape") : QStringLiteral("portrait");
+        ASSERT_TRUE(showTill(landscape));
+        showForm(m_customer, landscape);
+        waitFor("saveButton");
+        scrollFormTo("removeAddress1");
+        m_scene.capture(QStringLiteral("customer_form_shown_details_") + layout);
+        m_scene.click(waitFor("removeAddress1"));
+        waitFor("confirmButton");
+        m_scene.capture(QStringLiteral("customer_delete_question_") + layout);
+        closeAll();
+        showForm(nullptr, landscape);
+        waitFor("saveButton");
+        m_scene.capture(QStringLiteral("customer_form_shown_new_") + layout);
+        closeAll();
+        m_scene.close();
+    }
+}
+
+// Keys go to the active window: these run on a display of their own.
+TEST_P(CustomerDetailsViews, AddressEditorKeyboard)
+{
+    ASSERT_TRUE(showTill(true));
+    showAddressEditor(homeAddress(), true);
+    QQuickItem *title = waitFor("addressTitleField");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return title->property("field").value<QQuickItem *>()->property("field").value<QQuickItem *>()->hasActiveFocus(); }));
+    // Enter moves on to the first line, Tab to the second.
+    QTest::keyClick(m_scene.window(), Qt::Key_Return);
+    QQuickItem *line1 = m_scene.find(QStringLiteral("addressLine1Field"))->property("field").value<QQuickItem *>()->property("field").value<QQuickItem *>();
+    EXPECT_TRUE(line1->hasActiveFocus());
+    m_scene.type(QStringLiteral("X"));
+    QTest::keyClick(m_scene.window(), Qt::Key_Tab);
+    QQuickItem *line2 = m_scene.find(QStringLiteral("addressLine2Field"))->property("field").value<QQuickItem *>()->property("field").value<QQuickItem *>();
+    EXPECT_TRUE(line2->hasActiveFocus());
+    // Tab reaches the save button, whose Enter saves: the changed line goes to the list.
+    QQuickItem *save = m_scene.find(QStringLiteral("saveAddress"));
+    for (int step = 0; step < 12 && !save->hasActiveFocus(); ++step)
+        QTest::keyClick(m_scene.window(), Qt::Key_Tab);
+    ASSERT_TRUE(save->hasActiveFocus());
+    QTest::keyClick(m_scene.window(), Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 0; }));
+    ASSERT_EQ(m_addresses.size(), 2);
+    EXPECT_EQ(m_addresses.last().addressLine1, QStringLiteral("King Fahd RoadX"));
+
+    // Escape closes without saving.
+    showAddressEditor(std::nullopt, true);
+    waitFor("saveAddress");
+    QTest::qWait(20);
+    QTest::keyClick(m_scene.window(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 0; }));
+    EXPECT_EQ(m_addresses.size(), 2);
+}
+
+TEST_P(CustomerDetailsViews, QuestionStartsOnProceedEnterProceedsEscapeCancels)
+{
+    ASSERT_TRUE(showTill(true));
+    m_answer = false;
+    ask(false);
+    QQuickItem *proceed = waitFor("confirmButton");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return proceed->hasActiveFocus(); }));
+    QTest::keyClick(m_scene.window(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_proceeded == 1; }));
+    // Refused: the question stays for another try.
+    QTest::qWait(20);
+    EXPECT_EQ(m_dialogs.surfaces()->rowCount(), 1);
+    QTest::keyClick(m_scene.window(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 0; }));
+
+    // Tab moves to "cancel", whose Enter closes without running the action.
+    ask(true);
+    proceed = waitFor("confirmButton");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return proceed->hasActiveFocus(); }));
+    QTest::keyClick(m_scene.window(), Qt::Key_Tab);
+    EXPECT_TRUE(m_scene.find(QStringLiteral("cancelButton"))->hasActiveFocus());
+    QTest::keyClick(m_scene.window(), Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 0; }));
+    EXPECT_EQ(m_proceeded, 1);
+
+    // Accepted: the question closes.
+    m_answer = true;
+    ask(false);
+    proceed = waitFor("confirmButton");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return proceed->hasActiveFocus(); }));
+    QTest::keyClick(m_scene.window(), Qt::Key_Enter);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 0; }));
+    EXPECT_EQ(m_proceeded, 2);
+}
+
+// Tab walks down the stored customer's form, which scrolls to keep the focused control in sight.
+TEST_P(CustomerDetailsViews, FormFollowsTabToTheNotesAndEscapeCloses)
+{
+    ASSERT_TRUE(showTill(true));
+    showForm(m_customer, true);
+    QQuickItem *notes = waitFor("notesField")->property("field").value<QQuickItem *>();
+    auto *flickable = waitFor("customerFormScroll")->property("contentItem").value<QQuickItem *>();
+    QTest::qWait(50);
+    for (int step = 0; step < 30 && !notes->hasActiveFocus(); ++step)
+        QTest::keyClick(m_scene.window(), Qt::Key_Tab);
+    ASSERT_TRUE(notes->hasActiveFocus());
+    const qreal notesBottom = notes->mapToItem(flickable, QPointF(0, notes->height())).y();
+    EXPECT_LE(notesBottom, flickable->height() + 1);
+    EXPECT_GT(flickable->property("contentY").toReal(), 0);
+    QTest::keyClick(m_scene.window(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 0; }));
+}
+
+// The form and its editor open over other surfaces (the search, the form): Escape closes only the top one.
+TEST_P(CustomerDetailsViews, EscapeClosesOnlyTheTopmostSurface)
+{
+    ASSERT_TRUE(showTill(true));
+    ask(false);
+    waitFor("confirmButton");
+    showForm(m_customer, true);
+    waitFor("saveButton");
+    QTest::qWait(50);
+    showAddressEditor(homeAddress(), true);
+    waitFor("saveAddress");
+    QTest::qWait(50);
+    ASSERT_EQ(m_dialogs.surfaces()->rowCount(), 3);
+    QTest::keyClick(m_scene.window(), Qt::Key_Escape);
+    QTest::qWait(50);
+    EXPECT_EQ(m_dialogs.surfaces()->rowCount(), 2);
+    QTest::keyClick(m_scene.window(), Qt::Key_Escape);
+    QTest::qWait(50);
+    EXPECT_EQ(m_dialogs.surfaces()->rowCount(), 1);
+}
+
+TEST_P(CustomerDetailsViews, PickerTabReachesTheDetailsButtonWhoseEnterOpensTheForm)
+{
+    FakePolicyPresenter presenter;
+    AppModel model{std::make_shared<InMemoryCredentialStore>()};
+    POSSessionFixture::Till till;
+    POSCustomerController customers{model, till.session, POSTransactionType::sales,
+                                    UnauthorizedHandler(presenter, []() -> QCoro::Task<> { co_return; }), presenter,
+                                    [] { return true; }, [] { return false; }};
+    POSCustomerTransaction sale;
+    sale.setCustomer(m_customer);
+    POSCustomerSelectorState::Options options;
+    options.loadCustomerPage = [](int, QString, CustomerFilters) -> QCoro::Task<QList<POSCustomerPtr>> { co_return {}; };
+    options.sale = &sale;
+    options.isOnline = [] { return true; };
+    options.isLandscape = [] { return true; };
+    options.customerController = &customers;
+    POSCustomerSelectorState picker(options, presenter);
+    ASSERT_NE(m_scene.show(QStringLiteral(R"qml(
+    required property POSCustomerSelectorState picker
+    POSCustomerSelectorWidget { x: 16; y: 16; width: parent.width - 32; state: window.picker }
+)qml"),
+                           QSize(1280, 800), {{QStringLiteral("picker"), QVariant::fromValue(&picker)}}),
+              nullptr);
+    QQuickItem *card = waitFor("customerCard");
+    card->forceActiveFocus();
+    QTest::keyClick(m_scene.window(), Qt::Key_Tab);
+    // The clear button, then the details button; the add button is inert without lookups.
+    QQuickItem *details = m_scene.find(QStringLiteral("customerDetails"));
+    for (int step = 0; step < 3 && !details->hasActiveFocus(); ++step)
+        QTest::keyClick(m_scene.window(), Qt::Key_Tab);
+    ASSERT_TRUE(details->hasActiveFocus());
+    QTest::keyClick(m_scene.window(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 1; }));
+    EXPECT_NE(waitFor("customerNameField"), nullptr);
+    closeAll();
+    m_scene.close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, CustomerDetailsViews, ::testing::Values("en", "ar"));
+
+} // namespace

@@ -1,0 +1,261 @@
+#include "pos_v3/shifts/pos_close_shift_controller.h"
+
+#include "pos_v3/database/pos_sample_sale.h"
+#include "pos_v3/managers/pos_transaction_manager.h"
+#include "pos_v3/shifts/pos_open_shift_controller.h"
+#include "shift_test_fixture.h"
+#include "support/fake_online_flag.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+const LocalizedObject kCash(QStringLiteral("Cash"), QStringLiteral("Cash"));
+const LocalizedObject kCard(QStringLiteral("Card"), QStringLiteral("Card"));
+
+POSTransaction sale(const QString &shiftId, double grandTotal, const LocalizedObject &method, double paid, double change = 0)
+{
+    POSTransaction transaction = sampleSale(1);
+    transaction.shiftId = shiftId;
+    transaction.grandTotal = grandTotal;
+    transaction.payments = {POSPayment{method, paid}};
+    transaction.changeAmount = change;
+    return transaction;
+}
+
+POSTransaction refund(const QString &shiftId, double grandTotal, const LocalizedObject &method)
+{
+    POSTransaction transaction = sale(shiftId, grandTotal, method, grandTotal);
+    transaction.transactionType = QStringLiteral("Returns");
+    transaction.returnedInvoiceId = QStringLiteral("INV-1");
+    return transaction;
+}
+
+POSPaymentEntry entry(const QString &shiftId, const QString &mode, const QString &method, double amount)
+{
+    return POSPaymentEntry{shiftId, POSSessionFixture::kUser, QStringLiteral("CUST-1"), QStringLiteral("EGP"), mode, method, amount,
+                           QStringLiteral("2026-12-14T10:00:00.000Z")};
+}
+
+class POSCloseShiftControllerTest : public ShiftTest
+{
+protected:
+    // A shift the service opened, stored with its opening amounts.
+    QString openShift(double cash, double card)
+    {
+        POSOpenShift shift;
+        shift.profile.id = POSSessionFixture::kProfile;
+        shift.profile.title = QStringLiteral("Main Till");
+        shift.profile.currency = LocalizedObject(QStringLiteral("EGP"), QStringLiteral("Egyptian Pound"));
+        shift.profile.shiftAmounts = {std::make_shared<POSShiftAmount>(kCash.id, kCash.title, 0, cash),
+                                      std::make_shared<POSShiftAmount>(kCard.id, kCard.title, 0, card)};
+        const POSClient client(makeLogger(QStringLiteral("test")), model);
+        const auto opened = await(client.openShift(POSOpenShiftInputModel::fromDomainModel(shift.profile, QDateTime::currentDateTime())));
+        EXPECT_TRUE(opened.isSuccess);
+        shift.openShiftId = opened.data->openShiftId;
+        auto repository = await(manager->databaseController().getPOSShiftRepository());
+        await(repository->createShift(POSSessionFixture::kUser, shift));
+        return shift.openShiftId;
+    }
+
+    QString store(POSTransaction transaction, bool synced)
+    {
+        auto repository = await(manager->databaseController().getPOSTransactionRepository());
+        EXPECT_TRUE(await(repository->createTransaction(transaction)));
+        if (synced)
+            await(repository->setTransactionAsSynced(*transaction.posTransactionId, QDateTime::currentDateTime()));
+        return *transaction.posTransactionId;
+    }
+
+    void store(const POSPaymentEntry &paymentEntry)
+    {
+        auto repository = await(manager->databaseController().getPOSTransactionRepository());
+        EXPECT_TRUE(await(repository->addPaymentEntry(paymentEntry)));
+    }
+
+    std::unique_ptr<POSCloseShiftController> makeController()
+    {
+        auto controller = std::make_unique<POSCloseShiftController>(
+            services(), manager.get(), &online,
+            [this](QString question, QString, QString) -> QCoro::Task<bool> {
+                questions << question;
+                co_return closeAnyway;
+            },
+            [this](QString text) -> QCoro::Task<> {
+                warnings << text;
+                co_return;
+            });
+        await(controller->initialize());
+        return controller;
+    }
+
+    static POSShiftAmount &amount(const POSCloseShiftController &controller, int index)
+    {
+        return *qobject_cast<POSShiftAmount *>(controller.amounts().at(index));
+    }
+
+    QJsonObject closingRequest() const
+    {
+        for (const ShiftLedger::Shift &shift : shifts.shifts()) {
+            if (shift.closing)
+                return *shift.closing;
+        }
+        return {};
+    }
+
+    FakeOnlineFlag online;
+    bool closeAnyway = true;
+    QStringList questions;
+    QStringList warnings;
+};
+
+TEST_F(POSCloseShiftControllerTest, TheExpectedAmountsCountEveryStoredSaleAndEntryOfTheShift)
+{
+    const QString shiftId = openShift(100, 50);
+    store(sale(shiftId, 80, kCash, 100, 20), true);   // change given: only the total stays in the till
+    store(sale(shiftId, 60, kCard, 60), false);       // not sent yet: the money is in the till all the same
+    store(refund(shiftId, 30, kCard), true);          // paid back by card
+    store(sale(QStringLiteral("OTHER"), 500, kCash, 500), true);
+    store(entry(shiftId, QStringLiteral("Receive"), QStringLiteral("Cash"), 40));
+    store(entry(shiftId, QStringLiteral("Pay"), QStringLiteral("Card"), 10));
+    store(entry(QStringLiteral("OTHER"), QStringLiteral("Receive"), QStringLiteral("Cash"), 999));
+
+    const auto controller = makeController();
+
+    ASSERT_EQ(controller->state()->stateName(), QStringLiteral("POSCloseShiftInitializedState"));
+    ASSERT_EQ(controller->amounts().size(), 2);
+    EXPECT_DOUBLE_EQ(amount(*controller, 0).expectedClosingAmount(), 100 + 80 + 40);
+    EXPECT_DOUBLE_EQ(amount(*controller, 1).expectedClosingAmount(), 50 + 60 - 30 - 10);
+    EXPECT_DOUBLE_EQ(amount(*controller, 0).openingAmount(), 100);
+    EXPECT_EQ(amount(*controller, 0).closingAmount(), 0);
+    EXPECT_EQ(controller->expectedGrandTotalText(), QStringLiteral("290.00 Egyptian Pound"));
+    EXPECT_EQ(controller->totalSoldItemsText(), QStringLiteral("2"));
+
+    QSignalSpy totals(controller.get(), &POSCloseShiftController::totalsChanged);
+    amount(*controller, 0).setClosingAmount(215);
+    amount(*controller, 1).setClosingAmount(-5);
+    EXPECT_EQ(totals.count(), 2);
+    EXPECT_EQ(controller->grandTotalText(), QStringLiteral("210.00 Egyptian Pound"));
+    EXPECT_DOUBLE_EQ(amount(*controller, 0).closingDifference(), 5);
+}
+
+TEST_F(POSCloseShiftControllerTest, ClosingSendsTheQueuedSalesThenClosesAtTheServiceAndInTheStore)
+{
+    const QString shiftId = openShift(100, 0);
+    const QString queued = store(sale(shiftId, 60, kCash, 60), false);
+    await(manager->ensureSessionOpened());
+    const auto controller = makeController();
+    amount(*controller, 0).setClosingAmount(160);
+    amount(*controller, 1).setClosingAmount(-2.5);
+    QSignalSpy finished(controller.get(), &POSCloseShiftController::finished);
+
+    ASSERT_TRUE(await(controller->closeShift()));
+
+    EXPECT_EQ(sales.recorded().count(queued), 1u);
+    EXPECT_TRUE(questions.isEmpty());
+    const QJsonObject request = closingRequest();
+    EXPECT_EQ(request[QStringLiteral("transactionsCount")].toInt(), 1);
+    EXPECT_EQ(request[QStringLiteral("closingAmounts")],
+              (QJsonArray{QJsonObject{{QStringLiteral("paymentMethod"), QStringLiteral("Cash")}, {QStringLiteral("amount"), 160}},
+                          QJsonObject{{QStringLiteral("paymentMethod"), QStringLiteral("Card")}, {QStringLiteral("amount"), -2.5}}}));
+    EXPECT_FALSE(storedShift());
+    EXPECT_EQ(manager->session(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shiftEvents.empty(); }, 1000));
+    EXPECT_EQ(shiftEvents, std::vector<bool>{false});
+    EXPECT_EQ(finished.count(), 0);
+    EXPECT_TRUE(finished.wait(2000));
+    EXPECT_TRUE(warnings.isEmpty());
+}
+
+TEST_F(POSCloseShiftControllerTest, TheServicesWarningIsShownAndStillClosesTheShiftForHome)
+{
+    openShift(0, 0);
+    shifts.warnOnClose(QStringLiteral("The cash count is short"));
+    const auto controller = makeController();
+    QSignalSpy finished(controller.get(), &POSCloseShiftController::finished);
+
+    ASSERT_TRUE(await(controller->closeShift()));
+
+    EXPECT_TRUE(finished.count() == 1 || finished.wait(500));
+    EXPECT_EQ(warnings, QStringList{QStringLiteral("The cash count is short")});
+    EXPECT_FALSE(storedShift());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shiftEvents.empty(); }, 1000));
+    EXPECT_EQ(shiftEvents, std::vector<bool>{false});
+}
+
+TEST_F(POSCloseShiftControllerTest, ARefusedCloseOrAMissingShiftLeavesEverythingOpen)
+{
+    {
+        SCOPED_TRACE("no open shift");
+        const auto controller = makeController();
+        EXPECT_EQ(controller->state()->stateName(), QStringLiteral("POSCloseShiftInitialState"));
+        EXPECT_EQ(controller->error(), QStringLiteral("There is no open shift"));
+        EXPECT_FALSE(await(controller->closeShift()));
+    }
+    // A shift the service does not know of.
+    POSOpenShift unknown = POSSessionFixture::openShift();
+    unknown.openShiftId = QStringLiteral("SHIFT-9");
+    unknown.profile.shiftAmounts = {std::make_shared<POSShiftAmount>(kCash.id, kCash.title)};
+    await(await(manager->databaseController().getPOSShiftRepository())->createShift(POSSessionFixture::kUser, unknown));
+    const auto controller = makeController();
+
+    EXPECT_FALSE(await(controller->closeShift()));
+
+    EXPECT_EQ(presenter.toasts, QStringList{QStringLiteral("No such shift")});
+    EXPECT_TRUE(storedShift());
+    QTest::qWait(10);
+    EXPECT_TRUE(shiftEvents.empty());
+}
+
+// Open a shift, sell nothing and close it; open another, sell offline, close it with the sale
+// unsent, and see the sale reach the service later.
+TEST_F(POSCloseShiftControllerTest, ADayWithAnOfflineSaleClosesAndTheSaleIsSentLater)
+{
+    const auto openShiftOnScreen = [this] {
+        POSOpenShiftController opening(services(), manager.get(), [] { return std::optional<QString>(QStringLiteral("/opt/r")); },
+                                       []() -> QCoro::Task<QString> { co_return QStringLiteral("DEVICE-1"); });
+        await(opening.getProfiles());
+        opening.profileSelector()->applyChoice({QVariantMap{{QStringLiteral("id"), POSSessionFixture::kProfile}}});
+        EXPECT_TRUE(await(opening.openShift()));
+    };
+    openShiftOnScreen();
+    {
+        const auto closing = makeController();
+        EXPECT_TRUE(await(closing->closeShift()));
+        EXPECT_EQ(closingRequest()[QStringLiteral("transactionsCount")].toInt(), 0);
+    }
+
+    openShiftOnScreen();
+    const POSSessionPtr session = await(manager->ensureSessionOpened()).value();
+    EXPECT_EQ(session->openShift().openShiftId, QStringLiteral("SHIFT-2"));
+    POSTransaction offline = sale(session->openShift().openShiftId, 45, kCash, 50, 5);
+    ASSERT_TRUE(await(POSTransactionManager(model, session).createTransaction(offline)));
+    sales.setFaults([] { return SyncLedger::Fault::ServerError; });
+
+    closeAnyway = false;
+    auto closing = makeController();
+    EXPECT_DOUBLE_EQ(amount(*closing, 0).expectedClosingAmount(), 45);
+    EXPECT_FALSE(await(closing->closeShift()));
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions[0].startsWith(QStringLiteral("1 sales"))) << questions[0].toStdString();
+    EXPECT_TRUE(storedShift());
+
+    closeAnyway = true;
+    EXPECT_TRUE(await(closing->closeShift()));
+    EXPECT_EQ(questions.size(), 2);
+    EXPECT_EQ(shifts.shifts().at(1).closing->value(QStringLiteral("transactionsCount")).toInt(), 1);
+    EXPECT_FALSE(storedShift());
+    EXPECT_TRUE(sales.recorded().empty());
+    closing.reset();
+
+    sales.setFaults(nullptr);
+    POSSyncTransactionController later(std::make_shared<const POSClient>(makeLogger(QStringLiteral("test")), model), &online,
+                                       manager->databaseController(), std::chrono::milliseconds(10'000), services().errorPolicy());
+    await(later.sendQueuedNow());
+    EXPECT_EQ(sales.recorded().count(*offline.posTransactionId), 1u);
+}
+
+} // namespace

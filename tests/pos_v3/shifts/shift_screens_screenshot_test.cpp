@@ -1,0 +1,159 @@
+#include "pos_v3/shifts/pos_close_shift_controller.h"
+#include "pos_v3/shifts/pos_open_shift_controller.h"
+
+#include "app_router.h"
+#include "pos_routes.h"
+#include "pos_v3/managers/pos_shift_navigation.h"
+#include "shift_ledger.h"
+#include "support/root_session.h"
+
+#include <QTest>
+
+namespace {
+
+// The shift screens in the app's root, reached from the home's feature buttons.
+class ShiftScreensScreenshot : public RootSessionTest
+{
+protected:
+    void SetUp() override
+    {
+        RootSessionTest::SetUp();
+        QString error;
+        ASSERT_TRUE(PosRoutes::install(service, &error)) << error.toStdString();
+        ASSERT_TRUE(shifts.install(service, &error)) << error.toStdString();
+    }
+
+    template<typename T>
+    T *waitFor()
+    {
+        T *found = nullptr;
+        (void)QTest::qWaitFor([&] { return (found = alive<T>().value(0)) != nullptr; }, 5000);
+        return found;
+    }
+
+    // The visible item of that name in the window's item tree.
+    QQuickItem *find(const QString &name) const
+    {
+        std::function<QQuickItem *(QQuickItem *)> visit = [&](QQuickItem *item) -> QQuickItem * {
+            if (item->objectName() == name && item->isVisible())
+                return item;
+            for (QQuickItem *child : item->childItems()) {
+                if (QQuickItem *found = visit(child))
+                    return found;
+            }
+            return nullptr;
+        };
+        return visit(m_window->contentItem());
+    }
+
+    static QString nameOf(QSize size) { return size.width() > size.height() ? QStringLiteral("landscape") : QStringLiteral("portrait"); }
+
+    ShiftLedger shifts;
+};
+
+TEST_F(ShiftScreensScreenshot, AFeatureButtonOpensTheShiftThroughItsStepsAndTheShiftCloses)
+{
+    ASSERT_NE(showRoot(), nullptr);
+    HomeScreenController *home = signIn();
+    ASSERT_NE(home, nullptr);
+    const int homeDepth = depth();
+    for (const QSize size : {QSize(1000, 720), QSize(420, 820)}) {
+        for (const QString &language : {QStringLiteral("en"), QStringLiteral("ar")}) {
+            SCOPED_TRACE((nameOf(size) + QLatin1Char(' ') + language).toStdString());
+            service.clearFaults();
+            const std::size_t opened = shifts.shifts().size();
+            m_window->resize(size);
+            AppLocalizations::instance().setCurrentLanguage(language);
+
+            home->modules()->featuresOf(QStringLiteral("Vendora"))->activate(0);
+            POSOpenShiftController *opening = waitFor<POSOpenShiftController>();
+            ASSERT_NE(opening, nullptr);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return opening->profileSelector()->items().size() == 1; }, 5000));
+            ASSERT_TRUE(settlesAt(homeDepth + 1));
+            ASSERT_TRUE(Screenshots::activate(*m_window));
+            if (size.width() > size.height() && language == QStringLiteral("en")) {
+                // Keyboard: focus starts on the profile picker, Enter opens it, Escape closes only it.
+                QQuickItem *picker = find(QStringLiteral("profileSelector"));
+                ASSERT_NE(picker, nullptr);
+                ASSERT_TRUE(QTest::qWaitFor([&] { return picker->isAncestorOf(m_window->activeFocusItem()); }, 2000))
+                    << (m_window->activeFocusItem() ? m_window->activeFocusItem()->metaObject()->className() : "none");
+                QTest::keyClick(m_window, Qt::Key_Return);
+                ASSERT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 1; }, 2000));
+                QTest::keyClick(m_window, Qt::Key_Escape);
+                ASSERT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 0; }, 2000));
+                EXPECT_EQ(depth(), homeDepth + 1);
+                EXPECT_FALSE(opening->profileSelector()->hasSelection());
+            }
+            opening->profileSelector()->applyChoice({opening->profileSelector()->items().front()});
+            ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("openingAmount_Cash")) != nullptr; }, 2000));
+
+            // Keyboard: the amounts take typed numbers and Tab reaches the button.
+            QQuickItem *cash = find(QStringLiteral("openingAmount_Cash"))->property("field").value<QQuickItem *>();
+            cash->forceActiveFocus();
+            for (const char typed : {'2', '5', '0', '.', '5'})
+                QTest::keyClick(m_window, typed);
+            EXPECT_DOUBLE_EQ(qobject_cast<POSShiftAmount *>(opening->openingAmounts().at(0))->openingAmount(), 250.5);
+            QTest::keyClick(m_window, Qt::Key_Tab);
+            QTest::keyClick(m_window, Qt::Key_Tab);
+            QQuickItem *start = find(QStringLiteral("startShiftButton"));
+            ASSERT_NE(start, nullptr);
+            EXPECT_TRUE(start->isAncestorOf(m_window->activeFocusItem()));
+            capture(QStringLiteral("open_shift_profile_") + nameOf(size));
+
+            FakeService::Fault broken;
+            broken.status = 500;
+            service.fault(QStringLiteral("GET"), QStringLiteral("/api/pos/masterdata/item-prices"), broken);
+            opening->startButton()->tap();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return opening->masterData() && opening->masterData()->itemPriceStep()->state() == MasterDataStep::State::Failed; }, 10000));
+            QTest::qWait(200);
+            capture(QStringLiteral("open_shift_failed_step_") + nameOf(size));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return opening->startButton()->state() == AppRoundedLoadingButtonController::ButtonState::Idle; }, 5000));
+
+            // The retry goes on with the shift the service opened, and the screen closes.
+            service.clearFaults();
+            opening->startButton()->tap();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return alive<POSOpenShiftController>().isEmpty(); }, 10000));
+            EXPECT_EQ(shifts.shifts().size(), opened + 1);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return m_state->posSessionManager()->session() != nullptr; }, 5000));
+            ASSERT_TRUE(settlesAt(homeDepth + 1));
+
+            AppRouter::instance().pushNamed(POSShiftNavigation::closeShiftRoute());
+            POSCloseShiftController *closing = waitFor<POSCloseShiftController>();
+            ASSERT_NE(closing, nullptr);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return closing->amounts().size() == 2; }, 5000));
+            ASSERT_TRUE(settlesAt(homeDepth + 2));
+            qobject_cast<POSShiftAmount *>(closing->amounts().at(0))->setClosingAmount(245);
+            capture(QStringLiteral("close_shift_") + nameOf(size));
+
+            closing->openAmounts(0);
+            ASSERT_TRUE(settlesAt(homeDepth + 3));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("countedAmount")) != nullptr; }, 2000));
+            EXPECT_TRUE(find(QStringLiteral("countedAmount"))->isAncestorOf(m_window->activeFocusItem()));
+            capture(QStringLiteral("close_shift_amounts_") + nameOf(size));
+            QTest::keyClick(m_window, Qt::Key_Escape);
+            ASSERT_TRUE(settlesAt(homeDepth + 2));
+
+            // The service's warning stays until "ok", which Tab reaches and Enter presses; then the screen closes.
+            shifts.warnOnClose(QStringLiteral("The counted cash is 5.50 short of the expected amount."));
+            closing->closeButton()->tap();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 1; }, 10000));
+            capture(QStringLiteral("close_shift_warning_") + nameOf(size));
+            EXPECT_FALSE(alive<POSCloseShiftController>().isEmpty());
+            QTest::keyClick(m_window, Qt::Key_Tab);
+            QTest::qWait(50);
+            ASSERT_NE(m_window->activeFocusItem(), nullptr);
+            EXPECT_EQ(m_window->activeFocusItem()->objectName(), QStringLiteral("warningOk"))
+                << m_window->activeFocusItem()->metaObject()->className();
+            QTest::keyClick(m_window, Qt::Key_Return);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 0; }, 2000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return alive<POSCloseShiftController>().isEmpty(); }, 10000));
+            EXPECT_TRUE(shifts.shifts().back().closing.has_value());
+            // Back from the sales screen's stand-in to the home.
+            ASSERT_TRUE(settlesAt(homeDepth + 1));
+            AppRouter::instance().goBack();
+            ASSERT_TRUE(settlesAt(homeDepth));
+        }
+    }
+}
+
+} // namespace
