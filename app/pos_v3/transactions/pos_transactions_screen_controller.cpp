@@ -414,6 +414,13 @@ POSTransactionsScreenController::DetailsContent POSTransactionsScreenController:
     return DetailsContent::ItemDetails;
 }
 
+double POSTransactionsScreenController::maxReturnLineQty() const
+{
+    if (!m_lineEditor || isSales())
+        return 0;
+    return m_lineEditor->line()->maxReturnQuantity.value_or(0);
+}
+
 bool POSTransactionsScreenController::isOnline() const
 {
     return m_controller && m_controller->isOnline();

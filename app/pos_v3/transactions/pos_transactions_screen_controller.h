@@ -84,6 +84,8 @@ class POSTransactionsScreenController : public QObject, public QQmlParserStatus
     Q_PROPERTY(POSPaymentMethodsModel *paymentMethods READ paymentMethods NOTIFY paymentModelsChanged)
     Q_PROPERTY(POSAmountFieldsController *amountFields READ amountFields NOTIFY paymentModelsChanged)
     Q_PROPERTY(CartLineDetailsController *lineEditor READ lineEditor NOTIFY lineEditorChanged)
+    // On the returns screen, the most of the edited line that may come back; 0 when there is no limit.
+    Q_PROPERTY(double maxReturnLineQty READ maxReturnLineQty NOTIFY lineEditorChanged)
 
 public:
     enum class StateKind { InitialState, LoadedState, CheckoutState, CreatedState, SubmittedState };
@@ -160,6 +162,7 @@ public:
     [[nodiscard]] POSPaymentMethodsModel *paymentMethods() const { return m_paymentMethods; }
     [[nodiscard]] POSAmountFieldsController *amountFields() const { return m_amountFields; }
     [[nodiscard]] CartLineDetailsController *lineEditor() const { return m_lineEditor; }
+    [[nodiscard]] double maxReturnLineQty() const;
 
     // The buttons and links of both layouts; each runs the sales controller's operation.
     Q_INVOKABLE void validate();
