@@ -120,11 +120,11 @@ ColumnLayout {
                                 text: "/"
                                 color: AppTheme.grey
                             }
+                            // Inactive: the promo code belongs to the extras, which nothing turns on.
                             POSTextButtonWidget {
                                 visible: root.screen.isSales
                                 text: qsTr("add_promo_code")
                                 color: root.screen.extrasEnabled ? AppTheme.primary : AppTheme.grey
-                                onPressed: root.screen.promoCodeTapped()
                             }
                         }
                         POSPricingTableWidget {

@@ -635,11 +635,6 @@ void POSTransactionsScreenController::discountTapped()
     m_controller->onDiscountTap();
 }
 
-void POSTransactionsScreenController::promoCodeTapped()
-{
-    // The promo-code link answers only while the extras are on, and nothing turns them on.
-}
-
 void POSTransactionsScreenController::contractingTapped(qreal windowWidth, qreal windowHeight)
 {
     AppDialogService *dialogs = AppDialogService::current();

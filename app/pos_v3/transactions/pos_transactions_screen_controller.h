@@ -180,7 +180,6 @@ public:
     Q_INVOKABLE void openCloseShift();
     Q_INVOKABLE void openDatabaseViewer();
     Q_INVOKABLE void discountTapped();
-    Q_INVOKABLE void promoCodeTapped();
     // The contracting form, sized from the window.
     Q_INVOKABLE void contractingTapped(qreal windowWidth, qreal windowHeight);
     Q_INVOKABLE void paymentMethodSelected();
