@@ -5,6 +5,8 @@ import Vendora
 // The app's named colours, sizes and fonts; views take every look value from here.
 QtObject {
     readonly property color primary: "#EB5333"
+    // The primary colour of a button that cannot be pressed yet.
+    readonly property color primaryPale: "#F9CBC2"
     readonly property color textOnPrimary: "white"
     readonly property color secondary: "#F9AD42"
     readonly property color textOnSecondary: "black"

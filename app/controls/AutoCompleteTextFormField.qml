@@ -13,6 +13,9 @@ Item {
     property string labelText
     property bool filled: false
     readonly property alias options: controller.options
+    // The text field inside, for focus; and the field that submitting moves to.
+    readonly property alias field: field.field
+    property alias nextField: field.nextField
     signal entryResolved(var entry)
 
     implicitWidth: field.implicitWidth

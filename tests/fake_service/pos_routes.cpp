@@ -1,8 +1,12 @@
 #include "pos_routes.h"
 
+#include "contracts_routes.h"
 #include "fake_service.h"
 
 bool PosRoutes::install(FakeService &service, QString *error)
 {
-    return service.loadRoutes(QStringLiteral(VENDORA_POS_ROUTES), error);
+    if (!service.loadRoutes(QStringLiteral(VENDORA_POS_ROUTES), error))
+        return false;
+    ContractsRoutes::install(service);
+    return true;
 }

@@ -5,7 +5,8 @@
 class FakeService;
 
 // The point-of-sale endpoints with the answers of pos_routes.json: a small catalogue with prices,
-// batches and serials, customers, and a profile with two payment methods and two taxes.
+// batches and serials, customers, a profile with two payment methods and two taxes, and the
+// contracts of ContractsRoutes.
 // Tests make any of them fail with FakeService::fault.
 namespace PosRoutes {
 

@@ -79,6 +79,7 @@ public:
     [[nodiscard]] bool isSales() const;
     [[nodiscard]] AppModel *appModel() const { return m_services.appModel; }
     [[nodiscard]] PolicyPresenter *presenter() const { return m_services.presenter; }
+    [[nodiscard]] const UnauthorizedHandler &policy() const { return m_services.policy; }
     [[nodiscard]] bool isReturns() const;
     [[nodiscard]] bool isOnline() const;
     [[nodiscard]] POSCustomerTransaction &currentTransaction() const { return *m_session->currentTransaction(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "localized_object.h"
+#include "pos_v3/contracting/contracting.h"
 #include "pos_v3/controllers/pos_payment_lines.h"
 #include "pos_v3/models/customer_request_models.h"
 #include "pos_v3/models/pos_profile_data.h"
@@ -12,13 +13,6 @@
 
 #include <memory>
 #include <optional>
-
-// The contracting record the contracting form attaches to a sale.
-struct Contracting
-{
-    LocalizedObject contractor;
-    LocalizedObject contract;
-};
 
 // The state of the sale on screen. A transition never changes an object's class: it stores a new
 // state built by one of the constructors or copies below.

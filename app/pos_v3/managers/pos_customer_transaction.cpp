@@ -88,3 +88,12 @@ QString POSCustomerTransaction::toString() const
 {
     return QStringLiteral("Transaction ") + QString::number(reinterpret_cast<quintptr>(this), 16);
 }
+
+void POSContracting::set(std::optional<QString> contractor, std::optional<QString> contract)
+{
+    if (m_contractor == contractor && m_contract == contract)
+        return;
+    m_contractor = std::move(contractor);
+    m_contract = std::move(contract);
+    emit changed();
+}

@@ -15,16 +15,29 @@
 #include <memory>
 #include <optional>
 
-// The contracting names of a sale; nothing fills them yet.
+// The names of the sale's contractor and contract, as the sales app bar shows them; set when the
+// contracting form saves.
 class POSContracting : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Each sale has its own")
+    Q_PROPERTY(QString contractor READ contractorOrEmpty NOTIFY changed)
+    Q_PROPERTY(QString contract READ contractOrEmpty NOTIFY changed)
 
 public:
-    std::optional<QString> contractor;
-    std::optional<QString> contract;
+    [[nodiscard]] const std::optional<QString> &contractor() const { return m_contractor; }
+    [[nodiscard]] const std::optional<QString> &contract() const { return m_contract; }
+    [[nodiscard]] QString contractorOrEmpty() const { return m_contractor.value_or(QString()); }
+    [[nodiscard]] QString contractOrEmpty() const { return m_contract.value_or(QString()); }
+    void set(std::optional<QString> contractor, std::optional<QString> contract);
+
+signals:
+    void changed();
+
+private:
+    std::optional<QString> m_contractor;
+    std::optional<QString> m_contract;
 };
 
 // The sale in progress: its cart, customer, payments and discounts, and the state the sales screen
@@ -41,6 +54,7 @@ class POSCustomerTransaction : public QObject
     Q_PROPERTY(POSCart *cart READ cart CONSTANT)
     Q_PROPERTY(POSTransactionsState *state READ stateObject NOTIFY stateChanged)
     Q_PROPERTY(bool inCheckout READ inCheckout WRITE setInCheckout NOTIFY detailsChanged)
+    Q_PROPERTY(POSContracting *contracting READ contractingObject CONSTANT)
 
 public:
     using Clock = std::function<QDateTime()>;
@@ -60,6 +74,7 @@ public:
     [[nodiscard]] bool noCustomer() const { return m_customer == nullptr; }
     [[nodiscard]] const POSPaymentLinesPtr &paymentLines() const { return m_paymentLines; }
     [[nodiscard]] POSContracting &contracting() { return m_contracting; }
+    [[nodiscard]] POSContracting *contractingObject() { return &m_contracting; }
 
     [[nodiscard]] const POSTransactionsStatePtr &state() const { return m_state; }
     [[nodiscard]] POSTransactionsState *stateObject() const { return m_state.get(); }

@@ -18,6 +18,7 @@ Item {
             controller: root.screen.lineEditor
             warehouse: root.screen.warehouse
             allowRateEdit: root.screen.rateEditable
+            maxReturnLineQty: root.screen.maxReturnLineQty
         }
     }
     POSLandscapeItemListWidget {

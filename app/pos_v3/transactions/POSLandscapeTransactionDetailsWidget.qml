@@ -61,7 +61,7 @@ ColumnLayout {
                     ContractingButton {
                         visible: root.screen.isSales
                         isEnabled: root.screen.contractingEnabled
-                        onContractingPressed: root.screen.contractingTapped()
+                        onContractingPressed: root.screen.contractingTapped(root.Window.width, root.Window.height)
                     }
                     Item { Layout.fillWidth: true }
                 }
@@ -120,11 +120,11 @@ ColumnLayout {
                                 text: "/"
                                 color: AppTheme.grey
                             }
+                            // Inactive: the promo code belongs to the extras, which nothing turns on.
                             POSTextButtonWidget {
                                 visible: root.screen.isSales
                                 text: qsTr("add_promo_code")
                                 color: root.screen.extrasEnabled ? AppTheme.primary : AppTheme.grey
-                                onPressed: root.screen.promoCodeTapped()
                             }
                         }
                         POSPricingTableWidget {

@@ -24,12 +24,22 @@ Item {
         focus: true
         Component.onCompleted: root.showLayout()
     }
+    Connections {
+        target: screen
+        function onReadyChanged() { root.showLayout() }
+    }
     onLandscapeChanged: root.showLayout()
 
-    // The portrait layout lives in POSPortraitWidget.qml beside this file.
+    // The portrait layout lives in POSPortraitWidget.qml beside this file. Nothing shows until the
+    // controller has its session.
     function showLayout() {
+        if (!screen.controller)
+            return
         const portrait = !root.landscape && screen.portraitAvailable
-        layout.setSource(portrait ? "POSPortraitWidget.qml" : "POSLandscapeWidget.qml", { screen: screen })
+        const source = portrait ? "POSPortraitWidget.qml" : "POSLandscapeWidget.qml"
+        if (layout.item && layout.source.toString().endsWith(source))
+            return
+        layout.setSource(source, { screen: screen })
     }
 
     Keys.onReleased: (event) => { event.accepted = screen.keyReleased(event.key, event.modifiers, event.isAutoRepeat) }

@@ -11,11 +11,13 @@
 #include "controls/window_orientation.h"
 #include "database/database_viewer_controller.h"
 #include "pos_shared/keyboard_wedge_scanner.h"
+#include "pos_v3/contracting/pos_contracting_screen_state.h"
 #include "pos_v3/components/pos_discount_details_state.h"
 #include "pos_v3/controllers/pos_events.h"
 #include "pos_v3/helpers/print_service.h"
 #include "pos_v3/helpers/template_value.h"
 #include "pos_v3/managers/pos_session_manager.h"
+#include "pos_v3/managers/pos_shift_navigation.h"
 #include "pos_v3/master_data/master_data_controller.h"
 #include "pos_v3/models/cart_lines_extensions.h"
 #include "pos_v3/models/pos_transaction_type.h"
@@ -183,10 +185,12 @@ void POSTransactionsScreenController::watchSale()
     disconnect(m_customerConnection);
     disconnect(m_checkoutConnection);
     disconnect(m_stateConnection);
+    disconnect(m_contractingConnection);
     m_cartConnection = connect(sale.cart(), &POSCart::changed, this, &POSTransactionsScreenController::saleChanged);
     m_customerConnection = connect(&sale, &POSCustomerTransaction::customerChanged, this, &POSTransactionsScreenController::saleChanged);
     m_checkoutConnection = connect(&sale, &POSCustomerTransaction::detailsChanged, this, &POSTransactionsScreenController::detailsContentChanged);
     m_stateConnection = connect(&sale, &POSCustomerTransaction::stateChanged, this, &POSTransactionsScreenController::watchState);
+    m_contractingConnection = connect(&sale.contracting(), &POSContracting::changed, this, &POSTransactionsScreenController::contractingChanged);
     remakeSaleModels();
     watchState();
     emit saleChanged();
@@ -207,10 +211,6 @@ void POSTransactionsScreenController::watchState()
     if (const auto submitted = m_controller->currentTransaction().stateAs<POSTransactionSubmittedState>())
         m_stateFlagConnections << connect(submitted.get(), &POSTransactionSubmittedState::printCountChanged, this,
                                           &POSTransactionsScreenController::stateFlagsChanged);
-    if (const auto loaded = loadedState()) {
-        m_stateFlagConnections << connect(&loaded->values(), &POSLoadedStateValues::contractingDetailsChanged, this,
-                                          &POSTransactionsScreenController::contractingChanged);
-    }
     // Each state builds its payment parts anew: the amounts start from the grand total of that moment.
     remakePaymentModels();
     emit stateChanged();
@@ -421,6 +421,13 @@ POSTransactionsScreenController::DetailsContent POSTransactionsScreenController:
     return DetailsContent::ItemDetails;
 }
 
+double POSTransactionsScreenController::maxReturnLineQty() const
+{
+    if (!m_lineEditor || isSales())
+        return 0;
+    return m_lineEditor->line()->maxReturnQuantity.value_or(0);
+}
+
 bool POSTransactionsScreenController::isOnline() const
 {
     return m_controller && m_controller->isOnline();
@@ -498,21 +505,19 @@ bool POSTransactionsScreenController::errorInDiscount() const
 
 QString POSTransactionsScreenController::contractorTitle() const
 {
-    const auto loaded = loadedState();
-    const auto &details = loaded ? loaded->values().contractingDetails() : std::nullopt;
-    return details ? details->contractor.title.value_or(QString()) : QString();
+    return m_controller ? m_controller->currentTransaction().contracting().contractorOrEmpty() : QString();
 }
 
 QString POSTransactionsScreenController::contractTitle() const
 {
-    const auto loaded = loadedState();
-    const auto &details = loaded ? loaded->values().contractingDetails() : std::nullopt;
-    return details ? details->contract.title.value_or(QString()) : QString();
+    return m_controller ? m_controller->currentTransaction().contracting().contractOrEmpty() : QString();
 }
 
 QStringList POSTransactionsScreenController::heldTransactions() const
 {
     QStringList entries;
+    if (!m_session)
+        return entries;
     for (const POSCustomerTransactionPtr &sale : m_session->savedTransactions())
         entries << sale->currentCustomerName() + QLatin1Char('/') + sale->label();
     return entries;
@@ -630,15 +635,14 @@ void POSTransactionsScreenController::discountTapped()
     m_controller->onDiscountTap();
 }
 
-void POSTransactionsScreenController::promoCodeTapped()
+void POSTransactionsScreenController::contractingTapped(qreal windowWidth, qreal windowHeight)
 {
-    // The promo-code link answers only while the extras are on, and nothing turns them on.
-}
-
-void POSTransactionsScreenController::contractingTapped()
-{
-    if (contractingEnabled())
-        emit contractingFormRequested();
+    AppDialogService *dialogs = AppDialogService::current();
+    const auto loaded = loadedState();
+    if (!contractingEnabled() || !dialogs || !loaded)
+        return;
+    run(POSContractingScreenState::show(*dialogs, *m_controller->appModel(), m_controller->policy(), m_session->currentTransaction(),
+                                        loaded, m_controller->customerController().countries(), QSizeF(windowWidth, windowHeight)));
 }
 
 void POSTransactionsScreenController::paymentMethodSelected()

@@ -84,6 +84,8 @@ class POSTransactionsScreenController : public QObject, public QQmlParserStatus
     Q_PROPERTY(POSPaymentMethodsModel *paymentMethods READ paymentMethods NOTIFY paymentModelsChanged)
     Q_PROPERTY(POSAmountFieldsController *amountFields READ amountFields NOTIFY paymentModelsChanged)
     Q_PROPERTY(CartLineDetailsController *lineEditor READ lineEditor NOTIFY lineEditorChanged)
+    // On the returns screen, the most of the edited line that may come back; 0 when there is no limit.
+    Q_PROPERTY(double maxReturnLineQty READ maxReturnLineQty NOTIFY lineEditorChanged)
 
 public:
     enum class StateKind { InitialState, LoadedState, CheckoutState, CreatedState, SubmittedState };
@@ -160,6 +162,7 @@ public:
     [[nodiscard]] POSPaymentMethodsModel *paymentMethods() const { return m_paymentMethods; }
     [[nodiscard]] POSAmountFieldsController *amountFields() const { return m_amountFields; }
     [[nodiscard]] CartLineDetailsController *lineEditor() const { return m_lineEditor; }
+    [[nodiscard]] double maxReturnLineQty() const;
 
     // The buttons and links of both layouts; each runs the sales controller's operation.
     Q_INVOKABLE void validate();
@@ -177,8 +180,8 @@ public:
     Q_INVOKABLE void openCloseShift();
     Q_INVOKABLE void openDatabaseViewer();
     Q_INVOKABLE void discountTapped();
-    Q_INVOKABLE void promoCodeTapped();
-    Q_INVOKABLE void contractingTapped();
+    // The contracting form, sized from the window.
+    Q_INVOKABLE void contractingTapped(qreal windowWidth, qreal windowHeight);
     Q_INVOKABLE void paymentMethodSelected();
     Q_INVOKABLE void customerCleared();
     Q_INVOKABLE void closeItemDetails();
@@ -210,8 +213,6 @@ signals:
     void cashChosen();
     // No customer yet: the tap explains why the area is inactive.
     void customerRequiredShown();
-    // The contracting form is opened by the screen once that form exists.
-    void contractingFormRequested();
 
 private:
     void build(POSTransactionsController::Services services);
@@ -243,5 +244,6 @@ private:
     QMetaObject::Connection m_customerConnection;
     QMetaObject::Connection m_checkoutConnection;
     QMetaObject::Connection m_stateConnection;
+    QMetaObject::Connection m_contractingConnection;
     QList<QMetaObject::Connection> m_stateFlagConnections;
 };

@@ -19,7 +19,7 @@ void fill(POSMasterDataLoadedState &state)
     state.paymentLines()->setAmount(1, 70.5);
     state.values().setSelectedPaymentMethod(1);
     state.values().setCustomerBalance({120, 1000, 880});
-    state.values().setContractingDetails(Contracting{LocalizedObject(QStringLiteral("C1"), QStringLiteral("Insurer")), {}});
+    state.values().setContractingDetails(Contracting{LocalizedObject(QStringLiteral("C1"), QStringLiteral("Insurer")), {}, {}});
     state.setLoading(true);
     state.setValidating(true);
     state.setErrorText(QStringLiteral("late"));

@@ -172,6 +172,17 @@ TEST_F(SalesScreen, ContractingIsOfferedOnlyToAContractingCompany)
     }
     sale().setCustomer(nullptr);
     EXPECT_FALSE(screen->contractingEnabled());
+
+    // What the form saves is what the app bar shows, also after a new sale replaced the old one.
+    QSignalSpy shown(screen.get(), &Screen::contractingChanged);
+    sale().contracting().set(QStringLiteral("Nile Insurance"), QStringLiteral("Gold plan"));
+    EXPECT_EQ(shown.count(), 1);
+    EXPECT_EQ(screen->contractorTitle(), QStringLiteral("Nile Insurance"));
+    EXPECT_EQ(screen->contractTitle(), QStringLiteral("Gold plan"));
+    screen->newSaleNow();
+    EXPECT_EQ(screen->contractorTitle(), QString());
+    sale().contracting().set(QStringLiteral("Delta Care"), std::nullopt);
+    EXPECT_EQ(screen->contractorTitle(), QStringLiteral("Delta Care"));
 }
 
 TEST_F(SalesScreen, TheCountsAndTheDiscountMarkReadTheCart)
@@ -200,6 +211,24 @@ TEST_F(SalesScreen, ReturnsEditRatesByTheirOwnSettingAndLeaveOutTheSalesExtras)
     EXPECT_FALSE(returns->isSales());
     EXPECT_EQ(returns->routeName(), POSFeaturesButtonsController::returnsRoute);
     EXPECT_FALSE(returns->cartTable()->property("showDiscount").toBool());
+}
+
+TEST_F(SalesScreen, TheReturnsLineEditorIsGivenTheLinesMostThatMayComeBack)
+{
+    const auto returns = make(QStringLiteral("Returns"));
+    await(returns->controller()->loadMasterDataFromCache());
+    const auto items = await(till->manager->databaseController().getPOSItemRepository());
+    await(returns->controller()->addOrReplaceItem(SearchItemResult{*await(items->tryGetById(QStringLiteral("ZINC"))), std::nullopt}));
+    const CartLinePtr line = returns->controller()->posCart().lines().first();
+    line->maxReturnQuantity = 3;
+    returns->controller()->cartController().setSelectedLine(line);
+    EXPECT_EQ(returns->maxReturnLineQty(), 3);
+
+    load();
+    add(QStringLiteral("ZINC"));
+    cart().lines().first()->maxReturnQuantity = 3;
+    controller().cartController().setSelectedLine(cart().lines().first());
+    EXPECT_EQ(screen->maxReturnLineQty(), 0);
 }
 
 TEST_F(SalesScreen, LeavingByTheAppBarDropsTheSaleInProgress)

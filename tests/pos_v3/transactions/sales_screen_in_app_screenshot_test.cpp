@@ -1,0 +1,89 @@
+#include "pos_v3/transactions/pos_transactions_screen_controller.h"
+
+#include "pos_routes.h"
+#include "pos_v3/managers/pos_session_manager.h"
+#include "support/pos_session_fixture.h"
+#include "support/root_session.h"
+#include "support/scene_window.h"
+
+#include <QTest>
+
+namespace {
+
+// The sales screen in the app's root: from the home's sales button, with the demo cashier's shift
+// already open, to the returns screen by the app bar and back home.
+class SalesScreenInAppScreenshot : public RootSessionTest
+{
+protected:
+    void SetUp() override
+    {
+        RootSessionTest::SetUp();
+        QString error;
+        ASSERT_TRUE(PosRoutes::install(service, &error)) << error.toStdString();
+    }
+
+    void openTill()
+    {
+        POSSessionManager &manager = *m_state->posSessionManager();
+        POSProfileData profile = POSSessionFixture::profileData();
+        profile.receiptPrintFormat = QStringLiteral("<html><body>{{grandTotal}}</body></html>");
+        profile.defaultCustomer = POSSessionFixture::customer(QStringLiteral("C-1"), QStringLiteral("Ali Hassan"), 500);
+        await(await(manager.databaseController().getCustomerRepository())->saveCustomers({profile.defaultCustomer}));
+        POSSessionFixture::storeProfile(manager, profile);
+        POSSessionFixture::openShiftOf(manager, DemoIdentity::userId);
+    }
+
+    [[nodiscard]] POSTransactionsScreenController *screenOf(const QString &type) const
+    {
+        for (POSTransactionsScreenController *screen : alive<POSTransactionsScreenController>()) {
+            if (screen->transactionType() == type && screen->isLoaded())
+                return screen;
+        }
+        return nullptr;
+    }
+
+    [[nodiscard]] QQuickItem *visibleItem(const QString &name) const { return SceneWindow::findIn(m_window->contentItem(), name); }
+
+    void click(QQuickItem *item) const
+    {
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    }
+};
+
+TEST_F(SalesScreenInAppScreenshot, TheHomeOpensTheSalesScreenWhoseBarJumpsToReturnsAndBack)
+{
+    ASSERT_NE(showRoot(QSize(1280, 800)), nullptr);
+    HomeScreenController *home = signIn();
+    ASSERT_NE(home, nullptr);
+    const int homeDepth = depth();
+    openTill();
+
+    home->modules()->featuresOf(QStringLiteral("Vendora"))->activate(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screenOf(QStringLiteral("Sales")) != nullptr; }, 10000));
+    ASSERT_TRUE(settlesAt(homeDepth + 1));
+    EXPECT_TRUE(screenOf(QStringLiteral("Sales"))->hasCustomer());
+    capture(QStringLiteral("sales_screen_in_app"));
+
+    // The screen's own button does nothing; another one replaces the screen above home.
+    QQuickItem *sales = visibleItem(QStringLiteral("jump:/pos/sales"));
+    ASSERT_NE(sales, nullptr);
+    click(sales);
+    QTest::qWait(200);
+    EXPECT_EQ(depth(), homeDepth + 1);
+    EXPECT_EQ(alive<POSTransactionsScreenController>().size(), 1);
+
+    QQuickItem *returns = visibleItem(QStringLiteral("jump:/pos/returns"));
+    ASSERT_NE(returns, nullptr);
+    click(returns);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screenOf(QStringLiteral("Returns")) != nullptr; }, 10000));
+    ASSERT_TRUE(settlesAt(homeDepth + 1));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return alive<POSTransactionsScreenController>().size() == 1; }, 2000));
+    capture(QStringLiteral("returns_screen_in_app"));
+
+    QQuickItem *back = visibleItem(QStringLiteral("appBarBack"));
+    ASSERT_NE(back, nullptr);
+    click(back);
+    EXPECT_TRUE(settlesAt(homeDepth));
+}
+
+} // namespace
