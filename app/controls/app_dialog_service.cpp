@@ -161,3 +161,15 @@ QCoro::Task<QVariant> AppDialogService::open(AppSurfaceModel::Kind kind, QVarian
         co_return QVariant{};
     co_return m_pending.take(id).result.value_or(QVariant{});
 }
+
+QCoro::Task<bool> AppDialogService::confirm(QString title, QString confirmText, QString cancelText)
+{
+    AppDialogService *dialogs = current();
+    if (!dialogs)
+        co_return false;
+    const QVariantMap properties{{QStringLiteral("title"), title},
+                                 {QStringLiteral("confirmLabel"), confirmText},
+                                 {QStringLiteral("cancelLabel"), cancelText}};
+    const QVariant answer = co_await dialogs->showDialog(QUrl(QStringLiteral("qrc:/Vendora/controls/ConfirmPopup.qml")), properties);
+    co_return answer.toBool();
+}

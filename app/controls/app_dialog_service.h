@@ -61,6 +61,9 @@ public:
                                           bool enableDrag = true);
     QCoro::Task<QVariant> showBottomSheetWithoutTitle(const QUrl &source, const QVariantMap &properties = {});
 
+    // The yes-or-no question of the current service; false without one, or when cancelled.
+    static QCoro::Task<bool> confirm(QString title, QString confirmText, QString cancelText);
+
     // Closes the topmost surface with the given value (none when not given).
     Q_INVOKABLE void closeTopmost(const QVariant &result = {});
     // Puts a text on the clipboard and confirms it with a toast.
