@@ -1,6 +1,8 @@
 #include "pos_item_list_controller.h"
 
 #include "configuration/policy_presenter.h"
+#include "controls/app_dialog_service.h"
+#include "pos_v3/controllers/pos_transactions_state.h"
 #include "pos_v3/controllers/pos_texts.h"
 #include "pos_v3/models/as_fixed_str.h"
 #include "pos_v3/models/pos_transaction_type.h"
@@ -152,6 +154,64 @@ void POSItemListController::chooseAt(int row)
     const QVariantList &cards = m_paging->itemList();
     if (row >= 0 && row < cards.size())
         choose(cards.at(row).toMap().value(QStringLiteral("key")).toInt());
+}
+
+ItemDetailsController *POSItemListController::detailsFor(int key)
+{
+    const auto found = m_results.find(key);
+    if (found == m_results.end())
+        return nullptr;
+    m_items.selectedItem = found->second;
+    const QPointer<POSItemListController> self(this);
+    ItemDetailsController::Setup setup;
+    setup.item = found->second.item;
+    setup.currency = m_session->profileData().currency;
+    setup.warehouse = m_session->profileData().warehouse;
+    setup.transactionType = m_transactionType;
+    setup.online = m_isOnline();
+    setup.cartController = m_cartController;
+    // The item selected when the cashier adds it, read before the details clear it.
+    setup.addToCart = [self]() -> QCoro::Task<> {
+        if (!self || !self->m_items.selectedItem)
+            co_return;
+        auto adding = self->m_onItemChosen(*self->m_items.selectedItem);
+        co_await std::move(adding);
+    };
+    setup.clearSelection = [self] {
+        if (self)
+            self->m_items.selectedItem.reset();
+    };
+    if (m_details)
+        m_details->deleteLater();
+    m_details = new ItemDetailsController(std::move(setup), this);
+    return m_details;
+}
+
+POSItemMenuController *POSItemListController::menuFor(int key)
+{
+    const auto found = m_results.find(key);
+    if (found == m_results.end())
+        return nullptr;
+    const auto state = m_session->currentTransaction()->stateAs<POSMasterDataLoadedState>();
+    return new POSItemMenuController({found->second.item, state != nullptr, m_session->profileData().currency.title.value_or(QString()),
+                                      m_items, m_cartController});
+}
+
+void POSItemListController::openItemMenu(int key)
+{
+    if (m_cartController)
+        m_cartController->clearReplacementLine();
+    [](QPointer<POSItemMenuController> menu) -> QCoro::Task<> {
+        AppDialogService *dialogs = AppDialogService::current();
+        if (!dialogs || !menu)
+            co_return;
+        connect(menu, &POSItemMenuController::closeRequested, dialogs, [dialogs] { dialogs->closeTopmost(); });
+        const QUrl source(QStringLiteral("qrc:/Vendora/pos_v3/components/items/POSItemMenu.qml"));
+        const QVariantMap properties{{QStringLiteral("menu"), QVariant::fromValue(menu.data())}};
+        co_await dialogs->showLandscapePopup(source, properties, 200, 250);
+        if (menu)
+            menu->deleteLater();
+    }(menuFor(key));
 }
 
 QCoro::Task<bool> POSItemListController::scan(QString code)

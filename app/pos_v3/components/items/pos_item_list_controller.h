@@ -1,6 +1,8 @@
 #pragma once
 
 #include "controls/paging_controller.h"
+#include "item_details_controller.h"
+#include "pos_item_menu_controller.h"
 #include "pos_v3/controllers/pos_item_controller.h"
 #include "pos_v3/models/search_item_result.h"
 
@@ -32,6 +34,7 @@ public:
     // Answers whether the screen took the item (the cart accepted it).
     using OnItemChosen = std::function<QCoro::Task<bool>(SearchItemResult)>;
     using OnPageLoaded = std::function<void(const QList<SearchItemResult> &, int offset)>;
+    using OnlineCheck = std::function<bool()>;
 
     static constexpr auto debounce = std::chrono::milliseconds(500);
 
@@ -39,6 +42,8 @@ public:
                           QString transactionType, OnItemChosen onItemChosen, QObject *parent = nullptr);
 
     void setOnPageLoaded(OnPageLoaded callback) { m_onPageLoaded = std::move(callback); }
+    void setOnlineCheck(OnlineCheck isOnline) { m_isOnline = std::move(isOnline); }
+    void setCartController(QPointer<POSCartController> cart) { m_cartController = std::move(cart); }
     [[nodiscard]] PagingController *paging() const { return m_paging; }
     [[nodiscard]] const QString &searchText() const { return m_searchText; }
     // Typing: the search runs once the typing pauses.
@@ -63,6 +68,11 @@ public:
     Q_INVOKABLE void choose(int key);
     // The card at that row of the grid, as the keyboard chooses it.
     Q_INVOKABLE void chooseAt(int row);
+    // The details of a card's item; it becomes the item controller's selected result until they close.
+    Q_INVOKABLE ItemDetailsController *detailsFor(int key);
+    // The alternatives icon of a card: the cart forgets its replacement line, the item menu opens.
+    Q_INVOKABLE void openItemMenu(int key);
+    [[nodiscard]] POSItemMenuController *menuFor(int key);
     QCoro::Task<bool> scan(QString code);
     Q_INVOKABLE void scanCode(const QString &code) { scan(code); }
 
@@ -82,6 +92,10 @@ private:
     QString m_transactionType;
     OnItemChosen m_onItemChosen;
     OnPageLoaded m_onPageLoaded;
+    OnlineCheck m_isOnline = [] { return false; };
+    QPointer<POSCartController> m_cartController;
+    // One item's details at a time.
+    QPointer<ItemDetailsController> m_details;
     PagingController *m_paging;
     QString m_searchText;
     bool m_hasText = false;

@@ -167,3 +167,46 @@ TEST_F(POSItemListControllerTest, AScanIsTrimmedAndSaysAddedOnlyOnceTheCartTookI
     EXPECT_EQ(chosen.size(), 2);
     EXPECT_TRUE(presenter.toasts.isEmpty());
 }
+
+TEST_F(POSItemListControllerTest, AlternativesNarrowToAPriceRangeAndComeBackWhenToIsCleared)
+{
+    QList<POSItem> candidates;
+    for (const double price : {4.99, 5.0, 7.5, 10.0, 10.01}) {
+        POSItem item(QStringLiteral("P-%1").arg(price), QStringLiteral("Priced %1").arg(price));
+        item.priceListRate = price;
+        candidates << item;
+    }
+    POSAlternativesController alternatives(candidates, QStringLiteral("EGP"), items);
+    const auto prices = [&alternatives] {
+        QList<double> result;
+        for (const POSItem &item : alternatives.shown())
+            result << item.priceListRate;
+        return result;
+    };
+    alternatives.search(QStringLiteral("5"), QStringLiteral("10"));
+    EXPECT_EQ(prices(), (QList<double>{5.0, 7.5, 10.0}));
+    alternatives.search(QStringLiteral("x"), QStringLiteral("6"));
+    EXPECT_EQ(prices(), (QList<double>{5.0, 7.5, 10.0}));
+    alternatives.toEdited(QString());
+    EXPECT_EQ(prices().size(), 5);
+    EXPECT_EQ(alternatives.rows().at(3).toMap().value(QStringLiteral("priceText")), QStringLiteral("10.0 EGP"));
+}
+
+TEST_F(POSItemListControllerTest, TheItemMenuIsEmptyBeforeTheSaleLoadsAndLeavesReplacementModeWithNothingChosen)
+{
+    POSCartController cart{till.session, appModel, presenter, [] { return true; }};
+    auto grid = list(POSItemListController::ItemListMode::fullViewMode);
+    grid->setCartController(&cart);
+    grid->paging()->refresh();
+    settle(*grid->paging());
+    std::unique_ptr<POSItemMenuController> menu(grid->menuFor(0));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isLoaded());
+    EXPECT_FALSE(menu->showRemoveItem());
+    await(menu->selectAlternativeOrEquivalent());
+    EXPECT_FALSE(cart.isReplacing());
+
+    till.session->currentTransaction()->setState(std::make_shared<POSTransactionsInitialState>());
+    std::unique_ptr<POSItemMenuController> early(grid->menuFor(0));
+    EXPECT_FALSE(early->isLoaded());
+}
