@@ -56,6 +56,8 @@ public:
     QCoro::Task<QStringList> getItemGroups();
     QCoro::Task<std::vector<POSItemUnitOfMeasurementEntity>> getItemUOMs(QString itemCode);
     [[nodiscard]] QList<POSItem> getItemAlternatives() const { return {}; }
+    // The item's stock in the other warehouses, in a pop-up.
+    void showItemStockAvailability(const POSItem &item);
 
     // Starts or stops the stock refresh timer; a second start keeps the running timer.
     void toggleSyncData(bool enabled);
@@ -74,6 +76,7 @@ signals:
     void isListViewChanged();
 
 private:
+    const AppModel &m_appModel;
     LoggerWithTag m_logger;
     POSSessionPtr m_session;
     UnauthorizedHandler m_policy;

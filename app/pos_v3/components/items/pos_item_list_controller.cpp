@@ -197,6 +197,13 @@ POSItemMenuController *POSItemListController::menuFor(int key)
                                       m_items, m_cartController});
 }
 
+void POSItemListController::showStock(int key)
+{
+    const auto found = m_results.find(key);
+    if (found != m_results.end())
+        m_items.showItemStockAvailability(found->second.item);
+}
+
 void POSItemListController::openItemMenu(int key)
 {
     if (m_cartController)

@@ -72,6 +72,8 @@ public:
     Q_INVOKABLE ItemDetailsController *detailsFor(int key);
     // The alternatives icon of a card: the cart forgets its replacement line, the item menu opens.
     Q_INVOKABLE void openItemMenu(int key);
+    // The stock icon: the item's stock in the other warehouses.
+    Q_INVOKABLE void showStock(int key);
     [[nodiscard]] POSItemMenuController *menuFor(int key);
     QCoro::Task<bool> scan(QString code);
     Q_INVOKABLE void scanCode(const QString &code) { scan(code); }
