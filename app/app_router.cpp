@@ -27,6 +27,7 @@ const std::map<QString, QUrl> &routeTable()
         {QStringLiteral("/microsoft"), page("identity/OAuthLoginScreen.qml")},
         {QStringLiteral("/apple"), page("identity/OAuthLoginScreen.qml")},
         {QStringLiteral("/pos"), AppRouter::underConstructionSource()},
+        {QStringLiteral("/pos/payment_entry"), page("pos_v3/payment_entry/POSPaymentEntryScreen.qml")},
         {QStringLiteral("/edit_quick_access"), page("home/EditQuickAccessScreen.qml")},
         {QStringLiteral("/totp"), page("totp/TOTPListScreen.qml")},
     };

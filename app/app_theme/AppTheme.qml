@@ -91,6 +91,8 @@ QtObject {
     readonly property int badgeOuterRadius: 12
     readonly property int badgeInnerRadius: 10
     readonly property int emptyImageSize: 200
+    // Table cells shrink their text down to this size before eliding.
+    readonly property int tableMinimumFont: 7
 
     readonly property int themeAnimation: 200
     readonly property int shapeAnimation: 500

@@ -32,13 +32,15 @@ struct PosFeature
     const char *titleKey;
     const char *code;
     const char *icon;
+    // Null until the feature's screen exists.
+    const char *route = nullptr;
 };
 
 constexpr PosFeature kPosFeatures[] = {
     {"sales", "Vendora_Sales", "assets/create_pos_transaction.svg"},
     {"search_invoices", "Vendora_Return_Invoice", "assets/return_invoice_feature_icon.svg"},
     {"return_item", "Vendora_Returns", "assets/return_item_feature_icon.svg"},
-    {"payment_entry", "Vendora_Payment_Entry", "assets/payment_entry_feature_icon.svg"},
+    {"payment_entry", "Vendora_Payment_Entry", "assets/payment_entry_feature_icon.svg", "/pos/payment_entry"},
 };
 
 QCoro::Task<bool> confirmInDialog(QString title, QString confirmText, QString cancelText)
@@ -252,7 +254,7 @@ void HomeScreenController::setModulesAndFeatures()
         if (!m_appModel.hasFeature(code))
             continue;
         features << FeatureDescription{code, AppLocalizations::text(QString::fromLatin1(row.titleKey)), QString::fromLatin1(row.icon),
-                                       [this]() { return navigateWithPosShift(); }};
+                                       [this, route = row.route ? QString::fromLatin1(row.route) : kPosScreenStandIn]() { return navigateWithPosShift(route); }};
     }
     m_modules->setModules({ModuleDescription{QStringLiteral("Vendora"), AppLocalizations::text(QStringLiteral("zunta_pos")),
                                              QStringLiteral("/pos"), QStringLiteral("assets/zunta_pos_module_icon.svg"), features}});
@@ -310,7 +312,7 @@ QCoro::Task<> HomeScreenController::runFeature(FeatureDescription feature)
         co_await feature.action();
 }
 
-QCoro::Task<> HomeScreenController::navigateWithPosShift()
+QCoro::Task<> HomeScreenController::navigateWithPosShift(QString route)
 {
     POSSessionManager *manager = m_services.posSessionManager ? m_services.posSessionManager() : nullptr;
     POSProfileDownload download{
@@ -318,6 +320,6 @@ QCoro::Task<> HomeScreenController::navigateWithPosShift()
         .confirm = confirmInDialog,
         .downloadDialog = &MasterDataController::showMasterDataLoader,
     };
-    return POSShiftNavigation::navigateWithPosShift(this, m_services, [](const POSSessionPtr &) { return kPosScreenStandIn; },
+    return POSShiftNavigation::navigateWithPosShift(this, m_services, [route](const POSSessionPtr &) { return route; },
                                                     manager, std::move(download));
 }

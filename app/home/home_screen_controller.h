@@ -72,7 +72,7 @@ private:
     void launch(const FeatureDescription &feature);
     QCoro::Task<> runFeature(FeatureDescription feature);
     // Opens a point-of-sale screen once the user has an open shift.
-    QCoro::Task<> navigateWithPosShift();
+    QCoro::Task<> navigateWithPosShift(QString route);
 
     ScreenServices m_services;
     AppModel &m_appModel;

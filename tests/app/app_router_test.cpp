@@ -54,12 +54,13 @@ protected:
 
 } // namespace
 
-TEST(AppRouter, HasExactlyTheThirteenNamedRoutes)
+TEST(AppRouter, HasExactlyTheNamedRoutes)
 {
     QStringList names = AppRouter::routeNames();
     names.sort();
     QStringList expected = {"/", "/home", "/sideMenu", "/underConstruction", "/logout", "/about/info", "/settings",
-                            "/contactUs", "/microsoft", "/apple", "/pos", "/edit_quick_access", "/totp"};
+                            "/contactUs", "/microsoft", "/apple", "/pos", "/edit_quick_access", "/totp",
+                            "/pos/payment_entry"};
     expected.sort();
     EXPECT_EQ(names, expected);
 }

@@ -1,6 +1,7 @@
 #include "home/home_screen_controller.h"
 
 #include "app_localizations.h"
+#include "app_router.h"
 #include "app_model.h"
 #include "app_offline_controller.h"
 #include "in_memory_credential_store.h"
@@ -340,6 +341,15 @@ TEST_F(HomeScreenControllerTest, AFeatureOpensItsScreenOnlyOnceTheUserHasAnOpenS
     controller->modules()->featuresOf(QStringLiteral("Vendora"))->activate(0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !pushedRoutes.isEmpty(); }, 1000));
     EXPECT_EQ(pushedRoutes, QStringList{standIn});
+
+    // The payment entry opens under the one route the point-of-sale app bar uses too.
+    answerFeatures({feature(QStringLiteral("Vendora_Payment_Entry"), QStringLiteral("P"))});
+    const auto withPaymentEntry = makeController();
+    await(withPaymentEntry->load());
+    pushedRoutes.clear();
+    await(withPaymentEntry->modules()->featuresOf(QStringLiteral("Vendora"))->features().front().action());
+    EXPECT_EQ(pushedRoutes, QStringList{QStringLiteral("/pos/payment_entry")});
+    EXPECT_EQ(AppRouter::sourceOf(QStringLiteral("/pos/payment_entry")), QUrl(QStringLiteral("qrc:/Vendora/pos_v3/payment_entry/POSPaymentEntryScreen.qml")));
 }
 
 TEST_F(HomeScreenControllerTest, NothingMoreOpensWhenTheHomeGoesWhileTheShiftIsOpened)

@@ -18,6 +18,8 @@ ColumnLayout {
     signal valueEdited(real value)
 
     spacing: 2
+    // The amount follows its value, except while the cashier is typing it.
+    onValueChanged: if (root.isStatic || !field.activeFocus) input.show(root.value, root.radixCount)
     POSAmountInput {
         id: input
         allowNegative: root.allowNegative

@@ -18,5 +18,6 @@ JsonWriter POSSubmitPaymentEntryInputModel::toJson() const
         .text(QStringLiteral("projectId"), projectId)
         .text(QStringLiteral("costCenterId"), costCenterId)
         .text(QStringLiteral("openShiftId"), openShiftId)
-        .list(QStringLiteral("salesInvoices"), salesInvoices);
+        .list(QStringLiteral("salesInvoices"), salesInvoices)
+        .text(QStringLiteral("localId"), localId);
 }

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // The part of an entry allocated to one unpaid invoice.
 struct POSAllocatedAmountInputModel
 {
@@ -26,10 +28,13 @@ struct POSSubmitPaymentEntryInputModel
     QString referenceNumber;
     // ISO-8601 date-time.
     QString referenceDate;
-    QString projectId;
-    QString costCenterId;
+    // Null for a deposit without that dimension chosen, "" for an allocated entry.
+    std::optional<QString> projectId = QString();
+    std::optional<QString> costCenterId = QString();
     QString openShiftId;
     QList<POSAllocatedAmountInputModel> salesInvoices;
+    // The same for every attempt at one entry: the service records a retried entry once.
+    std::optional<QString> localId;
 
     [[nodiscard]] JsonWriter toJson() const;
 };

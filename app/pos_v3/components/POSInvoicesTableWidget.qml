@@ -1,0 +1,116 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vendora
+
+// A customer's unpaid invoices with check boxes, outstanding and allocated amounts and a link to
+// each document; at most `maxDisplayedCount` rows (-1: all), the rest behind "see_all".
+ColumnLayout {
+    id: root
+    required property POSInvoicesLoadedState entry
+    property int maxDisplayedCount: 5
+    property string filterText
+    readonly property bool landscape: AppLayoutMetrics.isLandscape(Window.width, Window.height)
+    readonly property alias table: table
+    readonly property real checkWidth: root.landscape ? 45 : 30
+    readonly property real outstandingWidth: root.landscape ? 78 : 60
+    readonly property real allocatedWidth: root.landscape ? 75 : 50
+    readonly property real dateWidth: root.landscape ? 135 : 50
+    readonly property real linkWidth: root.landscape ? 45 : 35
+    readonly property string currencySuffix: " (" + table.currencyTitle + ")"
+    signal selectionEdited()
+
+    spacing: 0
+
+    POSInvoicesTableController {
+        id: table
+        entry: root.entry
+        maxDisplayedCount: root.maxDisplayedCount
+        filterText: root.filterText
+        onSelectionEdited: root.selectionEdited()
+    }
+
+    RowLayout {
+        visible: table.count > 0
+        Layout.fillWidth: true
+        spacing: 0
+        CheckBox {
+            objectName: "invoicesCheckAll"
+            Layout.preferredWidth: root.checkWidth
+            checked: table.allSelected
+            onClicked: table.toggleAll()
+        }
+        InvoicesTableTitleWidget { Layout.fillWidth: true; text: qsTr("invoice_id") }
+        InvoicesTableTitleWidget { Layout.preferredWidth: root.outstandingWidth; text: qsTr("outstanding") + root.currencySuffix }
+        InvoicesTableTitleWidget { Layout.preferredWidth: root.allocatedWidth; text: qsTr("allocated") + root.currencySuffix }
+        InvoicesTableTitleWidget { Layout.preferredWidth: root.dateWidth; text: qsTr("date") }
+        Item { Layout.preferredWidth: root.linkWidth }
+    }
+    Repeater {
+        model: table
+        RowLayout {
+            id: row
+            required property int index
+            required property string invoiceId
+            required property string outstandingText
+            required property string allocatedText
+            required property string dateText
+            required property bool isSelected
+            Layout.fillWidth: true
+            spacing: 0
+            CheckBox {
+                objectName: "invoiceCheck_" + row.invoiceId
+                Layout.preferredWidth: root.checkWidth
+                checked: row.isSelected
+                onClicked: table.toggle(row.index)
+            }
+            TableItemWidget { Layout.fillWidth: true; text: row.invoiceId; onTapped: table.toggle(row.index) }
+            TableItemWidget { Layout.preferredWidth: root.outstandingWidth; text: row.outstandingText; onTapped: table.toggle(row.index) }
+            TableItemWidget {
+                objectName: "invoiceAllocated_" + row.invoiceId
+                Layout.preferredWidth: root.allocatedWidth
+                text: row.allocatedText
+                onTapped: table.toggle(row.index)
+            }
+            TableItemWidget { Layout.preferredWidth: root.dateWidth; text: row.dateText; onTapped: table.toggle(row.index) }
+            ToolButton {
+                Layout.preferredWidth: root.linkWidth
+                icon.source: "qrc:/Vendora/assets/icons/info.svg"
+                icon.color: AppTheme.grey
+                onClicked: table.openInvoice(row.index)
+            }
+        }
+    }
+    Loader {
+        Layout.fillWidth: true
+        active: table.count === 0
+        visible: active
+        sourceComponent: root.maxDisplayedCount < 0 || root.landscape ? emptyView : emptyText
+    }
+    POSTextButtonWidget {
+        objectName: "invoicesSeeAll"
+        Layout.fillWidth: true
+        visible: table.hasMore
+        text: qsTr("see_all")
+        onPressed: table.openSeeAll(root.landscape)
+    }
+
+    Component {
+        id: emptyView
+        POSEmptyWidget {
+            title: qsTr(root.maxDisplayedCount < 0 ? "no_results" : "no_unpaid_invoices")
+            image: root.maxDisplayedCount < 0 ? "qrc:/Vendora/assets/no_results_image.svg" : "qrc:/Vendora/assets/no_items_image.svg"
+            imageWidth: AppTheme.emptyImageSize / 2
+            imageHeight: AppTheme.emptyImageSize / 2
+        }
+    }
+    Component {
+        id: emptyText
+        Label {
+            text: qsTr("no_unpaid_invoices")
+            horizontalAlignment: Text.AlignHCenter
+            font.family: AppTheme.fontFamily
+            color: AppTheme.grey
+        }
+    }
+}

@@ -1,0 +1,46 @@
+import QtQuick
+import QtQuick.Layouts
+import Vendora
+
+// Chooses the customer from the server's "customers" listing: the prompt or the chosen person on a
+// white card, and while online the button of the person's document.
+RowLayout {
+    id: root
+    property bool isOnline: true
+    property bool hasPerson: false
+    property string personName
+    signal selectRequested()
+    signal clearRequested()
+    signal documentRequested()
+
+    spacing: AppTheme.smallSpacing
+
+    Rectangle {
+        Layout.fillWidth: true
+        implicitHeight: Math.max(prompt.implicitHeight, chosen.implicitHeight)
+        radius: AppTheme.cardRadius
+        color: AppTheme.surface
+        PersonPartTypeTitleWidget {
+            id: prompt
+            objectName: "personPrompt"
+            anchors.fill: parent
+            visible: !root.hasPerson
+            prompt: "Customers"
+            onChosen: root.selectRequested()
+        }
+        PersonSelectedWidget {
+            id: chosen
+            objectName: "personSelected"
+            anchors.fill: parent
+            visible: root.hasPerson
+            name: root.personName
+            onChosen: root.selectRequested()
+            onCleared: root.clearRequested()
+        }
+    }
+    PersonDetailsButton {
+        objectName: "personDocument"
+        visible: root.isOnline && root.hasPerson
+        onOpened: root.documentRequested()
+    }
+}

@@ -1,0 +1,37 @@
+import QtQuick
+import QtQuick.Controls
+import Vendora
+
+// A data cell of a table: centred text that shrinks to fit two lines; a tap anywhere runs `tapped`.
+Item {
+    id: root
+    property string text
+    property color textColor: AppTheme.text
+    property int pixelSize: AppTheme.fontCaption
+    property int fontWeight: Font.Medium
+    signal tapped()
+
+    implicitWidth: label.implicitWidth
+    implicitHeight: Math.max(label.implicitHeight, AppTheme.iconSize)
+
+    Label {
+        id: label
+        anchors.fill: parent
+        text: root.text
+        color: root.textColor
+        font.family: AppTheme.fontFamily
+        font.pixelSize: root.pixelSize
+        font.weight: root.fontWeight
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+        maximumLineCount: 2
+        elide: Text.ElideRight
+        fontSizeMode: Text.Fit
+        minimumPixelSize: AppTheme.tableMinimumFont
+    }
+
+    TapHandler {
+        onTapped: root.tapped()
+    }
+}

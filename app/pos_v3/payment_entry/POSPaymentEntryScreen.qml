@@ -1,0 +1,95 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vendora
+
+// The payment entry: landscape or portrait by the window's shape, over one controller.
+AppDirectionalScaffold {
+    id: root
+    // Made here unless the opener hands one over.
+    property POSPaymentEntryController controller
+    readonly property bool landscape: AppLayoutMetrics.isLandscape(Window.width, Window.height)
+    readonly property string stateName: root.controller ? root.controller.stateName : "initial"
+    readonly property var entry: root.controller ? root.controller.state : null
+
+    title: qsTr("payment_entry")
+    backgroundColor: AppTheme.scaffoldBackground
+    header: CustomAppBar {
+        title: root.title
+    }
+    footer: Loader {
+        active: !root.landscape && root.stateName !== "initial"
+        sourceComponent: Pane {
+            padding: AppTheme.smallSpacing
+            POSPaymentEntryButtonsWidget {
+                anchors.fill: parent
+                controller: root.controller
+            }
+        }
+    }
+
+    Component {
+        id: ownController
+        POSPaymentEntryController {}
+    }
+    Component.onCompleted: {
+        if (!root.controller)
+            root.controller = ownController.createObject(root)
+        root.controller.reload()
+    }
+
+    Loader {
+        anchors.fill: parent
+        active: root.controller !== null && root.stateName !== "initial"
+        sourceComponent: root.landscape ? landscapeBody : portraitBody
+    }
+    Loader {
+        anchors.centerIn: parent
+        active: root.controller !== null && root.stateName === "initial"
+        sourceComponent: root.entry && root.entry.isLoading ? loading : (root.entry && root.entry.errorText !== "" ? failure : null)
+    }
+
+    Component {
+        id: loading
+        BusyIndicator { running: true }
+    }
+    Component {
+        id: failure
+        POSErrorWidget { message: root.entry.errorText }
+    }
+    Component {
+        id: landscapeBody
+        POSLandscapePaymentEntryScreen { controller: root.controller }
+    }
+    Component {
+        id: portraitBody
+        Flickable {
+            id: scroller
+            contentHeight: portraitColumn.implicitHeight + 2 * AppTheme.smallSpacing
+            clip: true
+            // Pulled down past its top: the entry starts again from the service.
+            onDragEnded: if (scroller.contentY < -AppTheme.pullToRefreshDistance) root.controller.reload()
+            WidgetDisabler {
+                id: portraitColumn
+                x: AppTheme.smallSpacing
+                y: AppTheme.smallSpacing
+                width: scroller.width - 2 * AppTheme.smallSpacing
+                implicitHeight: body.implicitHeight
+                disabled: root.stateName === "submitted"
+                Loader {
+                    id: body
+                    width: parent.width
+                    sourceComponent: root.stateName === "masterDataLoaded" ? masterDataView : invoicesView
+                }
+            }
+        }
+    }
+    Component {
+        id: masterDataView
+        POSPaymentEntryMasterDataLoadedStateWidget { controller: root.controller }
+    }
+    Component {
+        id: invoicesView
+        POSInvoicesLoadedStateWidget { controller: root.controller }
+    }
+}

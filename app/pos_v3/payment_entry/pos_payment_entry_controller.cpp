@@ -1,0 +1,475 @@
+#include "pos_v3/payment_entry/pos_payment_entry_controller.h"
+
+#include "app_model.h"
+#include "app_router.h"
+#include "configuration/detached_task.h"
+#include "configuration/policy_presenter.h"
+#include "generic_listing/listing_item_selector.h"
+#include "pos_v3/controllers/pos_texts.h"
+#include "pos_v3/controllers/pos_transactions_controller.h"
+#include "pos_v3/helpers/receipt_print_error.h"
+#include "pos_v3/managers/pos_session_manager.h"
+#include "screen_services.h"
+
+#include <QCoroTimer>
+#include <QTimeZone>
+
+#include <cmath>
+
+namespace {
+
+// A state leaves after the views have let go of it: they may still read it while it is replaced.
+template<typename S, typename... Args>
+std::shared_ptr<S> makeState(Args &&...args)
+{
+    return std::shared_ptr<S>(new S(std::forward<Args>(args)...), [](S *state) { state->deleteLater(); });
+}
+
+std::optional<QString> propertyValue(const ListingItemOutputModel &item, const QString &id)
+{
+    for (const ListingItemPropertyOutputModel &property : item.data.value_or(QList<ListingItemPropertyOutputModel>{})) {
+        if (property.id == id)
+            return property.value;
+    }
+    return std::nullopt;
+}
+
+std::optional<double> number(const std::optional<QString> &text)
+{
+    bool ok = false;
+    const double value = text ? text->toDouble(&ok) : 0;
+    return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+}
+
+POSPaymentEntryController::Dependencies runningApp()
+{
+    const ScreenServices services = ScreenServices::current();
+    POSSessionManager *manager = services.posSessionManager ? services.posSessionManager() : nullptr;
+    return {&services.model(), manager ? manager->session() : nullptr, services.errorPolicy(), services.presenter,
+            std::make_shared<POSPrinterController>()};
+}
+
+} // namespace
+
+POSPaymentEntryController::POSPaymentEntryController(QObject *parent) : POSPaymentEntryController(runningApp(), parent) {}
+
+POSPaymentEntryController::POSPaymentEntryController(Dependencies dependencies, QObject *parent)
+    : QObject(parent)
+    , m_deps(std::move(dependencies))
+    , m_client(m_logger, *m_deps.appModel)
+    , m_metaDataClient(m_logger, *m_deps.appModel, invoicesListingName)
+    , m_listingClient(m_logger, *m_deps.appModel, invoicesListingName)
+{
+    if (!m_deps.session)
+        throw std::logic_error("The payment entry needs a point-of-sale session");
+}
+
+QString POSPaymentEntryController::stateName() const
+{
+    if (stateAs<POSEntrySubmittedState>())
+        return QStringLiteral("submitted");
+    if (stateAs<POSInvoicesLoadedState>())
+        return QStringLiteral("invoicesLoaded");
+    if (stateAs<POSPaymentEntryMasterDataLoadedState>())
+        return QStringLiteral("masterDataLoaded");
+    return QStringLiteral("initial");
+}
+
+void POSPaymentEntryController::setState(POSPaymentEntryStatePtr state)
+{
+    const QString before = stateName();
+    m_state = std::move(state);
+    m_logger.info(QStringLiteral("State transition: ") + before + QStringLiteral(" -> ") + stateName());
+    emit stateChanged();
+}
+
+QCoro::Task<QString> POSPaymentEntryController::getPOSProfileId()
+{
+    POSDatabaseController database = m_deps.session->dbController();
+    const auto repository = co_await database.getPOSShiftRepository();
+    const std::optional<POSOpenShift> shift = co_await repository->getOpenShift(m_deps.appModel->userId());
+    co_return shift ? shift->profile.id.value_or(QString()) : QString();
+}
+
+QCoro::Task<> POSPaymentEntryController::getMasterData()
+{
+    const auto loading = stateAs<POSPaymentEntryInitialState>();
+    loading->setLoading(true);
+    m_profileId = co_await getPOSProfileId();
+    emit profileIdChanged();
+    const auto masterData = co_await m_deps.errorPolicy.call(m_client.getPaymentEntryMasterData(m_profileId));
+    std::optional<ApiResult<ListingMetaDataOutputModel>> metaData;
+    if (masterData && masterData->isSuccess)
+        metaData = co_await m_deps.errorPolicy.call(m_metaDataClient.getMetaData());
+    loading->setLoading(false);
+    if (!masterData)
+        co_return;
+    if (!masterData->isSuccess) {
+        loading->setError(masterData->error ? masterData->error->message : std::nullopt);
+        co_return;
+    }
+    if (!metaData)
+        co_return;
+    if (!metaData->isSuccess) {
+        loading->setError(metaData->error ? metaData->error->message : std::nullopt);
+        co_return;
+    }
+    const POSPaymentEntryMasterData domain = masterData->data ? masterData->data->toDomainModel() : POSPaymentEntryMasterData{};
+    setState(validateMasterData(domain, metaData->data));
+}
+
+POSPaymentEntryStatePtr POSPaymentEntryController::validateMasterData(const POSPaymentEntryMasterData &masterData,
+                                                                     const std::optional<ListingMetaDataOutputModel> &metaData) const
+{
+    if (!metaData)
+        return makeState<POSPaymentEntryInitialState>();
+    if (masterData.modesOfPayment.isEmpty()) {
+        auto failed = makeState<POSPaymentEntryInitialState>();
+        failed->setError(POSTexts::text(QStringLiteral("pos_no_payment_methods")));
+        return failed;
+    }
+    return makeState<POSPaymentEntryMasterDataLoadedState>(masterData, *metaData);
+}
+
+void POSPaymentEntryController::selectCustomer(const ListingItemOutputModel &customer)
+{
+    if (const auto loaded = stateAs<POSPaymentEntryMasterDataLoadedState>())
+        loaded->setSelectedCustomer(customer);
+}
+
+ListingParams POSPaymentEntryController::listParams(const POSPaymentEntryMasterDataLoadedState &state)
+{
+    const QVariantMap initialValues{{QStringLiteral("pos_profile_id"), m_profileId},
+                                    {QStringLiteral("customer_id"), state.customerId()},
+                                    {QStringLiteral("mode"), QStringList{paymentModeString(state.mode())}}};
+    m_filterControllers = ListingControllerFactory::createFiltersControllers(initialValues, state.invoicesMetaData());
+    return ListingControllerFactory::getFiltersControllersValues(m_filterControllers, state.invoicesMetaData());
+}
+
+QCoro::Task<> POSPaymentEntryController::getUnpaidInvoices()
+{
+    const auto loaded = stateAs<POSPaymentEntryMasterDataLoadedState>();
+    if (!loaded || !loaded->hasCustomer() || stateAs<POSEntrySubmittedState>())
+        co_return;
+    const int request = ++m_invoicesRequest;
+    const QString customerId = loaded->customerId();
+    const ListingParams params = listParams(*loaded);
+    loaded->setLoadingInvoices(true);
+    const auto result = co_await m_deps.errorPolicy.call(m_listingClient.getList(unpaidInvoicesPageSize, params, 0));
+    loaded->setLoadingInvoices(false);
+    if (!result || request != m_invoicesRequest)
+        co_return;
+    if (!result->isSuccess) {
+        loaded->setError(result->error ? result->error->message : std::nullopt);
+        co_return;
+    }
+    QList<POSUnpaidInvoicePtr> invoices;
+    for (const ListingItemOutputModel &item : result->data ? result->data->items.value_or(QList<ListingItemOutputModel>{})
+                                                           : QList<ListingItemOutputModel>{}) {
+        std::optional<POSUnpaidInvoicePtr> invoice = listingToInvoice(item);
+        if (!invoice) {
+            m_logger.error(QStringLiteral("An unpaid invoice of the listing cannot be read"));
+            co_return;
+        }
+        invoices << *invoice;
+    }
+    // The customer may have been cleared or the entry submitted while the invoices were on their way.
+    const auto current = stateAs<POSPaymentEntryMasterDataLoadedState>();
+    if (!current || stateAs<POSEntrySubmittedState>() || current->customerId() != customerId)
+        co_return;
+    setState(makeState<POSInvoicesLoadedState>(*current, std::move(invoices)));
+}
+
+std::optional<POSUnpaidInvoicePtr> POSPaymentEntryController::listingToInvoice(const ListingItemOutputModel &item)
+{
+    const std::optional<double> outstanding = number(propertyValue(item, QStringLiteral("outstanding")));
+    const std::optional<QString> dateText = propertyValue(item, QStringLiteral("date"));
+    const QDateTime date = dateText ? QDateTime::fromString(*dateText, Qt::ISODateWithMs) : QDateTime();
+    const std::optional<double> grandTotal = number(propertyValue(item, QStringLiteral("grand_total")));
+    std::optional<QString> pdf;
+    for (const ListingItemLinkOutputModel &link : item.links.value_or(QList<ListingItemLinkOutputModel>{})) {
+        if (link.id == QStringLiteral("pdf")) {
+            pdf = link.url;
+            break;
+        }
+    }
+    if (!item.id || !outstanding || !date.isValid() || !grandTotal || !pdf)
+        return std::nullopt;
+    return std::make_shared<POSUnpaidInvoice>(date, *item.id, *pdf, *outstanding, *item.id);
+}
+
+void POSPaymentEntryController::allocate(double amount, const QList<POSUnpaidInvoicePtr> &invoices,
+                                         const QList<POSUnpaidInvoicePtr> &selection)
+{
+    for (const POSUnpaidInvoicePtr &invoice : invoices)
+        invoice->setAllocatedAmount(0);
+    double remaining = amount;
+    for (const POSUnpaidInvoicePtr &invoice : selection) {
+        const double outstanding = invoice->outstandingAmount;
+        const double sign = outstanding > 0 ? 1 : (outstanding < 0 ? -1 : 0);
+        const double allocated = remaining - std::abs(outstanding) < 0 ? remaining * sign : outstanding;
+        invoice->setAllocatedAmount(allocated);
+        remaining -= allocated;
+    }
+}
+
+void POSPaymentEntryController::allocateInvoices()
+{
+    if (const auto loaded = stateAs<POSInvoicesLoadedState>())
+        allocate(loaded->amount(), loaded->invoices(), loaded->selectedInvoices());
+}
+
+void POSPaymentEntryController::disableDepositMode()
+{
+    if (const auto loaded = stateAs<POSInvoicesLoadedState>())
+        loaded->setDeposit(false);
+}
+
+QCoro::Task<> POSPaymentEntryController::clearCustomer()
+{
+    if (const auto loaded = stateAs<POSPaymentEntryMasterDataLoadedState>())
+        setState(makeState<POSPaymentEntryMasterDataLoadedState>(loaded->masterData(), loaded->invoicesMetaData(), loaded->inputs()));
+    co_return;
+}
+
+QCoro::Task<> POSPaymentEntryController::clearSelections()
+{
+    const auto loaded = stateAs<POSPaymentEntryMasterDataLoadedState>();
+    if (!loaded)
+        co_return;
+    const POSPaymentEntryMasterData masterData = loaded->masterData();
+    const ListingMetaDataOutputModel metaData = loaded->invoicesMetaData();
+    auto loading = makeState<POSPaymentEntryInitialState>();
+    loading->setLoading(true);
+    setState(loading);
+    // The loading indicator replaces the old entry for one frame, so no view keeps its inputs.
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    if (m_state == loading)
+        setState(makeState<POSPaymentEntryMasterDataLoadedState>(masterData, metaData));
+}
+
+bool POSPaymentEntryController::validatePaymentEntry(const POSInvoicesLoadedState &state) const
+{
+    QString failure;
+    if (!(state.amount() > 0))
+        failure = QStringLiteral("short_paid_amount");
+    else if (state.paymentMethodRequiresReference() && state.referenceNo().trimmed().isEmpty())
+        failure = QStringLiteral("reference_no_is_required");
+    else if (!state.isDeposit() && state.invoices().isEmpty())
+        failure = QStringLiteral("no_unpaid_invoices");
+    else if (!state.isDeposit() && state.selectedInvoices().isEmpty())
+        failure = QStringLiteral("invoices_allocation_is_required");
+    if (failure.isEmpty())
+        return true;
+    toast(POSTexts::text(failure));
+    return false;
+}
+
+POSSubmitPaymentEntryInputModel POSPaymentEntryController::submission(const POSInvoicesLoadedState &state, const QString &openShiftId) const
+{
+    const bool needsReference = state.paymentMethodRequiresReference();
+    POSSubmitPaymentEntryInputModel input;
+    input.posProfileId = m_profileId;
+    input.modeOfPayment = state.modeOfPayment().id.value_or(QString());
+    input.customerId = state.customerId();
+    input.mode = state.mode();
+    input.totalAmount = state.amount();
+    input.referenceNumber = needsReference ? state.referenceNo() : QString();
+    input.referenceDate = (needsReference ? state.referenceDate() : QDateTime::currentDateTime()).toString(Qt::ISODateWithMs);
+    input.projectId = state.isDeposit() ? state.selectedProjectId() : QString();
+    input.costCenterId = state.isDeposit() ? state.selectedCostCenterId() : QString();
+    input.openShiftId = openShiftId;
+    if (!state.isDeposit()) {
+        for (const POSUnpaidInvoicePtr &invoice : state.selectedInvoices()) {
+            if (invoice->allocatedAmount() != 0)
+                input.salesInvoices << POSAllocatedAmountInputModel{invoice->id.value_or(QString()), invoice->allocatedAmount()};
+        }
+    }
+    input.localId = state.entryKey();
+    return input;
+}
+
+QCoro::Task<bool> POSPaymentEntryController::writeLocalRecord(POSPaymentEntry entry)
+{
+    try {
+        POSDatabaseController database = m_deps.session->dbController();
+        const auto repository = co_await database.getPOSTransactionRepository();
+        co_return co_await repository->addPaymentEntry(entry);
+    } catch (const std::exception &error) {
+        m_logger.error(QStringLiteral("The payment entry was not stored: ") + QString::fromUtf8(error.what()));
+        co_return false;
+    }
+}
+
+QCoro::Task<> POSPaymentEntryController::submitPaymentEntry()
+{
+    const auto entry = stateAs<POSInvoicesLoadedState>();
+    if (!entry || stateAs<POSEntrySubmittedState>() || entry->isSubmitting() || !validatePaymentEntry(*entry))
+        co_return;
+    entry->setSubmitting(true);
+    POSDatabaseController database = m_deps.session->dbController();
+    const auto shifts = co_await database.getPOSShiftRepository();
+    const std::optional<POSOpenShift> shift = co_await shifts->getOpenShift(m_deps.appModel->userId());
+    if (!shift) {
+        entry->setSubmitting(false);
+        toast(POSTexts::text(QStringLiteral("no_open_session")));
+        co_return;
+    }
+    const POSSubmitPaymentEntryInputModel input = submission(*entry, shift->openShiftId);
+    const auto result = co_await m_deps.errorPolicy.call(m_client.submitPaymentEntry(input));
+    if (!result || !result->isSuccess) {
+        entry->setSubmitting(false);
+        if (result)
+            toast(result->error ? result->error->message.value_or(QString()) : QString());
+        co_return;
+    }
+    // Only an entry the service took counts in the till.
+    const POSPaymentEntry record{shift->openShiftId,
+                                 m_deps.appModel->userId(),
+                                 input.customerId,
+                                 entry->masterData().currency.id.value_or(QString()),
+                                 paymentModeString(input.mode),
+                                 input.modeOfPayment,
+                                 input.totalAmount,
+                                 QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)};
+    const bool stored = co_await writeLocalRecord(record);
+    entry->setSubmitting(false);
+    const QString localFailure = stored ? QString() : POSTexts::text(QStringLiteral("payment_entry_not_stored_locally"));
+    const POSPaymentEntryReceipt receipt = result->data ? result->data->toDomainModel() : POSPaymentEntryReceipt{};
+    setState(makeState<POSEntrySubmittedState>(*entry, receipt, localFailure));
+    if (!stored)
+        toast(localFailure);
+    co_await printReceipt();
+}
+
+QCoro::Task<> POSPaymentEntryController::printReceipt()
+{
+    const auto submitted = stateAs<POSEntrySubmittedState>();
+    if (!submitted || submitted->isPrinting())
+        co_return;
+    submitted->setPrinting(true);
+    const bool allowed = submitted->printCount() == 0 || co_await m_deps.appModel->checkTOTPFeature(POSTransactionsController::reprintFeature);
+    bool printed = false;
+    if (allowed) {
+        try {
+            printed = co_await m_deps.printer->printReceipt(submitted->receipt().receipt, std::nullopt);
+        } catch (const ReceiptPrintError &error) {
+            m_logger.error(QStringLiteral("The receipt was not printed: ") + QString::fromUtf8(error.what()));
+        }
+    }
+    submitted->setPrinting(false);
+    if (printed)
+        submitted->countPrint();
+}
+
+void POSPaymentEntryController::toast(const QString &text) const
+{
+    if (m_deps.presenter)
+        m_deps.presenter->showToast(text);
+}
+
+void POSPaymentEntryController::start(QCoro::Task<> task) const
+{
+    startDetached(std::move(task), m_logger);
+}
+
+void POSPaymentEntryController::reload()
+{
+    start(getMasterData());
+}
+
+void POSPaymentEntryController::loadUnpaidInvoices()
+{
+    start(getUnpaidInvoices());
+}
+
+void POSPaymentEntryController::clearCustomerNow()
+{
+    start(clearCustomer());
+}
+
+void POSPaymentEntryController::newEntry()
+{
+    start(clearSelections());
+}
+
+void POSPaymentEntryController::submit()
+{
+    start(submitPaymentEntry());
+}
+
+void POSPaymentEntryController::print()
+{
+    start(printReceipt());
+}
+
+void POSPaymentEntryController::setReceive(bool receive)
+{
+    const auto loaded = stateAs<POSPaymentEntryMasterDataLoadedState>();
+    const POSPaymentMode mode = receive ? POSPaymentMode::Receive : POSPaymentMode::Pay;
+    if (!loaded || loaded->mode() == mode)
+        return;
+    loaded->setMode(mode);
+    disableDepositMode();
+    start(getUnpaidInvoices());
+}
+
+void POSPaymentEntryController::setDeposit(bool deposit)
+{
+    const auto loaded = stateAs<POSInvoicesLoadedState>();
+    if (!loaded || loaded->isDeposit() == deposit)
+        return;
+    loaded->setDeposit(deposit);
+    loaded->setSelectedInvoices({});
+    allocateInvoices();
+}
+
+void POSPaymentEntryController::setAmount(double amount)
+{
+    if (const auto loaded = stateAs<POSPaymentEntryMasterDataLoadedState>()) {
+        loaded->setAmount(amount);
+        allocateInvoices();
+    }
+}
+
+void POSPaymentEntryController::selectPerson(bool isOnline)
+{
+    if (!isOnline) {
+        m_deps.errorPolicy.showNoInternetConnectionPopup();
+        return;
+    }
+    const auto loaded = stateAs<POSPaymentEntryMasterDataLoadedState>();
+    if (!loaded)
+        return;
+    ListingItemSelector::Options options;
+    const QString profileId = m_profileId;
+    options.initialFilters = [profileId]() -> QCoro::Task<QVariantMap> { co_return QVariantMap{{QStringLiteral("pos_profile_id"), profileId}}; };
+    options.title = POSTexts::text(QStringLiteral("select_customer"));
+    options.hintText = POSTexts::text(QStringLiteral("listing_customer_search_hint"));
+    const QPointer<POSPaymentEntryController> self(this);
+    options.onChosen = [self](const ListingItemOutputModel &row) {
+        if (self)
+            self->selectCustomer(row);
+    };
+    start([](QPointer<POSPaymentEntryController> controller, ListingItemSelector::Options chosen) -> QCoro::Task<> {
+        QCoro::Task<> picking = ListingItemSelector::show(ScreenServices::current(), std::move(chosen));
+        co_await std::move(picking);
+        if (!controller)
+            co_return;
+        const auto state = controller->stateAs<POSPaymentEntryMasterDataLoadedState>();
+        if (state && state->hasCustomer())
+            co_await controller->getUnpaidInvoices();
+    }(self, std::move(options)));
+}
+
+void POSPaymentEntryController::openCustomerDocument() const
+{
+    const auto loaded = stateAs<POSPaymentEntryMasterDataLoadedState>();
+    if (!loaded || loaded->customerPdfUrl().isEmpty())
+        return;
+    const QVariantMap properties{{QStringLiteral("title"), loaded->customerName()},
+                                 {QStringLiteral("url"), loaded->customerPdfUrl().toString()}};
+    start([](QVariantMap opened) -> QCoro::Task<> {
+        co_await AppRouter::instance().normalNavigate(QUrl(QStringLiteral("qrc:/Vendora/pdf/BasicPdfScreen.qml")), opened);
+    }(properties));
+}

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "configuration/unauthorized_handler.h"
+#include "generic_listing/default_listing_client.h"
+#include "generic_listing/default_listing_meta_data_client.h"
+#include "generic_listing/listing_controller_factory.h"
+#include "logger_with_tag.h"
+#include "pos_v3/controllers/pos_printer_controller.h"
+#include "pos_v3/managers/pos_session.h"
+#include "pos_v3/models/pos_client.h"
+#include "pos_v3/payment_entry/pos_payment_entry_state.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+#include <optional>
+
+class AppModel;
+class PolicyPresenter;
+
+// The payment entry screen's state and rules: master data, the customer's unpaid invoices, the
+// allocation of the amount over the selected ones, the submission, its local record and its receipt.
+class POSPaymentEntryController : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(POSPaymentEntryState *state READ stateObject NOTIFY stateChanged)
+    Q_PROPERTY(QString stateName READ stateName NOTIFY stateChanged)
+    Q_PROPERTY(QString profileId READ profileId NOTIFY profileIdChanged)
+
+public:
+    // Everything a controller talks to; the screen's default comes from the running app.
+    struct Dependencies
+    {
+        AppModel *appModel = nullptr;
+        POSSessionPtr session;
+        UnauthorizedHandler errorPolicy;
+        PolicyPresenter *presenter = nullptr;
+        std::shared_ptr<POSPrinterController> printer;
+    };
+
+    static constexpr int unpaidInvoicesPageSize = 9999;
+    static inline const QString invoicesListingName = QStringLiteral("sales-invoices");
+
+    explicit POSPaymentEntryController(QObject *parent = nullptr);
+    POSPaymentEntryController(Dependencies dependencies, QObject *parent = nullptr);
+
+    [[nodiscard]] const POSPaymentEntryStatePtr &state() const { return m_state; }
+    [[nodiscard]] POSPaymentEntryState *stateObject() const { return m_state.get(); }
+    // "initial", "masterDataLoaded", "invoicesLoaded" or "submitted".
+    [[nodiscard]] QString stateName() const;
+    [[nodiscard]] const QString &profileId() const { return m_profileId; }
+
+    QCoro::Task<> getMasterData();
+    QCoro::Task<> getUnpaidInvoices();
+    void allocateInvoices();
+    void disableDepositMode();
+    QCoro::Task<> clearCustomer();
+    QCoro::Task<> clearSelections();
+    QCoro::Task<> submitPaymentEntry();
+    QCoro::Task<> printReceipt();
+
+    // The person selector's answer: the chosen row, or the same one again when it was dismissed.
+    void selectCustomer(const ListingItemOutputModel &customer);
+
+    // The views' entry points; each starts its operation without waiting.
+    Q_INVOKABLE void reload();
+    Q_INVOKABLE void loadUnpaidInvoices();
+    Q_INVOKABLE void clearCustomerNow();
+    Q_INVOKABLE void newEntry();
+    Q_INVOKABLE void submit();
+    Q_INVOKABLE void print();
+    // Receive or Pay: a change turns a deposit off and reloads the invoices for the new mode.
+    Q_INVOKABLE void setReceive(bool receive);
+    // A deposit sends no invoices, so the selection goes whichever way the toggle moves.
+    Q_INVOKABLE void setDeposit(bool deposit);
+    Q_INVOKABLE void setAmount(double amount);
+    // Opens the listing picker of customers; offline, the no-internet pop-up.
+    Q_INVOKABLE void selectPerson(bool isOnline);
+    // The chosen customer's document under their name.
+    Q_INVOKABLE void openCustomerDocument() const;
+
+    // One unpaid invoice from a row of the listing; none when a field is missing or does not parse.
+    [[nodiscard]] static std::optional<POSUnpaidInvoicePtr> listingToInvoice(const ListingItemOutputModel &item);
+    // Spreads `amount` over the selection in its order; every other invoice gets 0.
+    static void allocate(double amount, const QList<POSUnpaidInvoicePtr> &invoices, const QList<POSUnpaidInvoicePtr> &selection);
+
+signals:
+    void stateChanged();
+    void profileIdChanged();
+
+private:
+    template<typename S>
+    [[nodiscard]] std::shared_ptr<S> stateAs() const
+    {
+        return std::dynamic_pointer_cast<S>(m_state);
+    }
+    void setState(POSPaymentEntryStatePtr state);
+    QCoro::Task<QString> getPOSProfileId();
+    [[nodiscard]] POSPaymentEntryStatePtr validateMasterData(const POSPaymentEntryMasterData &masterData,
+                                                             const std::optional<ListingMetaDataOutputModel> &metaData) const;
+    [[nodiscard]] ListingParams listParams(const POSPaymentEntryMasterDataLoadedState &state);
+    [[nodiscard]] bool validatePaymentEntry(const POSInvoicesLoadedState &state) const;
+    [[nodiscard]] POSSubmitPaymentEntryInputModel submission(const POSInvoicesLoadedState &state, const QString &openShiftId) const;
+    QCoro::Task<bool> writeLocalRecord(POSPaymentEntry entry);
+    void toast(const QString &text) const;
+    void start(QCoro::Task<> task) const;
+
+    Dependencies m_deps;
+    LoggerWithTag m_logger = makeLogger(QStringLiteral("POSPaymentEntryScreen"));
+    POSClient m_client;
+    DefaultListingMetaDataClient m_metaDataClient;
+    DefaultListingClient m_listingClient;
+    POSPaymentEntryStatePtr m_state = std::make_shared<POSPaymentEntryInitialState>();
+    QString m_profileId;
+    ListingFilterControllers m_filterControllers;
+    // Only the latest invoice load may change the state.
+    int m_invoicesRequest = 0;
+};

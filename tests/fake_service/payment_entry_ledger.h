@@ -1,0 +1,37 @@
+#pragma once
+
+#include "fake_service.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <map>
+#include <mutex>
+
+// The service's side of payment entries: it records each entry once by its local id, answers a
+// repeat with the receipt of the recorded one, and can lose its answer after recording.
+class PaymentEntryLedger
+{
+public:
+    // Answers POST /api/pos/payment-entries from now on.
+    void install(FakeService &service);
+
+    // The next `count` entries are recorded and their answers lost.
+    void dropAnswers(int count);
+    // The next entries are refused with 400 and this message, nothing recorded.
+    void refuseWith(const QString &message);
+
+    // Local id -> the entry as first recorded (its JSON object, compact).
+    [[nodiscard]] std::map<QString, QByteArray> recorded() const;
+    [[nodiscard]] int arrivals() const;
+
+private:
+    FakeService::Response answer(const FakeService::Request &request);
+
+    mutable std::mutex m_mutex;
+    std::map<QString, QByteArray> m_recorded;
+    std::map<QString, QString> m_entryIds;
+    int m_drops = 0;
+    int m_arrivals = 0;
+    QString m_refusal;
+};

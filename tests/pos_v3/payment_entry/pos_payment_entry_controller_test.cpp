@@ -1,0 +1,272 @@
+#include "payment_entry_fixture.h"
+
+#include "controls/print_helper.h"
+#include "pos_v3/database/pos_database.h"
+#include "pos_v3/helpers/headless_browser.h"
+#include "support/screenshots.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+
+using namespace PaymentEntryFixture;
+using POSPaymentEntryControllerTest = Base;
+
+TEST(POSPaymentEntryAllocation, SpreadsTheAmountOverTheSelectionInItsOrder)
+{
+    struct Case
+    {
+        const char *name;
+        double amount;
+        QList<std::pair<QString, double>> selection; // id and outstanding, in selection order
+        QList<double> allocated;                     // per selected invoice
+        double totalAllocated;
+    };
+    const QList<Case> cases{
+        {"A before B", 100, {{"A", 60}, {"B", 70}}, {60, 40}, 100},
+        {"B before A", 100, {{"B", 70}, {"A", 60}}, {70, 30}, 100},
+        {"more than owed", 200, {{"A", 60}, {"B", 70}}, {60, 70}, 130},
+        {"less than one", 50, {{"A", 60}}, {50}, 50},
+        {"a credit raises what remains", 100, {{"C", -30}, {"A", 60}}, {-30, 60}, 30},
+        {"a credit larger than the amount", 20, {{"C", -30}}, {-20}, 20},
+        {"zero outstanding and used-up amount", 60, {{"Z", 0}, {"A", 60}, {"B", 70}}, {0, 60, 0}, 60},
+    };
+    for (const Case &c : cases) {
+        QList<POSUnpaidInvoicePtr> selection;
+        for (const auto &[id, outstanding] : c.selection)
+            selection << invoice(id, outstanding);
+        const POSUnpaidInvoicePtr unselected = invoice(QStringLiteral("U"), 10);
+        unselected->setAllocatedAmount(5);
+        Controller::allocate(c.amount, selection + QList<POSUnpaidInvoicePtr>{unselected}, selection);
+        for (qsizetype i = 0; i < selection.size(); ++i)
+            EXPECT_DOUBLE_EQ(selection.at(i)->allocatedAmount(), c.allocated.at(i)) << c.name << " #" << i;
+        EXPECT_EQ(unselected->allocatedAmount(), 0) << c.name;
+        EXPECT_DOUBLE_EQ(totalAllocatedAmount(selection), c.totalAllocated) << c.name;
+    }
+}
+
+TEST_F(POSPaymentEntryControllerTest, ValidationStopsAtTheFirstFailureInItsOrder)
+{
+    const auto entry = withInvoices();
+    entry->modesOfPayment()->select(1); // a cheque needs a reference
+    entry->setReferenceNo(QStringLiteral("   "));
+    struct Step
+    {
+        std::function<void()> change;
+        QString toast;
+    };
+    const QList<Step> steps{
+        {[&] { controller->setAmount(0); }, QStringLiteral("short_paid_amount")},
+        {[&] { controller->setAmount(-5); }, QStringLiteral("short_paid_amount")},
+        {[&] { controller->setAmount(100); }, QStringLiteral("reference_no_is_required")},
+        {[&] { entry->setReferenceNo(QStringLiteral("CHQ-7")); }, QStringLiteral("invoices_allocation_is_required")},
+    };
+    for (const Step &step : steps) {
+        step.change();
+        presenter.toasts.clear();
+        await(controller->submitPaymentEntry());
+        EXPECT_EQ(presenter.toasts, QStringList{AppLocalizations::text(step.toast)}) << step.toast.toStdString();
+    }
+    EXPECT_TRUE(submissions().empty());
+    EXPECT_EQ(localRows(), 0);
+
+    setInvoices({});
+    await(controller->getUnpaidInvoices());
+    presenter.toasts.clear();
+    await(controller->submitPaymentEntry());
+    EXPECT_EQ(presenter.toasts, QStringList{AppLocalizations::text(QStringLiteral("no_unpaid_invoices"))});
+}
+
+TEST_F(POSPaymentEntryControllerTest, SubmissionSendsTheGoldenJsonThenStoresPrintsAndRetires)
+{
+    const auto entry = withInvoices();
+    EXPECT_EQ(service.requestsTo(QStringLiteral("GET"), QStringLiteral("/api/listing/sales-invoices")).at(0).target,
+              QStringLiteral("/api/listing/sales-invoices?offset=0&count=9999&pos_profile_id=MAIN-TILL&customer_id=CUST-1&mode=Receive"));
+    entry->modesOfPayment()->select(1);
+    entry->setReferenceNo(QStringLiteral("CHQ-7"));
+    entry->setReferenceDate(QDateTime(QDate(2026, 12, 10), QTime(0, 0)));
+    controller->setAmount(100);
+    select(*entry, {QStringLiteral("INV-C"), QStringLiteral("INV-A"), QStringLiteral("INV-B")});
+
+    await(controller->submitPaymentEntry());
+    ASSERT_EQ(submissions().size(), 1u);
+    QByteArray body = submissions().at(0).body;
+    body.replace(entry->entryKey().toUtf8(), "<local id>");
+    QFile golden(QStringLiteral(VENDORA_TEST_DATA "/golden/submit_payment_entry.json"));
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+    EXPECT_EQ(body, golden.readAll().trimmed());
+
+    const auto submitted = stateAs<POSEntrySubmittedState>();
+    ASSERT_NE(submitted, nullptr);
+    EXPECT_EQ(submitted->printCount(), 1);
+    EXPECT_TRUE(codesAsked.isEmpty()) << "the first print needs no code";
+    EXPECT_EQ(localRows(), 1);
+    await(controller->submitPaymentEntry());
+    EXPECT_EQ(submissions().size(), 1u) << "a submitted entry is not sent again";
+}
+
+TEST_F(POSPaymentEntryControllerTest, ADepositSendsNoInvoicesAndItsDimensions)
+{
+    const auto entry = withInvoices();
+    select(*entry, {QStringLiteral("INV-A")});
+    controller->setDeposit(true);
+    EXPECT_TRUE(entry->selectedInvoices().isEmpty()) << "the toggle empties the selection";
+    entry->project()->setSelectedItem({{QStringLiteral("id"), QStringLiteral("PRJ-1")}, {QStringLiteral("title"), QStringLiteral("Clinic")}});
+    controller->setAmount(40);
+    await(controller->submitPaymentEntry());
+    ASSERT_EQ(submissions().size(), 1u);
+    const QJsonObject sent = submissions().at(0).json().toObject();
+    EXPECT_EQ(sent.value(QStringLiteral("salesInvoices")).toArray().size(), 0);
+    EXPECT_EQ(sent.value(QStringLiteral("projectId")).toString(), QStringLiteral("PRJ-1"));
+    EXPECT_TRUE(sent.value(QStringLiteral("costCenterId")).isNull());
+    EXPECT_EQ(sent.value(QStringLiteral("referenceNumber")).toString(), QString());
+}
+
+TEST_F(POSPaymentEntryControllerTest, ARefusedEntryLeavesNoLocalRowAndCanBeSentAgain)
+{
+    const auto entry = withInvoices();
+    controller->setAmount(50);
+    select(*entry, {QStringLiteral("INV-A")});
+    ledger.refuseWith(QStringLiteral("The customer is blocked"));
+    await(controller->submitPaymentEntry());
+    EXPECT_EQ(presenter.toasts, QStringList{QStringLiteral("The customer is blocked")});
+    EXPECT_EQ(controller->state(), entry);
+    EXPECT_FALSE(entry->isSubmitting());
+    EXPECT_EQ(localRows(), 0);
+
+    ledger.refuseWith({});
+    await(controller->submitPaymentEntry());
+    EXPECT_NE(stateAs<POSEntrySubmittedState>(), nullptr);
+    EXPECT_EQ(localRows(), 1);
+}
+
+TEST_F(POSPaymentEntryControllerTest, ALostAnswerAndARetryLeaveOneEntryAtTheServiceAndOneRow)
+{
+    const auto entry = withInvoices();
+    controller->setAmount(50);
+    select(*entry, {QStringLiteral("INV-A")});
+    ledger.dropAnswers(1);
+    await(controller->submitPaymentEntry());
+    EXPECT_EQ(controller->state(), entry) << "no answer, no submitted state";
+    EXPECT_EQ(presenter.noInternetPopups.size(), 1u);
+    EXPECT_EQ(localRows(), 0);
+
+    await(controller->submitPaymentEntry());
+    EXPECT_EQ(ledger.arrivals(), 2);
+    EXPECT_EQ(ledger.recorded().size(), 1u);
+    ASSERT_NE(stateAs<POSEntrySubmittedState>(), nullptr);
+    EXPECT_TRUE(stateAs<POSEntrySubmittedState>()->receipt().receipt.contains(QStringLiteral("PE-1")));
+    EXPECT_EQ(localRows(), 1);
+}
+
+TEST_F(POSPaymentEntryControllerTest, AnAcceptedEntryWhoseRowCannotBeStoredIsSubmittedAndNeverSentAgain)
+{
+    const auto entry = withInvoices();
+    controller->setAmount(50);
+    select(*entry, {QStringLiteral("INV-A")});
+    const auto database = await(till.manager->databaseController().database());
+    await(database->run([](SqlConnection &connection) {
+        connection.executeScript(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON POSPaymentEntryEntity BEGIN SELECT RAISE(FAIL, 'disk full'); END;"));
+        return true;
+    }));
+
+    await(controller->submitPaymentEntry());
+    const auto submitted = stateAs<POSEntrySubmittedState>();
+    ASSERT_NE(submitted, nullptr);
+    EXPECT_EQ(presenter.toasts, QStringList{AppLocalizations::text(QStringLiteral("payment_entry_not_stored_locally"))});
+    EXPECT_EQ(submitted->localFailure(), presenter.toasts.value(0));
+    EXPECT_EQ(submitted->printCount(), 1) << "the receipt still prints";
+    await(controller->submitPaymentEntry());
+    EXPECT_EQ(ledger.arrivals(), 1);
+}
+
+TEST_F(POSPaymentEntryControllerTest, AReprintNeedsTheSupervisorsCode)
+{
+    const auto entry = withInvoices();
+    controller->setAmount(50);
+    select(*entry, {QStringLiteral("INV-A")});
+    await(controller->submitPaymentEntry());
+    const auto submitted = stateAs<POSEntrySubmittedState>();
+    ASSERT_NE(submitted, nullptr);
+    ASSERT_EQ(printDialogs, 1);
+
+    supervisorApproves = false;
+    await(controller->printReceipt());
+    EXPECT_EQ(codesAsked, QStringList{POSTransactionsController::reprintFeature});
+    EXPECT_EQ(printDialogs, 1);
+    EXPECT_EQ(submitted->printCount(), 1);
+
+    supervisorApproves = true;
+    await(controller->printReceipt());
+    EXPECT_EQ(printDialogs, 2);
+    EXPECT_EQ(submitted->printCount(), 2);
+}
+
+TEST_F(POSPaymentEntryControllerTest, TheServicesReceiptPrintsWithoutRunningItsScript)
+{
+    const auto entry = withInvoices();
+    controller->setAmount(50);
+    select(*entry, {QStringLiteral("INV-A")});
+    await(controller->submitPaymentEntry());
+    ASSERT_EQ(printDialogs, 1);
+    const auto pages = PrintHelper::pageImages(printer->outputFileName(), 96);
+    ASSERT_TRUE(pages && !pages->isEmpty());
+    EXPECT_TRUE(pages->first().save(Screenshots::outputDir() + QStringLiteral("/payment_entry_receipt_first_page.png")));
+
+    // The receipt's script would replace the whole body; the printed words show it did not run.
+    const QString pdf = folder.filePath(QStringLiteral("rendered.pdf"));
+    await(HeadlessBrowser::printToPdf(stateAs<POSEntrySubmittedState>()->receipt().receipt, pdf));
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    text.waitForFinished();
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(printed.contains(QStringLiteral("Payment entry PE-1"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("50.00")));
+    EXPECT_FALSE(printed.contains(QStringLiteral("SCRIPTED")));
+}
+
+TEST_F(POSPaymentEntryControllerTest, LoadingFailuresAndUnreadableInvoices)
+{
+    service.onJson(QStringLiteral("GET"), QStringLiteral("/api/pos/payment-entries/master-data"),
+                   envelope(QJsonObject{{QStringLiteral("currency"), QJsonObject{{QStringLiteral("id"), QStringLiteral("EGP")}, {QStringLiteral("title"), QStringLiteral("EGP")}}},
+                                        {QStringLiteral("modesOfPayment"), QJsonArray{}},
+                                        {QStringLiteral("projects"), QJsonArray{}},
+                                        {QStringLiteral("costCenters"), QJsonArray{}}}));
+    await(controller->getMasterData());
+    ASSERT_NE(stateAs<POSPaymentEntryInitialState>(), nullptr);
+    EXPECT_EQ(controller->stateName(), QStringLiteral("initial"));
+    EXPECT_EQ(stateAs<POSPaymentEntryInitialState>()->errorText(), AppLocalizations::text(QStringLiteral("pos_no_payment_methods")));
+
+    QString error;
+    ASSERT_TRUE(PosRoutes::install(service, &error));
+    ledger.install(service);
+    for (const QJsonObject &bad : {invoiceRow(QStringLiteral("INV-X"), QStringLiteral("10"), QStringLiteral("n/a")),
+                                   invoiceRow(QStringLiteral("INV-Y"), QStringLiteral("10"), QStringLiteral("10"), false)}) {
+        setInvoices({invoiceRow(QStringLiteral("INV-A"), QStringLiteral("60")), bad});
+        await(controller->getMasterData());
+        controller->selectCustomer(customerRow());
+        await(controller->getUnpaidInvoices());
+        EXPECT_EQ(controller->stateName(), QStringLiteral("masterDataLoaded")) << bad.value(QStringLiteral("id")).toString().toStdString();
+    }
+    EXPECT_TRUE(presenter.showedNothing());
+}
+
+TEST_F(POSPaymentEntryControllerTest, NewEntryAndClearingTheCustomerKeepOnlyWhatTheyShould)
+{
+    const auto entry = withInvoices();
+    controller->setReceive(false);
+    controller->setAmount(75);
+    await(controller->clearCustomer());
+    const auto cleared = stateAs<POSPaymentEntryMasterDataLoadedState>();
+    EXPECT_EQ(controller->stateName(), QStringLiteral("masterDataLoaded"));
+    EXPECT_FALSE(cleared->hasCustomer());
+    EXPECT_EQ(cleared->amount(), 75);
+    EXPECT_FALSE(cleared->isReceive());
+
+    const int metaDataCalls = int(service.requestsTo(QStringLiteral("GET"), QStringLiteral("/api/listing/sales-invoices/metadata")).size());
+    await(controller->clearSelections());
+    const auto fresh = stateAs<POSPaymentEntryMasterDataLoadedState>();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->amount(), 0);
+    EXPECT_TRUE(fresh->isReceive());
+    EXPECT_EQ(int(service.requestsTo(QStringLiteral("GET"), QStringLiteral("/api/listing/sales-invoices/metadata")).size()), metaDataCalls);
+}
