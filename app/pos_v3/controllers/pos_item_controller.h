@@ -42,6 +42,8 @@ public:
     // The item list sets both before it reloads its pages.
     QString searchType = basicSearch;
     QList<Filter> filters;
+    // The advanced form's values by column, in the form's order; empty until it was first applied.
+    std::vector<std::pair<QString, QString>> advancedFilterValues;
     std::optional<SearchItemResult> selectedItem;
 
     [[nodiscard]] bool isListView() const { return m_isListView; }

@@ -52,9 +52,9 @@ ColumnLayout {
         Layout.fillWidth: true
         Layout.leftMargin: 5
         Layout.rightMargin: 5
-        CartTableTitleWidget { caption: "item_name"; Layout.fillWidth: true; Layout.preferredWidth: 2 }
-        CartTableTitleWidget { caption: "unit_price"; Layout.fillWidth: true; Layout.preferredWidth: 2 }
-        Item { Layout.fillWidth: true; Layout.preferredWidth: 1 }
+        CartTableTitleWidget { caption: "item_name"; Layout.preferredWidth: root.width * 0.4 }
+        CartTableTitleWidget { caption: "unit_price"; Layout.preferredWidth: root.width * 0.4 }
+        Item { Layout.preferredWidth: root.width * 0.2 }
     }
     Rectangle { Layout.alignment: Qt.AlignHCenter; implicitWidth: 490; implicitHeight: 1; color: AppTheme.dragHandle }
     ListView {
@@ -68,11 +68,10 @@ ColumnLayout {
             required property int index
             width: ListView.view.width
             height: 44
-            CartLineWidget { title: modelData.title; Layout.fillWidth: true; Layout.preferredWidth: 2 }
-            CartLineWidget { title: modelData.priceText; Layout.fillWidth: true; Layout.preferredWidth: 2 }
+            CartLineWidget { title: modelData.title; Layout.preferredWidth: root.width * 0.4 }
+            CartLineWidget { title: modelData.priceText; Layout.preferredWidth: root.width * 0.4 }
             Item {
-                Layout.fillWidth: true
-                Layout.preferredWidth: 1
+                Layout.preferredWidth: root.width * 0.2
                 implicitHeight: 28
                 AbstractButton {
                     anchors.centerIn: parent

@@ -210,3 +210,45 @@ TEST_F(POSItemListControllerTest, TheItemMenuIsEmptyBeforeTheSaleLoadsAndLeavesR
     std::unique_ptr<POSItemMenuController> early(grid->menuFor(0));
     EXPECT_FALSE(early->isLoaded());
 }
+
+TEST_F(POSItemListControllerTest, TheAdvancedFormAppliesItsSevenFieldsInOrderAndTheClearIconDropsThem)
+{
+    auto grid = list(POSItemListController::ItemListMode::fullViewMode);
+    std::unique_ptr<GenericFilterScreenState> form(grid->advancedSearchForm());
+    form->setText(QStringLiteral("serialNumber"), QStringLiteral("SN-1"));
+    form->onDone();
+    EXPECT_EQ(items.searchType, POSItemRepository::advancedSearch);
+    QStringList columns;
+    for (const Filter &filter : items.filters)
+        columns << filter.column;
+    EXPECT_EQ(columns, (QStringList{QStringLiteral("id"), QStringLiteral("title"), QStringLiteral("batchNumber"), QStringLiteral("itemGroupId"),
+                                    QStringLiteral("serialNumber"), QStringLiteral("description"), QStringLiteral("drugActiveIngredient")}));
+    EXPECT_EQ(items.filters[4].value, QStringLiteral("SN-1"));
+
+    // A form cleared and left without applying keeps what was applied.
+    std::unique_ptr<GenericFilterScreenState> again(grid->advancedSearchForm());
+    again->clearAll();
+    again.reset();
+    std::unique_ptr<GenericFilterScreenState> third(grid->advancedSearchForm());
+    EXPECT_EQ(third->fields().at(4).toMap().value(QStringLiteral("value")), QStringLiteral("SN-1"));
+
+    grid->setSearchText(QStringLiteral("Aspirin"));
+    grid->clearFilters();
+    EXPECT_EQ(items.searchType, POSItemRepository::standardSearch);
+    EXPECT_TRUE(items.filters.isEmpty());
+    EXPECT_TRUE(items.advancedFilterValues.empty());
+    EXPECT_TRUE(grid->searchText().isEmpty());
+}
+
+TEST_F(POSItemListControllerTest, TheScannerStaysClosedOfflineUnderForcedOnlineMode)
+{
+    auto grid = list(POSItemListController::ItemListMode::fullViewMode);
+    grid->setForceOnline(true);
+    QSignalSpy opening(grid.get(), &POSItemListController::scannerOpening);
+    grid->openScanner();
+    EXPECT_EQ(presenter.noInternetPopups.size(), 1u);
+    EXPECT_EQ(opening.count(), 0);
+    grid->setForceOnline(false);
+    grid->openScanner();
+    EXPECT_EQ(opening.count(), 1);
+}

@@ -144,6 +144,33 @@ TEST_P(ItemListViewsScreenshot, DetailsOfADrugMenuAndAlternatives)
     scene.close();
 }
 
+TEST_P(ItemListViewsScreenshot, TableAdvancedFilterAndScanner)
+{
+    SceneWindow scene;
+    ASSERT_NE(scene.show(kScene, QSize(1280, 720), {{QStringLiteral("items"), QVariant::fromValue(&list)}}), nullptr);
+    list.setListView(true);
+    list.paging()->refresh();
+    scene.capture(QStringLiteral("item_table_landscape"));
+    list.openAdvancedSearch();
+    scene.capture(QStringLiteral("item_advanced_search_landscape"));
+    AppDialogService::current()->closeTopmost();
+    QTest::qWait(100);
+    scene.close();
+
+    list.setListView(false);
+    SceneWindow portrait;
+    ASSERT_NE(portrait.show(kScene, QSize(520, 900), {{QStringLiteral("items"), QVariant::fromValue(&list)}}), nullptr);
+    list.openAdvancedSearch();
+    portrait.capture(QStringLiteral("item_advanced_search_portrait"));
+    AppDialogService::current()->closeTopmost();
+    QTest::qWait(100);
+    list.openScanner();
+    portrait.capture(QStringLiteral("item_scan_sheet_portrait"));
+    AppDialogService::current()->closeTopmost();
+    QTest::qWait(100);
+    portrait.close();
+}
+
 TEST_P(ItemListViews, KeysAloneSearchAndAddAnItem)
 {
     SceneWindow scene;
