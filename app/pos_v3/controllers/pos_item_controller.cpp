@@ -1,5 +1,6 @@
 #include "pos_item_controller.h"
 
+#include "pos_v3/available_qty/item_stock_controller.h"
 #include "pos_v3/controllers/pos_transactions_state.h"
 
 #include <stdexcept>
@@ -12,7 +13,7 @@ const QString kOwnWarehouse = QStringLiteral("POSWarehouse");
 
 POSItemController::POSItemController(const AppModel &appModel, LoggerWithTag logger, POSSessionPtr session,
                                      UnauthorizedHandler policy, OnlineCheck isOnline, QObject *parent)
-    : QObject(parent), m_logger(std::move(logger)), m_session(std::move(session)), m_policy(std::move(policy)),
+    : QObject(parent), m_appModel(appModel), m_logger(std::move(logger)), m_session(std::move(session)), m_policy(std::move(policy)),
       m_isOnline(std::move(isOnline)), m_client(m_logger, appModel)
 {
 }
@@ -73,6 +74,11 @@ QCoro::Task<> POSItemController::updateItemsQuantities(QList<POSItem> &items)
         if (found != stock.cend())
             item.quantity = found->qty;
     }
+}
+
+void POSItemController::showItemStockAvailability(const POSItem &item)
+{
+    ItemStockController::show(m_appModel, item, m_session->sessionProfileId(), m_policy);
 }
 
 QCoro::Task<std::optional<POSItem>> POSItemController::tryFindByBarcode(QString barcode)

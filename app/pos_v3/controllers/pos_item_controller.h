@@ -45,6 +45,8 @@ public:
     // The search result whose details are open.
     [[nodiscard]] const std::optional<SearchItemResult> &selectedItem() const { return m_selectedItem; }
     void setSelectedItem(std::optional<SearchItemResult> item);
+    // The advanced form's values by column, in the form's order; empty until it was first applied.
+    std::vector<std::pair<QString, QString>> advancedFilterValues;
 
     [[nodiscard]] bool isListView() const { return m_isListView; }
     void setListView(bool listView);
@@ -58,6 +60,8 @@ public:
     QCoro::Task<QStringList> getItemGroups();
     QCoro::Task<std::vector<POSItemUnitOfMeasurementEntity>> getItemUOMs(QString itemCode);
     [[nodiscard]] QList<POSItem> getItemAlternatives() const { return {}; }
+    // The item's stock in the other warehouses, in a pop-up.
+    void showItemStockAvailability(const POSItem &item);
 
     // Starts or stops the stock refresh timer; a second start keeps the running timer.
     void toggleSyncData(bool enabled);
@@ -78,6 +82,7 @@ signals:
 
 private:
     std::optional<SearchItemResult> m_selectedItem;
+    const AppModel &m_appModel;
     LoggerWithTag m_logger;
     POSSessionPtr m_session;
     UnauthorizedHandler m_policy;

@@ -3,33 +3,93 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Vendora
 
-// The item search and grid of the sales screens. Focus starts in the search field; Down moves
-// into the grid, arrows move through it and Enter chooses the card.
+// The item search and its results, as a grid of cards or a table. Focus starts in the search
+// field; Down moves into the results, arrows move through them and Enter chooses one.
 ColumnLayout {
     id: root
     required property POSItemListController list
     readonly property bool landscape: root.Window.width > root.Window.height
     property alias searchField: search.field
+    readonly property Item results: root.list.isListView ? table : grid
 
     spacing: 8
-    Component.onCompleted: search.field.forceActiveFocus()
+    Component.onCompleted: {
+        search.field.forceActiveFocus()
+        root.list.loadLookups()
+    }
 
-    POSSearchFieldWidget {
-        id: search
-        list: root.list
-        Layout.fillWidth: !root.landscape
-        Layout.preferredWidth: root.landscape ? root.Window.width * 0.25 : -1
-        field.Keys.onDownPressed: grid.forceActiveFocus()
+    component HeaderIcon: AbstractButton {
+        id: headerIcon
+        property string iconName
+        property bool highlighted: false
+        implicitWidth: 40; implicitHeight: 40
+        focusPolicy: Qt.StrongFocus
+        background: Rectangle {
+            radius: width / 2
+            color: headerIcon.highlighted ? AppTheme.primary : (headerIcon.activeFocus ? AppTheme.pressedOverlay : "transparent")
+        }
+        contentItem: AppIcon {
+            source: "qrc:/Vendora/assets/icons/" + headerIcon.iconName + ".svg"
+            size: 22
+            color: headerIcon.highlighted ? AppTheme.textOnPrimary : (headerIcon.enabled ? AppTheme.primary : AppTheme.inactive)
+        }
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
+    }
+
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 4
+        POSSearchFieldWidget {
+            id: search
+            list: root.list
+            Layout.fillWidth: !root.landscape
+            Layout.preferredWidth: root.landscape ? root.Window.width * 0.25 : -1
+            field.Keys.onDownPressed: root.results.forceActiveFocus()
+        }
+        HeaderIcon { objectName: "advancedFilter"; iconName: "filter"; onClicked: root.list.openAdvancedSearch() }
+        HeaderIcon { objectName: "clearFilter"; iconName: "filter_off"; onClicked: root.list.clearFilters() }
+        HeaderIcon {
+            objectName: "scanButton"
+            visible: root.list.showScanButton
+            iconName: "scanner"
+            contentItem.rotation: 90
+            onClicked: root.list.openScanner()
+        }
+        Item { Layout.fillWidth: root.landscape; visible: root.landscape }
+        Switch {
+            objectName: "autoAdd"
+            visible: root.landscape
+            checked: root.list.autoAdd
+            onToggled: root.list.autoAdd = checked
+        }
+        AppIcon { visible: root.landscape; source: "qrc:/Vendora/assets/icons/repeat.svg"; size: 22; color: AppTheme.grey }
+        HeaderIcon {
+            objectName: "listButton"
+            visible: root.landscape
+            iconName: "list"
+            highlighted: root.list.isListView
+            onClicked: root.list.extrasEnabled ? AppDialogService.showTopToast(AppToastModel.Neutral, qsTr("under_construction"), 5)
+                                               : root.list.isListView = true
+        }
+        HeaderIcon {
+            objectName: "gridButton"
+            visible: root.landscape
+            iconName: "grid"
+            highlighted: !root.list.isListView
+            onClicked: root.list.isListView = false
+        }
     }
 
     GridView {
         id: grid
         objectName: "itemGrid"
+        visible: !root.list.isListView
         Layout.fillWidth: true
         Layout.fillHeight: true
         clip: true
         interactive: !root.list.limited || root.landscape
-        model: root.list.paging
+        model: root.list.isListView ? null : root.list.paging
         cellWidth: width / 2
         cellHeight: cellWidth / (root.landscape ? 1.3 : 1.25)
         keyNavigationEnabled: true
@@ -48,11 +108,25 @@ ColumnLayout {
                 anchors.fill: parent
                 anchors.margins: 6
                 entry: parent.entry
+                landscapeForm: root.landscape
+                online: root.list.isOnline()
+                extrasEnabled: root.list.extrasEnabled
                 focusPolicy: Qt.NoFocus
                 current: grid.activeFocus && grid.currentIndex === parent.index
                 onChosen: root.list.choose(parent.entry.key)
                 onDetailsRequested: root.list.detailsRequested(parent.entry.key)
+                onStockRequested: root.list.showStock(parent.entry.key)
+                onAlternativesRequested: root.list.openItemMenu(parent.entry.key)
             }
         }
+    }
+
+    POSItemTableWidget {
+        id: table
+        visible: root.list.isListView
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        list: root.list
+        onLeftAtTop: search.field.forceActiveFocus()
     }
 }

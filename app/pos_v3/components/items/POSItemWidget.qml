@@ -3,14 +3,27 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Vendora
 
-// One item card: stock, title and price; the whole card chooses the item, the info icon opens its details.
+// One item card: stock, title and price; the whole card chooses the item. Its icons open the
+// item's details, its stock in the other warehouses (online) and, in landscape, its alternatives.
 AbstractButton {
     id: root
     required property var entry
     // The keyboard's place in the grid.
     property bool current: root.activeFocus
+    property bool landscapeForm: false
+    property bool online: false
+    property bool extrasEnabled: false
     signal chosen()
     signal detailsRequested()
+    signal stockRequested()
+    signal alternativesRequested()
+
+    component CardIcon: AbstractButton {
+        property string source
+        focusPolicy: Qt.NoFocus
+        implicitWidth: 24; implicitHeight: 24
+        contentItem: AppIcon { source: parent.source; size: 20; color: AppTheme.grey }
+    }
 
     padding: 10
     background: Rectangle {
@@ -22,20 +35,38 @@ AbstractButton {
     contentItem: ColumnLayout {
         spacing: 4
         RowLayout {
-            Label {
-                Layout.fillWidth: true
-                text: root.entry.quantityText
-                color: root.entry.inStock ? AppTheme.success : AppTheme.errorRed
-                font.family: AppTheme.fontFamily
-                font.pixelSize: AppTheme.fontCaption
+            ItemImageWidget {
+                visible: root.landscapeForm
+                Layout.preferredWidth: root.Window.width * 0.05
+                Layout.preferredHeight: root.Window.height * 0.08
+                imageUrl: root.entry.imageUrl
+                online: root.online
             }
-            AbstractButton {
+            Item { Layout.fillWidth: true }
+            CardIcon {
+                objectName: "itemAlternatives"
+                visible: root.landscapeForm && root.extrasEnabled
+                source: "qrc:/Vendora/assets/icons/swap.svg"
+                onClicked: root.alternativesRequested()
+            }
+            CardIcon {
+                objectName: "itemStock"
+                visible: root.online
+                source: "qrc:/Vendora/assets/icons/warehouse.svg"
+                onClicked: root.stockRequested()
+            }
+            CardIcon {
                 objectName: "itemInfo"
-                focusPolicy: Qt.NoFocus
-                implicitWidth: 24; implicitHeight: 24
-                contentItem: AppIcon { source: "qrc:/Vendora/assets/more_info.svg"; size: 20; color: AppTheme.grey }
+                source: "qrc:/Vendora/assets/more_info.svg"
                 onClicked: root.detailsRequested()
             }
+        }
+        Label {
+            Layout.fillWidth: true
+            text: root.entry.quantityText
+            color: root.entry.inStock ? AppTheme.success : AppTheme.errorRed
+            font.family: AppTheme.fontFamily
+            font.pixelSize: AppTheme.fontCaption
         }
         Label {
             Layout.fillWidth: true

@@ -1,9 +1,17 @@
 #include "pos_item_list_controller.h"
 
 #include "configuration/policy_presenter.h"
+#include "controls/app_dialog_service.h"
+#include "controls/window_orientation.h"
+#include "pos_v3/controllers/pos_transactions_state.h"
 #include "pos_v3/controllers/pos_texts.h"
 #include "pos_v3/models/as_fixed_str.h"
 #include "pos_v3/models/pos_transaction_type.h"
+
+#include <QGuiApplication>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace {
 
@@ -12,6 +20,10 @@ const QStringList kStandardColumns{QStringLiteral("id"),           QStringLitera
                                    QStringLiteral("itemGroupId"),  QStringLiteral("serialNumber"), QStringLiteral("barcode"),
                                    QStringLiteral("description")};
 constexpr int kMinimumSearchLength = 4;
+// The advanced form's fields, in the order its values are applied.
+const QStringList kAdvancedColumns{QStringLiteral("id"),           QStringLiteral("title"),       QStringLiteral("batchNumber"),
+                                   QStringLiteral("itemGroupId"),  QStringLiteral("serialNumber"), QStringLiteral("description"),
+                                   QStringLiteral("drugActiveIngredient")};
 
 } // namespace
 
@@ -27,6 +39,7 @@ POSItemListController::POSItemListController(POSItemController &items, POSSessio
     m_debounce.setSingleShot(true);
     m_debounce.setInterval(debounce);
     connect(&m_debounce, &QTimer::timeout, this, [this] { filterItems(m_searchText); });
+    connect(&m_items, &POSItemController::isListViewChanged, this, &POSItemListController::isListViewChanged);
 }
 
 void POSItemListController::setSearchText(const QString &text)
@@ -69,7 +82,8 @@ QVariantMap POSItemListController::card(int key, const POSItem &item) const
             {QStringLiteral("title"), item.title.value_or(QString())},
             {QStringLiteral("priceText"), asFixed(item.priceListRate) + QLatin1Char(' ') + m_session->profileData().currency.title.value_or(QString())},
             {QStringLiteral("quantityText"), sales ? POSTexts::text(QStringLiteral("in_stock"), {POSTexts::plainNumber(item.quantity)}) : QString()},
-            {QStringLiteral("inStock"), item.quantity > 0}};
+            {QStringLiteral("inStock"), item.quantity > 0},
+            {QStringLiteral("imageUrl"), item.imageUrl.value_or(QString())}};
 }
 
 void POSItemListController::filterItems(const QString &text)
@@ -123,6 +137,74 @@ QString POSItemListController::itemGroupId(const QString &title) const
     return title;
 }
 
+QCoro::Task<> POSItemListController::loadActiveIngredients()
+{
+    const QPointer<POSItemListController> self(this);
+    POSDatabaseController controller = m_session->dbController();
+    const auto lookups = co_await controller.getLookupsRepository();
+    const QList<ActiveIngredient> found = co_await lookups->getActiveIngredients();
+    if (!self)
+        co_return;
+    m_activeIngredients.clear();
+    for (const ActiveIngredient &ingredient : found)
+        m_activeIngredients << ingredient.title.value_or(QString());
+    emit itemGroupsChanged();
+}
+
+void POSItemListController::loadLookups()
+{
+    [](QPointer<POSItemListController> self) -> QCoro::Task<> {
+        co_await self->loadItemGroups();
+        if (self)
+            co_await self->loadActiveIngredients();
+    }(this);
+}
+
+GenericFilterScreenState *POSItemListController::advancedSearchForm()
+{
+    QList<FilterSpecification> fields;
+    for (const QString &column : kAdvancedColumns) {
+        const auto &values = m_items.advancedFilterValues;
+        const auto stored = std::find_if(values.cbegin(), values.cend(), [&](const auto &entry) { return entry.first == column; });
+        fields << FilterSpecification{column, column, stored == values.cend() ? QString() : stored->second, FilterType::Text};
+    }
+    const QPointer<POSItemListController> self(this);
+    auto apply = [self](const GenericFilterScreenState::Values &values) {
+        if (!self)
+            return;
+        self->m_items.advancedFilterValues.assign(values.cbegin(), values.cend());
+        self->advancedSearch(self->m_items.advancedFilterValues);
+    };
+    return new GenericFilterScreenState(fields, std::move(apply), {}, true);
+}
+
+void POSItemListController::openAdvancedSearch()
+{
+    [](QPointer<POSItemListController> self, QPointer<GenericFilterScreenState> form) -> QCoro::Task<> {
+        AppDialogService *dialogs = AppDialogService::current();
+        if (!dialogs || !self || !form)
+            co_return;
+        connect(form, &GenericFilterScreenState::closeRequested, dialogs, [dialogs] { dialogs->closeTopmost(); });
+        const QUrl source(QStringLiteral("qrc:/Vendora/pos_v3/components/items/POSItemAdvancedSearchWidget.qml"));
+        const QVariantMap properties{{QStringLiteral("form"), QVariant::fromValue(form.data())},
+                                     {QStringLiteral("itemGroups"), self->itemGroupTitles()},
+                                     {QStringLiteral("activeIngredients"), self->activeIngredients()}};
+        const QWindow *window = QGuiApplication::focusWindow();
+        if (WindowOrientation::isLandscape() || !window)
+            co_await dialogs->showLandscapePopup(source, properties);
+        else
+            co_await dialogs->showLandscapePopup(source, properties, window->width() * 0.9);
+        if (form)
+            form->deleteLater();
+    }(this, advancedSearchForm());
+}
+
+void POSItemListController::clearFilters()
+{
+    m_items.advancedFilterValues.clear();
+    clearSearch();
+}
+
 void POSItemListController::advancedSearch(const std::vector<std::pair<QString, QString>> &values)
 {
     QList<Filter> filters;
@@ -160,6 +242,96 @@ void POSItemListController::chooseAt(int row)
     const QVariantList &cards = m_paging->itemList();
     if (row >= 0 && row < cards.size())
         choose(cards.at(row).toMap().value(QStringLiteral("key")).toInt());
+}
+
+ItemDetailsController *POSItemListController::detailsFor(int key)
+{
+    const auto found = m_results.find(key);
+    if (found == m_results.end())
+        return nullptr;
+    m_items.setSelectedItem(found->second);
+    const QPointer<POSItemListController> self(this);
+    ItemDetailsController::Setup setup;
+    setup.item = found->second.item;
+    setup.currency = m_session->profileData().currency;
+    setup.warehouse = m_session->profileData().warehouse;
+    setup.transactionType = m_transactionType;
+    setup.online = m_isOnline();
+    setup.cartController = m_cartController;
+    // The item selected when the cashier adds it, read before the details clear it.
+    setup.addToCart = [self]() -> QCoro::Task<> {
+        if (!self || !self->m_items.selectedItem())
+            co_return;
+        auto adding = self->m_onItemChosen(*self->m_items.selectedItem());
+        co_await std::move(adding);
+    };
+    setup.clearSelection = [self] {
+        if (self)
+            self->m_items.setSelectedItem(std::nullopt);
+    };
+    if (m_details)
+        m_details->deleteLater();
+    m_details = new ItemDetailsController(std::move(setup), this);
+    return m_details;
+}
+
+POSItemMenuController *POSItemListController::menuFor(int key)
+{
+    const auto found = m_results.find(key);
+    if (found == m_results.end())
+        return nullptr;
+    const auto state = m_session->currentTransaction()->stateAs<POSMasterDataLoadedState>();
+    return new POSItemMenuController({found->second.item, state != nullptr, m_session->profileData().currency.title.value_or(QString()),
+                                      m_items, m_cartController});
+}
+
+void POSItemListController::showStock(int key)
+{
+    const auto found = m_results.find(key);
+    if (found != m_results.end())
+        m_items.showItemStockAvailability(found->second.item);
+}
+
+void POSItemListController::openItemMenu(int key)
+{
+    if (m_cartController)
+        m_cartController->clearReplacementLine();
+    [](QPointer<POSItemMenuController> menu) -> QCoro::Task<> {
+        AppDialogService *dialogs = AppDialogService::current();
+        if (!dialogs || !menu)
+            co_return;
+        connect(menu, &POSItemMenuController::closeRequested, dialogs, [dialogs] { dialogs->closeTopmost(); });
+        const QUrl source(QStringLiteral("qrc:/Vendora/pos_v3/components/items/POSItemMenu.qml"));
+        const QVariantMap properties{{QStringLiteral("menu"), QVariant::fromValue(menu.data())}};
+        co_await dialogs->showLandscapePopup(source, properties, 200, 250);
+        if (menu)
+            menu->deleteLater();
+    }(menuFor(key));
+}
+
+void POSItemListController::setAutoAdd(bool autoAdd)
+{
+    if (m_autoAdd == autoAdd)
+        return;
+    m_autoAdd = autoAdd;
+    emit autoAddChanged();
+}
+
+void POSItemListController::openScanner()
+{
+    if (!m_isOnline() && m_forceOnline) {
+        m_presenter.showNoInternetPopup(true);
+        return;
+    }
+    emit scannerOpening();
+    [](QPointer<POSItemListController> self) -> QCoro::Task<> {
+        AppDialogService *dialogs = AppDialogService::current();
+        if (!dialogs || !self)
+            co_return;
+        const QUrl source(QStringLiteral("qrc:/Vendora/pos_v3/components/items/ItemScanSheet.qml"));
+        const QVariantMap properties{{QStringLiteral("list"), QVariant::fromValue(self.data())}};
+        co_await dialogs->showBottomSheet(source, properties, POSTexts::text(QStringLiteral("scan_item_barcode")));
+    }(this);
 }
 
 QCoro::Task<bool> POSItemListController::scan(QString code)

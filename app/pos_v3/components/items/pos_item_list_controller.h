@@ -1,6 +1,9 @@
 #pragma once
 
 #include "controls/paging_controller.h"
+#include "pos_v3/components/generic_filter_screen_state.h"
+#include "item_details_controller.h"
+#include "pos_item_menu_controller.h"
 #include "pos_v3/controllers/pos_item_controller.h"
 #include "pos_v3/models/search_item_result.h"
 
@@ -26,12 +29,19 @@ class POSItemListController : public QObject
     Q_PROPERTY(bool hasText READ hasText NOTIFY searchTextChanged)
     Q_PROPERTY(bool limited READ limited CONSTANT)
     Q_PROPERTY(QStringList itemGroups READ itemGroupTitles NOTIFY itemGroupsChanged)
+    Q_PROPERTY(QStringList activeIngredients READ activeIngredients NOTIFY itemGroupsChanged)
+    Q_PROPERTY(bool isListView READ isListView WRITE setListView NOTIFY isListViewChanged)
+    Q_PROPERTY(bool autoAdd READ autoAdd WRITE setAutoAdd NOTIFY autoAddChanged)
+    // Nothing turns the extras on: while off, the list button stays and the alternatives icon hides.
+    Q_PROPERTY(bool extrasEnabled READ extrasEnabled CONSTANT)
+    Q_PROPERTY(bool showScanButton MEMBER m_showScanButton CONSTANT)
 
 public:
     enum class ItemListMode { fullViewMode, limitedMode };
     // Answers whether the screen took the item (the cart accepted it).
     using OnItemChosen = std::function<QCoro::Task<bool>(SearchItemResult)>;
     using OnPageLoaded = std::function<void(const QList<SearchItemResult> &, int offset)>;
+    using OnlineCheck = std::function<bool()>;
 
     static constexpr auto debounce = std::chrono::milliseconds(500);
 
@@ -39,6 +49,17 @@ public:
                           QString transactionType, OnItemChosen onItemChosen, QObject *parent = nullptr);
 
     void setOnPageLoaded(OnPageLoaded callback) { m_onPageLoaded = std::move(callback); }
+    void setOnlineCheck(OnlineCheck isOnline) { m_isOnline = std::move(isOnline); }
+    void setCartController(QPointer<POSCartController> cart) { m_cartController = std::move(cart); }
+    void setForceOnline(bool forceOnline) { m_forceOnline = forceOnline; }
+    void setShowScanButton(bool show) { m_showScanButton = show; }
+    [[nodiscard]] bool isListView() const { return m_items.isListView(); }
+    void setListView(bool listView) { m_items.setListView(listView); }
+    [[nodiscard]] bool autoAdd() const { return m_autoAdd; }
+    void setAutoAdd(bool autoAdd);
+    [[nodiscard]] bool extrasEnabled() const { return false; }
+    // Read when a card is built: the stock icon and the pictures need the service.
+    Q_INVOKABLE [[nodiscard]] bool isOnline() const { return m_isOnline(); }
     [[nodiscard]] PagingController *paging() const { return m_paging; }
     [[nodiscard]] const QString &searchText() const { return m_searchText; }
     // Typing: the search runs once the typing pauses.
@@ -50,6 +71,16 @@ public:
     // The stored item groups, for the advanced form's suggestions and its title-to-id lookup.
     QCoro::Task<> loadItemGroups();
     [[nodiscard]] QStringList itemGroupTitles() const;
+    QCoro::Task<> loadActiveIngredients();
+    // Once, when the view starts: the suggestions of the advanced form.
+    Q_INVOKABLE void loadLookups();
+    [[nodiscard]] const QStringList &activeIngredients() const { return m_activeIngredients; }
+
+    // The advanced form over the values last applied; applying it runs the advanced search.
+    [[nodiscard]] GenericFilterScreenState *advancedSearchForm();
+    Q_INVOKABLE void openAdvancedSearch();
+    // The clear-filter icon: no advanced values, no text, the plain standard search.
+    Q_INVOKABLE void clearFilters();
 
     QCoro::Task<PagingController::Page> addItemsToList(int pageKey);
     Q_INVOKABLE void filterItems(const QString &text);
@@ -65,6 +96,15 @@ public:
     [[nodiscard]] std::optional<SearchItemResult> resultOf(int key) const;
     // The card at that row of the grid, as the keyboard chooses it.
     Q_INVOKABLE void chooseAt(int row);
+    // The details of a card's item; it becomes the item controller's selected result until they close.
+    Q_INVOKABLE ItemDetailsController *detailsFor(int key);
+    // The alternatives icon of a card: the cart forgets its replacement line, the item menu opens.
+    Q_INVOKABLE void openItemMenu(int key);
+    // The stock icon: the item's stock in the other warehouses.
+    Q_INVOKABLE void showStock(int key);
+    [[nodiscard]] POSItemMenuController *menuFor(int key);
+    // The scan button: the scanner in a sheet that stays open for the next code.
+    Q_INVOKABLE void openScanner();
     QCoro::Task<bool> scan(QString code);
     Q_INVOKABLE void scanCode(const QString &code) { scan(code); }
 
@@ -72,6 +112,10 @@ signals:
     void searchTextChanged();
     void detailsRequested(int key);
     void itemGroupsChanged();
+    void isListViewChanged();
+    void autoAddChanged();
+    // The scanner sheet is about to open (a full view closes itself to make room).
+    void scannerOpening();
 
 private:
     [[nodiscard]] QVariantMap card(int key, const POSItem &item) const;
@@ -84,11 +128,19 @@ private:
     QString m_transactionType;
     OnItemChosen m_onItemChosen;
     OnPageLoaded m_onPageLoaded;
+    OnlineCheck m_isOnline = [] { return false; };
+    QPointer<POSCartController> m_cartController;
+    // One item's details at a time.
+    QPointer<ItemDetailsController> m_details;
     PagingController *m_paging;
     QString m_searchText;
     bool m_hasText = false;
     QTimer m_debounce;
     std::map<int, SearchItemResult> m_results;
     QList<LocalizedObject> m_itemGroups;
+    QStringList m_activeIngredients;
+    bool m_forceOnline = false;
+    bool m_showScanButton = true;
+    bool m_autoAdd = false;
     int m_nextKey = 0;
 };

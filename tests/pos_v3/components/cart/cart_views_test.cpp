@@ -191,5 +191,24 @@ TEST_P(CartViews, KeysAloneChangeAQuantityAndCancelAnEdit)
     next.close();
 }
 
+TEST_P(CartViews, KeysAlonePickAUnitFromTheOffers)
+{
+    auto editor = editorFor(lines[3]);
+    const QVariantMap properties{{QStringLiteral("table"), QVariant::fromValue(&table)},
+                                 {QStringLiteral("editor"), QVariant::fromValue(editor.get())}};
+    SceneWindow scene;
+    QQuickWindow *window = scene.show(kScene, QSize(1280, 800), properties);
+    ASSERT_NE(window, nullptr);
+    QQuickItem *unit = scene.find(QStringLiteral("unitField"));
+    ASSERT_NE(unit, nullptr);
+    unit->forceActiveFocus();
+    QTest::keyClick(window, Qt::Key_Down);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->suggestions().contains(QStringLiteral("unit")); }));
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_EQ(editor->property("uomText").toString(), QStringLiteral("Box"));
+    EXPECT_TRUE(editor->hasChanges());
+    scene.close();
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, CartViewsScreenshot, ::testing::Values("en", "ar"));
 INSTANTIATE_TEST_SUITE_P(Languages, CartViews, ::testing::Values("en"));

@@ -167,3 +167,88 @@ TEST_F(POSItemListControllerTest, AScanIsTrimmedAndSaysAddedOnlyOnceTheCartTookI
     EXPECT_EQ(chosen.size(), 2);
     EXPECT_TRUE(presenter.toasts.isEmpty());
 }
+
+TEST_F(POSItemListControllerTest, AlternativesNarrowToAPriceRangeAndComeBackWhenToIsCleared)
+{
+    QList<POSItem> candidates;
+    for (const double price : {4.99, 5.0, 7.5, 10.0, 10.01}) {
+        POSItem item(QStringLiteral("P-%1").arg(price), QStringLiteral("Priced %1").arg(price));
+        item.priceListRate = price;
+        candidates << item;
+    }
+    POSAlternativesController alternatives(candidates, QStringLiteral("EGP"), items);
+    const auto prices = [&alternatives] {
+        QList<double> result;
+        for (const POSItem &item : alternatives.shown())
+            result << item.priceListRate;
+        return result;
+    };
+    alternatives.search(QStringLiteral("5"), QStringLiteral("10"));
+    EXPECT_EQ(prices(), (QList<double>{5.0, 7.5, 10.0}));
+    alternatives.search(QStringLiteral("x"), QStringLiteral("6"));
+    EXPECT_EQ(prices(), (QList<double>{5.0, 7.5, 10.0}));
+    alternatives.toEdited(QString());
+    EXPECT_EQ(prices().size(), 5);
+    EXPECT_EQ(alternatives.rows().at(3).toMap().value(QStringLiteral("priceText")), QStringLiteral("10.0 EGP"));
+}
+
+TEST_F(POSItemListControllerTest, TheItemMenuIsEmptyBeforeTheSaleLoadsAndLeavesReplacementModeWithNothingChosen)
+{
+    POSCartController cart{till.session, appModel, presenter, [] { return true; }};
+    auto grid = list(POSItemListController::ItemListMode::fullViewMode);
+    grid->setCartController(&cart);
+    grid->paging()->refresh();
+    settle(*grid->paging());
+    std::unique_ptr<POSItemMenuController> menu(grid->menuFor(0));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isLoaded());
+    EXPECT_FALSE(menu->showRemoveItem());
+    await(menu->selectAlternativeOrEquivalent());
+    EXPECT_FALSE(cart.isReplacing());
+
+    till.session->currentTransaction()->setState(std::make_shared<POSTransactionsInitialState>());
+    std::unique_ptr<POSItemMenuController> early(grid->menuFor(0));
+    EXPECT_FALSE(early->isLoaded());
+}
+
+TEST_F(POSItemListControllerTest, TheAdvancedFormAppliesItsSevenFieldsInOrderAndTheClearIconDropsThem)
+{
+    auto grid = list(POSItemListController::ItemListMode::fullViewMode);
+    std::unique_ptr<GenericFilterScreenState> form(grid->advancedSearchForm());
+    form->setText(QStringLiteral("serialNumber"), QStringLiteral("SN-1"));
+    form->onDone();
+    EXPECT_EQ(items.searchType, POSItemRepository::advancedSearch);
+    QStringList columns;
+    for (const Filter &filter : items.filters)
+        columns << filter.column;
+    EXPECT_EQ(columns, (QStringList{QStringLiteral("id"), QStringLiteral("title"), QStringLiteral("batchNumber"), QStringLiteral("itemGroupId"),
+                                    QStringLiteral("serialNumber"), QStringLiteral("description"), QStringLiteral("drugActiveIngredient")}));
+    EXPECT_EQ(items.filters[4].value, QStringLiteral("SN-1"));
+
+    // A form cleared and left without applying keeps what was applied.
+    std::unique_ptr<GenericFilterScreenState> again(grid->advancedSearchForm());
+    again->clearAll();
+    again.reset();
+    std::unique_ptr<GenericFilterScreenState> third(grid->advancedSearchForm());
+    EXPECT_EQ(third->fields().at(4).toMap().value(QStringLiteral("value")), QStringLiteral("SN-1"));
+
+    grid->setSearchText(QStringLiteral("Aspirin"));
+    grid->clearFilters();
+    EXPECT_EQ(items.searchType, POSItemRepository::standardSearch);
+    EXPECT_TRUE(items.filters.isEmpty());
+    EXPECT_TRUE(items.advancedFilterValues.empty());
+    EXPECT_TRUE(grid->searchText().isEmpty());
+}
+
+TEST_F(POSItemListControllerTest, TheScannerStaysClosedOfflineUnderForcedOnlineMode)
+{
+    auto grid = list(POSItemListController::ItemListMode::fullViewMode);
+    grid->setForceOnline(true);
+    QSignalSpy opening(grid.get(), &POSItemListController::scannerOpening);
+    grid->openScanner();
+    EXPECT_EQ(presenter.noInternetPopups.size(), 1u);
+    EXPECT_EQ(opening.count(), 0);
+    grid->setForceOnline(false);
+    grid->openScanner();
+    EXPECT_EQ(opening.count(), 1);
+}

@@ -8,6 +8,7 @@
 #include "support/fake_policy_presenter.h"
 #include "support/pos_session_fixture.h"
 #include "support/scene_window.h"
+#include "controls/app_dialog_service.h"
 
 using namespace POSSessionFixture;
 
@@ -19,6 +20,15 @@ const QString kScene = QStringLiteral(R"qml(
         anchors.fill: parent
         anchors.margins: 12
         list: items
+    }
+)qml");
+
+const QString kDetailsScene = QStringLiteral(R"qml(
+    required property ItemDetailsController itemDetails
+    ItemDetailsWidget {
+        anchors.fill: parent
+        anchors.margins: 12
+        details: window.itemDetails
     }
 )qml");
 
@@ -41,8 +51,23 @@ protected:
             item.priceListRate = 12.5 * (i + 1);
             item.quantity = i % 3 == 0 ? 0 : 10 * i;
             item.defaultUOM = QStringLiteral("Box");
+            item.maxAllowedDiscountPercent = 10;
             catalogue << item;
         }
+        ItemDrugInfo info;
+        info.arabicName = QStringLiteral("أموكسيسيلين ٥٠٠ مجم كبسول");
+        info.manufacturingCompany = QStringLiteral("Nile Pharma");
+        info.country1 = QStringLiteral("Egypt");
+        info.shapeType = QStringLiteral("Capsule");
+        info.genericName = QStringLiteral("Amoxicillin");
+        info.manufacturingType = QStringLiteral("Local");
+        info.contractingClassification = QStringLiteral("A");
+        info.warnings = QStringLiteral("Not for penicillin allergy");
+        info.refrigeratorClass = true;
+        catalogue[0].drugInfo = info;
+        catalogue[0].description = QStringLiteral("<p><b>Amoxicillin</b> 500 mg, 16 capsules.</p><ul><li>Take every 8 hours</li>"
+                                                  "<li>Finish the course</li></ul><script>alert(1)</script>"
+                                                  "<img src=\"http://images.example/a.png\">");
         await(await(till.manager->databaseController().getPOSItemRepository())->saveItems(catalogue));
         const POSCustomerTransactionPtr &sale = till.session->currentTransaction();
         sale->initFromProfile(till.session->profileData());
@@ -88,6 +113,62 @@ TEST_P(ItemListViewsScreenshot, GridWithSearchResultsInBothShapes)
     scene.window()->resize(520, 900);
     scene.capture(QStringLiteral("item_grid_search_portrait"));
     scene.close();
+}
+
+TEST_P(ItemListViewsScreenshot, DetailsOfADrugMenuAndAlternatives)
+{
+    list.setCartController(&cart);
+    list.paging()->refresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.paging()->rowCount() > 0; }));
+    ItemDetailsController *details = list.detailsFor(0);
+    ASSERT_NE(details, nullptr);
+    SceneWindow scene;
+    ASSERT_NE(scene.show(kDetailsScene, QSize(1100, 760), {{QStringLiteral("itemDetails"), QVariant::fromValue(details)}}), nullptr);
+    scene.capture(QStringLiteral("item_details_landscape"));
+    details->showPharmacyDetails();
+    scene.capture(QStringLiteral("item_pharmacy_details_landscape"));
+    AppDialogService::current()->closeTopmost();
+    list.openItemMenu(0);
+    scene.capture(QStringLiteral("item_menu_landscape"));
+    QQuickItem *equivalent = scene.window()->findChild<QQuickItem *>(QStringLiteral("selectEquivalent"));
+    ASSERT_NE(equivalent, nullptr);
+    scene.click(equivalent);
+    scene.capture(QStringLiteral("item_alternatives_landscape"));
+    AppDialogService::current()->closeTopmost();
+    QTest::qWait(200);
+    EXPECT_FALSE(cart.isReplacing());
+    scene.window()->resize(520, 1000);
+    details->showSheet();
+    scene.capture(QStringLiteral("item_details_portrait"));
+    AppDialogService::current()->closeTopmost();
+    scene.close();
+}
+
+TEST_P(ItemListViewsScreenshot, TableAdvancedFilterAndScanner)
+{
+    SceneWindow scene;
+    ASSERT_NE(scene.show(kScene, QSize(1280, 720), {{QStringLiteral("items"), QVariant::fromValue(&list)}}), nullptr);
+    list.setListView(true);
+    list.paging()->refresh();
+    scene.capture(QStringLiteral("item_table_landscape"));
+    list.openAdvancedSearch();
+    scene.capture(QStringLiteral("item_advanced_search_landscape"));
+    AppDialogService::current()->closeTopmost();
+    QTest::qWait(100);
+    scene.close();
+
+    list.setListView(false);
+    SceneWindow portrait;
+    ASSERT_NE(portrait.show(kScene, QSize(520, 900), {{QStringLiteral("items"), QVariant::fromValue(&list)}}), nullptr);
+    list.openAdvancedSearch();
+    portrait.capture(QStringLiteral("item_advanced_search_portrait"));
+    AppDialogService::current()->closeTopmost();
+    QTest::qWait(100);
+    list.openScanner();
+    portrait.capture(QStringLiteral("item_scan_sheet_portrait"));
+    AppDialogService::current()->closeTopmost();
+    QTest::qWait(100);
+    portrait.close();
 }
 
 TEST_P(ItemListViews, KeysAloneSearchAndAddAnItem)

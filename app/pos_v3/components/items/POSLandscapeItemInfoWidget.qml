@@ -1,0 +1,37 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vendora
+
+// A labelled value of the landscape item details: the label above a bordered box, shaded lighter when empty.
+ColumnLayout {
+    id: root
+    property string title
+    property string value
+
+    spacing: 4
+    Label {
+        text: root.title
+        color: AppTheme.grey
+        font.family: AppTheme.fontFamily
+        font.pixelSize: AppTheme.fontCaption
+    }
+    Rectangle {
+        implicitWidth: 200
+        implicitHeight: 60
+        radius: 8
+        border.color: AppTheme.dragHandle
+        color: root.value === "" ? AppTheme.scaffoldBackground : AppTheme.surface
+        Label {
+            anchors.fill: parent
+            anchors.margins: 8
+            text: root.value
+            verticalAlignment: Text.AlignVCenter
+            wrapMode: Text.Wrap
+            elide: Text.ElideRight
+            maximumLineCount: 2
+            font.family: AppTheme.fontFamily
+            font.bold: true
+        }
+    }
+}
