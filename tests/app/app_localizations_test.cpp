@@ -10,6 +10,8 @@
 #include <QJsonObject>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QRegularExpression>
+#include <QSet>
 
 namespace {
 
@@ -118,6 +120,23 @@ TEST_F(AppLocalizationsTest, ShippedTablesLoadAndEveryEnglishKeyHasAnArabicText)
     ASSERT_FALSE(keys.isEmpty());
     for (const QString &key : keys)
         EXPECT_TRUE(AppLocalizations::valueOfLang(key).has_value()) << "no Arabic text for " << key.toStdString();
+}
+
+// A key written twice keeps only one of its texts without a word; merged tables are prone to it.
+TEST(AppLocalizationTables, HoldEachKeyOnce)
+{
+    static const QRegularExpression topLevelKey(QStringLiteral(R"re(^    "((?:[^"\\]|\\.)*)"\s*:)re"),
+                                                QRegularExpression::MultilineOption);
+    for (const char *language : {"en", "ar"}) {
+        QFile table(QStringLiteral(":/Vendora/assets/locale/localization_%1.json").arg(QLatin1String(language)));
+        ASSERT_TRUE(table.open(QIODevice::ReadOnly)) << language;
+        QSet<QString> seen;
+        for (const QRegularExpressionMatch &match : topLevelKey.globalMatch(QString::fromUtf8(table.readAll()))) {
+            EXPECT_FALSE(seen.contains(match.captured(1))) << language << ": " << match.captured(1).toStdString();
+            seen.insert(match.captured(1));
+        }
+        EXPECT_FALSE(seen.isEmpty()) << language;
+    }
 }
 
 TEST_F(AppLocalizationsTest, ViewsFollowTheTextDirection)
