@@ -27,6 +27,7 @@ const std::map<QString, QUrl> &routeTable()
         {QStringLiteral("/microsoft"), page("identity/OAuthLoginScreen.qml")},
         {QStringLiteral("/apple"), page("identity/OAuthLoginScreen.qml")},
         {QStringLiteral("/pos"), page("pos_v3/transactions/POSTransactionsScreen.qml")},
+        {QStringLiteral("/pos/returns"), page("pos_v3/transactions/POSReturnsScreen.qml")},
         {QStringLiteral("/pos/payment_entry"), page("pos_v3/payment_entry/POSPaymentEntryScreen.qml")},
         {QStringLiteral("/pos/open_shift"), page("pos_v3/shifts/POSOpenShiftScreen.qml")},
         {QStringLiteral("/pos/close_shift"), page("pos_v3/shifts/POSCloseShiftScreen.qml")},

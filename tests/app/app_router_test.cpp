@@ -61,7 +61,7 @@ TEST(AppRouter, HasExactlyTheNamedRoutes)
     QStringList expected = {"/", "/home", "/sideMenu", "/underConstruction", "/logout", "/about/info", "/settings",
                             "/contactUs", "/microsoft", "/apple", "/pos", "/edit_quick_access", "/totp",
                             "/pos/search-invoices", "/pos/payment_entry",
-                            "/pos/open_shift", "/pos/close_shift"};
+                            "/pos/open_shift", "/pos/close_shift", "/pos/returns"};
     expected.sort();
     EXPECT_EQ(names, expected);
 }
@@ -74,7 +74,7 @@ TEST(AppRouter, UnknownRouteOpensTheUnderConstructionPage)
 }
 TEST(AppRouter, TheMenuAndAccountRoutesOpenTheirOwnScreens)
 {
-    for (const char *name : {"/sideMenu", "/about/info", "/settings", "/contactUs", "/totp", "/pos/search-invoices", "/pos/open_shift",
+    for (const char *name : {"/sideMenu", "/about/info", "/settings", "/contactUs", "/totp", "/pos/search-invoices", "/pos/returns", "/pos/open_shift",
                              "/pos/close_shift"})
         EXPECT_NE(AppRouter::sourceOf(QString::fromUtf8(name)), AppRouter::underConstructionSource()) << name;
 }

@@ -343,14 +343,25 @@ TEST_F(HomeScreenControllerTest, AFeatureOpensItsScreenOnlyOnceTheUserHasAnOpenS
     EXPECT_TRUE(QTest::qWaitFor([&] { return !pushedRoutes.isEmpty(); }, 1000));
     EXPECT_EQ(pushedRoutes, QStringList{salesScreen});
 
-    // The payment entry opens under the one route the point-of-sale app bar uses too.
-    answerFeatures({feature(QStringLiteral("Vendora_Payment_Entry"), QStringLiteral("P"))});
-    const auto withPaymentEntry = makeController();
-    await(withPaymentEntry->load());
-    pushedRoutes.clear();
-    await(withPaymentEntry->modules()->featuresOf(QStringLiteral("Vendora"))->features().front().action());
-    EXPECT_EQ(pushedRoutes, QStringList{QStringLiteral("/pos/payment_entry")});
-    EXPECT_EQ(AppRouter::sourceOf(QStringLiteral("/pos/payment_entry")), QUrl(QStringLiteral("qrc:/Vendora/pos_v3/payment_entry/POSPaymentEntryScreen.qml")));
+    // Every other feature opens its own screen under the route the point-of-sale app bar uses too.
+    const struct {
+        const char *code;
+        const char *route;
+        const char *page;
+    } others[] = {
+        {"Vendora_Payment_Entry", "/pos/payment_entry", "qrc:/Vendora/pos_v3/payment_entry/POSPaymentEntryScreen.qml"},
+        {"Vendora_Returns", "/pos/returns", "qrc:/Vendora/pos_v3/transactions/POSReturnsScreen.qml"},
+        {"Vendora_Return_Invoice", "/pos/search-invoices", "qrc:/Vendora/pos_v3/invoices/POSInvoiceListScreen.qml"},
+    };
+    for (const auto &other : others) {
+        answerFeatures({feature(QString::fromLatin1(other.code), QStringLiteral("P"))});
+        const auto withFeature = makeController();
+        await(withFeature->load());
+        pushedRoutes.clear();
+        await(withFeature->modules()->featuresOf(QStringLiteral("Vendora"))->features().front().action());
+        EXPECT_EQ(pushedRoutes, QStringList{QString::fromLatin1(other.route)}) << other.code;
+        EXPECT_EQ(AppRouter::sourceOf(QString::fromLatin1(other.route)), QUrl(QString::fromLatin1(other.page))) << other.code;
+    }
 }
 
 TEST_F(HomeScreenControllerTest, NothingMoreOpensWhenTheHomeGoesWhileTheShiftIsOpened)

@@ -8,7 +8,6 @@
 #include "pos_v3/models/pos_transaction_type.h"
 #include "screen_services.h"
 
-#include <QFile>
 
 namespace {
 
@@ -92,7 +91,7 @@ QVariantList POSFeaturesButtonsController::buttons() const
 QUrl POSFeaturesButtonsController::screenSource(const QString &routeName)
 {
     const QString path = pagePath(routeName);
-    if (path.isEmpty() || !QFile::exists(QStringLiteral(":/Vendora/") + path))
+    if (path.isEmpty())
         return AppRouter::underConstructionSource();
     return QUrl(QStringLiteral("qrc:/Vendora/") + path);
 }
