@@ -12,6 +12,16 @@ bool isButton(const QQuickItem *item)
     return item && item->inherits("QQuickAbstractButton") && item->isEnabled();
 }
 
+// A pop-up's own item takes every key its children leave, so they never reach the window's root.
+QQuickItem *enclosingPopupItem(QQuickItem *item)
+{
+    for (; item; item = item->parentItem()) {
+        if (item->inherits("QQuickPopupItem"))
+            return item;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 AppKeyboardNavigation::AppKeyboardNavigation(QObject *parent) : QObject(parent) {}
@@ -29,6 +39,7 @@ void AppKeyboardNavigation::setWindow(QQuickWindow *window)
         // Keys that the focused item and its parents left unhandled end at the window's root item.
         m_window->contentItem()->installEventFilter(this);
         connect(m_window, &QQuickWindow::activeFocusItemChanged, this, &AppKeyboardNavigation::followFocus);
+        connect(m_window, &QQuickWindow::activeFocusItemChanged, this, &AppKeyboardNavigation::watchFocusedPopup);
         // The focused control may move (a list scrolls, a page slides in): the mark follows each frame.
         connect(m_window, &QQuickWindow::afterAnimating, this, &AppKeyboardNavigation::followFocus);
     }
@@ -56,6 +67,9 @@ bool AppKeyboardNavigation::eventFilter(QObject *watched, QEvent *event)
         }
         return false;
     case Qt::Key_Escape:
+        // A pop-up closes itself on Escape; one inside a dialog must not take the dialog with it.
+        if (watched != m_window->contentItem())
+            return false;
         if (AppDialogService *dialogs = AppDialogService::current(); dialogs && dialogs->surfaces()->rowCount() > 0)
             dialogs->closeTopmost();
         else
@@ -64,6 +78,13 @@ bool AppKeyboardNavigation::eventFilter(QObject *watched, QEvent *event)
     default:
         return false;
     }
+}
+
+void AppKeyboardNavigation::watchFocusedPopup()
+{
+    // Installing again keeps a single filter, so every focus move may ask.
+    if (QQuickItem *popupItem = enclosingPopupItem(m_window ? m_window->activeFocusItem() : nullptr))
+        popupItem->installEventFilter(this);
 }
 
 void AppKeyboardNavigation::followFocus()

@@ -38,6 +38,7 @@ protected:
 
 private:
     void followFocus();
+    void watchFocusedPopup();
 
     QPointer<QQuickWindow> m_window;
     bool m_focusVisible = false;

@@ -1,6 +1,10 @@
 #include "app_router.h"
 #include "controls/app_keyboard_navigation.h"
 #include "menu/side_menu_controller.h"
+#include "pos_v3/components/pos_selector_controller.h"
+#include "pos_v3/shifts/pos_open_shift_controller.h"
+#include "pos_routes.h"
+#include "shift_ledger.h"
 #include "support/await.h"
 #include "support/root_session.h"
 
@@ -233,4 +237,37 @@ TEST_F(Keyboard, TheLogListIsOpenedFromTheKeyboardOutsideProduction)
     EXPECT_TRUE(keyboard()->focusVisible());
     press(Qt::Key_Return);
     EXPECT_TRUE(settlesAt(3));
+}
+
+TEST_F(Keyboard, EnterPicksTheFocusedRowOfASelectorDialog)
+{
+    QString error;
+    ASSERT_TRUE(PosRoutes::install(service, &error)) << error.toStdString();
+    ShiftLedger shifts;
+    ASSERT_TRUE(shifts.install(service, &error)) << error.toStdString();
+    ASSERT_TRUE(signedInAt(QStringLiteral("/pos/open_shift")));
+    POSOpenShiftController *shift = RootWindow::waitFor<POSOpenShiftController>(*m_window);
+    ASSERT_TRUE(shift);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() && focused()->inherits("QQuickItemDelegate"); }, 3000));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 1; }, 2000));
+
+    // Tab reaches the profile's row inside the dialog, past its close button.
+    const auto onDialogRow = [&] {
+        QQuickItem *item = focused();
+        if (!item || !item->inherits("QQuickItemDelegate"))
+            return false;
+        for (; item; item = item->parentItem()) {
+            if (item->inherits("QQuickPopupItem"))
+                return true;
+        }
+        return false;
+    };
+    for (int presses = 0; presses < 4 && !onDialogRow(); ++presses)
+        press(Qt::Key_Tab);
+    ASSERT_TRUE(onDialogRow());
+    press(Qt::Key_Return);
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 0; }, 2000));
+    EXPECT_TRUE(shift->profileSelector()->hasSelection());
 }
