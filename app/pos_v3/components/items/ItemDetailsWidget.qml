@@ -105,6 +105,7 @@ FocusScope {
                     onClicked: root.details.showPharmacyDetails()
                 }
             }
+            Item { Layout.fillWidth: true }
             // The panel is narrower than title and picture on small windows: the picture gives way.
             ItemImageWidget {
                 Layout.preferredWidth: Math.min(170, root.width / 3)
