@@ -13,7 +13,10 @@ RowLayout {
     visible: root.controller.isShown
     spacing: AppTheme.spacing
 
+    // In landscape the two fields share the column, each at most 230 wide.
     Rectangle {
+        Layout.fillWidth: root.landscape
+        Layout.maximumWidth: root.landscape ? 230 : Number.POSITIVE_INFINITY
         Layout.preferredWidth: root.landscape ? 230 : root.Window.width / 2
         Layout.preferredHeight: paid.implicitHeight + AppTheme.smallSpacing
         color: AppTheme.surface
@@ -34,6 +37,8 @@ RowLayout {
         }
     }
     Rectangle {
+        Layout.fillWidth: root.landscape
+        Layout.maximumWidth: root.landscape ? 230 : Number.POSITIVE_INFINITY
         Layout.preferredWidth: root.landscape ? 230 : root.Window.width / 2 - 40
         Layout.preferredHeight: remaining.implicitHeight + AppTheme.smallSpacing
         color: AppTheme.surface

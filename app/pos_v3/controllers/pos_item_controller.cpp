@@ -42,14 +42,20 @@ QCoro::Task<QList<SearchItemResult>> POSItemController::loadItemPage(int pageKey
     const POSProfileData &profile = loaded->profileData();
     const QList<Filter> pageFilters = filters;
     const QString mode = searchType;
+    const QPointer<POSItemController> self(this);
     QList<SearchItemResult> page = co_await withRepo<QList<SearchItemResult>>(
         [&](POSItemRepository &repository) {
             return repository.searchItems(pageSize, pageFilters, profile.hideUnavailableItems, pageKey, profile.itemGroups, mode);
         });
+    // The sales screen may have closed while the store searched.
+    if (!self)
+        co_return {};
     QList<POSItem> items;
     for (const SearchItemResult &result : std::as_const(page))
         items << result.item;
     co_await updateItemsQuantities(items);
+    if (!self)
+        co_return {};
     for (qsizetype index = 0; index < page.size(); ++index)
         page[index].item.quantity = items[index].quantity;
     co_return page;

@@ -359,7 +359,9 @@ QCoro::Task<bool> POSTransactionsController::canPopScreen()
 double POSTransactionsController::getMaxDiscount() const
 {
     const POSCustomerTransaction &sale = currentTransaction();
-    const double a = posCart().total() * sale.maxGrandTotalDiscountPercentage / 100;
+    // A percentage of 0 or less sets no maximum of its own.
+    const double percent = std::max(sale.maxGrandTotalDiscountPercentage, 0.0);
+    const double a = posCart().total() * percent / 100;
     const double b = sale.maxGrandTotalDiscountAmount;
     const double cap = (a != 0 && b != 0) ? std::min(a, b) : std::max(a, b);
     return round2(cap);

@@ -10,9 +10,6 @@ ColumnLayout {
     required property POSTransactionsScreenController screen
 
     spacing: 0
-    // The amount fields keep their own widths: on a narrow window the column cuts them off rather
-    // than drawing over the sale.
-    clip: true
     Item { Layout.fillHeight: true }
     WidgetDisabler {
         Layout.fillWidth: true

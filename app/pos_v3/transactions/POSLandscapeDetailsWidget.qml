@@ -29,7 +29,9 @@ Item {
     Loader {
         objectName: "itemDetails"
         anchors.fill: parent
-        active: root.screen.detailsContent === POSTransactionsScreenController.ItemDetails && root.screen.itemDetailsAvailable
-        source: "qrc:/Vendora/pos_v3/components/items/ItemDetailsWidget.qml"
+        active: root.screen.detailsContent === POSTransactionsScreenController.ItemDetails && root.screen.itemDetails !== null
+        sourceComponent: ItemDetailsWidget {
+            details: root.screen.itemDetails
+        }
     }
 }

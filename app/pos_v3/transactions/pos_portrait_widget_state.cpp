@@ -49,6 +49,7 @@ void POSPortraitWidgetState::watchScreen()
                                            POSItemListController::ItemListMode::limitedMode, sales->transactionType(),
                                            [this](SearchItemResult result) { return addChosenItem(std::move(result)); }, this);
     connect(sales, &POSTransactionsController::itemListRefreshRequested, m_itemList->paging(), &PagingController::refresh);
+    connect(m_itemList, &POSItemListController::detailsRequested, this, [this](int key) { run(openItemDetails(key)); });
     connect(m_screen, &POSTransactionsScreenController::stateChanged, this, &POSPortraitWidgetState::changed);
     connect(m_screen, &POSTransactionsScreenController::stateFlagsChanged, this, &POSPortraitWidgetState::changed);
     connect(m_screen, &POSTransactionsScreenController::cashChosen, this, &POSPortraitWidgetState::onCashChosen);
@@ -215,6 +216,19 @@ QCoro::Task<> POSPortraitWidgetState::openSelectedLine(bool enableDrag)
     // Dragged away: the editor leaves as its cancel does, a pending line going with it.
     if (!closedByEditor && editor)
         editor->cancel();
+}
+
+QCoro::Task<> POSPortraitWidgetState::openItemDetails(int key)
+{
+    const QPointer<POSPortraitWidgetState> self(this);
+    const QPointer<ItemDetailsController> details = m_itemList ? m_itemList->detailsFor(key) : nullptr;
+    if (!details || !m_dialogs)
+        co_return;
+    auto sheet = details->showSheet(m_dialogs);
+    co_await std::move(sheet);
+    // Dragged away: nothing stays chosen for the landscape panel to pick up.
+    if (self && details && controller() && controller()->itemController().selectedItem())
+        details->cancel();
 }
 
 void POSPortraitWidgetState::remakeAmountFields(bool always)

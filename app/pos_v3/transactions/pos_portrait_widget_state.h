@@ -61,6 +61,8 @@ public:
     QCoro::Task<> holdPromptNow();
     // The cart controller's selected line in the line editor's sheet; ends when the sheet closes.
     QCoro::Task<> openSelectedLine(bool enableDrag);
+    // A card's info button: the item's details in a sheet; the item stays chosen only while it is open.
+    QCoro::Task<> openItemDetails(int key);
 
 signals:
     void screenChanged();

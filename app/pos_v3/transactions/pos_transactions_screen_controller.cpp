@@ -1,5 +1,7 @@
 #include "pos_v3/transactions/pos_transactions_screen_controller.h"
 
+#include <utility>
+
 #include "app_localizations.h"
 #include "app_offline_controller.h"
 #include "app_router.h"
@@ -54,7 +56,8 @@ POSTransactionsScreenController::~POSTransactionsScreenController()
     delete m_credit;
     delete m_customerSelector;
     delete m_cartTable;
-    delete m_itemList;
+    // The sales controller may still drop its selected item as it goes.
+    delete std::exchange(m_itemList, nullptr);
     delete m_controller;
 }
 
@@ -137,8 +140,11 @@ void POSTransactionsScreenController::build(POSTransactionsController::Services 
         if (controller)
             controller->autoAddItemToCart(page, offset);
     });
-    connect(m_itemList, &POSItemListController::detailsRequested, this,
-            [this](int key) { m_controller->itemController().setSelectedItem(m_itemList->resultOf(key)); });
+    connect(m_itemList, &POSItemListController::detailsRequested, m_itemList, &POSItemListController::detailsFor);
+    // The switch on the list is the sale's auto-add flag; nothing else sets it.
+    m_itemList->setAutoAdd(controller->autoAddEnabled);
+    connect(m_itemList, &POSItemListController::autoAddChanged, controller,
+            [controller, list = m_itemList] { controller->autoAddEnabled = list->autoAdd(); });
     connect(controller, &POSTransactionsController::itemListRefreshRequested, m_itemList->paging(), &PagingController::refresh);
     connect(controller, &POSTransactionsController::itemListFocusRequested, this, &POSTransactionsScreenController::itemFocusRequested);
     connect(controller, &POSTransactionsController::cartTableFocusRequested, this, &POSTransactionsScreenController::cartFocusRequested);
@@ -155,6 +161,7 @@ void POSTransactionsScreenController::build(POSTransactionsController::Services 
         emit saleChanged();
     });
     connect(&controller->itemController(), &POSItemController::selectedItemChanged, this, [this] {
+        followSelectedItem();
         emit detailsContentChanged();
         emit saleChanged();
     });
@@ -347,11 +354,6 @@ bool POSTransactionsScreenController::portraitAvailable()
     return QFile::exists(QStringLiteral(":/Vendora/pos_v3/transactions/POSPortraitWidget.qml"));
 }
 
-bool POSTransactionsScreenController::itemDetailsAvailable()
-{
-    return QFile::exists(QStringLiteral(":/Vendora/pos_v3/components/items/ItemDetailsWidget.qml"));
-}
-
 POSTransactionsScreenController::StateKind POSTransactionsScreenController::stateKind() const
 {
     if (!m_controller)
@@ -419,6 +421,22 @@ POSTransactionsScreenController::DetailsContent POSTransactionsScreenController:
     if (!m_controller->itemController().selectedItem())
         return DetailsContent::ItemList;
     return DetailsContent::ItemDetails;
+}
+
+ItemDetailsController *POSTransactionsScreenController::itemDetails() const
+{
+    return m_itemList && m_controller->itemController().selectedItem() ? m_itemList->details() : nullptr;
+}
+
+// A selection made elsewhere (an alternative shown, another list) gets its own details.
+void POSTransactionsScreenController::followSelectedItem()
+{
+    const auto &selected = m_controller->itemController().selectedItem();
+    if (!selected || !m_itemList)
+        return;
+    const ItemDetailsController *shown = m_itemList->details();
+    if (!shown || shown->item().id != selected->item.id)
+        m_itemList->detailsOf(*selected);
 }
 
 double POSTransactionsScreenController::maxReturnLineQty() const
@@ -497,10 +515,13 @@ QString POSTransactionsScreenController::itemsPiecesText() const
            + TemplateValue::numberText(CartLinesExtensions::totalQuantity(lines));
 }
 
+// A maximum percentage of 0 or less sets no maximum.
 bool POSTransactionsScreenController::errorInDiscount() const
 {
-    return m_controller
-           && m_controller->posCart().discountPercent() > m_controller->currentTransaction().maxGrandTotalDiscountPercentage;
+    if (!m_controller)
+        return false;
+    const double cap = m_controller->currentTransaction().maxGrandTotalDiscountPercentage;
+    return cap > 0 && m_controller->posCart().discountPercent() > cap;
 }
 
 QString POSTransactionsScreenController::contractorTitle() const

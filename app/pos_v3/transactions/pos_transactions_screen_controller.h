@@ -38,7 +38,6 @@ class POSTransactionsScreenController : public QObject, public QQmlParserStatus
     Q_PROPERTY(POSFeaturesButtonsController *featuresButtons READ featuresButtons NOTIFY readyChanged)
     Q_PROPERTY(bool databaseViewerAllowed READ databaseViewerAllowed CONSTANT)
     Q_PROPERTY(bool portraitAvailable READ portraitAvailable CONSTANT)
-    Q_PROPERTY(bool itemDetailsAvailable READ itemDetailsAvailable CONSTANT)
 
     Q_PROPERTY(StateKind stateKind READ stateKind NOTIFY stateChanged)
     Q_PROPERTY(bool isLoaded READ isLoaded NOTIFY stateChanged)
@@ -50,6 +49,7 @@ class POSTransactionsScreenController : public QObject, public QQmlParserStatus
     Q_PROPERTY(int printCount READ printCount NOTIFY stateFlagsChanged)
     Q_PROPERTY(QString printLabel READ printLabel NOTIFY stateFlagsChanged)
     Q_PROPERTY(DetailsContent detailsContent READ detailsContent NOTIFY detailsContentChanged)
+    Q_PROPERTY(ItemDetailsController *itemDetails READ itemDetails NOTIFY detailsContentChanged)
 
     Q_PROPERTY(bool isOnline READ isOnline NOTIFY saleChanged)
     Q_PROPERTY(bool hasCustomer READ hasCustomer NOTIFY saleChanged)
@@ -117,8 +117,6 @@ public:
     [[nodiscard]] static bool databaseViewerAllowed();
     // Until the portrait layout is in the app, the landscape one serves every shape.
     [[nodiscard]] static bool portraitAvailable();
-    // The item details view comes with the item screen parts; until then a chosen card only adds.
-    [[nodiscard]] static bool itemDetailsAvailable();
 
     [[nodiscard]] StateKind stateKind() const;
     [[nodiscard]] bool isLoaded() const { return stateKind() != StateKind::InitialState; }
@@ -130,6 +128,8 @@ public:
     [[nodiscard]] int printCount() const;
     [[nodiscard]] QString printLabel() const;
     [[nodiscard]] DetailsContent detailsContent() const;
+    // The details of the item controller's selected result, while there is one.
+    [[nodiscard]] ItemDetailsController *itemDetails() const;
 
     [[nodiscard]] bool isOnline() const;
     [[nodiscard]] bool hasCustomer() const;
@@ -221,6 +221,7 @@ private:
     void remakeSaleModels();
     void remakePaymentModels();
     void remakeLineEditor();
+    void followSelectedItem();
     void run(QCoro::Task<> task);
     QCoro::Task<> showDiscountEditor();
     [[nodiscard]] std::shared_ptr<POSMasterDataLoadedState> loadedState() const;

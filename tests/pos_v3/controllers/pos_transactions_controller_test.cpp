@@ -501,6 +501,16 @@ TEST_F(POSTransactionsControllerTest, CheckoutRefusesWhatMayNotBeRecorded)
          },
          capped.arg("20.00"),
          {Controller::discountFeature}},
+        {"no percentage cap, the amount caps",
+         [](auto &t) {
+             t.sale().maxGrandTotalDiscountPercentage = -5;
+             t.sale().maxGrandTotalDiscountAmount = 12;
+             t.cart().setDiscountPercent(30);
+             t.supervisorApproves = false;
+             t.pay(70);
+         },
+         capped.arg("12.00"),
+         {Controller::discountFeature}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -520,6 +530,27 @@ TEST_F(POSTransactionsControllerTest, CheckoutRefusesWhatMayNotBeRecorded)
         EXPECT_EQ(codesAsked, c.codes);
         EXPECT_TRUE(sale().stateAs<POSTransactionCheckoutState>());
         EXPECT_TRUE(synced().isEmpty());
+    }
+}
+
+TEST_F(POSTransactionsControllerTest, TheDiscountCapIsTheSmallerOfTheCapsSet)
+{
+    await(controller->loadMasterDataFromCache());
+    add(QStringLiteral("PARA-500"));
+    const double total = cart().total();
+    ASSERT_GT(total, 0);
+    struct Case
+    {
+        double percent;
+        double amount;
+        double cap;
+    };
+    // A percentage of 0 or less sets no maximum: the amount alone caps, or nothing does.
+    for (const Case c : {Case{10, 0, total / 10}, Case{10, total, total / 10}, Case{10, total / 20, total / 20},
+                         Case{0, 30, 30}, Case{-5, 30, 30}, Case{0, 0, 0}, Case{-5, 0, 0}}) {
+        sale().maxGrandTotalDiscountPercentage = c.percent;
+        sale().maxGrandTotalDiscountAmount = c.amount;
+        EXPECT_DOUBLE_EQ(controller->getMaxDiscount(), std::round(c.cap * 100) / 100) << c.percent << " " << c.amount;
     }
 }
 

@@ -213,6 +213,33 @@ TEST_F(POSPortraitWidgetStateTest, TheReturnsLineEditorIsGivenTheLinesMaximumRet
     }
 }
 
+TEST_F(POSPortraitWidgetStateTest, ACardsInfoButtonOpensTheItemInASheetThatAddsIt)
+{
+    open();
+    POSItemListController &list = *portrait->itemList();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.paging()->rowCount() > 0; }, 3000));
+    const QString chosen = list.resultOf(0)->item.id.value_or(QString());
+
+    // Dragged away: nothing is added and nothing stays chosen.
+    emit list.detailsRequested(0);
+    ASSERT_EQ(openSurfaces(), 1);
+    auto *details = topSurface().value("properties").toMap().value("details").value<ItemDetailsController *>();
+    ASSERT_NE(details, nullptr);
+    EXPECT_EQ(details->item().id.value_or(QString()), chosen);
+    dialogs.closeTopmost();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller().itemController().selectedItem(); }));
+    EXPECT_FALSE(screen->hasLines());
+
+    emit list.detailsRequested(0);
+    ASSERT_EQ(openSurfaces(), 1);
+    details = topSurface().value("properties").toMap().value("details").value<ItemDetailsController *>();
+    ASSERT_NE(details, nullptr);
+    details->addToCart();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->hasLines() && openSurfaces() == 0; }, 3000));
+    EXPECT_EQ(cart().lines().first()->id, chosen);
+    EXPECT_FALSE(controller().itemController().selectedItem());
+}
+
 TEST_F(POSPortraitWidgetStateTest, ChoosingCashFocusesTheAmountAndSelectsItLater)
 {
     open();

@@ -192,11 +192,66 @@ TEST_F(SalesScreen, TheCountsAndTheDiscountMarkReadTheCart)
     add(QStringLiteral("PARA-500"));
     add(QStringLiteral("VIT-C"));
     EXPECT_EQ(screen->itemsPiecesText(), QStringLiteral("Items / pieces : 2 / 3.0"));
-    sale().maxGrandTotalDiscountPercentage = 0;
-    cart().setDiscountPercent(5);
-    EXPECT_TRUE(screen->errorInDiscount());
-    sale().maxGrandTotalDiscountPercentage = 10;
-    EXPECT_FALSE(screen->errorInDiscount());
+    struct Case
+    {
+        double cap;
+        double discount;
+        bool error;
+    };
+    // A cap of 0 or less is no cap at all.
+    for (const Case c : {Case{10, 5, false}, Case{10, 10, false}, Case{10, 12, true}, Case{0, 5, false}, Case{-1, 5, false}}) {
+        sale().maxGrandTotalDiscountPercentage = c.cap;
+        cart().setDiscountPercent(c.discount);
+        EXPECT_EQ(screen->errorInDiscount(), c.error) << c.cap << " " << c.discount;
+    }
+}
+
+TEST_F(SalesScreen, TheListsAutoAddSwitchIsTheSalesFlag)
+{
+    load();
+    POSItemListController &list = *screen->itemList();
+    EXPECT_FALSE(list.autoAdd());
+    list.setAutoAdd(true);
+    EXPECT_TRUE(controller().autoAddEnabled);
+    screen->itemList()->setSearchText(QStringLiteral("ZINC"));
+    screen->itemList()->filterItems(QStringLiteral("ZINC"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->hasLines(); }, 3000));
+    EXPECT_EQ(cart().lines().first()->id, QStringLiteral("ZINC"));
+    list.setAutoAdd(false);
+    EXPECT_FALSE(controller().autoAddEnabled);
+}
+
+TEST_F(SalesScreen, TheItemDetailsFollowTheChosenCardAndAddItsItem)
+{
+    load();
+    POSItemListController &list = *screen->itemList();
+    list.paging()->refresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.paging()->rowCount() > 1; }, 3000));
+    emit list.detailsRequested(1);
+    ASSERT_EQ(screen->detailsContent(), Screen::DetailsContent::ItemDetails);
+    ItemDetailsController *details = screen->itemDetails();
+    ASSERT_NE(details, nullptr);
+    const QString chosen = list.resultOf(1)->item.id.value_or(QString());
+    EXPECT_EQ(details->item().id.value_or(QString()), chosen);
+
+    // Another item chosen elsewhere (an alternative) gets details of its own.
+    const auto items = await(till->manager->databaseController().getPOSItemRepository());
+    const QString other = chosen == QStringLiteral("ZINC") ? QStringLiteral("VIT-C") : QStringLiteral("ZINC");
+    controller().itemController().setSelectedItem(SearchItemResult{*await(items->tryGetById(other)), std::nullopt});
+    ASSERT_NE(screen->itemDetails(), nullptr);
+    EXPECT_EQ(screen->itemDetails()->item().id.value_or(QString()), other);
+
+    await(screen->itemDetails()->onAddToCart());
+    ASSERT_EQ(cart().lines().size(), 1);
+    EXPECT_EQ(cart().lines().first()->id, other);
+    EXPECT_EQ(screen->detailsContent(), Screen::DetailsContent::ItemList);
+    EXPECT_EQ(screen->itemDetails(), nullptr);
+
+    emit list.detailsRequested(1);
+    EXPECT_EQ(screen->detailsContent(), Screen::DetailsContent::ItemDetails);
+    screen->closeItemDetails();
+    EXPECT_EQ(screen->detailsContent(), Screen::DetailsContent::ItemList);
+    EXPECT_EQ(cart().lines().size(), 1);
 }
 
 TEST_F(SalesScreen, ReturnsEditRatesByTheirOwnSettingAndLeaveOutTheSalesExtras)

@@ -78,6 +78,10 @@ TEST_P(SalesLandscapeViewsScreenshot, FromAnEmptySaleToTheReprint)
     ASSERT_NE(show(), nullptr);
     screen->itemList()->paging()->refresh();
     scene.capture(QStringLiteral("sales_landscape_empty"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->itemList()->paging()->rowCount() > 0; }, 3000));
+    screen->itemList()->detailsFor(0);
+    scene.capture(QStringLiteral("sales_landscape_item_details"));
+    screen->closeItemDetails();
 
     sellThreeItems();
     scene.capture(QStringLiteral("sales_landscape_cart"));
@@ -140,6 +144,32 @@ TEST_P(SalesLandscapeViews, EscapeClosesTheLineEditor)
     QTest::keyClick(window, Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return screen->detailsContent() == Screen::DetailsContent::ItemList; }, 2000));
     EXPECT_EQ(cart().lines().size(), 1);
+}
+
+TEST_P(SalesLandscapeViews, ACardsInfoButtonShowsTheItemUntilItIsAddedOrClosed)
+{
+    QQuickWindow *window = show();
+    ASSERT_NE(window, nullptr);
+    screen->itemList()->paging()->refresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scene.find(QStringLiteral("itemInfo")) != nullptr; }, 3000));
+    scene.click(scene.find(QStringLiteral("itemInfo")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scene.find(QStringLiteral("addToCart")) != nullptr; }, 2000));
+    ASSERT_NE(screen->itemDetails(), nullptr);
+    const QString shown = screen->itemDetails()->item().id.value_or(QString());
+    scene.click(scene.find(QStringLiteral("addToCart")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->hasLines(); }, 3000));
+    EXPECT_EQ(cart().lines().first()->id, shown);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen->detailsContent() == Screen::DetailsContent::ItemList; }, 2000));
+    EXPECT_FALSE(controller().itemController().selectedItem());
+
+    // Escape closes the details without adding.
+    scene.click(scene.find(QStringLiteral("itemInfo")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scene.find(QStringLiteral("addToCart")) != nullptr; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() != nullptr; }));
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen->detailsContent() == Screen::DetailsContent::ItemList; }, 2000));
+    EXPECT_EQ(cart().lines().size(), 1);
+    EXPECT_EQ(screen->itemDetails(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SalesLandscapeViewsScreenshot, ::testing::Values("en", "ar"));

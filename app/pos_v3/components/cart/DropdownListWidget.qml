@@ -3,7 +3,7 @@ import QtQuick.Controls
 import Vendora
 
 // A field of the line editor that offers the controller's suggestions while the cashier types.
-// Up and Down move through the offers, Enter picks one, Escape closes them.
+// Up and Down move through the offers, Enter picks one, Escape closes them and then the editor.
 EditorTextField {
     id: root
     required property CartLineDetailsController controller
@@ -13,6 +13,8 @@ EditorTextField {
     readonly property var offers: root.controller.suggestions[root.field] || []
     // The cashier asked for offers (typed, or pressed Down); they show once they arrived.
     property bool wanted: false
+    // The pop-up stays visible while it fades out: the keys follow this instead.
+    readonly property bool showOffers: root.wanted && root.activeFocus && root.offers.length > 0
 
     enabled: root.isEnabled
 
@@ -32,24 +34,24 @@ EditorTextField {
     }
     onActiveFocusChanged: if (!activeFocus) root.wanted = false
     Keys.onDownPressed: event => {
-        if (!offersPopup.visible) root.offer()
+        if (!root.showOffers) root.offer()
         else list.currentIndex = Math.min(list.currentIndex + 1, list.count - 1)
     }
     Keys.onUpPressed: event => {
-        if (offersPopup.visible) list.currentIndex = Math.max(list.currentIndex - 1, 0)
+        if (root.showOffers) list.currentIndex = Math.max(list.currentIndex - 1, 0)
         else event.accepted = false
     }
     Keys.onReturnPressed: event => {
-        if (offersPopup.visible && list.currentIndex >= 0) root.pickCurrent()
+        if (root.showOffers && list.currentIndex >= 0) root.pickCurrent()
         else event.accepted = false
     }
     Keys.onEnterPressed: event => {
-        if (offersPopup.visible && list.currentIndex >= 0) root.pickCurrent()
+        if (root.showOffers && list.currentIndex >= 0) root.pickCurrent()
         else event.accepted = false
     }
-    Keys.onEscapePressed: event => {
-        if (offersPopup.visible) root.wanted = false
-        else event.accepted = false
+    Keys.onEscapePressed: {
+        if (root.showOffers) root.wanted = false
+        else root.controller.cancel()
     }
 
     Popup {
@@ -60,7 +62,7 @@ EditorTextField {
         padding: 0
         focus: false
         closePolicy: Popup.NoAutoClose
-        visible: root.wanted && root.activeFocus && root.offers.length > 0
+        visible: root.showOffers
         onVisibleChanged: list.currentIndex = 0
         background: Rectangle { color: AppTheme.surface; border.color: AppTheme.dragHandle; radius: 4 }
         contentItem: ListView {

@@ -75,8 +75,10 @@ FocusScope {
             Layout.fillWidth: true
             ColumnLayout {
                 Layout.alignment: Qt.AlignTop
+                Layout.fillWidth: true
                 Label {
-                    Layout.preferredWidth: 220
+                    Layout.fillWidth: true
+                    Layout.maximumWidth: 220
                     text: root.details.title
                     font.family: AppTheme.fontFamily
                     font.bold: true
@@ -86,7 +88,8 @@ FocusScope {
                     elide: Text.ElideRight
                 }
                 Label {
-                    Layout.preferredWidth: 220
+                    Layout.fillWidth: true
+                    Layout.maximumWidth: 220
                     visible: text !== ""
                     text: root.details.arabicName
                     font.family: "Noto Sans Arabic"
@@ -103,9 +106,10 @@ FocusScope {
                 }
             }
             Item { Layout.fillWidth: true }
+            // The panel is narrower than title and picture on small windows: the picture gives way.
             ItemImageWidget {
-                Layout.preferredWidth: 170
-                Layout.preferredHeight: 170
+                Layout.preferredWidth: Math.min(170, root.width / 3)
+                Layout.preferredHeight: Layout.preferredWidth
                 imageUrl: root.details.imageUrl
                 online: root.details.online
             }
@@ -119,16 +123,25 @@ FocusScope {
             }
         }
         ScrollView {
+            id: boxes
             Layout.fillWidth: true
             Layout.fillHeight: true
             contentWidth: availableWidth
+            // Two boxes of 200, 50 apart, where the panel has room; narrower boxes where it has not.
             GridLayout {
+                width: Math.min(boxes.availableWidth, 450)
                 columns: 2
-                columnSpacing: 50
+                columnSpacing: Math.min(50, boxes.availableWidth / 10)
                 rowSpacing: 40
                 Repeater {
                     model: root.details.landscapeBoxes
-                    POSLandscapeItemInfoWidget { required property var modelData; title: modelData.title; value: modelData.value }
+                    POSLandscapeItemInfoWidget {
+                        required property var modelData
+                        Layout.fillWidth: true
+                        Layout.maximumWidth: 200
+                        title: modelData.title
+                        value: modelData.value
+                    }
                 }
             }
         }

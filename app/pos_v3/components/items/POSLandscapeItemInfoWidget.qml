@@ -11,12 +11,15 @@ ColumnLayout {
 
     spacing: 4
     Label {
+        Layout.fillWidth: true
+        elide: Text.ElideRight
         text: root.title
         color: AppTheme.grey
         font.family: AppTheme.fontFamily
         font.pixelSize: AppTheme.fontCaption
     }
     Rectangle {
+        Layout.fillWidth: true
         implicitWidth: 200
         implicitHeight: 60
         radius: 8

@@ -156,9 +156,8 @@ void ItemDetailsController::showPharmacyDetails()
     }(this);
 }
 
-QCoro::Task<> ItemDetailsController::showSheet()
+QCoro::Task<> ItemDetailsController::showSheet(AppDialogService *dialogs)
 {
-    AppDialogService *dialogs = AppDialogService::current();
     if (!dialogs)
         co_return;
     const QMetaObject::Connection closing = connect(this, &ItemDetailsController::closed, dialogs, [dialogs] { dialogs->closeTopmost(); });

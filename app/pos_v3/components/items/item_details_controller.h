@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/app_dialog_service.h"
 #include "localized_object.h"
 #include "pos_v3/controllers/pos_cart_controller.h"
 #include "pos_v3/models/pos_item.h"
@@ -49,6 +50,7 @@ public:
 
     explicit ItemDetailsController(Setup setup, QObject *parent = nullptr);
 
+    [[nodiscard]] const POSItem &item() const { return m_setup.item; }
     [[nodiscard]] QString title() const { return m_setup.item.title.value_or(QString()); }
     [[nodiscard]] QString arabicName() const;
     [[nodiscard]] QString imageUrl() const { return m_setup.item.imageUrl.value_or(QString()); }
@@ -70,7 +72,7 @@ public:
     QCoro::Task<> onAddToCart();
     Q_INVOKABLE void showPharmacyDetails();
     // The portrait form: a bottom sheet that closes once the item went to the cart.
-    QCoro::Task<> showSheet();
+    QCoro::Task<> showSheet(AppDialogService *dialogs = AppDialogService::current());
 
 signals:
     void closed();

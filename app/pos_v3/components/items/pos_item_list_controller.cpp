@@ -247,12 +247,14 @@ void POSItemListController::chooseAt(int row)
 ItemDetailsController *POSItemListController::detailsFor(int key)
 {
     const auto found = m_results.find(key);
-    if (found == m_results.end())
-        return nullptr;
-    m_items.setSelectedItem(found->second);
+    return found == m_results.end() ? nullptr : detailsOf(found->second);
+}
+
+ItemDetailsController *POSItemListController::detailsOf(const SearchItemResult &result)
+{
     const QPointer<POSItemListController> self(this);
     ItemDetailsController::Setup setup;
-    setup.item = found->second.item;
+    setup.item = result.item;
     setup.currency = m_session->profileData().currency;
     setup.warehouse = m_session->profileData().warehouse;
     setup.transactionType = m_transactionType;
@@ -272,6 +274,8 @@ ItemDetailsController *POSItemListController::detailsFor(int key)
     if (m_details)
         m_details->deleteLater();
     m_details = new ItemDetailsController(std::move(setup), this);
+    // Made before the selection changes, so whoever follows the selection finds them ready.
+    m_items.setSelectedItem(result);
     return m_details;
 }
 

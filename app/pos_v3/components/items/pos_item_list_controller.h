@@ -98,6 +98,9 @@ public:
     Q_INVOKABLE void chooseAt(int row);
     // The details of a card's item; it becomes the item controller's selected result until they close.
     Q_INVOKABLE ItemDetailsController *detailsFor(int key);
+    // The details of any search result, such as an alternative shown in place of the card's item.
+    ItemDetailsController *detailsOf(const SearchItemResult &result);
+    [[nodiscard]] ItemDetailsController *details() const { return m_details; }
     // The alternatives icon of a card: the cart forgets its replacement line, the item menu opens.
     Q_INVOKABLE void openItemMenu(int key);
     // The stock icon: the item's stock in the other warehouses.

@@ -210,5 +210,30 @@ TEST_P(CartViews, KeysAlonePickAUnitFromTheOffers)
     scene.close();
 }
 
+TEST_P(CartViews, EscapeInAListFieldClosesItsOffersThenTheEditor)
+{
+    auto editor = editorFor(lines[3]);
+    QSignalSpy closed(editor.get(), &CartLineDetailsController::closed);
+    const QVariantMap properties{{QStringLiteral("table"), QVariant::fromValue(&table)},
+                                 {QStringLiteral("editor"), QVariant::fromValue(editor.get())}};
+    SceneWindow scene;
+    QQuickWindow *window = scene.show(kScene, QSize(1280, 800), properties);
+    ASSERT_NE(window, nullptr);
+    QQuickItem *unit = scene.find(QStringLiteral("unitField"));
+    ASSERT_NE(unit, nullptr);
+    unit->forceActiveFocus();
+    QObject *offers = unit->findChild<QObject *>(QStringLiteral("offers"));
+    ASSERT_NE(offers, nullptr);
+    QTest::keyClick(window, Qt::Key_Down);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return offers->property("visible").toBool(); }));
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !offers->property("visible").toBool(); }));
+    EXPECT_EQ(closed.count(), 0);
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_FALSE(editor->hasChanges());
+    scene.close();
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, CartViewsScreenshot, ::testing::Values("en", "ar"));
 INSTANTIATE_TEST_SUITE_P(Languages, CartViews, ::testing::Values("en"));
