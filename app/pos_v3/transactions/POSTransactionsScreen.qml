@@ -35,7 +35,7 @@ Item {
     function showLayout() {
         if (!screen.controller)
             return
-        const portrait = !root.landscape && screen.portraitAvailable
+        const portrait = !root.landscape
         const source = portrait ? "POSPortraitWidget.qml" : "POSLandscapeWidget.qml"
         if (layout.item && layout.source.toString().endsWith(source))
             return

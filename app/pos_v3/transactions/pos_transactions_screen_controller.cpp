@@ -25,7 +25,6 @@
 #include "pos_v3/models/pos_transaction_type.h"
 #include "screen_services.h"
 
-#include <QFile>
 #include <QKeyEvent>
 
 namespace {
@@ -347,11 +346,6 @@ QString POSTransactionsScreenController::routeName() const
 bool POSTransactionsScreenController::databaseViewerAllowed()
 {
     return !ServiceConfiguration::isPROD();
-}
-
-bool POSTransactionsScreenController::portraitAvailable()
-{
-    return QFile::exists(QStringLiteral(":/Vendora/pos_v3/transactions/POSPortraitWidget.qml"));
 }
 
 POSTransactionsScreenController::StateKind POSTransactionsScreenController::stateKind() const

@@ -37,7 +37,6 @@ class POSTransactionsScreenController : public QObject, public QQmlParserStatus
     Q_PROPERTY(POSItemListController *itemList READ itemList NOTIFY readyChanged)
     Q_PROPERTY(POSFeaturesButtonsController *featuresButtons READ featuresButtons NOTIFY readyChanged)
     Q_PROPERTY(bool databaseViewerAllowed READ databaseViewerAllowed CONSTANT)
-    Q_PROPERTY(bool portraitAvailable READ portraitAvailable CONSTANT)
 
     Q_PROPERTY(StateKind stateKind READ stateKind NOTIFY stateChanged)
     Q_PROPERTY(bool isLoaded READ isLoaded NOTIFY stateChanged)
@@ -115,8 +114,6 @@ public:
     [[nodiscard]] POSItemListController *itemList() const { return m_itemList; }
     [[nodiscard]] POSFeaturesButtonsController *featuresButtons() const { return m_featuresButtons; }
     [[nodiscard]] static bool databaseViewerAllowed();
-    // Until the portrait layout is in the app, the landscape one serves every shape.
-    [[nodiscard]] static bool portraitAvailable();
 
     [[nodiscard]] StateKind stateKind() const;
     [[nodiscard]] bool isLoaded() const { return stateKind() != StateKind::InitialState; }
