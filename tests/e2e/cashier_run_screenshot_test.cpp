@@ -1,0 +1,236 @@
+#include "pos_v3/transactions/pos_transactions_screen_controller.h"
+
+#include "pos_routes.h"
+#include "pos_v3/controllers/pos_transactions_controller.h"
+#include "pos_v3/controllers/pos_transactions_state.h"
+#include "pos_v3/helpers/print_service.h"
+#include "pos_v3/shifts/pos_open_shift_controller.h"
+#include "shift_ledger.h"
+#include "support/await.h"
+#include "support/root_session.h"
+#include "support/scene_window.h"
+#include "sync_ledger.h"
+
+#include <QFileInfo>
+#include <QJsonObject>
+#include <QKeyEvent>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+namespace {
+
+using StateKind = POSTransactionsScreenController::StateKind;
+
+// A cashier's day in the real app against the fake service, driven by keys and clicks: the shift
+// opens, three items go into the cart, the sale is paid in cash and card, submitted and printed.
+class CashierRunScreenshot : public RootSessionTest
+{
+protected:
+    void SetUp() override
+    {
+        RootSessionTest::SetUp();
+        QString error;
+        ASSERT_TRUE(PosRoutes::install(service, &error)) << error.toStdString();
+        ASSERT_TRUE(shifts.install(service, &error)) << error.toStdString();
+        sync.install(service);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(folder.filePath(QStringLiteral("receipt.pdf")));
+        PrintService::setStandIn(std::make_shared<PrintService>(printer, [this](QPrinter &) -> QCoro::Task<bool> {
+            ++printed;
+            co_return true;
+        }));
+    }
+
+    void TearDown() override
+    {
+        PrintService::setStandIn(nullptr);
+        RootSessionTest::TearDown();
+    }
+
+    template<typename T>
+    T *waitFor()
+    {
+        T *found = nullptr;
+        (void)QTest::qWaitFor([&] { return (found = alive<T>().value(0)) != nullptr; }, 10000);
+        return found;
+    }
+
+    [[nodiscard]] QQuickItem *find(const QString &name) const { return SceneWindow::findIn(m_window->contentItem(), name); }
+
+    void click(const QString &name)
+    {
+        QQuickItem *item = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (item = find(name)) != nullptr && item->isEnabled(); }, 5000)) << name.toStdString();
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    }
+
+    // The first card of the item grid.
+    void clickCard(QQuickItem *grid)
+    {
+        const QPointF centre(grid->property("cellWidth").toReal() / 2, grid->property("cellHeight").toReal() / 2);
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, grid->mapToScene(centre).toPoint());
+    }
+
+    // Keys at a person's pace, 120 ms apart by their stamps: the wedge scanner leaves them alone.
+    void type(const QString &text) { keys(text, 120); }
+
+    // A wedge scanner's burst: keys stamped 5 ms apart, ending in Enter.
+    void scan(const QString &code) { keys(code + QChar(u'\r'), 5); }
+
+    void keys(const QString &text, ulong gapMs)
+    {
+        stamp += 1000;
+        const auto send = [this](QEvent::Type type, int key, const QString &character) {
+            QKeyEvent event(type, key, Qt::NoModifier, character);
+            event.setTimestamp(stamp);
+            QCoreApplication::sendEvent(m_window, &event);
+        };
+        for (const QChar character : text) {
+            stamp += gapMs;
+            const int key = character == u'\r' ? int(Qt::Key_Return) : int(character.toUpper().unicode());
+            send(QEvent::KeyPress, key, QString(character));
+            send(QEvent::KeyRelease, key, QString(character));
+        }
+    }
+
+    [[nodiscard]] QStringList cartItems() const
+    {
+        QStringList codes;
+        for (const CartLinePtr &line : cart().lines())
+            codes << line->id.value_or(QString()) + QLatin1Char('/') + line->batchNumber.value_or(QString());
+        return codes;
+    }
+
+    void search(const QString &text)
+    {
+        click(QStringLiteral("itemSearchField"));
+        QTest::keyClick(m_window, Qt::Key_A, Qt::ControlModifier);
+        type(text);
+        keys(QStringLiteral("\r"), 120);
+    }
+
+    // Types an amount for the payment method at `index` into the paid field.
+    void pay(int index, const QString &amount)
+    {
+        click(QStringLiteral("paymentMethod_") + QString::number(index));
+        click(QStringLiteral("amountPaidField"));
+        QTest::keyClick(m_window, Qt::Key_A, Qt::ControlModifier);
+        type(amount);
+    }
+
+    // Checks the cart out, pays `cash` in cash and the rest by card, creates and submits the sale;
+    // answers its local id.
+    QString sell(const QString &step, double cash)
+    {
+        click(QStringLiteral("checkoutButton"));
+        if (!reaches(StateKind::CheckoutState))
+            return {};
+        const double total = cart().grandTotal();
+        if (cash > 0)
+            pay(0, QString::number(cash, 'f', 2));
+        pay(cash > 0 ? 1 : 0, QString::number(total - cash, 'f', 2));
+        capture(step + QStringLiteral("_paid"));
+        click(QStringLiteral("createButton"));
+        if (!reaches(StateKind::CreatedState))
+            return {};
+        capture(step + QStringLiteral("_created"));
+        click(QStringLiteral("submitButton"));
+        if (!reaches(StateKind::SubmittedState))
+            return {};
+        capture(step + QStringLiteral("_submitted"));
+        const auto created = sales()->controller()->currentTransaction().stateAs<POSTransactionCreatedState>();
+        return created ? created->transaction.posTransactionId.value_or(QString()) : QString();
+    }
+
+    [[nodiscard]] POSTransactionsScreenController *sales() const { return alive<POSTransactionsScreenController>().value(0); }
+    [[nodiscard]] POSCart &cart() const { return sales()->controller()->posCart(); }
+    bool reaches(StateKind kind) const
+    {
+        return QTest::qWaitFor([&] { return sales()->stateKind() == kind && !sales()->isBusy(); }, 10000);
+    }
+
+    // Local ids of the sales the service took as submitted drafts.
+    [[nodiscard]] QStringList submittedDrafts() const
+    {
+        QStringList ids;
+        for (const auto &request : service.requestsTo(QStringLiteral("POST"), QStringLiteral("/api/pos/create-update-validate-draft-invoice"))) {
+            const QJsonObject draft = request.json().toObject();
+            if (draft.value(QStringLiteral("isSubmit")).toBool())
+                ids << draft.value(QStringLiteral("posTransactionId")).toString();
+        }
+        return ids;
+    }
+
+    ShiftLedger shifts;
+    SyncLedger sync;
+    QTemporaryDir folder;
+    std::shared_ptr<QPrinter> printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    int printed = 0;
+    ulong stamp = 1'000'000'000;
+};
+
+TEST_F(CashierRunScreenshot, ACashierOpensTheShiftSellsAndPrintsAndTheServiceHoldsTheSaleOnce)
+{
+    ASSERT_NE(showRoot(QSize(1280, 800)), nullptr);
+    ASSERT_NE(signIn(), nullptr);
+    const int homeDepth = depth();
+    capture(QStringLiteral("e2e_01_home"));
+
+    // The shift: the sales button opens it, the cashier picks the till and counts the drawer.
+    click(QStringLiteral("featureButton"));
+    POSOpenShiftController *opening = waitFor<POSOpenShiftController>();
+    ASSERT_NE(opening, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opening->profileSelector()->items().size() == 1; }, 5000));
+    ASSERT_TRUE(settlesAt(homeDepth + 1));
+    ASSERT_TRUE(Screenshots::activate(*m_window));
+    opening->profileSelector()->applyChoice({opening->profileSelector()->items().front()});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("openingAmount_Cash")) != nullptr; }, 2000));
+    click(QStringLiteral("openingAmount_Cash"));
+    type(QStringLiteral("500"));
+    capture(QStringLiteral("e2e_02_open_shift"));
+    click(QStringLiteral("startShiftButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sales() != nullptr && sales()->isLoaded(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alive<POSOpenShiftController>().isEmpty(); }, 10000));
+    ASSERT_EQ(shifts.shifts().size(), 1U);
+    ASSERT_TRUE(reaches(StateKind::LoadedState));
+    capture(QStringLiteral("e2e_03_sales_screen"));
+
+    // Three items: one found by typing in the search field, one scanned, one with batches.
+    search(QStringLiteral("water"));
+    QQuickItem *grid = find(QStringLiteral("itemGrid"));
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->property("count").toInt() == 1; }, 5000));
+    capture(QStringLiteral("e2e_04_search"));
+    clickCard(grid);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cart().lines().size() == 1; }, 5000)) << cartItems().join(u' ').toStdString();
+    EXPECT_EQ(cartItems(), QStringList{QStringLiteral("WATER-1L/")});
+    capture(QStringLiteral("e2e_05_searched_added"));
+    search(QStringLiteral("para"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->property("count").toInt() >= 1; }, 5000));
+    clickCard(grid);
+    const bool batchAdded = QTest::qWaitFor([&] { return cart().lines().size() == 2; }, 5000);
+    capture(QStringLiteral("e2e_06_batch_item"));
+    ASSERT_TRUE(batchAdded) << cartItems().join(u' ').toStdString();
+    EXPECT_TRUE(cart().lines().back()->batchNumber.has_value()) << cartItems().join(u' ').toStdString();
+    // The water's second barcode joins its line.
+    const auto pieces = [&] {
+        double sum = 0;
+        for (const CartLinePtr &line : cart().lines())
+            sum += line->enteredQuantity();
+        return sum;
+    };
+    const double before = pieces();
+    scan(QStringLiteral("6221000000048"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pieces() == before + 1; }, 5000)) << cartItems().join(u' ').toStdString();
+    capture(QStringLiteral("e2e_07_scanned"));
+
+    // Paid partly in cash, the rest by card; created, submitted and printed once.
+    const QString online = sell(QStringLiteral("e2e_08"), 20);
+    EXPECT_EQ(printed, 1);
+    EXPECT_GT(QFileInfo(folder.filePath(QStringLiteral("receipt.pdf"))).size(), 0);
+    // The service holds the sale once, as a submitted draft, and the sync has nothing to send.
+    EXPECT_EQ(submittedDrafts(), QStringList{online});
+    EXPECT_TRUE(sync.recorded().empty());
+}
+
+} // namespace
