@@ -1,10 +1,14 @@
 #include "pos_v3/transactions/pos_transactions_screen_controller.h"
 
+#include "app_offline_controller.h"
+#include "connectivity_source.h"
 #include "pos_routes.h"
 #include "pos_v3/controllers/pos_transactions_controller.h"
 #include "pos_v3/controllers/pos_transactions_state.h"
 #include "pos_v3/helpers/print_service.h"
+#include "pos_v3/shifts/pos_close_shift_controller.h"
 #include "pos_v3/shifts/pos_open_shift_controller.h"
+#include "reachability_checker.h"
 #include "shift_ledger.h"
 #include "support/await.h"
 #include "support/root_session.h"
@@ -12,6 +16,7 @@
 #include "sync_ledger.h"
 
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QKeyEvent>
 #include <QPrinter>
@@ -22,7 +27,8 @@ namespace {
 using StateKind = POSTransactionsScreenController::StateKind;
 
 // A cashier's day in the real app against the fake service, driven by keys and clicks: the shift
-// opens, three items go into the cart, the sale is paid in cash and card, submitted and printed.
+// opens, three items go into the cart, the sale is paid in cash and card, submitted and printed; a
+// second sale is made offline and reaches the service when the till is back online; the shift closes.
 class CashierRunScreenshot : public RootSessionTest
 {
 protected:
@@ -43,8 +49,19 @@ protected:
 
     void TearDown() override
     {
+        setOnline(true);
         PrintService::setStandIn(nullptr);
         RootSessionTest::TearDown();
+    }
+
+    // The network goes away, or the service answers the reachability check again.
+    static void setOnline(bool online)
+    {
+        AppOfflineController &offline = AppOfflineController::instance();
+        if (online)
+            emit offline.findChild<ReachabilityChecker *>()->statusChanged(true);
+        else
+            emit offline.findChild<ConnectivitySource *>()->connectivityChanged(ConnectivityResult::None);
     }
 
     template<typename T>
@@ -56,6 +73,17 @@ protected:
     }
 
     [[nodiscard]] QQuickItem *find(const QString &name) const { return SceneWindow::findIn(m_window->contentItem(), name); }
+
+    // Tab until the control of that name has the focus; pop-ups are reached this way too.
+    bool tabTo(const QString &name)
+    {
+        for (int presses = 0; presses < 40; ++presses) {
+            if (m_window->activeFocusItem() && m_window->activeFocusItem()->objectName() == name)
+                return true;
+            QTest::keyClick(m_window, Qt::Key_Tab);
+        }
+        return false;
+    }
 
     void click(const QString &name)
     {
@@ -131,13 +159,16 @@ protected:
         pay(cash > 0 ? 1 : 0, QString::number(total - cash, 'f', 2));
         capture(step + QStringLiteral("_paid"));
         click(QStringLiteral("createButton"));
-        if (!reaches(StateKind::CreatedState))
+        // Online the created sale is submitted at once; offline it waits for its own press.
+        if (!QTest::qWaitFor([&] { return sales()->stateKind() >= StateKind::CreatedState && !sales()->isBusy(); }, 10000))
             return {};
-        capture(step + QStringLiteral("_created"));
-        click(QStringLiteral("submitButton"));
+        if (sales()->stateKind() == StateKind::CreatedState) {
+            capture(step + QStringLiteral("_created"));
+            click(QStringLiteral("submitButton"));
+        }
         if (!reaches(StateKind::SubmittedState))
             return {};
-        capture(step + QStringLiteral("_submitted"));
+        capture(step + QStringLiteral("_submitted_printed"));
         const auto created = sales()->controller()->currentTransaction().stateAs<POSTransactionCreatedState>();
         return created ? created->transaction.posTransactionId.value_or(QString()) : QString();
     }
@@ -149,16 +180,16 @@ protected:
         return QTest::qWaitFor([&] { return sales()->stateKind() == kind && !sales()->isBusy(); }, 10000);
     }
 
-    // Local ids of the sales the service took as submitted drafts.
-    [[nodiscard]] QStringList submittedDrafts() const
+    // The sales the service took as submitted drafts.
+    [[nodiscard]] QList<QJsonObject> submittedDrafts() const
     {
-        QStringList ids;
+        QList<QJsonObject> drafts;
         for (const auto &request : service.requestsTo(QStringLiteral("POST"), QStringLiteral("/api/pos/create-update-validate-draft-invoice"))) {
             const QJsonObject draft = request.json().toObject();
             if (draft.value(QStringLiteral("isSubmit")).toBool())
-                ids << draft.value(QStringLiteral("posTransactionId")).toString();
+                drafts << draft;
         }
-        return ids;
+        return drafts;
     }
 
     ShiftLedger shifts;
@@ -169,7 +200,7 @@ protected:
     ulong stamp = 1'000'000'000;
 };
 
-TEST_F(CashierRunScreenshot, ACashierOpensTheShiftSellsAndPrintsAndTheServiceHoldsTheSaleOnce)
+TEST_F(CashierRunScreenshot, ACashierSellsOnlineAndOfflineAndEachSaleReachesTheServiceOnce)
 {
     ASSERT_NE(showRoot(QSize(1280, 800)), nullptr);
     ASSERT_NE(signIn(), nullptr);
@@ -226,11 +257,63 @@ TEST_F(CashierRunScreenshot, ACashierOpensTheShiftSellsAndPrintsAndTheServiceHol
 
     // Paid partly in cash, the rest by card; created, submitted and printed once.
     const QString online = sell(QStringLiteral("e2e_08"), 20);
+    ASSERT_FALSE(online.isEmpty());
     EXPECT_EQ(printed, 1);
     EXPECT_GT(QFileInfo(folder.filePath(QStringLiteral("receipt.pdf"))).size(), 0);
-    // The service holds the sale once, as a submitted draft, and the sync has nothing to send.
-    EXPECT_EQ(submittedDrafts(), QStringList{online});
+    // "New" after the submitted sale starts an empty one at once.
+    click(QStringLiteral("newButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cart().lines().isEmpty(); }, 5000));
+    ASSERT_TRUE(reaches(StateKind::LoadedState));
+
+    // Offline the till sells from its store and queues the sale; the service cannot be reached.
+    sync.setFaults([] { return SyncLedger::Fault::DropBeforeRecording; });
+    setOnline(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sales()->isOnline(); }, 5000));
+    ASSERT_TRUE(reaches(StateKind::LoadedState));
+    scan(QStringLiteral("6221000000031"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cart().lines().size() == 1; }, 5000));
+    // The reload that going offline starts may ask to clear the sale: the cashier keeps it.
+    if (QTest::qWaitFor([] { return AppDialogService::current()->surfaces()->rowCount() == 1; }, 1500)) {
+        ASSERT_TRUE(tabTo(QStringLiteral("cancelButton")));
+        QTest::keyClick(m_window, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([] { return AppDialogService::current()->surfaces()->rowCount() == 0; }, 5000));
+    }
+    capture(QStringLiteral("e2e_10_offline_cart"));
+    const QString offline = sell(QStringLiteral("e2e_11_offline"), 0);
+    ASSERT_FALSE(offline.isEmpty());
+    EXPECT_EQ(printed, 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sales()->unsyncedCount() == 1; }, 5000));
     EXPECT_TRUE(sync.recorded().empty());
+
+    // Back online, the sync delivers the queued sale.
+    sync.setFaults([] { return SyncLedger::Fault::None; });
+    setOnline(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sync.recorded().size() == 1 && sales()->unsyncedCount() == 0; }, 20000));
+    capture(QStringLiteral("e2e_14_synced"));
+
+    // Each sale is held once: the online one as a submitted draft, the offline one by the sync.
+    const QList<QJsonObject> drafts = submittedDrafts();
+    ASSERT_EQ(drafts.size(), 1);
+    EXPECT_EQ(drafts.front().value(QStringLiteral("localId")).toString(), online);
+    QStringList methods;
+    for (const QJsonValue payment : drafts.front().value(QStringLiteral("payments")).toArray())
+        methods << payment.toObject().value(QStringLiteral("paymentMethod")).toString();
+    EXPECT_EQ(methods, (QStringList{QStringLiteral("Cash"), QStringLiteral("Card")}));
+    EXPECT_EQ(sync.recorded().count(offline), 1U);
+    EXPECT_EQ(sync.resends(), 0);
+
+    // The shift closes from the sales screen's bar and the till returns home.
+    click(QStringLiteral("closeShiftButton"));
+    POSCloseShiftController *closing = waitFor<POSCloseShiftController>();
+    ASSERT_NE(closing, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closing->amounts().size() == 2; }, 5000));
+    ASSERT_TRUE(settlesAt(homeDepth + 2));
+    capture(QStringLiteral("e2e_15_close_shift"));
+    click(QStringLiteral("closeShiftButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alive<POSCloseShiftController>().isEmpty(); }, 10000));
+    EXPECT_TRUE(shifts.shifts().back().closing.has_value());
+    EXPECT_TRUE(settlesAt(homeDepth));
+    capture(QStringLiteral("e2e_16_home_after_close"));
 }
 
 } // namespace
