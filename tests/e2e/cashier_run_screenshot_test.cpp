@@ -29,12 +29,13 @@ using StateKind = POSTransactionsScreenController::StateKind;
 // A cashier's day in the real app against the fake service, driven by keys and clicks: the shift
 // opens, three items go into the cart, the sale is paid in cash and card, submitted and printed; a
 // second sale is made offline and reaches the service when the till is back online; the shift closes.
-class CashierRunScreenshot : public RootSessionTest
+class CashierRunScreenshot : public RootSessionTest, public ::testing::WithParamInterface<const char *>
 {
 protected:
     void SetUp() override
     {
         RootSessionTest::SetUp();
+        AppLocalizations::instance().setCurrentLanguage(QString::fromLatin1(GetParam()));
         QString error;
         ASSERT_TRUE(PosRoutes::install(service, &error)) << error.toStdString();
         ASSERT_TRUE(shifts.install(service, &error)) << error.toStdString();
@@ -95,7 +96,10 @@ protected:
     // The first card of the item grid.
     void clickCard(QQuickItem *grid)
     {
-        const QPointF centre(grid->property("cellWidth").toReal() / 2, grid->property("cellHeight").toReal() / 2);
+        const qreal half = grid->property("cellWidth").toReal() / 2;
+        // Right to left the first card is at the grid's right edge.
+        const bool mirrored = grid->property("effectiveLayoutDirection").toInt() == Qt::RightToLeft;
+        const QPointF centre(mirrored ? grid->width() - half : half, grid->property("cellHeight").toReal() / 2);
         QTest::mouseClick(m_window, Qt::LeftButton, {}, grid->mapToScene(centre).toPoint());
     }
 
@@ -200,7 +204,7 @@ protected:
     ulong stamp = 1'000'000'000;
 };
 
-TEST_F(CashierRunScreenshot, ACashierSellsOnlineAndOfflineAndEachSaleReachesTheServiceOnce)
+TEST_P(CashierRunScreenshot, ACashierSellsOnlineAndOfflineAndEachSaleReachesTheServiceOnce)
 {
     ASSERT_NE(showRoot(QSize(1280, 800)), nullptr);
     ASSERT_NE(signIn(), nullptr);
@@ -315,5 +319,7 @@ TEST_F(CashierRunScreenshot, ACashierSellsOnlineAndOfflineAndEachSaleReachesTheS
     EXPECT_TRUE(settlesAt(homeDepth));
     capture(QStringLiteral("e2e_16_home_after_close"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, CashierRunScreenshot, ::testing::Values("en", "ar"));
 
 } // namespace
