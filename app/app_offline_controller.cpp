@@ -40,6 +40,9 @@ AppOfflineController::AppOfflineController(std::unique_ptr<ConnectivitySource> c
                                            std::unique_ptr<ReachabilityChecker> checker, QObject *parent)
     : QObject(parent), m_connectivity(std::move(connectivity)), m_checker(std::move(checker))
 {
+    // Children too, so whoever holds the controller reaches its sources (a test plays the network).
+    m_connectivity->setParent(this);
+    m_checker->setParent(this);
     connect(m_connectivity.get(), &ConnectivitySource::connectivityChanged, this, &AppOfflineController::onConnectivityChanged);
     connect(m_checker.get(), &ReachabilityChecker::statusChanged, this, &AppOfflineController::onStatusChanged);
     m_checker->start();

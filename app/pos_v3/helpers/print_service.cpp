@@ -8,6 +8,16 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+namespace {
+
+std::shared_ptr<PrintService> &standInSlot()
+{
+    static std::shared_ptr<PrintService> standIn;
+    return standIn;
+}
+
+} // namespace
+
 PrintService::PrintService() : PrintService(std::make_shared<QPrinter>(QPrinter::HighResolution), systemDialog()) {}
 
 PrintService::PrintService(std::shared_ptr<QPrinter> printer, Dialog dialog)
@@ -38,4 +48,14 @@ PrintService::Dialog PrintService::systemDialog()
             throw ReceiptPrintError(QStringLiteral("No printer is set up"));
         co_return true;
     };
+}
+
+std::shared_ptr<PrintService> PrintService::forScreens()
+{
+    return standInSlot() ? standInSlot() : std::make_shared<PrintService>();
+}
+
+void PrintService::setStandIn(std::shared_ptr<PrintService> standIn)
+{
+    standInSlot() = std::move(standIn);
 }

@@ -26,6 +26,11 @@ public:
     // The system's print dialog when the app runs with widgets; without them, the default printer.
     [[nodiscard]] static Dialog systemDialog();
 
+    // What the app's screens print with: the system's printer, unless a stand-in was put in place.
+    [[nodiscard]] static std::shared_ptr<PrintService> forScreens();
+    // Screens made from now on print with `standIn` (a test's recording printer); null restores the system's.
+    static void setStandIn(std::shared_ptr<PrintService> standIn);
+
 private:
     std::shared_ptr<QPrinter> m_printer;
     Dialog m_dialog;

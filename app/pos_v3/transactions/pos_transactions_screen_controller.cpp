@@ -71,7 +71,7 @@ POSTransactionsController::Services POSTransactionsScreenController::appServices
         .confirm = &AppDialogService::confirm,
         .downloadDialog = &MasterDataController::showMasterDataLoader,
         .deviceId = &DeviceHelper::getDeviceId,
-        .printService = std::make_shared<PrintService>(),
+        .printService = PrintService::forScreens(),
     };
 }
 
