@@ -62,6 +62,11 @@ TEST_F(SalesScreenInAppScreenshot, TheHomeOpensTheSalesScreenWhoseBarJumpsToRetu
     ASSERT_TRUE(QTest::qWaitFor([&] { return screenOf(QStringLiteral("Sales")) != nullptr; }, 10000));
     ASSERT_TRUE(settlesAt(homeDepth + 1));
     EXPECT_TRUE(screenOf(QStringLiteral("Sales"))->hasCustomer());
+    // Once the pushed page has loaded its layout, the cashier can scan or type at once.
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        QQuickItem *focused = m_window->activeFocusItem();
+        return focused && focused->objectName() == QStringLiteral("itemSearchField");
+    }, 2000)) << (m_window->activeFocusItem() ? qPrintable(m_window->activeFocusItem()->objectName()) : "none");
     capture(QStringLiteral("sales_screen_in_app"));
 
     // The screen's own button does nothing; another one replaces the screen above home.
