@@ -21,6 +21,14 @@ ColumnLayout {
         target: root.controller
         function onItemChosen() { AppDialogService.closeTopmost() }
     }
+    // The search box shows once the picker is open and its listing has loaded: the cursor goes there.
+    Connections {
+        target: listing.searchField
+        function onVisibleChanged() {
+            if (listing.searchField.visible)
+                listing.searchField.forceEditorFocus()
+        }
+    }
 
     Label {
         objectName: "listingSelectorTitle"
@@ -35,6 +43,7 @@ ColumnLayout {
         horizontalAlignment: Text.AlignLeft
     }
     ListingWidget {
+        id: listing
         Layout.fillWidth: true
         Layout.preferredHeight: Window.height * (root.landscape ? 0.65 : 0.8)
         controller: root.controller

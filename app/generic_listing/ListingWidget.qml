@@ -14,6 +14,7 @@ Item {
     readonly property bool landscape: AppLayoutMetrics.isLandscape(Window.width, Window.height)
     readonly property bool loaded: root.controller.state === ListingController.LoadedMetaData
                                    || root.controller.state === ListingController.LoadedItems
+    readonly property ListingSearchField searchField: search
 
     Component.onCompleted: root.controller.reinitialize()
 

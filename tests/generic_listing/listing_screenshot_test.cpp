@@ -120,7 +120,11 @@ TEST_P(ListingViews, SearchingAndTappingARowRecordsIt)
     auto shown = ListingItemSelector::show(services, options());
     QQuickItem *list = waitForList();
     ASSERT_TRUE(list);
-    m_scene.click(m_scene.find(QStringLiteral("listingSearchEditor")));
+    // The cursor waits in the search box: typing needs no click first.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QQuickItem *focused = m_scene.window()->activeFocusItem();
+        return focused && focused->objectName() == QStringLiteral("listingSearchEditor");
+    }, 2000));
     m_scene.type(QStringLiteral("dina"));
     QTest::keyClick(m_scene.window(), Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible() && list->property("count").toInt() == 5; }));

@@ -23,20 +23,29 @@ RowLayout {
         font.weight: Font.Light
         font.pixelSize: AppTheme.fontTitle
     }
-    Item { Layout.preferredWidth: AppTheme.spacing }
-    Caption { text: qsTr("customer_name") + ": " }
-    Value {
-        Layout.preferredWidth: 250
-        text: root.customerName
-        maximumLineCount: 3
+    // Values and gaps give way on a narrow screen, so the phone is never cut at the card's edge.
+    component Gap: Item {
+        Layout.fillWidth: true
+        Layout.minimumWidth: 8
+    }
+    component ShrinkingValue: Value {
+        Layout.fillWidth: true
+        Layout.minimumWidth: 0
+        Layout.maximumWidth: implicitWidth
         elide: Text.ElideRight
         wrapMode: Text.NoWrap
     }
-    Item { Layout.preferredWidth: 20 }
+    Item { Layout.preferredWidth: AppTheme.spacing }
+    Caption { text: qsTr("customer_name") + ": " }
+    ShrinkingValue {
+        Layout.maximumWidth: 250
+        text: root.customerName
+    }
+    Gap { Layout.maximumWidth: 20 }
     Caption { text: qsTr("customerGroup") + ": " }
-    Value { text: root.customerGroup }
-    Item { Layout.preferredWidth: 90 }
+    ShrinkingValue { text: root.customerGroup }
+    Gap { Layout.maximumWidth: 90 }
     Caption { text: qsTr("phone_number") + ": " }
-    Value { text: root.phone }
+    ShrinkingValue { text: root.phone }
     Item { Layout.preferredWidth: AppTheme.spacing }
 }

@@ -26,6 +26,9 @@ AppDirectionalScaffold {
         title: qsTr("search_invoices")
         CloseShiftButton {
             objectName: "closeShiftButton"
+            // The button has no padding of its own: keep it off the window's edge.
+            Layout.leftMargin: AppTheme.spacing
+            Layout.rightMargin: AppTheme.spacing
             onCloseShiftPressed: root.controller.openCloseShift()
         }
     }

@@ -31,48 +31,60 @@ ToolBar {
         function onLeaveRequested() { AppRouter.goBack() }
     }
 
-    WidgetDisabler {
-        id: back
-        anchors.left: parent.left
-        anchors.verticalCenter: parent.verticalCenter
-        width: backButton.implicitWidth
-        height: backButton.implicitHeight
-        disabled: root.disableBackButton
-        ToolButton {
-            id: backButton
-            objectName: "appBarBack"
-            icon.source: AppDirectionality.isRightToLeft ? "qrc:/Vendora/assets/icons/back_rtl.svg" : "qrc:/Vendora/assets/icons/back.svg"
-            icon.color: AppTheme.text
-            icon.width: AppTheme.appBarIconSize
-            icon.height: AppTheme.appBarIconSize
-            Accessible.name: qsTr("back")
-            onClicked: root.leaveCheck ? root.leaveCheck.backPressed() : AppRouter.goBack()
-        }
-    }
-    POSFeaturesButtons {
-        anchors.left: back.right
-        anchors.verticalCenter: parent.verticalCenter
-        controller: root.features
-    }
+    // One row so the title gives way (eliding) instead of being drawn under the buttons or
+    // pushing the actions past the window's edge.
     RowLayout {
-        anchors.centerIn: parent
+        anchors.fill: parent
         spacing: 8
-        Label {
-            text: root.title
-            color: AppTheme.text
-            font.family: AppTheme.fontFamily
-            font.bold: true
-            font.pixelSize: AppTheme.fontBody
+        WidgetDisabler {
+            id: back
+            Layout.preferredWidth: backButton.implicitWidth
+            Layout.preferredHeight: backButton.implicitHeight
+            disabled: root.disableBackButton
+            ToolButton {
+                id: backButton
+                objectName: "appBarBack"
+                icon.source: AppDirectionality.isRightToLeft ? "qrc:/Vendora/assets/icons/back_rtl.svg" : "qrc:/Vendora/assets/icons/back.svg"
+                icon.color: AppTheme.text
+                icon.width: AppTheme.appBarIconSize
+                icon.height: AppTheme.appBarIconSize
+                Accessible.name: qsTr("back")
+                onClicked: root.leaveCheck ? root.leaveCheck.backPressed() : AppRouter.goBack()
+            }
         }
-        Loader {
-            active: root.titleSuffix !== null
-            sourceComponent: root.titleSuffix
+        POSFeaturesButtons {
+            controller: root.features
         }
-    }
-    RowLayout {
-        id: actionRow
-        anchors.right: parent.right
-        anchors.verticalCenter: parent.verticalCenter
-        spacing: 0
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.minimumWidth: 0
+            RowLayout {
+                anchors.centerIn: parent
+                width: Math.min(implicitWidth, parent.width)
+                spacing: 8
+                Label {
+                    objectName: "appBarTitle"
+                    Layout.fillWidth: true
+                    Layout.minimumWidth: 0
+                    text: root.title
+                    color: AppTheme.text
+                    font.family: AppTheme.fontFamily
+                    font.bold: true
+                    font.pixelSize: AppTheme.fontBody
+                    elide: Text.ElideRight
+                    horizontalAlignment: Text.AlignHCenter
+                }
+                Loader {
+                    active: root.titleSuffix !== null
+                    sourceComponent: root.titleSuffix
+                }
+            }
+        }
+        RowLayout {
+            id: actionRow
+            Layout.fillWidth: false
+            spacing: 0
+        }
     }
 }

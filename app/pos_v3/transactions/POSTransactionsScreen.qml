@@ -23,10 +23,19 @@ Item {
         anchors.fill: parent
         focus: true
         Component.onCompleted: root.showLayout()
+        onLoaded: root.takeFocus()
     }
     Connections {
         target: screen
         function onReadyChanged() { root.showLayout() }
+    }
+    // A page pushed by the router is not given the focus, and the layout arrives later still: the
+    // focus is taken here so the layout's own first field gets it.
+    StackView.onActivated: root.takeFocus()
+
+    function takeFocus() {
+        if (layout.item)
+            layout.forceActiveFocus()
     }
     onLandscapeChanged: root.showLayout()
 

@@ -62,6 +62,11 @@ TEST_F(SalesScreenInAppScreenshot, TheHomeOpensTheSalesScreenWhoseBarJumpsToRetu
     ASSERT_TRUE(QTest::qWaitFor([&] { return screenOf(QStringLiteral("Sales")) != nullptr; }, 10000));
     ASSERT_TRUE(settlesAt(homeDepth + 1));
     EXPECT_TRUE(screenOf(QStringLiteral("Sales"))->hasCustomer());
+    // Once the pushed page has loaded its layout, the cashier can scan or type at once.
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        QQuickItem *focused = m_window->activeFocusItem();
+        return focused && focused->objectName() == QStringLiteral("itemSearchField");
+    }, 2000)) << (m_window->activeFocusItem() ? qPrintable(m_window->activeFocusItem()->objectName()) : "none");
     capture(QStringLiteral("sales_screen_in_app"));
 
     // The screen's own button does nothing; another one replaces the screen above home.
@@ -85,5 +90,38 @@ TEST_F(SalesScreenInAppScreenshot, TheHomeOpensTheSalesScreenWhoseBarJumpsToRetu
     click(back);
     EXPECT_TRUE(settlesAt(homeDepth));
 }
+
+// On a small screen the bar's title gives way: nothing is drawn over it and the actions stay inside
+// the window, in either direction.
+class SalesBarFits : public SalesScreenInAppScreenshot, public ::testing::WithParamInterface<const char *>
+{
+protected:
+    [[nodiscard]] QRectF sceneRect(QQuickItem *item) const { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); }
+};
+
+TEST_P(SalesBarFits, JumpButtonsTitleAndActionsShareTheWidth)
+{
+    AppLocalizations::instance().setCurrentLanguage(QString::fromLatin1(GetParam()));
+    ASSERT_NE(showRoot(QSize(1024, 768)), nullptr);
+    HomeScreenController *home = signIn();
+    ASSERT_NE(home, nullptr);
+    openTill();
+    home->modules()->featuresOf(QStringLiteral("Vendora"))->activate(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screenOf(QStringLiteral("Sales")) != nullptr; }, 10000));
+    QTest::qWait(300);
+    capture(QStringLiteral("sales_bar_1024"));
+
+    QQuickItem *title = visibleItem(QStringLiteral("appBarTitle"));
+    QQuickItem *lastJump = visibleItem(QStringLiteral("jump:/pos/payment_entry"));
+    QQuickItem *connection = visibleItem(QStringLiteral("connectionIndicator"));
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(lastJump, nullptr);
+    ASSERT_NE(connection, nullptr);
+    EXPECT_FALSE(sceneRect(title).intersects(sceneRect(lastJump)));
+    const QRectF window(0, 0, m_window->width(), m_window->height());
+    EXPECT_TRUE(window.contains(sceneRect(connection))) << sceneRect(connection).x();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, SalesBarFits, ::testing::Values("en", "ar"));
 
 } // namespace
