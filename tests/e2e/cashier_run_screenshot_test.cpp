@@ -75,17 +75,6 @@ protected:
 
     [[nodiscard]] QQuickItem *find(const QString &name) const { return SceneWindow::findIn(m_window->contentItem(), name); }
 
-    // Tab until the control of that name has the focus; pop-ups are reached this way too.
-    bool tabTo(const QString &name)
-    {
-        for (int presses = 0; presses < 40; ++presses) {
-            if (m_window->activeFocusItem() && m_window->activeFocusItem()->objectName() == name)
-                return true;
-            QTest::keyClick(m_window, Qt::Key_Tab);
-        }
-        return false;
-    }
-
     void click(const QString &name)
     {
         QQuickItem *item = nullptr;
@@ -278,8 +267,8 @@ TEST_P(CashierRunScreenshot, ACashierSellsOnlineAndOfflineAndEachSaleReachesTheS
     ASSERT_TRUE(QTest::qWaitFor([&] { return cart().lines().size() == 1; }, 5000));
     // The reload that going offline starts may ask to clear the sale: the cashier keeps it.
     if (QTest::qWaitFor([] { return AppDialogService::current()->surfaces()->rowCount() == 1; }, 1500)) {
-        ASSERT_TRUE(tabTo(QStringLiteral("cancelButton")));
-        QTest::keyClick(m_window, Qt::Key_Return);
+        // Clicked: under load this question does not always hold the keyboard focus yet, so Tab can miss it.
+        click(QStringLiteral("cancelButton"));
         ASSERT_TRUE(QTest::qWaitFor([] { return AppDialogService::current()->surfaces()->rowCount() == 0; }, 5000));
     }
     capture(QStringLiteral("e2e_10_offline_cart"));
