@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/filter_specification.h"
+#include "controls/filter_definition.h"
 #include "controls/paging_controller.h"
 
 #include <QCoroTask>
@@ -19,7 +19,7 @@ struct PagedItemSelector
 {
     QPointer<PagingController> pagingController;
     // The filter fields behind the filter button; none means no filter button.
-    QList<FilterSpecification> filters;
+    QList<FilterDefinition> filters;
     std::function<bool(const QVariant &, const QVariant &)> itemEquality = [](const QVariant &a, const QVariant &b) { return a == b; };
     std::function<QString(const QVariant &)> entryTitle;
     std::function<std::optional<QString>(const QVariant &)> entrySubtitle = [](const QVariant &) { return std::nullopt; };

@@ -47,10 +47,10 @@ void PagedItemSelectorState::onTapSingle(const QVariant &entry)
     emit closeRequested();
 }
 
-QList<FilterSpecification> PagedItemSelectorState::filterForm() const
+QList<FilterDefinition> PagedItemSelectorState::filterForm() const
 {
-    QList<FilterSpecification> form;
-    for (const FilterSpecification &filter : m_selector.filters)
+    QList<FilterDefinition> form;
+    for (const FilterDefinition &filter : m_selector.filters)
         form.append({filter.id, filter.title, m_filterValues.value(filter.id).toString(), FilterType::Text});
     return form;
 }

@@ -53,7 +53,7 @@ public:
     // The values the filter form handed over.
     void applyFilterValues(const QList<std::pair<QString, QString>> &values);
     // The filter fields the form shows: every field a text field holding the current value.
-    [[nodiscard]] QList<FilterSpecification> filterForm() const;
+    [[nodiscard]] QList<FilterDefinition> filterForm() const;
 
     // The list's height limits for a window of that height: in a dialog between 25 % and 55 %,
     // in a sheet at most 80 %.

@@ -212,7 +212,7 @@ TEST(PagedItemSelector, TypingIsReportedOnceAfterThePauseAndClearingAtOnce)
     QTest::qWait(900);
     EXPECT_EQ(calls.size(), 4u); // the pending report went with the clear
 
-    const QList<FilterSpecification> form = state.filterForm();
+    const QList<FilterDefinition> form = state.filterForm();
     ASSERT_EQ(form.size(), 1);
     EXPECT_EQ(form[0].value, QStringLiteral("0100")); // the form opens on the values handed over
     EXPECT_EQ(form[0].type, FilterType::Text);

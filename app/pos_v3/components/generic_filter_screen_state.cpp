@@ -9,16 +9,16 @@ namespace {
 constexpr qreal kPopupWidth = 500;
 }
 
-GenericFilterScreenState::GenericFilterScreenState(QList<FilterSpecification> filters, OnDone onDone, Validator validator,
+GenericFilterScreenState::GenericFilterScreenState(QList<FilterDefinition> filters, OnDone onDone, Validator validator,
                                                    bool inPopup, QObject *parent)
     : QObject(parent), m_filters(std::move(filters)), m_onDone(std::move(onDone)), m_validator(std::move(validator)),
       m_inPopup(inPopup)
 {
-    for (const FilterSpecification &filter : std::as_const(m_filters))
+    for (const FilterDefinition &filter : std::as_const(m_filters))
         m_values.append({filter.id, filter.value});
 }
 
-QCoro::Task<> GenericFilterScreenState::show(QList<FilterSpecification> filters, OnDone onDone, Validator validator, bool inPopup)
+QCoro::Task<> GenericFilterScreenState::show(QList<FilterDefinition> filters, OnDone onDone, Validator validator, bool inPopup)
 {
     AppDialogService *dialogs = AppDialogService::current();
     const QPointer<GenericFilterScreenState> state =
@@ -36,7 +36,7 @@ QCoro::Task<> GenericFilterScreenState::show(QList<FilterSpecification> filters,
 QVariantList GenericFilterScreenState::fields() const
 {
     QVariantList list;
-    for (const FilterSpecification &filter : m_filters) {
+    for (const FilterDefinition &filter : m_filters) {
         list.append(QVariantMap{{QStringLiteral("id"), filter.id},
                                 {QStringLiteral("title"), filter.title},
                                 {QStringLiteral("type"), toString(filter.type).section(QLatin1Char('.'), 1)},

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/filter_specification.h"
+#include "controls/filter_definition.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -39,11 +39,11 @@ public:
     using OnDone = std::function<void(const Values &)>;
     using Validator = std::function<ValidationResult(const Values &)>;
 
-    GenericFilterScreenState(QList<FilterSpecification> filters, OnDone onDone, Validator validator = {}, bool inPopup = false,
+    GenericFilterScreenState(QList<FilterDefinition> filters, OnDone onDone, Validator validator = {}, bool inPopup = false,
                              QObject *parent = nullptr);
 
     // Shows the form in a 500-wide dialog (inPopup) or pushes it as a page; completes when it is gone.
-    static QCoro::Task<> show(QList<FilterSpecification> filters, OnDone onDone, Validator validator, bool inPopup);
+    static QCoro::Task<> show(QList<FilterDefinition> filters, OnDone onDone, Validator validator, bool inPopup);
 
     [[nodiscard]] QVariantList fields() const;
     [[nodiscard]] const Values &values() const { return m_values; }
@@ -78,7 +78,7 @@ signals:
 private:
     void store(const QString &id, const QString &text);
 
-    QList<FilterSpecification> m_filters;
+    QList<FilterDefinition> m_filters;
     OnDone m_onDone;
     Validator m_validator;
     bool m_inPopup;

@@ -69,10 +69,10 @@ bool POSCustomerSelectorState::isCreateCustomerEnabled() const
     return m_options.customerController && m_options.customerController->isCreateCustomerEnabled();
 }
 
-QList<FilterSpecification> POSCustomerSelectorState::searchFilters()
+QList<FilterDefinition> POSCustomerSelectorState::searchFilters()
 {
     const auto filter = [](const char *key, const char *field) {
-        return FilterSpecification{QString::fromLatin1(field), AppLocalizations::text(QString::fromLatin1(key)), QString(), FilterType::Text};
+        return FilterDefinition{QString::fromLatin1(field), AppLocalizations::text(QString::fromLatin1(key)), QString(), FilterType::Text};
     };
     return {filter("customerCode", "id"), filter("customerName", "title"), filter("phone_number", "primaryPhone"),
             filter("email", "primaryEmail")};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/filter_specification.h"
+#include "controls/filter_definition.h"
 #include "controls/paging_controller.h"
 #include "event_bus.h"
 #include "pos_v3/database/repositories/pos_customer_repository.h"
@@ -76,7 +76,7 @@ public:
     [[nodiscard]] const QVariantMap &filterValues() const { return m_filterValues; }
 
     // The four text filters of the search: code, name, phone and e-mail.
-    [[nodiscard]] static QList<FilterSpecification> searchFilters();
+    [[nodiscard]] static QList<FilterDefinition> searchFilters();
     // True when the customer has a phone, a territory title or a national id.
     [[nodiscard]] static bool customerHasDetails(const POSCustomer &customer);
     // One row of the selector: id, title, phone, picture and whether it has details.

@@ -180,10 +180,10 @@ void POSInvoiceListController::updateFilters(const Values &values)
     startDetachedReload();
 }
 
-QList<FilterSpecification> POSInvoiceListController::filterForm() const
+QList<FilterDefinition> POSInvoiceListController::filterForm() const
 {
     const auto field = [](const QString &id, const QString &value, FilterType type) {
-        return FilterSpecification{id, AppLocalizations::text(id), value, type};
+        return FilterDefinition{id, AppLocalizations::text(id), value, type};
     };
     return {field(kFrom, filterTextOf(m_from), FilterType::Date), field(kTo, filterTextOf(m_to), FilterType::Date),
             field(kCustomerName, m_customerName, FilterType::Text), field(kCustomerMobile, m_customerMobile, FilterType::Text),

@@ -82,7 +82,7 @@ public:
     Q_INVOKABLE void startReload();
 
     // The five filters with the current values, for the filter screen.
-    [[nodiscard]] QList<FilterSpecification> filterForm() const;
+    [[nodiscard]] QList<FilterDefinition> filterForm() const;
     Q_INVOKABLE void openFilters(bool inPopup);
     Q_INVOKABLE void openSortChoice();
     // Opens the return screen for a found invoice (a card's fields); the list keeps its content.

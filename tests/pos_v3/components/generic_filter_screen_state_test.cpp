@@ -8,7 +8,7 @@ namespace {
 
 using Values = GenericFilterScreenState::Values;
 
-QList<FilterSpecification> invoiceFilters()
+QList<FilterDefinition> invoiceFilters()
 {
     return {{QStringLiteral("number"), QStringLiteral("Number"), QStringLiteral("INV-1"), FilterType::Text},
             {QStringLiteral("from"), QStringLiteral("From"), QStringLiteral("2024-03-01 00:00:00.000"), FilterType::Date}};

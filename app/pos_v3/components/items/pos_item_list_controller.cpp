@@ -162,11 +162,11 @@ void POSItemListController::loadLookups()
 
 GenericFilterScreenState *POSItemListController::advancedSearchForm()
 {
-    QList<FilterSpecification> fields;
+    QList<FilterDefinition> fields;
     for (const QString &column : kAdvancedColumns) {
         const auto &values = m_items.advancedFilterValues;
         const auto stored = std::find_if(values.cbegin(), values.cend(), [&](const auto &entry) { return entry.first == column; });
-        fields << FilterSpecification{column, column, stored == values.cend() ? QString() : stored->second, FilterType::Text};
+        fields << FilterDefinition{column, column, stored == values.cend() ? QString() : stored->second, FilterType::Text};
     }
     const QPointer<POSItemListController> self(this);
     auto apply = [self](const GenericFilterScreenState::Values &values) {

@@ -10,12 +10,12 @@ enum class FilterType { Text, Date };
 [[nodiscard]] QString toString(FilterType type);
 
 // One field of a filter form: its key in the filter values, the label shown and its current text.
-struct FilterSpecification
+struct FilterDefinition
 {
     QString id;
     QString title;
     QString value;
     FilterType type = FilterType::Text;
 
-    bool operator==(const FilterSpecification &) const = default;
+    bool operator==(const FilterDefinition &) const = default;
 };

@@ -1,4 +1,4 @@
-#include "controls/filter_specification.h"
+#include "controls/filter_definition.h"
 
 QString toString(FilterType type)
 {
