@@ -65,8 +65,11 @@ protected:
     {
         if (QTest::qWaitFor([&] { return depth() == pages && !m_navigator->property("busy").toBool(); }, 10000))
             return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "the navigator holds " << depth() << " pages"
-                                             << (m_navigator->property("busy").toBool() ? " and is busy" : "");
+        auto failure = ::testing::AssertionFailure() << "the navigator holds " << depth() << " pages"
+                                                     << (m_navigator->property("busy").toBool() ? " and is busy" : "") << ":";
+        for (QQuickItem *page : m_navigator->childItems())
+            failure << " " << page->metaObject()->className() << (page->isVisible() ? "" : " (hidden)");
+        return failure;
     }
 
     // Waits until `count` dialogs are open and the keyboard focus is inside one, so the keys a test
