@@ -11,4 +11,8 @@ namespace SecretMasking {
 // secret name. A text without secrets comes back unchanged.
 [[nodiscard]] QString mask(const QString &text);
 
+// As mask(), and also the personal data a request carries (names, phones, e-mails, addresses and identity
+// numbers, as JSON members or as "name=value" pairs of an address), for the request lines of the log.
+[[nodiscard]] QString maskWithPersonalData(const QString &text);
+
 } // namespace SecretMasking
