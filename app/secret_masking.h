@@ -3,7 +3,7 @@
 #include <QString>
 
 // Keeps passwords, tokens, access keys and one-time-code keys out of the log, the error dialog and
-// the clipboard.
+// the clipboard, and what a request says about a person out of the log.
 namespace SecretMasking {
 
 // The text with every secret value replaced by "***": in a JSON text the values of secret members
