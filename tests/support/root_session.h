@@ -87,7 +87,8 @@ protected:
             return ::testing::AssertionSuccess();
         QQuickItem *focused = m_window->activeFocusItem();
         return ::testing::AssertionFailure() << m_dialogs.surfaces()->rowCount() << " dialogs open, the focus on "
-                                             << (focused ? focused->metaObject()->className() : "nothing");
+                                             << (focused ? focused->metaObject()->className() : "nothing")
+                                             << (m_window->isActive() ? "" : ", the window inactive");
     }
 
     // Every live object of type T that the pages made.
@@ -108,7 +109,7 @@ protected:
     HomeScreenController *signIn()
     {
         LoginScreenController *login = nullptr;
-        if (!QTest::qWaitFor([&] { return (login = alive<LoginScreenController>().value(0)) != nullptr; }, 5000))
+        if (!QTest::qWaitFor([&] { return (login = alive<LoginScreenController>().value(0)) != nullptr; }, 10000))
             return nullptr;
         login->setOrganizationCode(DemoIdentity::organizationCode);
         login->setUserId(DemoIdentity::userId);
@@ -118,8 +119,8 @@ protected:
         (void)QTest::qWaitFor([&] {
             const auto homes = alive<HomeScreenController>();
             home = homes.size() == 1 && !homes.front()->isLoading() ? homes.front() : nullptr;
-            return home != nullptr;
-        }, 5000);
+            return home != nullptr && !m_navigator->property("busy").toBool();
+        }, 10000);
         return home;
     }
 

@@ -82,6 +82,8 @@ TEST_F(ShiftScreensScreenshot, AFeatureButtonOpensTheShiftThroughItsStepsAndTheS
                 ASSERT_TRUE(surfacesHoldFocus(1));
                 QTest::keyClick(m_window, Qt::Key_Escape);
                 ASSERT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 0; }, 2000));
+                // The focus comes back to the picker once the closed picker is gone.
+                ASSERT_TRUE(QTest::qWaitFor([&] { return picker->isAncestorOf(m_window->activeFocusItem()); }, 5000));
                 EXPECT_EQ(depth(), homeDepth + 1);
                 EXPECT_FALSE(opening->profileSelector()->hasSelection());
             }
@@ -91,6 +93,7 @@ TEST_F(ShiftScreensScreenshot, AFeatureButtonOpensTheShiftThroughItsStepsAndTheS
             // Keyboard: the amounts take typed numbers and Tab reaches the button.
             QQuickItem *cash = find(QStringLiteral("openingAmount_Cash"))->property("field").value<QQuickItem *>();
             cash->forceActiveFocus();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return cash->hasActiveFocus(); }, 2000));
             for (const char typed : {'2', '5', '0', '.', '5'})
                 QTest::keyClick(m_window, typed);
             EXPECT_DOUBLE_EQ(qobject_cast<POSShiftAmount *>(opening->openingAmounts().at(0))->openingAmount(), 250.5);
