@@ -44,12 +44,21 @@ struct Draft
     double quantity = 0;
 };
 
+// What the lines of one request share.
+struct Terms
+{
+    bool submitting = false;
+    // A return against an invoice is priced as that invoice sold it.
+    QString returnedInvoiceId;
+    QJsonArray invoiceLines;
+};
+
 // One sent line, priced; the message of its refusal when the service would not sell it.
 class Line
 {
 public:
-    Line(const ServedCatalogue &catalogue, const QJsonObject &sent, bool submitting)
-        : m_catalogue(catalogue), m_sent(sent), m_code(sent.value(QStringLiteral("id")).toString()), m_submitting(submitting)
+    Line(const ServedCatalogue &catalogue, const QJsonObject &sent, const Terms &terms)
+        : m_catalogue(catalogue), m_sent(sent), m_code(sent.value(QStringLiteral("id")).toString()), m_terms(terms)
     {
     }
 
@@ -67,9 +76,12 @@ public:
             return QStringLiteral("The quantity of item %1 must be above 0").arg(m_code);
         if (const auto tracking = trackingRefusal())
             return tracking;
+        if (!m_terms.returnedInvoiceId.isEmpty())
+            return pricedAsSold();
         m_priceListRate = m_catalogue.listPrice(m_item, m_uom, *factor, text("batchNumber"));
+        m_discount = m_sent.value(QStringLiteral("totalAppliedDiscountValue")).toDouble();
         const double maxPercent = m_item.value(QStringLiteral("maxAllowedDiscountPercent")).toDouble();
-        if (maxPercent > 0 && discount() > maxPercent * m_priceListRate / 100 + kCent)
+        if (maxPercent > 0 && m_discount > maxPercent * m_priceListRate / 100 + kCent)
             return QStringLiteral("The discount on item %1 is above its maximum of %2%").arg(m_code).arg(maxPercent);
         return std::nullopt;
     }
@@ -78,7 +90,8 @@ public:
     void addTo(Draft &draft, const QJsonArray &profileTaxes, double sign) const
     {
         const double q = quantity();
-        const double rate = m_priceListRate - discount();
+        // The rate as the client will hold it, so both reckon the same amounts.
+        const double rate = round2(m_priceListRate - m_discount);
         double included = 0;
         std::vector<double> percents;
         for (const QJsonValue tax : profileTaxes) {
@@ -93,16 +106,16 @@ public:
         draft.netTotal += sign * round2(q * netRate);
         draft.quantity += sign * q;
 
-        const double discountPercent = m_priceListRate > 0 ? discount() / m_priceListRate * 100 : 0;
+        const double discountPercent = m_priceListRate > 0 ? m_discount / m_priceListRate * 100 : 0;
         QJsonObject line{{QStringLiteral("id"), m_code},
                          {QStringLiteral("quantity"), sign * q},
                          {QStringLiteral("priceListRate"), sign * m_priceListRate},
                          {QStringLiteral("discountPercentage"), round2(discountPercent)},
-                         {QStringLiteral("discountAmount"), sign * discount()},
+                         {QStringLiteral("discountAmount"), sign * m_discount},
                          {QStringLiteral("isOffer"), false},
                          {QStringLiteral("maxDiscountPercent"), m_item.value(QStringLiteral("maxAllowedDiscountPercent")).toDouble()},
                          {QStringLiteral("unitOfMeasurement"), m_uom},
-                         {QStringLiteral("rate"), sign * round2(rate)}};
+                         {QStringLiteral("rate"), sign * rate}};
         for (const char *key : {"serialNumber", "batchNumber"}) {
             if (!text(key).isEmpty())
                 line.insert(QLatin1String(key), text(key));
@@ -113,8 +126,24 @@ public:
 private:
     [[nodiscard]] QString text(const char *key) const { return m_sent.value(QLatin1String(key)).toString(); }
     [[nodiscard]] double quantity() const { return m_sent.value(QStringLiteral("quantity")).toDouble(); }
-    // Per unit; negative when the cashier raised the rate.
-    [[nodiscard]] double discount() const { return m_sent.value(QStringLiteral("totalAppliedDiscountValue")).toDouble(); }
+    // The returned line takes the rates of the invoice's line of the same item and batch.
+    [[nodiscard]] std::optional<QString> pricedAsSold()
+    {
+        const QString batch = text("batchNumber");
+        for (const QJsonValue value : m_terms.invoiceLines) {
+            const QJsonObject sold = value.toObject();
+            if (sold.value(QStringLiteral("id")).toString() != m_code
+                || (!batch.isEmpty() && sold.value(QStringLiteral("batchNumber")).toString() != batch))
+                continue;
+            const double soldQuantity = sold.value(QStringLiteral("quantity")).toDouble();
+            if (quantity() > soldQuantity)
+                return QStringLiteral("Item %1 was sold %2 times on invoice %3").arg(m_code).arg(soldQuantity).arg(m_terms.returnedInvoiceId);
+            m_priceListRate = sold.value(QStringLiteral("priceListRate")).toDouble();
+            m_discount = m_priceListRate - sold.value(QStringLiteral("rate")).toDouble();
+            return std::nullopt;
+        }
+        return QStringLiteral("Item %1 is not on invoice %2").arg(m_code, m_terms.returnedInvoiceId);
+    }
 
     [[nodiscard]] std::optional<QString> trackingRefusal() const
     {
@@ -125,9 +154,9 @@ private:
         if (!serial.isEmpty() && !m_catalogue.hasSerial(m_code, serial))
             return QStringLiteral("Serial number %1 is not one of item %2").arg(serial, m_code);
         // A draft may wait for its batch or serial; an invoice may not.
-        if (m_submitting && batch.isEmpty() && m_item.value(QStringLiteral("hasBatchNumber")).toBool())
+        if (m_terms.submitting && batch.isEmpty() && m_item.value(QStringLiteral("hasBatchNumber")).toBool())
             return QStringLiteral("Item %1 needs a batch number").arg(m_code);
-        if (m_submitting && serial.isEmpty() && m_item.value(QStringLiteral("hasSerialNumber")).toBool())
+        if (m_terms.submitting && serial.isEmpty() && m_item.value(QStringLiteral("hasSerialNumber")).toBool())
             return QStringLiteral("Item %1 needs a serial number").arg(m_code);
         return std::nullopt;
     }
@@ -146,10 +175,11 @@ private:
     const ServedCatalogue &m_catalogue;
     const QJsonObject m_sent;
     const QString m_code;
-    const bool m_submitting;
+    const Terms &m_terms;
     QJsonObject m_item;
     QString m_uom;
     double m_priceListRate = 0;
+    double m_discount = 0; // per unit; negative when the cashier raised the rate
 };
 
 struct InvoiceDiscount
@@ -186,12 +216,16 @@ FakeService::Response answer(const FakeService &service, std::atomic<int> &draft
     const QJsonObject &profile = catalogue.profile();
     const QJsonArray profileTaxes = profile.value(QStringLiteral("taxes")).toArray();
     const bool submitting = sent.value(QStringLiteral("isSubmit")).toBool();
-    const double sign = sent.value(QStringLiteral("isReturn")).toBool() ? -1 : 1;
+    const bool isReturn = sent.value(QStringLiteral("isReturn")).toBool();
+    const double sign = isReturn ? -1 : 1;
+    Terms terms{submitting, isReturn ? sent.value(QStringLiteral("returnedInvoiceId")).toString() : QString(), {}};
+    if (!terms.returnedInvoiceId.isEmpty())
+        terms.invoiceLines = catalogue.invoiceLines(terms.returnedInvoiceId);
 
     Draft draft;
     draft.taxes.assign(profileTaxes.size(), 0.0);
     for (const QJsonValue value : sent.value(QStringLiteral("items")).toArray()) {
-        Line line(catalogue, value.toObject(), submitting);
+        Line line(catalogue, value.toObject(), terms);
         if (const std::optional<QString> refusal = line.refusal())
             return refused(*refusal);
         line.addTo(draft, profileTaxes, sign);

@@ -50,7 +50,7 @@ QString text(const QJsonObject &object, const char *key)
 } // namespace
 
 ServedCatalogue::ServedCatalogue(const FakeService &service)
-    : m_prices(servedRows(service, QStringLiteral("/api/pos/masterdata/item-prices"), QStringLiteral("itemPrices"))),
+    : m_service(service), m_prices(servedRows(service, QStringLiteral("/api/pos/masterdata/item-prices"), QStringLiteral("itemPrices"))),
       m_profile(servedPage(service, QStringLiteral("/api/pos/masterdata")))
 {
     for (const QJsonValue row : servedRows(service, QStringLiteral("/api/pos/masterdata/items"), QStringLiteral("items")))
@@ -103,6 +103,12 @@ double ServedCatalogue::listPrice(const QJsonObject &item, const QString &uom, d
     if (forUnit)
         return *forUnit;
     return forStockUnit.value_or(item.value(QStringLiteral("priceListRate")).toDouble()) * factor;
+}
+
+QJsonArray ServedCatalogue::invoiceLines(const QString &invoiceId) const
+{
+    const QString path = QStringLiteral("/api/pos/invoice-details/") + invoiceId;
+    return servedPage(m_service, path).value(QStringLiteral("items")).toArray();
 }
 
 bool ServedCatalogue::hasBatch(const QString &itemCode, const QString &batch) const

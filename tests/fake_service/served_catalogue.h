@@ -10,8 +10,8 @@
 #include <optional>
 
 // The catalogue the service serves as master data right now (items, prices, batches, serials, the
-// profile's taxes and discount caps), read through its own routes, so a test that serves other
-// items gets a service that knows them.
+// profile's taxes and discount caps) and its invoices, read through its own routes, so a test that
+// serves other items gets a service that knows them.
 class ServedCatalogue
 {
 public:
@@ -26,12 +26,16 @@ public:
     [[nodiscard]] bool hasBatch(const QString &itemCode, const QString &batch) const;
     [[nodiscard]] bool hasSerial(const QString &itemCode, const QString &serial) const;
 
+    // The lines of a sold invoice as the service shows its details; empty for none.
+    [[nodiscard]] QJsonArray invoiceLines(const QString &invoiceId) const;
+
     // The profile's master data: taxes, caps and currency.
     [[nodiscard]] const QJsonObject &profile() const { return m_profile; }
 
 private:
     [[nodiscard]] bool listed(const QString &list, const QString &key, const QString &itemCode, const QString &value) const;
 
+    const FakeService &m_service;
     std::map<QString, QJsonObject> m_items;
     QJsonArray m_prices;
     QJsonObject m_profile;

@@ -11,6 +11,7 @@
 // The draft invoices of the point-of-sale catalogue (pos_routes.json): VAT 14 % on top and a stamp
 // tax of 0.5 % included in the rate; PARA-500 sells by the strip at 12.50 (a box holds three; a box
 // of batch B-2025-01 costs 36) with at most 10 % off, WATER-1L at 7.25 the unit, PHONE-X at 9000.
+// Its one invoice sold two strips of PARA-500 of batch B-2025-01 at 11.25 and twelve WATER-1L.
 
 namespace {
 
@@ -47,6 +48,7 @@ struct Sale
     bool isSubmit = false;
     bool bypass = false;
     QJsonValue invoiceId = QJsonValue::Null;
+    QJsonValue returnedInvoiceId = QJsonValue::Null;
 };
 
 class DraftInvoiceDesk : public ::testing::Test
@@ -86,7 +88,7 @@ protected:
                                   {QStringLiteral("bypassGrandTotalDiscountValidations"), sale.bypass},
                                   {QStringLiteral("grandTotalDiscountPercentage"), sale.discountPercent},
                                   {QStringLiteral("grandTotalDiscountValue"), sale.discountValue},
-                                  {QStringLiteral("returnedInvoiceId"), QJsonValue::Null},
+                                  {QStringLiteral("returnedInvoiceId"), sale.returnedInvoiceId},
                                   {QStringLiteral("isReturn"), sale.isReturn},
                                   {QStringLiteral("items"), sale.items},
                                   {QStringLiteral("payments"), QJsonArray()},
@@ -229,4 +231,27 @@ TEST_F(DraftInvoiceDesk, KeepsTheDraftOfASaleAndSellsWhatTheServiceServes)
     ASSERT_EQ(zincSold.status, 200);
     EXPECT_DOUBLE_EQ(zincSold.item(0).value("priceListRate").toDouble(), 15);
     EXPECT_EQ(send({twoItems()}).status, 400) << "the items it no longer serves are unknown";
+}
+
+TEST_F(DraftInvoiceDesk, TakesBackOnlyWhatTheReturnedInvoiceSoldAtItsRates)
+{
+    const auto returning = [](const QJsonObject &line) { return Sale{{line}, 0, 0, true, false, false, QJsonValue::Null, "INV-0001"}; };
+    const Reply taken = send(returning(line(QStringLiteral("PARA-500"), 2, QStringLiteral("Strip"), QStringLiteral("B-2025-01"), 5)));
+    ASSERT_EQ(taken.status, 200) << QJsonDocument(taken.body).toJson().toStdString();
+    EXPECT_DOUBLE_EQ(taken.item(0).value("priceListRate").toDouble(), -12.5);
+    EXPECT_DOUBLE_EQ(taken.item(0).value("rate").toDouble(), -11.25) << "the sold rate, not the discount sent";
+    EXPECT_DOUBLE_EQ(taken.item(0).value("discountAmount").toDouble(), -1.25);
+    EXPECT_DOUBLE_EQ(taken.item(0).value("quantity").toDouble(), -2);
+
+    const std::pair<const char *, QJsonObject> refused[] = {
+        {"more than was sold", line(QStringLiteral("PARA-500"), 3, QStringLiteral("Strip"), QStringLiteral("B-2025-01"))},
+        {"another batch", line(QStringLiteral("PARA-500"), 1, QStringLiteral("Strip"), QStringLiteral("B-2025-02"))},
+        {"an item the invoice did not sell", line(QStringLiteral("PHONE-X"), 1, QStringLiteral("Unit"), {}, 0, QStringLiteral("SN-0001"))},
+    };
+    for (const auto &[name, sent] : refused) {
+        SCOPED_TRACE(name);
+        const Reply reply = send(returning(sent));
+        EXPECT_EQ(reply.status, 400);
+        EXPECT_TRUE(reply.body.value("errorMessage").toString().contains("INV-0001"));
+    }
 }
