@@ -259,7 +259,7 @@ TEST_P(CashierRunScreenshot, ACashierSellsOnlineAndOfflineAndEachSaleReachesTheS
     // The service answers the two lines the cashier sold.
     ASSERT_TRUE(QTest::qWaitFor([&] { return sales()->controller()->isValidated(); }, 5000));
     EXPECT_EQ(cartItems(), (QStringList{QStringLiteral("WATER-1L/"), QStringLiteral("PARA-500/B-2025-01")}));
-    // The water's second barcode joins its line.
+    // The water's second barcode adds a piece: a line of its own, as the water's line is not the last.
     const auto pieces = [&] {
         double sum = 0;
         for (const CartLinePtr &line : cart().lines())

@@ -132,7 +132,7 @@ TEST_F(POSTransactionManagerTest, SendsNoPaymentAsZeroAndTheReturnedInvoiceOnlyW
 
 TEST_F(POSTransactionManagerTest, SendsTheDraftWithTheDeviceAndTheTimeAndReadsTheAnswer)
 {
-    // The sample cart's items are not the service's: it answers with a draft of its own choosing.
+    // The sample cart's batch and serial are not the service's: it answers with a draft of its own choosing.
     const QJsonObject draft{{"invoiceId", "DRAFT-7"}, {"maxGrandTotalDiscountAmount", 500}, {"maxGrandTotalDiscountPercent", 15},
                             {"netTotal", 0}, {"additionalDiscountPercent", 0}, {"discountAmount", 0},
                             {"additionalDiscountType", "Grand Total"}, {"totalQuantity", 0}, {"itemsTotal", 0},
