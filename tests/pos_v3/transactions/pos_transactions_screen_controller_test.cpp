@@ -127,7 +127,7 @@ TEST_F(SalesScreen, ARetriedSubmissionSendsTheSaleOnceHoweverOftenItIsPressed)
     ASSERT_EQ(screen->stateKind(), Screen::StateKind::CreatedState);
     const size_t refused = submissions();
 
-    ASSERT_TRUE(PosRoutes::install(service));
+    DraftInvoiceDesk::install(service);
     FakeService::Fault slow;
     slow.delay = std::chrono::milliseconds(200);
     service.fault("POST", draftPath, slow);
