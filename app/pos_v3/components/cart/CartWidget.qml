@@ -45,6 +45,7 @@ Item {
             spacing: 0
 
             Row {
+                objectName: "cartHeader"
                 Layout.fillWidth: true
                 height: 32
                 CartTableTitleWidget { caption: "item_name"; width: root.nameWidth; height: parent.height }

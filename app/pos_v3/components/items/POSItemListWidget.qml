@@ -95,7 +95,8 @@ ColumnLayout {
         interactive: !root.list.limited || root.landscape
         model: root.list.isListView ? null : root.list.paging
         cellWidth: width / 2
-        cellHeight: cellWidth / (root.landscape ? 1.3 : 1.25)
+        // The card's shape, unless a narrow column would leave its lines no room.
+        cellHeight: Math.max(cellWidth / (root.landscape ? 1.3 : 1.25), 150)
         keyNavigationEnabled: true
         currentIndex: 0
         onAtYEndChanged: if (atYEnd) root.list.paging.loadMore()

@@ -85,6 +85,7 @@ AbstractButton {
             elide: Text.ElideRight
         }
         Rectangle {
+            objectName: "itemPrice"
             Layout.alignment: Qt.AlignHCenter
             Layout.maximumWidth: parent.width
             radius: height / 2
