@@ -124,13 +124,13 @@ TEST_P(SalesBarFits, JumpButtonsTitleAndActionsShareTheWidth)
 
 INSTANTIATE_TEST_SUITE_P(Languages, SalesBarFits, ::testing::Values("en", "ar"));
 
-struct Till
+struct TillShape
 {
     QSize size;
     const char *language;
 };
 
-void PrintTo(const Till &till, std::ostream *out)
+void PrintTo(const TillShape &till, std::ostream *out)
 {
     *out << till.size.width() << 'x' << till.size.height() << ' ' << till.language;
 }
@@ -138,7 +138,7 @@ void PrintTo(const Till &till, std::ostream *out)
 // The item list keeps to its column: the search row, the list controls and every card stay inside
 // the details panel, clear of each other and of the transaction panel, and each card keeps room
 // for its item's title.
-class SalesScreenFits : public SalesScreenInAppScreenshot, public ::testing::WithParamInterface<Till>
+class SalesScreenFits : public SalesScreenInAppScreenshot, public ::testing::WithParamInterface<TillShape>
 {
 protected:
     [[nodiscard]] static QRectF sceneRect(const QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); }
@@ -206,7 +206,7 @@ TEST_P(SalesScreenFits, TheItemListStaysInsideItsPanel)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SalesScreenFits,
-                         ::testing::Values(Till{QSize(1280, 800), "en"}, Till{QSize(1280, 800), "ar"}, Till{QSize(1024, 768), "en"},
-                                           Till{QSize(1024, 768), "ar"}));
+                         ::testing::Values(TillShape{QSize(1280, 800), "en"}, TillShape{QSize(1280, 800), "ar"}, TillShape{QSize(1024, 768), "en"},
+                                           TillShape{QSize(1024, 768), "ar"}));
 
 } // namespace
