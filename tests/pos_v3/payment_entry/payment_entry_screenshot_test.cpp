@@ -2,6 +2,7 @@
 
 #include "controls/app_dialog_service.h"
 #include "support/scene_window.h"
+#include "support/till_shape.h"
 
 using namespace PaymentEntryFixture;
 
@@ -59,17 +60,6 @@ protected:
         start(GetParam());
     }
 };
-
-struct TillShape
-{
-    QSize size;
-    const char *language;
-};
-
-void PrintTo(const TillShape &till, std::ostream *out)
-{
-    *out << till.size.width() << 'x' << till.size.height() << ' ' << till.language;
-}
 
 // The invoice table's columns share a narrow table: the invoice number keeps the room its text
 // needs, and every cell of a row stays inside the row, clear of its neighbours.

@@ -5,6 +5,7 @@
 #include "support/pos_session_fixture.h"
 #include "support/root_session.h"
 #include "support/scene_window.h"
+#include "support/till_shape.h"
 
 #include <QTest>
 
@@ -123,17 +124,6 @@ TEST_P(SalesBarFits, JumpButtonsTitleAndActionsShareTheWidth)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SalesBarFits, ::testing::Values("en", "ar"));
-
-struct TillShape
-{
-    QSize size;
-    const char *language;
-};
-
-void PrintTo(const TillShape &till, std::ostream *out)
-{
-    *out << till.size.width() << 'x' << till.size.height() << ' ' << till.language;
-}
 
 // The item list keeps to its column: the search row, the list controls and every card stay inside
 // the details panel, clear of each other and of the transaction panel, and each card keeps room
