@@ -180,8 +180,8 @@ protected:
 
     static QString shape(QSize size) { return size.width() > size.height() ? QStringLiteral("landscape") : QStringLiteral("portrait"); }
 
-    // The return screen with the invoice loaded, two of five boxes and all bottles returned and 20 refunded in cash.
-    void showPartialReturn(POSReturnInvoiceController &returns, QSize size)
+    // The card of the invoice the return is against, as the search hands it over.
+    static QVariantMap foundInvoice()
     {
         InvoiceOut found;
         found.id = QStringLiteral("INV-0001");
@@ -191,8 +191,13 @@ protected:
         found.grandTotal = 80;
         found.currency = QStringLiteral("EGP");
         found.customerName = QStringLiteral("Ali Hassan");
-        const QVariantMap card = InvoiceCardFields::of(found);
-        ASSERT_NE(scene.show(kReturnScene, size, {{"returns", QVariant::fromValue(&returns)}, {"invoice", card}}), nullptr);
+        return InvoiceCardFields::of(found);
+    }
+
+    // The return screen with the invoice loaded, two of five boxes and all bottles returned and 20 refunded in cash.
+    void showPartialReturn(POSReturnInvoiceController &returns, QSize size)
+    {
+        ASSERT_NE(scene.show(kReturnScene, size, {{"returns", QVariant::fromValue(&returns)}, {"invoice", foundInvoice()}}), nullptr);
         ASSERT_TRUE(QTest::qWaitFor([&] { return returns.stage() == QStringLiteral("loaded"); }, 5000));
         await(returns.validate());
         returns.amountFields()->setPaidText(QStringLiteral("20"));
@@ -325,6 +330,17 @@ TEST_P(InvoiceScreens, TheReturnButtonsAreReachedAndPressedFromTheKeyboard)
     ASSERT_TRUE(focusWithin(window, "validateButton"));
     QTest::keyClick(window, Qt::Key_Space);
     EXPECT_TRUE(QTest::qWaitFor([&] { return returns->isValidated(); }, 5000));
+    scene.close();
+}
+
+TEST_P(InvoiceScreens, AReturnWhoseInvoiceCannotBeLoadedSaysWhy)
+{
+    service.onJson("GET", "/api/pos/invoice-details/INV-0001", QJsonObject{{"data", QJsonValue()}, {"errorMessage", "Invoice is cancelled"}}, 400);
+    const auto returns = makeReturn();
+    ASSERT_NE(scene.show(kReturnScene, QSize(1280, 800), {{"returns", QVariant::fromValue(returns.get())}, {"invoice", foundInvoice()}}), nullptr);
+    QQuickItem *error = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (error = scene.find("returnError")) && error->isVisible(); }, 5000));
+    EXPECT_EQ(error->property("message").toString(), QStringLiteral("Invoice is cancelled"));
     scene.close();
 }
 
