@@ -138,20 +138,12 @@ TEST_P(SalesLandscapeViews, EscapeClosesTheLineEditor)
     QQuickWindow *window = show();
     ASSERT_NE(window, nullptr);
     add(QStringLiteral("PARA-500"));
-    EXPECT_EQ(scene.find(QStringLiteral("checkoutHint")), nullptr);
     controller().cartController().setSelectedLine(cart().lines().first());
     ASSERT_TRUE(QTest::qWaitFor([&] { return scene.find(QStringLiteral("closeEditor")) != nullptr; }));
-    // Checkout waits for the open line, and says so under its button.
-    EXPECT_FALSE(screen->checkoutEnabled());
-    QQuickItem *hint = scene.find(QStringLiteral("checkoutHint"));
-    ASSERT_NE(hint, nullptr);
-    EXPECT_EQ(hint->property("text").toString(), QStringLiteral("Finish editing the open line to check out"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return focused() != nullptr; }));
     QTest::keyClick(window, Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return screen->detailsContent() == Screen::DetailsContent::ItemList; }, 2000));
     EXPECT_EQ(cart().lines().size(), 1);
-    EXPECT_TRUE(screen->checkoutEnabled());
-    EXPECT_EQ(scene.find(QStringLiteral("checkoutHint")), nullptr);
 }
 
 TEST_P(SalesLandscapeViews, ACardsInfoButtonShowsTheItemUntilItIsAddedOrClosed)
@@ -178,6 +170,22 @@ TEST_P(SalesLandscapeViews, ACardsInfoButtonShowsTheItemUntilItIsAddedOrClosed)
     EXPECT_TRUE(QTest::qWaitFor([&] { return screen->detailsContent() == Screen::DetailsContent::ItemList; }, 2000));
     EXPECT_EQ(cart().lines().size(), 1);
     EXPECT_EQ(screen->itemDetails(), nullptr);
+}
+
+// Checkout waits while a line is open in the editor, and says so under its button until the line closes.
+TEST_P(SalesLandscapeViews, CheckoutSaysWhyItWaitsForAnOpenLine)
+{
+    ASSERT_NE(show(), nullptr);
+    add(QStringLiteral("PARA-500"));
+    EXPECT_EQ(scene.find(QStringLiteral("checkoutHint")), nullptr);
+    controller().cartController().setSelectedLine(cart().lines().first());
+    QQuickItem *hint = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (hint = scene.find(QStringLiteral("checkoutHint"))) != nullptr; }, 10000));
+    EXPECT_FALSE(screen->checkoutEnabled());
+    EXPECT_EQ(hint->property("text").toString(), QStringLiteral("Finish editing the open line to check out"));
+    controller().cartController().setSelectedLine(nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scene.find(QStringLiteral("checkoutHint")) == nullptr; }, 10000));
+    EXPECT_TRUE(screen->checkoutEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SalesLandscapeViewsScreenshot, ::testing::Values("en", "ar"));

@@ -12,8 +12,7 @@ FocusScope {
     property bool allowRateEdit: false
     // The returnable quantity of the line, for any type but sales.
     property real maxReturnLineQty: 0
-    // Two fields and their gap fit across the panel (16 margin each side, 40 between).
-    readonly property real fieldWidth: Math.min(220, (root.width - 72) / 2)
+    readonly property real fieldWidth: 220
 
     Keys.onEscapePressed: root.controller.cancel()
     Keys.onReturnPressed: if (root.controller.hasChanges) root.controller.save()
