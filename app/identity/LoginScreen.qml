@@ -44,7 +44,8 @@ AppDirectionalScaffold {
                 AbstractButton {
                     objectName: "englishButton"
                     anchors.verticalCenter: parent.verticalCenter
-                    focusPolicy: Qt.StrongFocus
+                    // Tab reaches it, a click leaves the keyboard in the field being filled.
+                    focusPolicy: Qt.TabFocus
                     text: qsTr("en")
                     font.family: AppTheme.fontFamily
                     font.bold: !AppLocalizations.isSelectedLanguageRTL
@@ -65,7 +66,7 @@ AppDirectionalScaffold {
                 AbstractButton {
                     objectName: "arabicButton"
                     anchors.verticalCenter: parent.verticalCenter
-                    focusPolicy: Qt.StrongFocus
+                    focusPolicy: Qt.TabFocus
                     text: qsTr("ar")
                     font.family: "Noto Sans Arabic"
                     font.bold: AppLocalizations.isSelectedLanguageRTL

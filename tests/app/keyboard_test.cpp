@@ -115,6 +115,25 @@ TEST_F(Keyboard, TabReachesEveryControlOfTheSignInScreen)
     EXPECT_TRUE(AppLocalizations::isSelectedLanguageRTL());
 }
 
+// A click on either language leaves the keyboard in the field the cashier was filling.
+TEST_F(Keyboard, SwitchingTheLanguageKeepsTheFieldBeingFilled)
+{
+    ASSERT_TRUE(showRoot());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() && focused()->objectName() == QStringLiteral("organizationCodeField"); }, 5000));
+    press(Qt::Key_Tab);
+    ASSERT_EQ(focused()->objectName(), QStringLiteral("userIdField"));
+    for (const char *button : {"arabicButton", "englishButton"}) {
+        const auto named = [&](QQuickItem *item) { return item->objectName() == QLatin1String(button); };
+        const QList<QQuickItem *> items = alive<QQuickItem>();
+        const auto found = std::ranges::find_if(items, named);
+        ASSERT_NE(found, items.end()) << button;
+        QQuickItem *language = *found;
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, language->mapToScene(QPointF(language->width() / 2, language->height() / 2)).toPoint());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return AppLocalizations::isSelectedLanguageRTL() == (std::string_view(button) == "arabicButton"); }, 5000)) << button;
+        EXPECT_EQ(focused() ? focused()->objectName().toStdString() : std::string(), "userIdField") << button;
+    }
+}
+
 TEST_F(KeyboardScreenshot, HomeIsWorkedFromTheKeyboardWithTheFocusAlwaysShown)
 {
     ASSERT_TRUE(showRoot());
