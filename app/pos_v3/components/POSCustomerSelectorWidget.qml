@@ -5,12 +5,14 @@ import Vendora
 
 // The sale's customer: the card with the prompt or the chosen customer (a tap opens the customer
 // search), then the details button and the add button of the customer form.
-RowLayout {
+// The row lies in a plain item: a layout nested straight in another one is not laid out again when a
+// button shows up at the same width, and the details button would be drawn over the card.
+Item {
     id: root
     required property POSCustomerSelectorState state
 
+    implicitWidth: row.implicitWidth
     implicitHeight: 56
-    spacing: AppTheme.smallSpacing
     onWidthChanged: root.state.refreshLayout()
 
     component PickerButton: ToolButton {
@@ -24,72 +26,78 @@ RowLayout {
         Keys.onEnterPressed: button.clicked()
     }
 
-    Rectangle {
-        Layout.fillWidth: true
-        Layout.fillHeight: true
-        radius: AppTheme.detailsBoxRadius
-        color: AppTheme.surface
+    RowLayout {
+        id: row
+        anchors.fill: parent
+        spacing: AppTheme.smallSpacing
 
-        AbstractButton {
-            id: card
-            objectName: "customerCard"
-            anchors.fill: parent
-            enabled: !root.state.hasCustomer || root.state.isChangeable
-            activeFocusOnTab: true
-            onClicked: root.state.showSearchDialog()
-            Keys.onReturnPressed: root.state.showSearchDialog()
-            Keys.onEnterPressed: root.state.showSearchDialog()
-            background: Rectangle {
-                color: "transparent"
-                radius: AppTheme.detailsBoxRadius
-                border.width: card.activeFocus ? AppTheme.focusRingWidth : 0
-                border.color: AppTheme.focusRing
-            }
-            contentItem: RowLayout {
-                spacing: AppTheme.smallSpacing
-                Item { Layout.preferredWidth: AppTheme.smallSpacing }
-                CustomerListItemPhotoWidget {
-                    visible: root.state.hasCustomer
-                    title: root.state.customerTitle
-                    picturePath: root.state.customerPicture
+        Rectangle {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            radius: AppTheme.detailsBoxRadius
+            color: AppTheme.surface
+
+            AbstractButton {
+                id: card
+                objectName: "customerCard"
+                anchors.fill: parent
+                enabled: !root.state.hasCustomer || root.state.isChangeable
+                activeFocusOnTab: true
+                onClicked: root.state.showSearchDialog()
+                Keys.onReturnPressed: root.state.showSearchDialog()
+                Keys.onEnterPressed: root.state.showSearchDialog()
+                background: Rectangle {
+                    color: "transparent"
+                    radius: AppTheme.detailsBoxRadius
+                    border.width: card.activeFocus ? AppTheme.focusRingWidth : 0
+                    border.color: AppTheme.focusRing
                 }
-                Label {
-                    Layout.fillWidth: true
-                    horizontalAlignment: Text.AlignLeft
-                    text: root.state.hasCustomer ? root.state.customerTitle : qsTr("customers")
-                    color: root.state.hasCustomer ? AppTheme.primary : AppTheme.text
-                    font.family: AppTheme.fontFamily
-                    font.bold: root.state.hasCustomer
-                    font.pixelSize: AppTheme.fontBody
-                    elide: Text.ElideRight
-                }
-                AppIcon {
-                    visible: !root.state.hasCustomer
-                    source: "qrc:/Vendora/assets/icons/arrow_down.svg"
-                    color: AppTheme.grey
-                }
-                ToolButton {
-                    objectName: "clearCustomer"
-                    visible: root.state.hasCustomer && root.state.isChangeable
-                    icon.source: "qrc:/Vendora/assets/icons/close.svg"
-                    icon.color: AppTheme.grey
-                    onClicked: root.state.clearCustomer()
+                contentItem: RowLayout {
+                    spacing: AppTheme.smallSpacing
+                    Item { Layout.preferredWidth: AppTheme.smallSpacing }
+                    CustomerListItemPhotoWidget {
+                        visible: root.state.hasCustomer
+                        title: root.state.customerTitle
+                        picturePath: root.state.customerPicture
+                    }
+                    Label {
+                        Layout.fillWidth: true
+                        horizontalAlignment: Text.AlignLeft
+                        text: root.state.hasCustomer ? root.state.customerTitle : qsTr("customers")
+                        color: root.state.hasCustomer ? AppTheme.primary : AppTheme.text
+                        font.family: AppTheme.fontFamily
+                        font.bold: root.state.hasCustomer
+                        font.pixelSize: AppTheme.fontBody
+                        elide: Text.ElideRight
+                    }
+                    AppIcon {
+                        visible: !root.state.hasCustomer
+                        source: "qrc:/Vendora/assets/icons/arrow_down.svg"
+                        color: AppTheme.grey
+                    }
+                    ToolButton {
+                        objectName: "clearCustomer"
+                        visible: root.state.hasCustomer && root.state.isChangeable
+                        icon.source: "qrc:/Vendora/assets/icons/close.svg"
+                        icon.color: AppTheme.grey
+                        onClicked: root.state.clearCustomer()
+                    }
                 }
             }
         }
-    }
-    PickerButton {
-        objectName: "customerDetails"
-        visible: root.state.hasDetailsButton
-        enabled: root.state.hasCustomer
-        icon.source: "qrc:/Vendora/assets/icons/info.svg"
-        onClicked: root.state.showChosenCustomerDetails()
-    }
-    PickerButton {
-        objectName: "addCustomer"
-        visible: root.state.hasAddButton
-        enabled: root.state.isCreateCustomerEnabled
-        icon.source: "qrc:/Vendora/assets/icons/plus_circle.svg"
-        onClicked: root.state.addCustomer()
+        PickerButton {
+            objectName: "customerDetails"
+            visible: root.state.hasDetailsButton
+            enabled: root.state.hasCustomer
+            icon.source: "qrc:/Vendora/assets/icons/info.svg"
+            onClicked: root.state.showChosenCustomerDetails()
+        }
+        PickerButton {
+            objectName: "addCustomer"
+            visible: root.state.hasAddButton
+            enabled: root.state.isCreateCustomerEnabled
+            icon.source: "qrc:/Vendora/assets/icons/plus_circle.svg"
+            onClicked: root.state.addCustomer()
+        }
     }
 }

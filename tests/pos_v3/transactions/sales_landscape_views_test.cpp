@@ -188,6 +188,27 @@ TEST_P(SalesLandscapeViews, CheckoutSaysWhyItWaitsForAnOpenLine)
     EXPECT_TRUE(screen->checkoutEnabled());
 }
 
+// The customer row keeps its card, details button and add button apart, in every state of the sale.
+TEST_P(SalesLandscapeViews, TheCustomerButtonsStayBesideTheCard)
+{
+    ASSERT_NE(show(), nullptr);
+    const auto rect = [&](const char *name) {
+        QQuickItem *item = scene.find(QString::fromLatin1(name));
+        return item && item->isVisible() ? QRectF(item->mapToScene(QPointF(0, 0)), item->size()) : QRectF();
+    };
+    const auto apart = [&] {
+        const QRectF card = rect("customerCard"), details = rect("customerDetails"), add = rect("addCustomer");
+        return !card.isEmpty() && !details.isEmpty() && !add.isEmpty() && !card.intersects(details) && !details.intersects(add)
+            && !card.intersects(add);
+    };
+    EXPECT_TRUE(QTest::qWaitFor(apart, 10000)) << "empty sale";
+    sellThreeItems();
+    EXPECT_TRUE(QTest::qWaitFor(apart, 10000)) << "cart";
+    await(controller().validate());
+    screen->startCheckout();
+    EXPECT_TRUE(QTest::qWaitFor(apart, 10000)) << "checkout";
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, SalesLandscapeViewsScreenshot, ::testing::Values("en", "ar"));
 INSTANTIATE_TEST_SUITE_P(Languages, SalesLandscapeViews, ::testing::Values("en"));
 

@@ -169,7 +169,6 @@ TEST_P(SalesScreenFits, TheItemListStaysInsideItsPanel)
                             storeItem(QStringLiteral("WATER-1L"), QStringLiteral("مياه معدنية 1 لتر"), 7.25)}));
     home->modules()->featuresOf(QStringLiteral("Vendora"))->activate(0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return screenOf(QStringLiteral("Sales")) != nullptr; }, 10000));
-    screenOf(QStringLiteral("Sales"))->itemList()->filterItems(QString());
     QQuickItem *grid = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (grid = visibleItem(QStringLiteral("itemGrid"))) && cardsOf(grid).size() == 3; }, 10000));
     capture(QStringLiteral("sales_item_list_%1").arg(GetParam().size.width()));
