@@ -209,7 +209,35 @@ TEST_P(SalesLandscapeViews, TheCustomerButtonsStayBesideTheCard)
     EXPECT_TRUE(QTest::qWaitFor(apart, 10000)) << "checkout";
 }
 
+using SalesLandscapeDirections = SalesLandscapeViews;
+
+// The auto-add knob is drawn on any renderer (these views use the software one), at the start of
+// its track while off and at the end once on, in the language's direction.
+TEST_P(SalesLandscapeDirections, TheAutoAddKnobShowsTheSwitchsState)
+{
+    ASSERT_NE(show(), nullptr);
+    QQuickItem *knob = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (knob = scene.find(QStringLiteral("autoAddKnob"))) != nullptr; }, 10000));
+    const bool rightToLeft = std::string_view(GetParam()) == "ar";
+    for (const bool on : {false, true}) {
+        screen->itemList()->setAutoAdd(on);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return scene.find(QStringLiteral("autoAdd"))->property("checked").toBool() == on; }));
+        const QRectF rect(knob->mapToScene(QPointF(0, 0)), knob->size());
+        const QRectF track(knob->parentItem()->mapToScene(QPointF(0, 0)), knob->parentItem()->size());
+        EXPECT_EQ(rect.center().x() < track.center().x(), on == rightToLeft) << "on " << on;
+
+        const QImage image = scene.window()->grabWindow();
+        int drawn = 0;
+        for (int x = qCeil(rect.left()); x < rect.right(); ++x) {
+            for (int y = qCeil(rect.top()); y < rect.bottom(); ++y)
+                drawn += qGray(image.pixel(x, y)) < 165 ? 1 : 0;
+        }
+        EXPECT_GT(drawn, 30) << "on " << on;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, SalesLandscapeViewsScreenshot, ::testing::Values("en", "ar"));
 INSTANTIATE_TEST_SUITE_P(Languages, SalesLandscapeViews, ::testing::Values("en"));
+INSTANTIATE_TEST_SUITE_P(Languages, SalesLandscapeDirections, ::testing::Values("en", "ar"));
 
 } // namespace

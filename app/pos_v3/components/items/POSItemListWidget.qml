@@ -65,9 +65,36 @@ ColumnLayout {
         spacing: 4
         Item { Layout.fillWidth: true }
         Switch {
+            id: autoAdd
             objectName: "autoAdd"
             checked: root.list.autoAdd
             onToggled: root.list.autoAdd = checked
+            // The style's knob is white and seen only through its shadow, which a software-drawn
+            // screen leaves out: this one carries its own outline.
+            indicator: Item {
+                implicitWidth: 38
+                implicitHeight: 32
+                x: autoAdd.leftPadding + (autoAdd.availableWidth - width) / 2
+                y: autoAdd.topPadding + (autoAdd.availableHeight - height) / 2
+                Rectangle {
+                    width: parent.width
+                    height: 14
+                    radius: height / 2
+                    y: (parent.height - height) / 2
+                    color: autoAdd.checked ? AppTheme.primaryPale : AppTheme.inactive
+                }
+                Rectangle {
+                    objectName: "autoAddKnob"
+                    width: 20
+                    height: 20
+                    radius: width / 2
+                    x: Math.max(0, Math.min(parent.width - width, autoAdd.visualPosition * parent.width - width / 2))
+                    y: (parent.height - height) / 2
+                    color: autoAdd.checked ? AppTheme.primary : AppTheme.surface
+                    border.width: AppTheme.focusRingWidth
+                    border.color: autoAdd.visualFocus ? AppTheme.focusRing : (autoAdd.checked ? AppTheme.primary : AppTheme.grey)
+                }
+            }
         }
         AppIcon { source: "qrc:/Vendora/assets/icons/repeat.svg"; size: 22; color: AppTheme.grey }
         HeaderIcon {
