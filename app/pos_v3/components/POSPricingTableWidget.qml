@@ -39,6 +39,7 @@ Item {
             onTapped: root.table.tapped()
         }
         ToolButton {
+            id: collapse
             objectName: "collapseTotals"
             visible: root.table.landscape && root.table.isExpandable && !root.table.collapsed
             anchors.top: parent.top
@@ -54,8 +55,9 @@ Item {
             y: AppTheme.smallSpacing
             width: parent.width - 2 * AppTheme.spacing
             spacing: 4
+            // Room for the collapse button, only where there is one.
             Item {
-                visible: root.table.landscape && !root.table.collapsed
+                visible: collapse.visible
                 width: 1
                 height: 30
             }

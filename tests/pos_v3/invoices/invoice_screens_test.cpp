@@ -247,6 +247,20 @@ TEST_P(InvoiceScreensScreenshot, AnInvoicesDocument)
     }
 }
 
+// The first visible text with something written in it, in tree order.
+QQuickItem *firstText(QQuickItem *item)
+{
+    if (!item->isVisible())
+        return nullptr;
+    if (item->inherits("QQuickText") && !item->property("text").toString().isEmpty())
+        return item;
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *found = firstText(child))
+            return found;
+    }
+    return nullptr;
+}
+
 TEST_P(InvoiceScreensScreenshot, ReturnScreenWithAPartialReturn)
 {
     for (const QSize size : {QSize(1280, 800), QSize(480, 900)}) {
@@ -254,6 +268,12 @@ TEST_P(InvoiceScreensScreenshot, ReturnScreenWithAPartialReturn)
         showPartialReturn(*returns, size);
         EXPECT_TRUE(returns->isValidated());
         scene.capture("return_partial_" + shape(size));
+        // The totals start at the top of their card: there is no collapse button to make room for.
+        QQuickItem *totals = scene.find("returnTotals");
+        ASSERT_NE(totals, nullptr);
+        QQuickItem *first = firstText(totals);
+        ASSERT_NE(first, nullptr);
+        EXPECT_LT(first->mapToScene(QPointF(0, 0)).y() - totals->mapToScene(QPointF(0, 0)).y(), 24.0) << shape(size).toStdString();
         scene.close();
     }
 }
