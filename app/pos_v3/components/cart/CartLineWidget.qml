@@ -36,8 +36,6 @@ Item {
                 wrapMode: Text.WordWrap
                 maximumLineCount: root.maxLines
                 elide: Text.ElideRight
-                fontSizeMode: Text.HorizontalFit
-                minimumPixelSize: AppTheme.fontSmall
             }
             Repeater {
                 model: root.subtitles

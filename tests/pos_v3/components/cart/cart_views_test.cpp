@@ -235,5 +235,34 @@ TEST_P(CartViews, EscapeInAListFieldClosesItsOffersThenTheEditor)
     scene.close();
 }
 
+// Item names keep the table's type size and wrap or cut, however long they are.
+TEST_P(CartViews, ItemNamesKeepTheirTypeSize)
+{
+    auto editor = editorFor(lines[2]);
+    const QVariantMap properties{{QStringLiteral("table"), QVariant::fromValue(&table)},
+                                 {QStringLiteral("editor"), QVariant::fromValue(editor.get())}};
+    SceneWindow scene;
+    ASSERT_NE(scene.show(kScene, QSize(1024, 768), properties), nullptr);
+    std::function<void(QQuickItem *, QList<QQuickItem *> &)> names = [&](QQuickItem *item, QList<QQuickItem *> &found) {
+        const QString text = item->property("text").toString();
+        const auto named = [&](const CartLinePtr &line) { return line->title.value_or(QString()) == text; };
+        if (item->inherits("QQuickText") && item->isVisible() && std::ranges::any_of(lines, named))
+            found << item;
+        for (QQuickItem *child : item->childItems())
+            names(child, found);
+    };
+    QList<QQuickItem *> found;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        found.clear();
+        names(scene.window()->contentItem(), found);
+        return found.size() >= lines.size();
+    }, 10000));
+    for (QQuickItem *name : std::as_const(found)) {
+        const int used = name->property("fontInfo").toMap().value(QStringLiteral("pixelSize")).toInt();
+        EXPECT_EQ(used, name->property("font").value<QFont>().pixelSize()) << name->property("text").toString().toStdString();
+    }
+    scene.close();
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, CartViewsScreenshot, ::testing::Values("en", "ar"));
 INSTANTIATE_TEST_SUITE_P(Languages, CartViews, ::testing::Values("en"));
