@@ -258,6 +258,27 @@ TEST_P(InvoiceScreensScreenshot, ReturnScreenWithAPartialReturn)
     }
 }
 
+// The return's cart fills the height beside the refund panel with its lines, not with a gap
+// between its header and its first line.
+TEST_P(InvoiceScreensScreenshot, ReturnCartLinesFollowTheirHeader)
+{
+    for (const QSize size : {QSize(1280, 800), QSize(1024, 768), QSize(420, 820)}) {
+        SCOPED_TRACE(shape(size).toStdString() + std::to_string(size.width()));
+        const auto returns = makeReturn();
+        showPartialReturn(*returns, size);
+        QQuickItem *header = scene.find("cartHeader");
+        QQuickItem *lines = scene.find("cartList");
+        ASSERT_NE(header, nullptr);
+        ASSERT_NE(lines, nullptr);
+        const QRectF headerRect = header->mapRectToScene(QRectF(0, 0, header->width(), header->height()));
+        const QRectF linesRect = lines->mapRectToScene(QRectF(0, 0, lines->width(), lines->height()));
+        EXPECT_NEAR(linesRect.top(), headerRect.bottom(), 1.0);
+        QQuickItem *cart = scene.find("returnCart");
+        EXPECT_TRUE(cart->mapRectToScene(QRectF(0, 0, cart->width(), cart->height())).contains(linesRect));
+        scene.close();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, InvoiceScreensScreenshot, ::testing::Values("en", "ar"));
 
 // Whether the focused item is, or lies inside, the item of that name.

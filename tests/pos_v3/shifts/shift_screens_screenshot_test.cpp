@@ -49,6 +49,20 @@ protected:
 
     static QString nameOf(QSize size) { return size.width() > size.height() ? QStringLiteral("landscape") : QStringLiteral("portrait"); }
 
+    // The page's first card starts below the app bar and its top edge shows against the white page.
+    void expectCardClearOfTheBar(const QString &name) const
+    {
+        QQuickItem *card = find(name);
+        ASSERT_NE(card, nullptr) << name.toStdString();
+        const QQuickItem *bar = currentPage()->property("header").value<QQuickItem *>();
+        const QRectF rect = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+        EXPECT_GE(rect.top(), bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height())).bottom()) << name.toStdString();
+        const QImage picture = m_window->grabWindow();
+        const int x = qRound(rect.center().x());
+        const int top = qRound(rect.top());
+        EXPECT_NE(picture.pixelColor(x, top - 1), picture.pixelColor(x, top - 5)) << name.toStdString();
+    }
+
     ShiftLedger shifts;
 };
 
@@ -103,6 +117,7 @@ TEST_F(ShiftScreensScreenshot, AFeatureButtonOpensTheShiftThroughItsStepsAndTheS
             ASSERT_NE(start, nullptr);
             EXPECT_TRUE(start->isAncestorOf(m_window->activeFocusItem()));
             capture(QStringLiteral("open_shift_profile_") + nameOf(size));
+            expectCardClearOfTheBar(QStringLiteral("profileCard"));
 
             FakeService::Fault broken;
             broken.status = 500;
@@ -129,6 +144,7 @@ TEST_F(ShiftScreensScreenshot, AFeatureButtonOpensTheShiftThroughItsStepsAndTheS
             ASSERT_TRUE(settlesAt(homeDepth + 2));
             qobject_cast<POSShiftAmount *>(closing->amounts().at(0))->setClosingAmount(245);
             capture(QStringLiteral("close_shift_") + nameOf(size));
+            expectCardClearOfTheBar(QStringLiteral("closingAmountsCard"));
 
             closing->openAmounts(0);
             ASSERT_TRUE(settlesAt(homeDepth + 3));
