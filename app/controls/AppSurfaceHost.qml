@@ -8,9 +8,12 @@ Item {
     anchors.fill: parent
 
     Instantiator {
+        id: surfaces
         model: AppDialogService.surfaces
         delegate: AppSurfacePopup {
+            required property int index
             parent: root.Overlay.overlay
+            topmost: index === surfaces.count - 1
         }
     }
     Instantiator {

@@ -2,7 +2,11 @@ import QtQuick
 import Vendora
 
 // A yes-or-no question awaited through the dialog service: it closes with true when confirmed.
+// The keyboard starts on the answer that changes nothing: an Enter meant for the page behind,
+// typed as the question shows, must not throw work away.
 OkCancelPopupWidget {
+    id: root
+    Component.onCompleted: root.cancelButton.forceActiveFocus()
     onConfirmed: AppDialogService.closeTopmost(true)
     onCancelled: AppDialogService.closeTopmost(false)
 }
