@@ -9,4 +9,13 @@ OkCancelPopupWidget {
     Component.onCompleted: root.cancelButton.forceActiveFocus()
     onConfirmed: AppDialogService.closeTopmost(true)
     onCancelled: AppDialogService.closeTopmost(false)
+
+    // The focus ring shows where Enter goes, also before any Tab.
+    Connections {
+        target: root.cancelButton
+        function onActiveFocusChanged() {
+            if (root.cancelButton.activeFocus)
+                root.cancelButton.focusReason = Qt.TabFocusReason
+        }
+    }
 }

@@ -12,9 +12,10 @@ namespace {
 // Held keys sent on to their window pass every scanner: they were judged once already.
 bool replaying = false;
 
+// Scanners end a code with Return, or with a line feed, which X reports as a key of its own.
 bool isEnter(const QKeyEvent &key)
 {
-    return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+    return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter || key.text() == QStringLiteral("\n");
 }
 
 // Shift and the like type nothing by themselves: a scanner presses Shift for capital letters.

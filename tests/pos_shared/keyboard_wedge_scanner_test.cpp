@@ -38,8 +38,8 @@ class Keyboard
 public:
     explicit Keyboard(QWindow &window) : m_window(window) {}
 
-    // After a pause, each character `gapMs` after the one before; "\r" is Enter, "←" the Left key,
-    // and a capital is typed with Shift.
+    // After a pause, each character `gapMs` after the one before; "\r" is Enter, "\n" a line feed,
+    // "←" the Left key, and a capital is typed with Shift.
     void type(const QString &text, qint64 gapMs)
     {
         m_now += 1000;
@@ -47,6 +47,8 @@ public:
             m_now += gapMs;
             if (character == u'\r')
                 click(Qt::Key_Return, QStringLiteral("\r"));
+            else if (character == u'\n')
+                click(Qt::Key(u'\n'), QStringLiteral("\n"));
             else if (character == u'←')
                 click(Qt::Key_Left, QString());
             else if (character.isUpper())
@@ -103,6 +105,7 @@ TEST(KeyboardWedgeScanner, ABurstEndingInEnterIsACodeAndNothingElseReachesTheWin
     };
     const QList<Case> cases{
         {"burst", {{QStringLiteral("6281001234567\r"), 4}}, {QStringLiteral("6281001234567")}, QString()},
+        {"ending in a line feed", {{QStringLiteral("6281001234567\n"), 4}}, {QStringLiteral("6281001234567")}, QString()},
         {"capitals typed with Shift", {{QStringLiteral("AB-001\r"), 3}}, {QStringLiteral("AB-001")}, QString()},
         {"two codes in a row", {{QStringLiteral("ABC-001\r"), 3}, {QStringLiteral("ABC-002\r"), 3}},
          {QStringLiteral("ABC-001"), QStringLiteral("ABC-002")}, QString()},

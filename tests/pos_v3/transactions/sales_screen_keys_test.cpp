@@ -149,8 +149,9 @@ TEST_F(SalesScreenKeys, TheClearSaleQuestionOfGoingOfflineHoldsTheKeyboard)
     ASSERT_TRUE(QTest::qWaitFor([&] { return lines() == 1; }, 10000));
 
     ASSERT_TRUE(goOfflineAndWaitForTheQuestion());
-    // The keyboard is in the question as it shows, on the answer that keeps the sale.
+    // The keyboard is in the question as it shows, on the answer that keeps the sale, marked by the focus ring.
     EXPECT_EQ(focusedName(), "cancelButton");
+    EXPECT_TRUE(m_window->activeFocusItem()->property("visualFocus").toBool());
     // A page behind that takes the focus late loses it again; a burst neither adds nor answers.
     searchField()->forceActiveFocus();
     EXPECT_EQ(focusedName(), "cancelButton");
