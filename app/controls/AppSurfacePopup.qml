@@ -41,10 +41,8 @@ Popup {
     }
     Overlay.modal: Rectangle { color: AppTheme.scrim }
 
-    // Set by the host while no other surface lies above this one.
-    property bool topmost: true
+    // Set once it starts to close; the host then leaves its focus alone.
     property bool leaving: false
-    readonly property var window: root.parent ? root.parent.Window.window : null
 
     Component.onCompleted: {
         open()
@@ -53,24 +51,6 @@ Popup {
     }
     onAboutToHide: root.leaving = true
     onClosed: AppDialogService.surfaces.close(root.surfaceId)
-
-    // A page behind that finishes loading late takes the focus for its first field: the topmost
-    // surface takes it back, so Enter and Escape still answer it.
-    Connections {
-        target: root.topmost && root.visible && !root.leaving ? root.window : null
-        function onActiveFocusItemChanged() { root.keepFocus() }
-    }
-    function keepFocus() {
-        const focused = root.window.activeFocusItem
-        // Nothing holds the keyboard, or a pop-up of the overlay (this one or one it opened) does.
-        if (!focused || !focused.parent)
-            return
-        for (let item = focused; item; item = item.parent) {
-            if (item === root.parent)
-                return
-        }
-        root.forceActiveFocus()
-    }
 
     contentItem: Loader {
         LayoutMirroring.enabled: AppDirectionality.isRightToLeft

@@ -263,15 +263,13 @@ TEST_P(CashierRunScreenshot, ACashierSellsOnlineAndOfflineAndEachSaleReachesTheS
     setOnline(false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !sales()->isOnline(); }, 5000));
     ASSERT_TRUE(reaches(StateKind::LoadedState));
-    // Going offline asks whether to clear the sale; a code scanned while it asks is not taken.
-    ASSERT_TRUE(QTest::qWaitFor([] { return AppDialogService::current()->surfaces()->rowCount() == 1; }, 10000));
-    scan(QStringLiteral("6221000000031"));
-    EXPECT_TRUE(cart().lines().isEmpty());
-    // Clicked: on the shared display of screenshot tests another window may hold the keyboard.
-    click(QStringLiteral("cancelButton"));
-    ASSERT_TRUE(QTest::qWaitFor([] { return AppDialogService::current()->surfaces()->rowCount() == 0; }, 5000));
     scan(QStringLiteral("6221000000031"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return cart().lines().size() == 1; }, 5000));
+    // Going offline asks whether to clear the sale: the cashier keeps it. Clicked: on the shared
+    // display of screenshot tests another window may hold the keyboard.
+    ASSERT_TRUE(QTest::qWaitFor([] { return AppDialogService::current()->surfaces()->rowCount() == 1; }, 10000));
+    click(QStringLiteral("cancelButton"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return AppDialogService::current()->surfaces()->rowCount() == 0; }, 5000));
     capture(QStringLiteral("e2e_10_offline_cart"));
     const QString offline = sell(QStringLiteral("e2e_11_offline"), 0);
     ASSERT_FALSE(offline.isEmpty());

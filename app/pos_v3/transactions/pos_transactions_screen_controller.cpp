@@ -684,9 +684,6 @@ void POSTransactionsScreenController::closeItemDetails()
 
 void POSTransactionsScreenController::scanCode(const QString &code)
 {
-    // A question or sheet over the screen holds the keyboard: a code read meanwhile is not for the sale behind it.
-    if (const AppDialogService *dialogs = AppDialogService::current(); dialogs && dialogs->surfaces()->rowCount() > 0)
-        return;
     run([](QPointer<POSItemListController> list, QString scanned) -> QCoro::Task<> {
         if (list)
             co_await list->scan(std::move(scanned));

@@ -5,6 +5,7 @@
 #include "pos_routes.h"
 #include "pos_v3/controllers/pos_texts.h"
 #include "pos_v3/managers/pos_session_manager.h"
+#include "pos_v3/models/cart_lines_extensions.h"
 #include "reachability_checker.h"
 #include "support/await.h"
 #include "support/pos_session_fixture.h"
@@ -97,6 +98,7 @@ protected:
     [[nodiscard]] QQuickItem *searchField() const { return SceneWindow::findIn(m_window->contentItem(), QStringLiteral("itemSearchField")); }
     [[nodiscard]] int openSurfaces() const { return AppDialogService::current()->surfaces()->rowCount(); }
     [[nodiscard]] qsizetype lines() const { return m_sales->controller()->posCart().lines().size(); }
+    [[nodiscard]] double pieces() const { return CartLinesExtensions::totalQuantity(m_sales->controller()->posCart().lines()); }
 
     [[nodiscard]] QStringList toasts() const
     {
@@ -152,20 +154,21 @@ TEST_F(SalesScreenKeys, TheClearSaleQuestionOfGoingOfflineHoldsTheKeyboard)
     // The keyboard is in the question as it shows, on the answer that keeps the sale, marked by the focus ring.
     EXPECT_EQ(focusedName(), "cancelButton");
     EXPECT_TRUE(m_window->activeFocusItem()->property("visualFocus").toBool());
-    // A page behind that takes the focus late loses it again; a burst neither adds nor answers.
+    // A page behind that takes the focus late loses it again. A scanned code still goes into the
+    // sale, but the burst's Enter does not answer the question.
     searchField()->forceActiveFocus();
     EXPECT_EQ(focusedName(), "cancelButton");
     scan(kBarcode);
-    EXPECT_EQ(lines(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pieces() == 2; }, 10000));
     EXPECT_EQ(openSurfaces(), 1);
     press(Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return openSurfaces() == 0; }, 10000));
-    EXPECT_EQ(lines(), 1);
+    EXPECT_EQ(pieces(), 2);
 
     ASSERT_TRUE(goOfflineAndWaitForTheQuestion());
     press(Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return openSurfaces() == 0; }, 10000));
-    EXPECT_EQ(lines(), 1);
+    EXPECT_EQ(pieces(), 2);
 
     ASSERT_TRUE(goOfflineAndWaitForTheQuestion());
     press(Qt::Key_Tab);
