@@ -1,14 +1,11 @@
 #include "pos_v3/transactions/pos_transactions_screen_controller.h"
 
-#include "app_offline_controller.h"
-#include "connectivity_source.h"
 #include "pos_routes.h"
 #include "pos_v3/controllers/pos_transactions_controller.h"
 #include "pos_v3/controllers/pos_transactions_state.h"
 #include "pos_v3/helpers/print_service.h"
 #include "pos_v3/shifts/pos_close_shift_controller.h"
 #include "pos_v3/shifts/pos_open_shift_controller.h"
-#include "reachability_checker.h"
 #include "shift_ledger.h"
 #include "support/await.h"
 #include "support/root_session.h"
@@ -53,16 +50,6 @@ protected:
         setOnline(true);
         PrintService::setStandIn(nullptr);
         RootSessionTest::TearDown();
-    }
-
-    // The network goes away, or the service answers the reachability check again.
-    static void setOnline(bool online)
-    {
-        AppOfflineController &offline = AppOfflineController::instance();
-        if (online)
-            emit offline.findChild<ReachabilityChecker *>()->statusChanged(true);
-        else
-            emit offline.findChild<ConnectivitySource *>()->connectivityChanged(ConnectivityResult::None);
     }
 
     template<typename T>
