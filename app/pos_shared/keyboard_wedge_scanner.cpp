@@ -67,11 +67,21 @@ bool KeyboardWedgeScanner::eventFilter(QObject *watched, QEvent *event)
     auto *window = qobject_cast<QWindow *>(watched);
     if (!window || replaying)
         return QObject::eventFilter(watched, event);
-    if (event->type() == QEvent::KeyPress)
+    switch (event->type()) {
+    case QEvent::KeyPress:
         return takePress(window, *static_cast<QKeyEvent *>(event));
-    if (event->type() == QEvent::KeyRelease)
+    case QEvent::KeyRelease:
         return takeRelease(window, *static_cast<QKeyEvent *>(event));
-    return QObject::eventFilter(watched, event);
+    case QEvent::MouseButtonPress:
+    case QEvent::TouchBegin:
+    case QEvent::FocusOut:
+        // What was typed lands before a click or a change of window acts on it.
+        m_burst.clear();
+        release();
+        return false;
+    default:
+        return QObject::eventFilter(watched, event);
+    }
 }
 
 bool KeyboardWedgeScanner::takePress(QWindow *window, const QKeyEvent &key)

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
@@ -12,7 +13,7 @@
 namespace {
 
 // A window that writes down what reaches it past the scanners: each pressed key's text ("·" for a
-// key without one; modifiers left out) and how many keys were released.
+// key without one; modifiers left out), "*" for a click, and how many keys were released.
 class KeyLog : public QWindow
 {
 public:
@@ -30,6 +31,7 @@ protected:
         if (event->key() != Qt::Key_Shift)
             ++releases;
     }
+    void mousePressEvent(QMouseEvent *) override { typed += QStringLiteral("*"); }
 };
 
 // Keys sent to a window with the time stamps the test sets, as press and release.
@@ -134,14 +136,20 @@ TEST(KeyboardWedgeScanner, ABurstEndingInEnterIsACodeAndNothingElseReachesTheWin
     }
 }
 
-TEST(KeyboardWedgeScanner, KeysThatNoBurstFollowsReachTheWindowAfterAMoment)
+TEST(KeyboardWedgeScanner, KeysThatNoBurstFollowsReachTheWindowAfterAMomentOrBeforeAClick)
 {
     KeyLog window;
     KeyboardWedgeScanner scanner;
     QSignalSpy read(&scanner, &KeyboardWedgeScanner::codeRead);
-    Keyboard(window).type(QStringLiteral("abc"), 4);
+    Keyboard keyboard(window);
+    keyboard.type(QStringLiteral("abc"), 4);
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.typed == QStringLiteral("abc"); }, 10000)) << window.typed.toStdString();
     EXPECT_EQ(window.releases, 3);
+
+    keyboard.type(QStringLiteral("20"), 150);
+    QMouseEvent click(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &click);
+    EXPECT_EQ(window.typed, QStringLiteral("abc20*"));
     EXPECT_TRUE(read.isEmpty());
 }
 
