@@ -1,14 +1,11 @@
 #include "pos_v3/transactions/pos_transactions_screen_controller.h"
 
-#include "app_offline_controller.h"
-#include "connectivity_source.h"
 #include "pos_routes.h"
 #include "pos_v3/controllers/pos_transactions_controller.h"
 #include "pos_v3/controllers/pos_transactions_state.h"
 #include "pos_v3/helpers/print_service.h"
 #include "pos_v3/shifts/pos_close_shift_controller.h"
 #include "pos_v3/shifts/pos_open_shift_controller.h"
-#include "reachability_checker.h"
 #include "shift_ledger.h"
 #include "support/await.h"
 #include "support/root_session.h"
@@ -53,16 +50,6 @@ protected:
         setOnline(true);
         PrintService::setStandIn(nullptr);
         RootSessionTest::TearDown();
-    }
-
-    // The network goes away, or the service answers the reachability check again.
-    static void setOnline(bool online)
-    {
-        AppOfflineController &offline = AppOfflineController::instance();
-        if (online)
-            emit offline.findChild<ReachabilityChecker *>()->statusChanged(true);
-        else
-            emit offline.findChild<ConnectivitySource *>()->connectivityChanged(ConnectivityResult::None);
     }
 
     template<typename T>
@@ -288,12 +275,11 @@ TEST_P(CashierRunScreenshot, ACashierSellsOnlineAndOfflineAndEachSaleReachesTheS
     ASSERT_TRUE(reaches(StateKind::LoadedState));
     scan(QStringLiteral("6221000000031"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return cart().lines().size() == 1; }, 5000));
-    // The reload that going offline starts may ask to clear the sale: the cashier keeps it.
-    if (QTest::qWaitFor([] { return AppDialogService::current()->surfaces()->rowCount() == 1; }, 1500)) {
-        // Clicked: under load this question does not always hold the keyboard focus yet, so Tab can miss it.
-        click(QStringLiteral("cancelButton"));
-        ASSERT_TRUE(QTest::qWaitFor([] { return AppDialogService::current()->surfaces()->rowCount() == 0; }, 5000));
-    }
+    // Going offline asks whether to clear the sale: the cashier keeps it. Clicked: on the shared
+    // display of screenshot tests another window may hold the keyboard.
+    ASSERT_TRUE(QTest::qWaitFor([] { return AppDialogService::current()->surfaces()->rowCount() == 1; }, 10000));
+    click(QStringLiteral("cancelButton"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return AppDialogService::current()->surfaces()->rowCount() == 0; }, 5000));
     capture(QStringLiteral("e2e_10_offline_cart"));
     const QString offline = sell(QStringLiteral("e2e_11_offline"), 0);
     ASSERT_FALSE(offline.isEmpty());

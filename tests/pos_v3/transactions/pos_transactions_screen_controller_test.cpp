@@ -360,12 +360,14 @@ TEST_F(SalesScreen, TheDatabaseViewerIsOfferedOnlyOutsideProduction)
     ServiceConfiguration::useEnvironment(local);
 }
 
-TEST_F(SalesScreen, AScannedBarcodePutsItsItemInTheCart)
+TEST_F(SalesScreen, AScannedBarcodePutsItsItemInTheCartWithOneToastNamingItsTitle)
 {
     load();
+    presenter.toasts.clear();
     screen->scanCode(QStringLiteral("VIT-C-BAR"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->hasLines(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->hasLines(); }, 10000));
     EXPECT_EQ(cart().lines().first()->id, QStringLiteral("VIT-C"));
+    EXPECT_EQ(presenter.toasts, QStringList{POSTexts::text(QStringLiteral("item_added_successfully"), {QStringLiteral("VIT-C title")})});
     screen->scanCode(QStringLiteral("UNKNOWN"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return presenter.toasts.contains(POSTexts::text(QStringLiteral("item_not_found"))); }, 3000));
     EXPECT_EQ(cart().lines().size(), 1);
