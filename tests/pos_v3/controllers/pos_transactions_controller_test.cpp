@@ -800,8 +800,7 @@ TEST_F(POSTransactionsControllerTest, AutoAddTakesTheOnlyResultOfAFirstPage)
     EXPECT_TRUE(cart().lines().isEmpty());
     controller->searchText = QStringLiteral("para");
     controller->autoAddItemToCart({only}, 0);
-    QTest::qWait(50);
-    EXPECT_EQ(cart().lines().size(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cart().lines().size() == 1; }, 10000));
     EXPECT_TRUE(controller->searchText.isEmpty());
 }
 
