@@ -12,7 +12,9 @@ FocusScope {
     property bool allowRateEdit: false
     // The returnable quantity of the line, for any type but sales.
     property real maxReturnLineQty: 0
-    readonly property real fieldWidth: 220
+    readonly property int fieldColumns: root.width > 4 * (220 + 40) ? 4 : 2
+    // Fields share the panel, which is narrower than two full fields in the sales screen.
+    readonly property real fieldWidth: AppLayoutMetrics.columnWidth(scroll.availableWidth, root.fieldColumns, 40, 220)
 
     Keys.onEscapePressed: root.controller.cancel()
     Keys.onReturnPressed: if (root.controller.hasChanges) root.controller.save()
@@ -28,6 +30,7 @@ FocusScope {
     Rectangle { anchors.fill: parent; color: AppTheme.surface; radius: 10 }
 
     ScrollView {
+        id: scroll
         anchors.fill: parent
         anchors.margins: 16
         contentWidth: availableWidth
@@ -38,10 +41,18 @@ FocusScope {
 
             RowLayout {
                 Layout.fillWidth: true
+                spacing: 0
                 ItemInfoWidget { title: qsTr("item_code"); value: root.controller.itemCode; preferredWidth: root.fieldWidth }
                 Item { implicitWidth: 40 }
-                ItemInfoWidget { title: qsTr("item_group"); value: root.controller.itemGroupTitle; preferredWidth: root.fieldWidth }
-                Item { Layout.fillWidth: true }
+                // Gives way to the close button when the panel is narrow.
+                ItemInfoWidget {
+                    Layout.fillWidth: true
+                    Layout.maximumWidth: root.fieldWidth
+                    preferredWidth: root.fieldWidth
+                    title: qsTr("item_group")
+                    value: root.controller.itemGroupTitle
+                }
+                Item { Layout.fillWidth: true; Layout.preferredWidth: 0 }
                 AbstractButton {
                     objectName: "closeEditor"
                     focusPolicy: Qt.NoFocus
@@ -54,7 +65,7 @@ FocusScope {
             ItemInfoWidget { title: qsTr("item_name"); value: root.controller.itemTitle; preferredWidth: 2 * root.fieldWidth + 40 }
 
             GridLayout {
-                columns: root.width > 4 * (root.fieldWidth + 40) ? 4 : 2
+                columns: root.fieldColumns
                 columnSpacing: 40
                 rowSpacing: 4
                 TitledListWithErrorWidget {
@@ -125,7 +136,7 @@ FocusScope {
             }
 
             GridLayout {
-                columns: root.width > 3 * (root.fieldWidth + 40) ? 3 + root.controller.addonTitles.length : 1
+                columns: root.width > 3 * (220 + 40) ? 3 + root.controller.addonTitles.length : 1
                 columnSpacing: 24
                 POSLineDiscountInputWidget {
                     Layout.preferredWidth: 250
