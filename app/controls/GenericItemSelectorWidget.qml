@@ -32,7 +32,15 @@ FocusRequester {
     implicitHeight: column.implicitHeight
     LayoutMirroring.enabled: AppDirectionality.isRightToLeft
     LayoutMirroring.childrenInherit: true
-    onActiveFocusChanged: if (root.activeFocus && !root.searchFocused && root.landscape && root.state.isSearchable) root.focusSearch()
+    onActiveFocusChanged: {
+        if (!root.activeFocus || root.searchFocused)
+            return
+        if (root.state.isSearchable && root.landscape)
+            root.focusSearch()
+        // A list without search starts on its first row, the chosen one when there is one.
+        else if (!root.state.isSearchable && list.count > 0)
+            list.itemAtIndex(0).tile.forceActiveFocus()
+    }
     Keys.onPressed: (event) => event.accepted = root.handleKey(event)
     Keys.onReleased: (event) => event.accepted = root.handleKey(event)
 

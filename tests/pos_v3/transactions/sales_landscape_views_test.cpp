@@ -1,6 +1,7 @@
 #include "sales_screen_fixture.h"
 
 #include "controls/app_dialog_service.h"
+#include "controls/app_keyboard_navigation.h"
 #include "support/scene_window.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +128,10 @@ TEST_P(SalesLandscapeViews, TheKeyboardAloneSellsAnItem)
             reached << focused()->objectName();
     }
     ASSERT_TRUE(focused() && focused()->objectName() == QStringLiteral("checkoutButton")) << reached.join(QLatin1Char(',')).toStdString();
+    // The cashier sees where the focus is.
+    AppKeyboardNavigation marks;
+    marks.setWindow(window);
+    EXPECT_TRUE(marks.focusVisible());
     QTest::keyClick(window, Qt::Key_Return);
     EXPECT_EQ(screen->stateKind(), Screen::StateKind::CheckoutState);
     // Checkout hands the focus to the amount.
