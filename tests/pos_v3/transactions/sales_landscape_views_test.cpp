@@ -138,6 +138,25 @@ TEST_P(SalesLandscapeViews, TheKeyboardAloneSellsAnItem)
     EXPECT_TRUE(QTest::qWaitFor([&] { return focusWithin(QStringLiteral("amountPaidField")); }, 2000));
 }
 
+TEST_P(SalesLandscapeViews, EnterOnAPaymentMethodChoosesItAndKeepsTheFocus)
+{
+    QQuickWindow *window = show();
+    ASSERT_NE(window, nullptr);
+    add(QStringLiteral("PARA-500"));
+    screen->startCheckout();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusWithin(QStringLiteral("amountPaidField")); }, 10000));
+    QQuickItem *card = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (card = scene.find(QStringLiteral("paymentMethod_1"))) != nullptr; }, 10000));
+    card->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_EQ(sale().stateAs<POSMasterDataLoadedState>()->values().selectedPaymentMethod(), 1);
+    ASSERT_NE(focused(), nullptr);
+    EXPECT_EQ(focused()->objectName(), QStringLiteral("paymentMethod_1"));
+    // Tab goes on to the amount of the chosen method.
+    QTest::keyClick(window, Qt::Key_Tab);
+    EXPECT_TRUE(focusWithin(QStringLiteral("amountPaidField")));
+}
+
 TEST_P(SalesLandscapeViews, EscapeClosesTheLineEditor)
 {
     QQuickWindow *window = show();
