@@ -168,6 +168,8 @@ TEST_P(SalesLandscapeViews, EscapeClosesTheLineEditor)
     QTest::keyClick(window, Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return screen->detailsContent() == Screen::DetailsContent::ItemList; }, 2000));
     EXPECT_EQ(cart().lines().size(), 1);
+    // The keyboard goes back to the item search, ready for the next item.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focused() && focused()->objectName() == QStringLiteral("itemSearchField"); }, 10000));
 }
 
 TEST_P(SalesLandscapeViews, ACardsInfoButtonShowsTheItemUntilItIsAddedOrClosed)
