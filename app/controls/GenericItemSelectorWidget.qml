@@ -39,7 +39,7 @@ FocusRequester {
             root.focusSearch()
         // A list without search starts on its first row, the chosen one when there is one.
         else if (!root.state.isSearchable && list.count > 0)
-            list.itemAtIndex(0).tile.forceActiveFocus()
+            list.itemAtIndex(0).tile.forceActiveFocus(Qt.TabFocusReason)
     }
     Keys.onPressed: (event) => event.accepted = root.handleKey(event)
     Keys.onReleased: (event) => event.accepted = root.handleKey(event)
@@ -102,6 +102,7 @@ FocusRequester {
                     contentPaddingEnd: 20
                     selected: (root.state.initialItems, root.state.isSelected(row.modelData))
                     selectedTileColor: AppTheme.accent
+                    selectedColor: AppTheme.textOnPrimary
                     focusColor: AppTheme.accent
                     onClicked: root.state.onTapSingle(row.modelData)
                     title: Label {

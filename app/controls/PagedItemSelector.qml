@@ -118,6 +118,7 @@ FocusRequester {
                     dense: true
                     selected: (root.state.selectionRevision, root.state.isSelected(row.entry))
                     selectedTileColor: AppTheme.accent
+                    selectedColor: AppTheme.textOnPrimary
                     focusColor: AppTheme.accent
                     onClicked: root.state.onTapSingle(row.entry)
                     leading: Loader {

@@ -280,6 +280,23 @@ TEST_P(SelectorScreenshot, PointOfSaleSelectorOpensTheItemSelectorAndTakesTheCho
     m_scene.click(second);
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller.hasSelection(); }));
     EXPECT_EQ(controller.selectedItem().value(QStringLiteral("id")), QStringLiteral("g2"));
+
+    // Opened again from the keyboard, the list starts on the chosen row, first, marked and readable.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 0; }, 10000));
+    m_scene.find(QStringLiteral("groups"))->property("tile").value<QQuickItem *>()->forceActiveFocus();
+    QTest::keyClick(m_scene.window(), Qt::Key_Space);
+    QQuickItem *first = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        list = m_scene.find(QStringLiteral("selectorList"));
+        if (list)
+            QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, first), Q_ARG(int, 0));
+        return first && first->property("tile").value<QQuickItem *>()->hasActiveFocus();
+    }, 10000));
+    auto *tile = first->property("tile").value<QQuickItem *>();
+    EXPECT_TRUE(tile->property("visualFocus").toBool());
+    auto *title = tile->property("title").value<QQuickItem *>();
+    EXPECT_EQ(title->property("text").toString(), QStringLiteral("Wholesale"));
+    EXPECT_EQ(title->property("color").value<QColor>(), QColor(Qt::white));
     m_scene.close();
 }
 
