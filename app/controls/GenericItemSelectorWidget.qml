@@ -23,6 +23,17 @@ FocusRequester {
         return target !== SelectorShortcuts.None
     }
 
+    // Moves the keyboard along the rows; answers whether there was a row to go to.
+    function focusRow(from, step) {
+        const target = from + step
+        if (step === 0 || target < 0 || target >= list.count)
+            return false
+        list.positionViewAtIndex(target, ListView.Contain)
+        list.forceLayout()
+        list.itemAtIndex(target).tile.forceActiveFocus(Qt.TabFocusReason)
+        return true
+    }
+
     function focusSearch() {
         root.searchFocused = true
         search.field.forceActiveFocus()
@@ -104,6 +115,7 @@ FocusRequester {
                     selectedTileColor: AppTheme.accent
                     selectedColor: AppTheme.textOnPrimary
                     focusColor: AppTheme.accent
+                    Keys.onPressed: (event) => event.accepted = root.focusRow(row.index, SelectorShortcuts.rowStep(event.key, event.modifiers))
                     onClicked: root.state.onTapSingle(row.modelData)
                     title: Label {
                         text: root.state.titleOf(row.modelData)

@@ -1,6 +1,7 @@
 #include "controls/app_dialog_service.h"
 #include "controls/app_generic_item_selector.h"
 #include "controls/app_item_selector.h"
+#include "controls/app_keyboard_navigation.h"
 #include "controls/paged_item_selector.h"
 #include "pos_v3/components/pos_selector_controller.h"
 #include "pos_v3/components/generic_filter_screen_state.h"
@@ -237,6 +238,30 @@ TEST_P(SelectorScreenshot, PlainSelectorCancelHandsBackTheOpeningChoice)
     await(std::move(shown));
     ASSERT_TRUE(answer);
     EXPECT_EQ(*answer, QStringLiteral("Highest total"));
+}
+
+TEST_P(SelectorViews, PlainSelectorIsWorkedFromTheKeyboard)
+{
+    QQuickWindow *window = showScene(QSize(1280, 800));
+    ASSERT_TRUE(window);
+    AppKeyboardNavigation keyboard;
+    keyboard.setWindow(window);
+    std::optional<std::optional<QString>> answer;
+    const QStringList sorts{QStringLiteral("Newest first"), QStringLiteral("Oldest first"), QStringLiteral("Highest total")};
+    auto shown = AppItemSelector::show(0, [&](std::optional<QString> text) { answer = text; }, sorts);
+    const auto focusedText = [&] {
+        QQuickItem *focused = window->activeFocusItem();
+        return focused && focused->inherits("QQuickItemDelegate") ? focused->property("modelData").toString() : QString();
+    };
+    // The chosen sort comes first and has the keyboard, marked.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedText() == sorts[0]; }, 10000));
+    EXPECT_TRUE(keyboard.focusVisible());
+    QTest::keyClick(window, Qt::Key_Tab);
+    EXPECT_EQ(focusedText(), sorts[1]);
+    QTest::keyClick(window, Qt::Key_Return);
+    await(std::move(shown));
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(*answer, sorts[1]);
 }
 
 TEST_P(SelectorScreenshot, FilterFormShowsDatesAndARefusal)
