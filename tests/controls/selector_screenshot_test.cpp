@@ -242,10 +242,12 @@ TEST_P(SelectorScreenshot, PlainSelectorCancelHandsBackTheOpeningChoice)
 
 TEST_P(SelectorViews, PlainSelectorIsWorkedFromTheKeyboard)
 {
-    QQuickWindow *window = showScene(QSize(1280, 800));
+    QQuickWindow *window = m_scene.show(QStringLiteral("Button { objectName: \"opener\"; text: \"Sort\" }"), QSize(1280, 800));
     ASSERT_TRUE(window);
     AppKeyboardNavigation keyboard;
     keyboard.setWindow(window);
+    QQuickItem *opener = m_scene.find(QStringLiteral("opener"));
+    opener->forceActiveFocus(Qt::TabFocusReason);
     std::optional<std::optional<QString>> answer;
     const QStringList sorts{QStringLiteral("Newest first"), QStringLiteral("Oldest first"), QStringLiteral("Highest total")};
     auto shown = AppItemSelector::show(0, [&](std::optional<QString> text) { answer = text; }, sorts);
@@ -262,6 +264,10 @@ TEST_P(SelectorViews, PlainSelectorIsWorkedFromTheKeyboard)
     await(std::move(shown));
     ASSERT_TRUE(answer);
     EXPECT_EQ(*answer, sorts[1]);
+    // The keyboard is back where it was, marked.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->activeFocusItem() == opener; }, 10000))
+        << (window->activeFocusItem() ? window->activeFocusItem()->metaObject()->className() : "nothing");
+    EXPECT_TRUE(keyboard.focusVisible());
 }
 
 TEST_P(SelectorScreenshot, FilterFormShowsDatesAndARefusal)
