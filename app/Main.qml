@@ -19,6 +19,7 @@ ApplicationWindow {
         anchors.fill: parent
         // StackView takes a text, not a url, as its first page.
         initialItem: AppRouter.sourceOf("/").toString()
+        Component.onCompleted: AppRouter.setNavigator(navigator)
     }
     Connections {
         target: AppRouter

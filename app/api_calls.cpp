@@ -34,6 +34,12 @@ QString address(const QString &path)
     return ServiceConfiguration::ApiUrl() + path;
 }
 
+// The address may carry what the cashier typed (a searched name, a deleted e-mail) as query values.
+QString requestLine(const QString &method, const QString &path)
+{
+    return method + QStringLiteral(": ") + SecretMasking::maskWithPersonalData(address(path));
+}
+
 QString outputLine(const HttpResponse &response)
 {
     return QStringLiteral("OUTPUT %1 : %2").arg(response.statusCode).arg(ApiCalls::truncate(SecretMasking::mask(response.body)));
@@ -75,7 +81,7 @@ QCoro::Task<HttpResponse> ApiCalls::get(QString path, std::optional<QString> tok
                                         std::optional<LoggerWithTag> logger)
 {
     if (logger)
-        logger->info(QStringLiteral("GET: ") + address(path));
+        logger->info(requestLine(QStringLiteral("GET"), path));
     co_return co_await exchange("GET", path, token, std::nullopt, analyticsName, logger);
 }
 
@@ -86,22 +92,22 @@ QCoro::Task<HttpResponse> ApiCalls::post(QString path, QString analyticsName, st
     if (body)
         json = QJsonDocument(*body).toJson(QJsonDocument::Compact);
     // No body still goes out as an empty one: servers answer a POST without a length with 411.
-    logger.info(QStringLiteral("POST: ") + address(path));
+    logger.info(requestLine(QStringLiteral("POST"), path));
     if (json)
-        logger.info(QStringLiteral("JSON INPUT: ") + SecretMasking::mask(QString::fromUtf8(*json)));
+        logger.info(QStringLiteral("JSON INPUT: ") + SecretMasking::maskWithPersonalData(QString::fromUtf8(*json)));
     co_return co_await exchange("POST", path, token, json.value_or(QByteArray()), analyticsName, logger);
 }
 
 QCoro::Task<HttpResponse> ApiCalls::post(QString path, QString analyticsName, QByteArray json, LoggerWithTag logger,
                                          std::optional<QString> token)
 {
-    logger.info(QStringLiteral("POST: ") + address(path));
-    logger.info(QStringLiteral("JSON INPUT: ") + SecretMasking::mask(QString::fromUtf8(json)));
+    logger.info(requestLine(QStringLiteral("POST"), path));
+    logger.info(QStringLiteral("JSON INPUT: ") + SecretMasking::maskWithPersonalData(QString::fromUtf8(json)));
     co_return co_await exchange("POST", path, token, json, analyticsName, logger);
 }
 
 QCoro::Task<HttpResponse> ApiCalls::del(QString path, QString analyticsName, LoggerWithTag logger, std::optional<QString> token)
 {
-    logger.info(QStringLiteral("DELETE: ") + address(path));
+    logger.info(requestLine(QStringLiteral("DELETE"), path));
     co_return co_await exchange("DELETE", path, token, std::nullopt, analyticsName, logger);
 }

@@ -126,13 +126,57 @@ void AppRouter::pageOpened(int pageId, QQuickItem *page)
     });
 }
 
+void AppRouter::setNavigator(QQuickItem *navigator)
+{
+    if (m_navigator)
+        disconnect(m_navigator, nullptr, this, nullptr);
+    m_navigator = navigator;
+    m_waitingToClose.clear();
+    if (!navigator)
+        return;
+    // The navigator's type is private to Qt: its signals are reached by name. Queued, as the navigator
+    // is still in the middle of its own change when it tells of it.
+    connect(navigator, SIGNAL(currentItemChanged()), this, SLOT(closeWaitingPageOnTop()), Qt::QueuedConnection);
+    connect(navigator, SIGNAL(busyChanged()), this, SLOT(closeWaitingPageOnTop()), Qt::QueuedConnection);
+}
+
+QList<QQuickItem *> AppRouter::navigatorPages() const
+{
+    QList<QQuickItem *> pages;
+    if (!m_navigator)
+        return pages;
+    const int depth = m_navigator->property("depth").toInt();
+    for (int index = 0; index < depth; ++index) {
+        QQuickItem *page = nullptr;
+        QMetaObject::invokeMethod(m_navigator, "get", Q_RETURN_ARG(QQuickItem *, page), Q_ARG(int, index));
+        pages << page;
+    }
+    return pages;
+}
+
 void AppRouter::closePage(QQuickItem *page, const QVariant &result)
 {
+    const QList<QQuickItem *> pages = navigatorPages();
+    if (!page || !pages.contains(page))
+        return;
     for (OpenedPage &opened : m_opened) {
         if (opened.page && opened.page == page)
             opened.result = result;
     }
-    goBack();
+    if (pages.last() == page)
+        goBack();
+    else if (!m_waitingToClose.contains(page))
+        m_waitingToClose << page;
+}
+
+void AppRouter::closeWaitingPageOnTop()
+{
+    m_waitingToClose.removeAll(nullptr);
+    if (!m_navigator || m_navigator->property("busy").toBool())
+        return;
+    const QList<QQuickItem *> pages = navigatorPages();
+    if (!pages.isEmpty() && m_waitingToClose.removeAll(pages.last()) > 0)
+        goBack();
 }
 
 void AppRouter::goBack()

@@ -45,7 +45,10 @@ public:
     QCoro::Task<QVariant> instantNavigate(QUrl source, QVariantMap properties, QString routeName);
     // The navigator hands over the page it opened for pageRequested; the page's end ends the wait.
     Q_INVOKABLE void pageOpened(int pageId, QQuickItem *page);
-    // The current page closes, handing `result` to whoever opened it.
+    // The root view hands over its navigator, whose pages closePage looks at.
+    Q_INVOKABLE void setNavigator(QQuickItem *navigator);
+    // `page` closes, handing `result` to whoever opened it. The navigator takes pages off its top
+    // only: a page with others above it closes once they are gone; one no longer on it stays gone.
     Q_INVOKABLE void closePage(QQuickItem *page, const QVariant &result = {});
     // Goes back one page (the app bars' back arrow).
     Q_INVOKABLE void goBack();
@@ -69,7 +72,11 @@ private:
 
     AppRouter() = default;
     QCoro::Task<QVariant> open(QUrl source, QVariantMap properties, bool animated, QString routeName);
+    [[nodiscard]] QList<QQuickItem *> navigatorPages() const;
+    Q_SLOT void closeWaitingPageOnTop();
 
     QHash<int, OpenedPage> m_opened;
+    QPointer<QQuickItem> m_navigator;
+    QList<QPointer<QQuickItem>> m_waitingToClose;
     int m_nextPageId = 1;
 };

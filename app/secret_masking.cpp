@@ -22,13 +22,32 @@ bool isSecretName(const QString &name)
            || std::any_of(parts.begin(), parts.end(), [&](const QString &part) { return lower.contains(part); });
 }
 
+// What a cashier types about a customer or an insured consumer: names, phones, e-mails, addresses and
+// identity numbers. Ids of addresses and other records are kept: they tell nothing about the person.
+bool isPersonalName(const QString &name)
+{
+    const QString lower = name.toLower();
+    static const QStringList parts = {QStringLiteral("name"),        QStringLiteral("phone"),      QStringLiteral("mobile"),
+                                      QStringLiteral("email"),       QStringLiteral("addressline"), QStringLiteral("nationalid"),
+                                      QStringLiteral("idnumber"),    QStringLiteral("cardnumber"), QStringLiteral("policynumber")};
+    return lower == QLatin1String("address")
+           || std::any_of(parts.begin(), parts.end(), [&](const QString &part) { return lower.contains(part); });
+}
+
+enum class Scope { Secrets, SecretsAndPersonalData };
+
+bool isMaskedName(const QString &name, Scope scope)
+{
+    return isSecretName(name) || (scope == Scope::SecretsAndPersonalData && isPersonalName(name));
+}
+
 // A one-time-code settings object keeps its interval and flags; only its key inside is secret.
 bool isOneTimeCodeSettings(const QString &name, const QJsonValue &value)
 {
     return value.isObject() && name.compare(QLatin1String("totp"), Qt::CaseInsensitive) == 0;
 }
 
-QString maskFreeText(const QString &text)
+QString maskFreeText(const QString &text, Scope scope)
 {
     static const QRegularExpression bearer(QStringLiteral(R"((\bBearer\s+)[^\s"',;]+)"),
                                            QRegularExpression::CaseInsensitiveOption);
@@ -43,7 +62,7 @@ QString maskFreeText(const QString &text)
         const QRegularExpressionMatch match = pair.match(result, offset);
         if (!match.hasMatch())
             break;
-        const bool secret = isSecretName(match.captured(2));
+        const bool secret = isMaskedName(match.captured(2), scope);
         if (secret && match.captured(4) != kMask)
             secrets.prepend(match);
         // A value that is no secret may hold a pair itself ("failed: accessToken=...").
@@ -54,16 +73,16 @@ QString maskFreeText(const QString &text)
     return result;
 }
 
-QJsonValue masked(const QJsonValue &value, bool &changed)
+QJsonValue masked(const QJsonValue &value, bool &changed, Scope scope)
 {
     if (value.isObject()) {
         QJsonObject object = value.toObject();
         for (auto it = object.begin(); it != object.end(); ++it) {
-            if (isSecretName(it.key()) && !it.value().isNull() && !isOneTimeCodeSettings(it.key(), it.value())) {
+            if (isMaskedName(it.key(), scope) && !it.value().isNull() && !isOneTimeCodeSettings(it.key(), it.value())) {
                 it.value() = kMask;
                 changed = true;
             } else {
-                it.value() = masked(it.value(), changed);
+                it.value() = masked(it.value(), changed, scope);
             }
         }
         return object;
@@ -71,11 +90,11 @@ QJsonValue masked(const QJsonValue &value, bool &changed)
     if (value.isArray()) {
         QJsonArray array = value.toArray();
         for (auto it = array.begin(); it != array.end(); ++it)
-            *it = masked(*it, changed);
+            *it = masked(*it, changed, scope);
         return array;
     }
     if (value.isString()) {
-        const QString text = maskFreeText(value.toString());
+        const QString text = maskFreeText(value.toString(), scope);
         if (text != value.toString()) {
             changed = true;
             return text;
@@ -84,26 +103,40 @@ QJsonValue masked(const QJsonValue &value, bool &changed)
     return value;
 }
 
-} // namespace
-
-QString mask(const QString &text)
+QString masked(const QString &text, Scope scope, const QRegularExpression &candidate)
 {
-    // Large answers (master-data pages) are searched further only when a secret could be in them.
-    static const QRegularExpression candidate(
-        QStringLiteral(R"(password|passwd|token|secret|authorization|bearer|otp|functions-key|\bkey\b)"),
-        QRegularExpression::CaseInsensitiveOption);
+    // Large answers (master-data pages) are searched further only when a masked value could be in them.
     if (!candidate.match(text).hasMatch())
         return text;
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
     if (error.error != QJsonParseError::NoError || !(document.isObject() || document.isArray()))
-        return maskFreeText(text);
+        return maskFreeText(text, scope);
     bool changed = false;
-    const QJsonValue result = masked(document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object()), changed);
+    const QJsonValue result =
+        masked(document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object()), changed, scope);
     if (!changed)
         return text;
     const QJsonDocument out = result.isArray() ? QJsonDocument(result.toArray()) : QJsonDocument(result.toObject());
     return QString::fromUtf8(out.toJson(QJsonDocument::Compact));
+}
+
+const QString kSecretPattern = QStringLiteral(R"(password|passwd|token|secret|authorization|bearer|otp|functions-key|\bkey\b)");
+
+} // namespace
+
+QString mask(const QString &text)
+{
+    static const QRegularExpression candidate(kSecretPattern, QRegularExpression::CaseInsensitiveOption);
+    return masked(text, Scope::Secrets, candidate);
+}
+
+QString maskWithPersonalData(const QString &text)
+{
+    static const QRegularExpression candidate(
+        kSecretPattern + QStringLiteral(R"(|name|phone|mobile|email|address|nationalid|idnumber|cardnumber|policynumber)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return masked(text, Scope::SecretsAndPersonalData, candidate);
 }
 
 } // namespace SecretMasking

@@ -38,6 +38,8 @@ ColumnLayout {
     TextField {
         id: field
         Layout.fillWidth: true
+        // Under its label's start, also for numbers and Latin text in Arabic.
+        horizontalAlignment: TextInput.AlignLeft
         enabled: root.enabled
         font.family: AppTheme.fontFamily
         font.pixelSize: AppTheme.fontBody

@@ -31,7 +31,9 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 anchors.left: parent.left
                 anchors.leftMargin: AppTheme.smallSpacing
-                width: root.landscape ? root.width / 4 : parent.width - 2 * AppTheme.smallSpacing
+                // A quarter of the window, also when the listing sits in a narrower pop-up.
+                width: root.landscape ? Math.min(root.Window.width / 4, parent.width - 2 * AppTheme.smallSpacing)
+                                      : parent.width - 2 * AppTheme.smallSpacing
                 visible: root.loaded && root.controller.hasSearch
                 title: root.controller.searchTitle
                 trim: true

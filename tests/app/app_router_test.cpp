@@ -113,3 +113,25 @@ TEST_F(AppRouterNavigation, AnOpenedPageAnswersTheValueItClosesWithOrNoneWhenLef
     EXPECT_FALSE(await(std::move(leftWithout)).isValid());
     EXPECT_EQ(depth(), 1);
 }
+
+TEST_F(AppRouterNavigation, ClosingAPageClosesThatPageOnly)
+{
+    const QUrl page = AppRouter::underConstructionSource();
+    auto lower = AppRouter::instance().normalNavigate(page);
+    QQuickItem *lowerPage = pageOnTop(2);
+    auto upper = AppRouter::instance().normalNavigate(page);
+    QQuickItem *upperPage = pageOnTop(3);
+    ASSERT_TRUE(lowerPage && upperPage && lowerPage != upperPage);
+
+    // The lower page finishes while the upper one is open: the upper one stays.
+    AppRouter::instance().closePage(lowerPage, QStringLiteral("finished"));
+    EXPECT_EQ(pageOnTop(3), upperPage);
+
+    // The upper page closes twice (a double press) while it slides away: the second asks nothing more,
+    // and the lower page, on top again, closes with its own value.
+    AppRouter::instance().closePage(upperPage, 1);
+    AppRouter::instance().closePage(upperPage, 2);
+    EXPECT_EQ(await(std::move(upper)), QVariant(1));
+    EXPECT_EQ(await(std::move(lower)), QVariant(QStringLiteral("finished")));
+    EXPECT_TRUE(pageOnTop(1));
+}

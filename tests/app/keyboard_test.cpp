@@ -250,7 +250,7 @@ TEST_F(Keyboard, EnterPicksTheFocusedRowOfASelectorDialog)
     ASSERT_TRUE(shift);
     ASSERT_TRUE(QTest::qWaitFor([&] { return focused() && focused()->inherits("QQuickItemDelegate"); }, 3000));
     press(Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 1; }, 2000));
+    ASSERT_TRUE(surfacesHoldFocus(1));
 
     // The dialog opens on the profile's row.
     const auto onDialogRow = [&] {

@@ -114,6 +114,14 @@ protected:
         }
     }
 
+    // The title on the grid's first card, empty while there is none.
+    [[nodiscard]] static QString firstCardTitle(QQuickItem *grid)
+    {
+        QQuickItem *card = nullptr;
+        QMetaObject::invokeMethod(grid, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, card), Q_ARG(int, 0));
+        return card ? card->property("entry").toMap().value(QStringLiteral("title")).toString() : QString();
+    }
+
     [[nodiscard]] QStringList cartItems() const
     {
         QStringList codes;
@@ -230,13 +238,28 @@ TEST_P(CashierRunScreenshot, ACashierSellsOnlineAndOfflineAndEachSaleReachesTheS
     EXPECT_EQ(cartItems(), QStringList{QStringLiteral("WATER-1L/")});
     capture(QStringLiteral("e2e_05_searched_added"));
     search(QStringLiteral("para"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->property("count").toInt() >= 1; }, 5000));
+    // The water's card stays until the new search has run.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return firstCardTitle(grid) == QStringLiteral("Paracetamol 500 mg"); }, 5000));
     clickCard(grid);
-    const bool batchAdded = QTest::qWaitFor([&] { return cart().lines().size() == 2; }, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cart().lines().size() == 2; }, 5000)) << cartItems().join(u' ').toStdString();
+    // The line editor asks for its batch: the cashier takes the first one offered, and Enter saves.
+    click(QStringLiteral("batchField"));
+    QTest::keyClick(m_window, Qt::Key_Down);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const QObject *offers = find(QStringLiteral("batchField"))->findChild<QObject *>(QStringLiteral("offers"));
+        return offers && offers->property("visible").toBool();
+    }, 5000));
+    QTest::keyClick(m_window, Qt::Key_Return);
+    // The batch's expiry date fills in from the store; saved before it, the line would lack it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("expiryField"))->property("text").toString() == QStringLiteral("2027-01-10"); }, 5000));
+    QTest::keyClick(m_window, Qt::Key_Return);
+    const bool batchAdded = QTest::qWaitFor([&] { return cart().lines().back()->batchNumber.has_value(); }, 5000);
     capture(QStringLiteral("e2e_06_batch_item"));
     ASSERT_TRUE(batchAdded) << cartItems().join(u' ').toStdString();
-    EXPECT_TRUE(cart().lines().back()->batchNumber.has_value()) << cartItems().join(u' ').toStdString();
-    // The water's second barcode joins its line.
+    // The service answers the two lines the cashier sold.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sales()->controller()->isValidated(); }, 5000));
+    EXPECT_EQ(cartItems(), (QStringList{QStringLiteral("WATER-1L/"), QStringLiteral("PARA-500/B-2025-01")}));
+    // The water's second barcode adds a piece: a line of its own, as the water's line is not the last.
     const auto pieces = [&] {
         double sum = 0;
         for (const CartLinePtr &line : cart().lines())

@@ -210,6 +210,19 @@ bool FakeService::loadRoutes(const QString &fileName, QString *error)
     return true;
 }
 
+std::optional<FakeService::Response> FakeService::answer(const Request &request) const
+{
+    Handler handler;
+    {
+        const std::lock_guard lock(m_mutex);
+        if (const Handler *found = match(m_routes, routeKey(request.method, request.path)))
+            handler = *found;
+    }
+    if (!handler)
+        return std::nullopt;
+    return handler(request);
+}
+
 std::vector<FakeService::Request> FakeService::requests() const
 {
     const std::lock_guard lock(m_mutex);

@@ -92,6 +92,10 @@ public:
     // Loads canned answers from a JSON file: {"GET /path": {"status": 200, "body": ...}, ...}.
     bool loadRoutes(const QString &fileName, QString *error = nullptr);
 
+    // What the route would answer now, without recording the request or applying a fault: one
+    // endpoint reads the data another one serves. None when no route matches.
+    [[nodiscard]] std::optional<Response> answer(const Request &request) const;
+
     [[nodiscard]] std::vector<Request> requests() const;
     [[nodiscard]] std::vector<Request> requestsTo(const QString &method, const QString &path) const;
     void clearRequests();

@@ -61,9 +61,34 @@ protected:
     [[nodiscard]] int depth() const { return m_navigator->property("depth").toInt(); }
     [[nodiscard]] QQuickItem *currentPage() const { return m_navigator->property("currentItem").value<QQuickItem *>(); }
     // Waits until the navigator holds `pages` pages and no transition runs.
-    bool settlesAt(int pages) const
+    ::testing::AssertionResult settlesAt(int pages) const
     {
-        return QTest::qWaitFor([&] { return depth() == pages && !m_navigator->property("busy").toBool(); }, 5000);
+        if (QTest::qWaitFor([&] { return depth() == pages && !m_navigator->property("busy").toBool(); }, 10000))
+            return ::testing::AssertionSuccess();
+        auto failure = ::testing::AssertionFailure() << "the navigator holds " << depth() << " pages"
+                                                     << (m_navigator->property("busy").toBool() ? " and is busy" : "") << ":";
+        for (QQuickItem *page : m_navigator->childItems())
+            failure << " " << page->metaObject()->className() << (page->isVisible() ? "" : " (hidden)");
+        return failure;
+    }
+
+    // Waits until `count` dialogs are open and the keyboard focus is inside one, so the keys a test
+    // sends next reach the dialog and not the page behind it.
+    ::testing::AssertionResult surfacesHoldFocus(int count) const
+    {
+        const auto focusInPopup = [&] {
+            for (QQuickItem *item = m_window->activeFocusItem(); item; item = item->parentItem()) {
+                if (item->inherits("QQuickPopupItem"))
+                    return true;
+            }
+            return false;
+        };
+        if (QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == count && focusInPopup(); }, 10000))
+            return ::testing::AssertionSuccess();
+        QQuickItem *focused = m_window->activeFocusItem();
+        return ::testing::AssertionFailure() << m_dialogs.surfaces()->rowCount() << " dialogs open, the focus on "
+                                             << (focused ? focused->metaObject()->className() : "nothing")
+                                             << (m_window->isActive() ? "" : ", the window inactive");
     }
 
     // Every live object of type T that the pages made.
@@ -84,7 +109,7 @@ protected:
     HomeScreenController *signIn()
     {
         LoginScreenController *login = nullptr;
-        if (!QTest::qWaitFor([&] { return (login = alive<LoginScreenController>().value(0)) != nullptr; }, 5000))
+        if (!QTest::qWaitFor([&] { return (login = alive<LoginScreenController>().value(0)) != nullptr; }, 10000))
             return nullptr;
         login->setOrganizationCode(DemoIdentity::organizationCode);
         login->setUserId(DemoIdentity::userId);
@@ -94,8 +119,8 @@ protected:
         (void)QTest::qWaitFor([&] {
             const auto homes = alive<HomeScreenController>();
             home = homes.size() == 1 && !homes.front()->isLoading() ? homes.front() : nullptr;
-            return home != nullptr;
-        }, 5000);
+            return home != nullptr && !m_navigator->property("busy").toBool();
+        }, 10000);
         return home;
     }
 

@@ -38,6 +38,8 @@ ColumnLayout {
         TextField {
             id: field
             Layout.fillWidth: true
+            // Under the title's start, also in Arabic.
+            horizontalAlignment: TextInput.AlignLeft
             enabled: !root.isStatic
             text: input.text
             color: root.isStatic ? AppTheme.grey : AppTheme.text

@@ -11,9 +11,10 @@ Item {
     implicitWidth: root.Window.width
     implicitHeight: column.implicitHeight + 2 * AppTheme.smallSpacing
 
+    // Round the whole card, so its top edge shows on a white page right under the app bar.
     Rectangle {
         anchors.fill: card
-        anchors.topMargin: 2
+        anchors.topMargin: -1
         anchors.leftMargin: -1
         anchors.rightMargin: -1
         anchors.bottomMargin: -3

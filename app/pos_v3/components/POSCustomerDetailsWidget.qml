@@ -62,6 +62,15 @@ Rectangle {
         palette.buttonText: active ? AppTheme.primary : AppTheme.grey
         Layout.preferredWidth: 40
     }
+    // The send arrow points along the reading direction.
+    component SendButton: RowButton {
+        id: send
+        text: "\u27A4"
+        transform: Scale {
+            origin.x: send.width / 2
+            xScale: AppDirectionality.isRightToLeft ? -1 : 1
+        }
+    }
 
     AppFocusScroller {
         flickable: scroll.contentItem
@@ -136,9 +145,8 @@ Rectangle {
                         Component.onCompleted: numberField.text = modelData.text
                         onPhoneChanged: phone => root.controller.setPhone(index, numberField.text, phone)
                     }
-                    RowButton {
+                    SendButton {
                         objectName: "sendPhone" + index
-                        text: "\u27A4"
                         present: root.controller.isDetailMode && index > 0
                         active: modelData.isPending
                         onClicked: root.controller.sendPhone(index)
@@ -172,9 +180,8 @@ Rectangle {
                         inputMethodHints: Qt.ImhEmailCharactersOnly
                         onEdited: value => root.controller.setEmail(index, value)
                     }
-                    RowButton {
+                    SendButton {
                         objectName: "sendEmail" + index
-                        text: "\u27A4"
                         present: root.controller.isDetailMode
                         active: !modelData.isCreated
                         onClicked: root.controller.sendEmail(index)

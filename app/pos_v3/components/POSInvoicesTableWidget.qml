@@ -17,10 +17,28 @@ ColumnLayout {
     readonly property real allocatedWidth: root.landscape ? 75 : 50
     readonly property real dateWidth: root.landscape ? 135 : 50
     readonly property real linkWidth: root.landscape ? 45 : 35
+    // On a table narrower than its columns the invoice number keeps this much room: the amount
+    // and date columns give way first, down to 60 % of their width.
+    readonly property real invoiceMinimumWidth: 90
     readonly property string currencySuffix: " (" + table.currencyTitle + ")"
     signal selectionEdited()
 
     spacing: 0
+
+    component SqueezedTitle: InvoicesTableTitleWidget {
+        property real fullWidth
+        Layout.fillWidth: true
+        Layout.preferredWidth: fullWidth
+        Layout.maximumWidth: fullWidth
+        Layout.minimumWidth: fullWidth * 0.6
+    }
+    component SqueezedItem: TableItemWidget {
+        property real fullWidth
+        Layout.fillWidth: true
+        Layout.preferredWidth: fullWidth
+        Layout.maximumWidth: fullWidth
+        Layout.minimumWidth: fullWidth * 0.6
+    }
 
     POSInvoicesTableController {
         id: table
@@ -42,10 +60,10 @@ ColumnLayout {
             Keys.onReturnPressed: table.toggleAll()
             Keys.onEnterPressed: table.toggleAll()
         }
-        InvoicesTableTitleWidget { Layout.fillWidth: true; text: qsTr("invoice_id") }
-        InvoicesTableTitleWidget { Layout.preferredWidth: root.outstandingWidth; text: qsTr("outstanding") + root.currencySuffix }
-        InvoicesTableTitleWidget { Layout.preferredWidth: root.allocatedWidth; text: qsTr("allocated") + root.currencySuffix }
-        InvoicesTableTitleWidget { Layout.preferredWidth: root.dateWidth; text: qsTr("date") }
+        InvoicesTableTitleWidget { Layout.fillWidth: true; Layout.minimumWidth: root.invoiceMinimumWidth; text: qsTr("invoice_id") }
+        SqueezedTitle { fullWidth: root.outstandingWidth; text: qsTr("outstanding") + root.currencySuffix }
+        SqueezedTitle { fullWidth: root.allocatedWidth; text: qsTr("allocated") + root.currencySuffix }
+        SqueezedTitle { fullWidth: root.dateWidth; text: qsTr("date") }
         Item { Layout.preferredWidth: root.linkWidth }
     }
     Repeater {
@@ -68,15 +86,21 @@ ColumnLayout {
                 Keys.onReturnPressed: table.toggle(row.index)
                 Keys.onEnterPressed: table.toggle(row.index)
             }
-            TableItemWidget { Layout.fillWidth: true; text: row.invoiceId; onTapped: table.toggle(row.index) }
-            TableItemWidget { Layout.preferredWidth: root.outstandingWidth; text: row.outstandingText; onTapped: table.toggle(row.index) }
             TableItemWidget {
+                objectName: "invoiceNumber_" + row.invoiceId
+                Layout.fillWidth: true
+                Layout.minimumWidth: root.invoiceMinimumWidth
+                text: row.invoiceId
+                onTapped: table.toggle(row.index)
+            }
+            SqueezedItem { fullWidth: root.outstandingWidth; text: row.outstandingText; onTapped: table.toggle(row.index) }
+            SqueezedItem {
                 objectName: "invoiceAllocated_" + row.invoiceId
-                Layout.preferredWidth: root.allocatedWidth
+                fullWidth: root.allocatedWidth
                 text: row.allocatedText
                 onTapped: table.toggle(row.index)
             }
-            TableItemWidget { Layout.preferredWidth: root.dateWidth; text: row.dateText; onTapped: table.toggle(row.index) }
+            SqueezedItem { fullWidth: root.dateWidth; text: row.dateText; onTapped: table.toggle(row.index) }
             ToolButton {
                 Layout.preferredWidth: root.linkWidth
                 icon.source: "qrc:/Vendora/assets/icons/info.svg"

@@ -199,7 +199,7 @@ QCoro::Task<bool> POSCustomerController::edit(QCoro::Task<ApiResult<T>> operatio
 
 QCoro::Task<bool> POSCustomerController::updateCustomer(POSCustomerPtr customer)
 {
-    return edit(m_manager.updateCustomerDetails(std::move(customer)));
+    return editOnline<QJsonValue>([this, customer] { return m_manager.updateCustomerDetails(customer); });
 }
 
 QCoro::Task<std::optional<QString>> POSCustomerController::createAddress(CustomerAddress address)

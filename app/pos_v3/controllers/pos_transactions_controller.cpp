@@ -129,6 +129,8 @@ void POSTransactionsController::initializeListeners()
         connect(m_services.onlineSource, SIGNAL(isOnlineChanged()), this, SLOT(onOnlineChanged()));
     connect(m_session.get(), &POSSession::currentTransactionChanged, this, &POSTransactionsController::watchCart);
     watchCart();
+    connect(m_session.get(), &POSSession::currentTransactionChanged, this, &POSTransactionsController::watchCustomer);
+    watchCustomer();
     m_validateSubscription = ServiceConfiguration::eventBus().listen<ValidateTransaction>(
         [guard = QPointer<POSTransactionsController>(this)](const ValidateTransaction &) {
             if (guard)
@@ -148,6 +150,27 @@ void POSTransactionsController::watchCart()
             cancelCheckout();
         });
     });
+}
+
+void POSTransactionsController::watchCustomer()
+{
+    disconnect(m_customerConnection);
+    m_customerConnection = connect(&currentTransaction(), &POSCustomerTransaction::customerChanged, this,
+                                   &POSTransactionsController::dropForeignContracting);
+}
+
+// A contracting is the chosen insurer's own: another customer, or one that is no longer a
+// contracting company, must not inherit it unseen.
+void POSTransactionsController::dropForeignContracting()
+{
+    POSCustomerTransaction &sale = currentTransaction();
+    const auto loaded = sale.stateAs<POSMasterDataLoadedState>();
+    const std::optional<Contracting> details = loaded ? loaded->values().contractingDetails() : std::nullopt;
+    if (details && isContractingEnabled() && details->contractor.id == sale.customer()->id)
+        return;
+    if (details)
+        loaded->values().setContractingDetails(std::nullopt);
+    sale.contracting().set(std::nullopt, std::nullopt);
 }
 
 void POSTransactionsController::onOnlineChanged()

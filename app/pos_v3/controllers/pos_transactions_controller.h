@@ -169,6 +169,8 @@ private:
     void initializeListeners();
     void initializeShortcuts();
     void watchCart();
+    void watchCustomer();
+    void dropForeignContracting();
     void setState(POSTransactionsStatePtr state);
     void setValidated(bool validated);
     void setInitialSelections();
@@ -213,5 +215,6 @@ private:
     // The local id of the last sale the service took (or the sync queued).
     std::optional<QString> m_submittedId;
     QMetaObject::Connection m_cartLinesConnection;
+    QMetaObject::Connection m_customerConnection;
     EventBus::ListenerId m_validateSubscription = 0;
 };

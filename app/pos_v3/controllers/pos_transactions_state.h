@@ -28,12 +28,12 @@ public:
 
 using POSTransactionsStatePtr = std::shared_ptr<POSTransactionsState>;
 
-// Loading the profile, or anything before it.
+// Loading what the screen needs (the sale's profile, a returned invoice), or why it could not be loaded.
 class POSTransactionsInitialState : public POSTransactionsState
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("The sales controller stores the states")
+    QML_UNCREATABLE("The sales and return controllers store the states")
     Q_PROPERTY(bool isLoading READ isLoading WRITE setLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(bool isValidating READ isValidating WRITE setValidating NOTIFY isValidatingChanged)
     Q_PROPERTY(QString errorText READ errorTextOrEmpty NOTIFY errorTextChanged)

@@ -62,6 +62,7 @@ AbstractButton {
                         spacing: 2
                         Label {
                             Layout.fillWidth: true
+                            horizontalAlignment: Text.AlignLeft
                             text: modelData.title
                             color: AppTheme.grey
                             font.family: AppTheme.fontFamily
@@ -70,6 +71,8 @@ AbstractButton {
                         }
                         Label {
                             Layout.fillWidth: true
+                            // Start-aligned under its title, also for Latin values in Arabic.
+                            horizontalAlignment: Text.AlignLeft
                             text: modelData.value
                             color: AppTheme.text
                             font.family: AppTheme.fontFamily

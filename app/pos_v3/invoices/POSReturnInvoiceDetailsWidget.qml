@@ -16,6 +16,8 @@ ColumnLayout {
 
     POSCustomerSelectorWidget {
         Layout.fillWidth: true
+        // Its own height: the cart below takes what the screen has left.
+        Layout.fillHeight: false
         state: root.controller.customerSelector
     }
     Loader {

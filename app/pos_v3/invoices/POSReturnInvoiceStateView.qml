@@ -17,7 +17,7 @@ Item {
         objectName: "returnError"
         anchors.centerIn: parent
         width: parent.width - 2 * AppTheme.spacing
-        visible: root.isInitial && !root.controller.state.isLoading && root.controller.state.error !== ""
-        message: root.isInitial ? root.controller.state.error : ""
+        visible: root.isInitial && !root.controller.state.isLoading && root.controller.state.errorText !== ""
+        message: root.isInitial ? root.controller.state.errorText : ""
     }
 }

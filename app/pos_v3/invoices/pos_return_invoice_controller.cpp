@@ -292,7 +292,7 @@ void POSReturnInvoiceController::startInitialize()
 
 QCoro::Task<> POSReturnInvoiceController::initialize()
 {
-    auto loading = std::make_shared<POSReturnInvoiceInitialState>();
+    auto loading = std::make_shared<POSTransactionsInitialState>();
     loading->setLoading(true);
     setSelectedLine(nullptr);
     setValidated(false);
@@ -314,7 +314,7 @@ QCoro::Task<> POSReturnInvoiceController::initialize()
     showError(text(QStringLiteral("need_technical_support")), *fault);
 }
 
-QCoro::Task<> POSReturnInvoiceController::load(std::shared_ptr<POSReturnInvoiceInitialState> loading)
+QCoro::Task<> POSReturnInvoiceController::load(std::shared_ptr<POSTransactionsInitialState> loading)
 {
     const QPointer<POSReturnInvoiceController> self(this);
     std::optional<ApiResult<InvoiceDetailsOutputModel>> reply;
@@ -331,7 +331,7 @@ QCoro::Task<> POSReturnInvoiceController::load(std::shared_ptr<POSReturnInvoiceI
     loading->setLoading(false);
     if (!reply || !reply->isSuccess || !reply->data) {
         const std::optional<QString> message = reply && reply->error ? reply->error->message : std::nullopt;
-        loading->setError(message && !message->isEmpty() ? *message : text(QStringLiteral("server_error")));
+        loading->setErrorText(message && !message->isEmpty() ? *message : text(QStringLiteral("server_error")));
         co_return;
     }
     POSDatabaseController store = m_session->dbController();
@@ -344,7 +344,7 @@ QCoro::Task<> POSReturnInvoiceController::load(std::shared_ptr<POSReturnInvoiceI
         if (!self || m_state != loading)
             co_return;
         if (!item) {
-            loading->setError(notFromThisBranch(line.title));
+            loading->setErrorText(notFromThisBranch(line.title));
             co_return;
         }
         localItems << *item;
@@ -352,12 +352,14 @@ QCoro::Task<> POSReturnInvoiceController::load(std::shared_ptr<POSReturnInvoiceI
     if (!self || m_state != loading)
         co_return;
     if (!profile) {
-        setState(std::make_shared<POSReturnInvoiceInitialState>(QStringLiteral("POS Profile Settings not found")));
+        auto missing = std::make_shared<POSTransactionsInitialState>();
+        missing->setErrorText(QStringLiteral("POS Profile Settings not found"));
+        setState(std::move(missing));
         co_return;
     }
     POSInvoice invoice = reply->data->toDomainModel(localItems, profile->salesTaxes);
     if (const std::optional<QString> refused = validateInvoice(invoice)) {
-        loading->setError(*refused);
+        loading->setErrorText(*refused);
         co_return;
     }
     auto paymentLines = std::make_shared<POSPaymentLines>(paymentLinesOf(*profile));

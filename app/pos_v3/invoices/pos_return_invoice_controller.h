@@ -36,7 +36,7 @@ class POSReturnInvoiceController : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString invoiceId READ invoiceId WRITE setInvoiceId NOTIFY invoiceIdChanged)
-    Q_PROPERTY(POSReturnInvoiceState *state READ stateObject NOTIFY stateChanged)
+    Q_PROPERTY(POSTransactionsInitialState *state READ stateObject NOTIFY stateChanged)
     // "initial", "loaded", "created" or "submitted".
     Q_PROPERTY(QString stage READ stage NOTIFY stateChanged)
     Q_PROPERTY(bool isValidated READ isValidated NOTIFY isValidatedChanged)
@@ -80,7 +80,7 @@ public:
     [[nodiscard]] const QString &invoiceId() const { return m_invoiceId; }
     void setInvoiceId(const QString &invoiceId);
     [[nodiscard]] const POSReturnInvoiceStatePtr &state() const { return m_state; }
-    [[nodiscard]] POSReturnInvoiceState *stateObject() const { return m_state.get(); }
+    [[nodiscard]] POSTransactionsInitialState *stateObject() const { return m_state.get(); }
     template<typename State>
     [[nodiscard]] std::shared_ptr<State> stateAs() const
     {
@@ -140,7 +140,7 @@ signals:
     void amountFieldsChanged();
 
 private:
-    QCoro::Task<> load(std::shared_ptr<POSReturnInvoiceInitialState> loading);
+    QCoro::Task<> load(std::shared_ptr<POSTransactionsInitialState> loading);
     void setState(POSReturnInvoiceStatePtr state);
     void setValidated(bool validated);
     void setSelectedLine(CartLinePtr line);
@@ -168,7 +168,7 @@ private:
     POSClient m_client;
     std::unique_ptr<POSTransactionManager> m_transactionManager;
     std::shared_ptr<POSPrinterController> m_printer;
-    POSReturnInvoiceStatePtr m_state = std::make_shared<POSReturnInvoiceInitialState>();
+    POSReturnInvoiceStatePtr m_state = std::make_shared<POSTransactionsInitialState>();
     CartLinePtr m_selectedLine;
     bool m_isValidated = false;
     std::optional<QString> m_draftInvoiceId;

@@ -2,28 +2,6 @@
 
 #include "pos_v3/models/cart_lines_extensions.h"
 
-void POSReturnInvoiceInitialState::setLoading(bool loading)
-{
-    if (m_isLoading == loading)
-        return;
-    m_isLoading = loading;
-    emit isLoadingChanged();
-}
-
-void POSReturnInvoiceInitialState::setValidating(bool validating)
-{
-    if (m_isValidating == validating)
-        return;
-    m_isValidating = validating;
-    emit isValidatingChanged();
-}
-
-void POSReturnInvoiceInitialState::setError(std::optional<QString> error)
-{
-    m_error = std::move(error);
-    emit errorChanged();
-}
-
 namespace {
 
 QList<CartLinePtr> copiesOf(const QList<CartLinePtr> &lines)
@@ -55,7 +33,7 @@ POSReturnInvoiceLoadedState::POSReturnInvoiceLoadedState(POSInvoice invoice, std
 }
 
 POSReturnInvoiceLoadedState::POSReturnInvoiceLoadedState(const POSReturnInvoiceLoadedState &source)
-    : POSReturnInvoiceInitialState(), m_invoice(source.m_invoice), m_invoiceLines(source.m_invoiceLines),
+    : POSTransactionsInitialState(), m_invoice(source.m_invoice), m_invoiceLines(source.m_invoiceLines),
       m_profileData(source.m_profileData), m_cart(source.m_cart), m_paymentLines(source.m_paymentLines)
 {
 }

@@ -13,53 +13,13 @@
 #include <memory>
 #include <optional>
 
-// The stage of a return against an invoice. A transition stores a new state object.
-class POSReturnInvoiceState : public QObject
-{
-    Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("The return controller stores the states")
-
-public:
-    using QObject::QObject;
-};
-
-using POSReturnInvoiceStatePtr = std::shared_ptr<POSReturnInvoiceState>;
-
-// Loading the invoice, or the reason it could not be loaded.
-class POSReturnInvoiceInitialState : public POSReturnInvoiceState
-{
-    Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("The return controller stores the states")
-    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
-    Q_PROPERTY(bool isValidating READ isValidating NOTIFY isValidatingChanged)
-    Q_PROPERTY(QString error READ errorOrEmpty NOTIFY errorChanged)
-
-public:
-    explicit POSReturnInvoiceInitialState(std::optional<QString> error = std::nullopt) : m_error(std::move(error)) {}
-
-    [[nodiscard]] bool isLoading() const { return m_isLoading; }
-    [[nodiscard]] bool isValidating() const { return m_isValidating; }
-    [[nodiscard]] const std::optional<QString> &error() const { return m_error; }
-    [[nodiscard]] QString errorOrEmpty() const { return m_error.value_or(QString()); }
-    void setLoading(bool loading);
-    void setValidating(bool validating);
-    void setError(std::optional<QString> error);
-
-signals:
-    void isLoadingChanged();
-    void isValidatingChanged();
-    void errorChanged();
-
-private:
-    bool m_isLoading = false;
-    bool m_isValidating = false;
-    std::optional<QString> m_error;
-};
+// The stage of a return against an invoice: loading the invoice (or the reason it could not be
+// loaded) is the sale screen's initial state; the later stages follow. A transition stores a new
+// state object.
+using POSReturnInvoiceStatePtr = std::shared_ptr<POSTransactionsInitialState>;
 
 // The invoice is loaded: its lines as the return cart, the refunds per payment method.
-class POSReturnInvoiceLoadedState : public POSReturnInvoiceInitialState
+class POSReturnInvoiceLoadedState : public POSTransactionsInitialState
 {
     Q_OBJECT
     QML_ELEMENT

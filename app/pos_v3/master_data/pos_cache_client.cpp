@@ -2,6 +2,7 @@
 
 #include "pos_v3/database/daos/pos_master_data_load_state_dao.h"
 
+#include <functional>
 #include <stdexcept>
 
 using Cursor = PosMasterDataLoadStateDao::Cursor;
@@ -120,58 +121,56 @@ QCoro::Task<> POSCacheClient::saveProfile(QString profileId, POSMasterDataOutput
     co_await profiles->savePOSProfileSetting(data);
 }
 
+template<typename Repository, typename Record, typename Value, typename Convert>
+QCoro::Task<> POSCacheClient::saveConverted(QList<Value> values, Convert convert,
+                                            QCoro::Task<std::unique_ptr<Repository>> (POSDatabaseController::*repository)(),
+                                            QCoro::Task<> (Repository::*save)(QList<Record>))
+{
+    QList<Record> records;
+    records.reserve(values.size());
+    for (const Value &value : values)
+        records.append(std::invoke(convert, value));
+    const std::unique_ptr<Repository> store = co_await (m_databaseController.*repository)();
+    co_await ((*store).*save)(std::move(records));
+}
+
 QCoro::Task<> POSCacheClient::saveBatches(QList<POSBatchOutputModel> batches)
 {
-    QList<POSBatch> records;
-    for (const POSBatchOutputModel &batch : batches)
-        records.append(batch.toDomain());
-    const std::unique_ptr<POSItemRepository> items = co_await m_databaseController.getPOSItemRepository();
-    co_await items->saveBatches(std::move(records));
+    return saveConverted(std::move(batches), &POSBatchOutputModel::toDomain, &POSDatabaseController::getPOSItemRepository,
+                         &POSItemRepository::saveBatches);
 }
 
 QCoro::Task<> POSCacheClient::saveSerials(QList<POSSerialOutputModel> serials)
 {
-    QList<POSSerial> records;
-    for (const POSSerialOutputModel &serial : serials)
-        records.append(serial.toDomainModel());
-    const std::unique_ptr<POSItemRepository> items = co_await m_databaseController.getPOSItemRepository();
-    co_await items->saveSerials(std::move(records));
+    return saveConverted(std::move(serials), &POSSerialOutputModel::toDomainModel, &POSDatabaseController::getPOSItemRepository,
+                         &POSItemRepository::saveSerials);
 }
 
 QCoro::Task<> POSCacheClient::setMasterItemDataToCache(QList<ItemOut> items)
 {
-    QList<POSItem> records;
-    records.reserve(items.size());
-    for (const ItemOut &item : items)
-        records.append(item.toDomainModel());
-    const std::unique_ptr<POSItemRepository> repository = co_await m_databaseController.getPOSItemRepository();
-    co_await repository->saveItems(std::move(records));
+    return saveConverted(std::move(items), &ItemOut::toDomainModel, &POSDatabaseController::getPOSItemRepository,
+                         &POSItemRepository::saveItems);
 }
 
 QCoro::Task<> POSCacheClient::setMasterItemPriceToCache(QList<ItemPriceOut> prices)
 {
-    QList<ItemPrice> records;
-    records.reserve(prices.size());
-    for (const ItemPriceOut &price : prices)
-        records.append(price.toDomainModel());
-    const std::unique_ptr<POSItemRepository> repository = co_await m_databaseController.getPOSItemRepository();
-    co_await repository->saveItemPrices(std::move(records));
+    return saveConverted(std::move(prices), &ItemPriceOut::toDomainModel, &POSDatabaseController::getPOSItemRepository,
+                         &POSItemRepository::saveItemPrices);
 }
 
 QCoro::Task<> POSCacheClient::setMasterCustomerDataToCache(QList<CustomerOut> customers)
 {
     const std::unique_ptr<POSTransactionRepository> sales = co_await m_databaseController.getPOSTransactionRepository();
     const QHash<QString, double> queuedUnpaid = co_await sales->getQueuedUnpaidByCustomer();
-    QList<POSCustomerPtr> records;
-    records.reserve(customers.size());
-    for (const CustomerOut &customer : customers) {
+    const auto withQueuedUnpaid = [&queuedUnpaid](const CustomerOut &customer) {
         POSCustomerPtr record = customer.toDomainModel();
         if (record->id)
             record->setTotalUnpaidAmountOffline(record->totalUnpaidAmountOffline() + queuedUnpaid.value(*record->id));
-        records.append(std::move(record));
-    }
-    const std::unique_ptr<POSCustomerRepository> repository = co_await m_databaseController.getCustomerRepository();
-    co_await repository->saveCustomers(std::move(records));
+        return record;
+    };
+    auto save = saveConverted(std::move(customers), withQueuedUnpaid, &POSDatabaseController::getCustomerRepository,
+                              &POSCustomerRepository::saveCustomers);
+    co_await std::move(save);
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 // Writes a profile's downloaded master data into the organisation's store and keeps, per profile,
@@ -45,6 +46,11 @@ private:
     QCoro::Task<> saveProfile(QString profileId, POSMasterDataOutputModel reply);
     QCoro::Task<> saveBatches(QList<POSBatchOutputModel> batches);
     QCoro::Task<> saveSerials(QList<POSSerialOutputModel> serials);
+    // Turns each downloaded value into its record and stores them all with one save.
+    template<typename Repository, typename Record, typename Value, typename Convert>
+    QCoro::Task<> saveConverted(QList<Value> values, Convert convert,
+                                QCoro::Task<std::unique_ptr<Repository>> (POSDatabaseController::*repository)(),
+                                QCoro::Task<> (Repository::*save)(QList<Record>));
 
     POSDatabaseController m_databaseController;
 };

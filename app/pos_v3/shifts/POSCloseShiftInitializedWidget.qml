@@ -11,6 +11,7 @@ ColumnLayout {
     spacing: AppTheme.spacing
 
     POSCardWidget {
+        objectName: "closingAmountsCard"
         Layout.fillWidth: true
 
         Repeater {

@@ -13,6 +13,7 @@ ColumnLayout {
     onVisibleChanged: if (visible) profileSelector.tile.forceActiveFocus()
 
     POSCardWidget {
+        objectName: "profileCard"
         Layout.fillWidth: true
         title: qsTr("choose_profile")
 

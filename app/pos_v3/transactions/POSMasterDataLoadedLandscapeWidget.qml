@@ -9,11 +9,13 @@ RowLayout {
 
     spacing: 0
     POSLandscapeDetailsWidget {
+        objectName: "detailsPanel"
         Layout.preferredWidth: root.width * 0.3
         Layout.fillHeight: true
         screen: root.screen
     }
     POSLandscapeTransactionDetailsWidget {
+        objectName: "transactionPanel"
         Layout.preferredWidth: root.width * 0.7
         Layout.fillHeight: true
         screen: root.screen

@@ -101,7 +101,9 @@ TEST_F(POSCustomerControllerTest, ACustomerTheServiceCannotTakeIsNotStored)
                                  [this] { return online; }, [] { return false; });
     EXPECT_EQ(await(strict.createCustomer(newCustomer(QStringLiteral("+201000000003")))), QString());
     EXPECT_FALSE(await(strict.createCustomerPhone({QStringLiteral("C-1"), QStringLiteral("+2010")})));
-    EXPECT_EQ(presenter.noInternetPopups.size(), 3u);
+    EXPECT_FALSE(await(strict.updateCustomer(customer(QStringLiteral("C-1"), QStringLiteral("Ali")))));
+    EXPECT_EQ(presenter.noInternetPopups.size(), 4u);
+    EXPECT_TRUE(service.requestsTo(QStringLiteral("POST"), QStringLiteral("/api/pos/update-customer")).empty());
 }
 
 TEST_F(POSCustomerControllerTest, TheBalanceComesFromTheServiceOnlineAndFromTheStoreOffline)

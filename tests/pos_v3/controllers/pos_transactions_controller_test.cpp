@@ -111,8 +111,10 @@ public:
         });
         till = std::make_unique<Till>(profile, QList<POSCustomerPtr>{profile.defaultCustomer});
         const auto items = await(till->manager->databaseController().getPOSItemRepository());
-        await(items->saveItems({storeItem(QStringLiteral("PARA-500")), storeItem(QStringLiteral("VIT-C")),
-                                storeItem(QStringLiteral("SYRUP"), QStringLiteral("Restricted"))}));
+        const QList<POSItem> stock{storeItem(QStringLiteral("PARA-500")), storeItem(QStringLiteral("VIT-C")),
+                                   storeItem(QStringLiteral("SYRUP"), QStringLiteral("Restricted"))};
+        await(items->saveItems(stock));
+        serveCatalogue(profile, stock);
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(folder.filePath(QStringLiteral("receipt.pdf")));
         controller = make(till->session);
@@ -628,7 +630,7 @@ TEST_F(POSTransactionsControllerTest, ARefusedSubmissionIsMarkedFailedAndARetryF
         QTest::qWait(20);
     EXPECT_TRUE(controller->syncController().isFailedSyncTimerRunning());
 
-    ASSERT_TRUE(PosRoutes::install(service));
+    DraftInvoiceDesk::install(service);
     await(controller->submitAndComplete());
     const auto submitted = sale().stateAs<POSTransactionSubmittedState>();
     ASSERT_TRUE(submitted);
@@ -831,6 +833,8 @@ QJsonObject payments(const QJsonArray &list)
 
 TEST_F(POSTransactionsControllerTest, ASaleOnlineAndASaleOfflineEachReachTheServiceOnce)
 {
+    // This till downloads the service's own catalogue rather than the fixture's.
+    ASSERT_TRUE(PosRoutes::install(service));
     SyncLedger ledger;
     ledger.install(service);
     EchoDraftService drafts;

@@ -180,8 +180,8 @@ protected:
 
     static QString shape(QSize size) { return size.width() > size.height() ? QStringLiteral("landscape") : QStringLiteral("portrait"); }
 
-    // The return screen with the invoice loaded, two of five boxes and all bottles returned and 20 refunded in cash.
-    void showPartialReturn(POSReturnInvoiceController &returns, QSize size)
+    // The card of the invoice the return is against, as the search hands it over.
+    static QVariantMap foundInvoice()
     {
         InvoiceOut found;
         found.id = QStringLiteral("INV-0001");
@@ -191,8 +191,13 @@ protected:
         found.grandTotal = 80;
         found.currency = QStringLiteral("EGP");
         found.customerName = QStringLiteral("Ali Hassan");
-        const QVariantMap card = InvoiceCardFields::of(found);
-        ASSERT_NE(scene.show(kReturnScene, size, {{"returns", QVariant::fromValue(&returns)}, {"invoice", card}}), nullptr);
+        return InvoiceCardFields::of(found);
+    }
+
+    // The return screen with the invoice loaded, two of five boxes and all bottles returned and 20 refunded in cash.
+    void showPartialReturn(POSReturnInvoiceController &returns, QSize size)
+    {
+        ASSERT_NE(scene.show(kReturnScene, size, {{"returns", QVariant::fromValue(&returns)}, {"invoice", foundInvoice()}}), nullptr);
         ASSERT_TRUE(QTest::qWaitFor([&] { return returns.stage() == QStringLiteral("loaded"); }, 5000));
         await(returns.validate());
         returns.amountFields()->setPaidText(QStringLiteral("20"));
@@ -253,6 +258,27 @@ TEST_P(InvoiceScreensScreenshot, ReturnScreenWithAPartialReturn)
     }
 }
 
+// The return's cart fills the height beside the refund panel with its lines, not with a gap
+// between its header and its first line.
+TEST_P(InvoiceScreensScreenshot, ReturnCartLinesFollowTheirHeader)
+{
+    for (const QSize size : {QSize(1280, 800), QSize(1024, 768), QSize(420, 820)}) {
+        SCOPED_TRACE(shape(size).toStdString() + std::to_string(size.width()));
+        const auto returns = makeReturn();
+        showPartialReturn(*returns, size);
+        QQuickItem *header = scene.find("cartHeader");
+        QQuickItem *lines = scene.find("cartList");
+        ASSERT_NE(header, nullptr);
+        ASSERT_NE(lines, nullptr);
+        const QRectF headerRect = header->mapRectToScene(QRectF(0, 0, header->width(), header->height()));
+        const QRectF linesRect = lines->mapRectToScene(QRectF(0, 0, lines->width(), lines->height()));
+        EXPECT_NEAR(linesRect.top(), headerRect.bottom(), 1.0);
+        QQuickItem *cart = scene.find("returnCart");
+        EXPECT_TRUE(cart->mapRectToScene(QRectF(0, 0, cart->width(), cart->height())).contains(linesRect));
+        scene.close();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, InvoiceScreensScreenshot, ::testing::Values("en", "ar"));
 
 // Whether the focused item is, or lies inside, the item of that name.
@@ -304,6 +330,17 @@ TEST_P(InvoiceScreens, TheReturnButtonsAreReachedAndPressedFromTheKeyboard)
     ASSERT_TRUE(focusWithin(window, "validateButton"));
     QTest::keyClick(window, Qt::Key_Space);
     EXPECT_TRUE(QTest::qWaitFor([&] { return returns->isValidated(); }, 5000));
+    scene.close();
+}
+
+TEST_P(InvoiceScreens, AReturnWhoseInvoiceCannotBeLoadedSaysWhy)
+{
+    service.onJson("GET", "/api/pos/invoice-details/INV-0001", QJsonObject{{"data", QJsonValue()}, {"errorMessage", "Invoice is cancelled"}}, 400);
+    const auto returns = makeReturn();
+    ASSERT_NE(scene.show(kReturnScene, QSize(1280, 800), {{"returns", QVariant::fromValue(returns.get())}, {"invoice", foundInvoice()}}), nullptr);
+    QQuickItem *error = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (error = scene.find("returnError")) && error->isVisible(); }, 5000));
+    EXPECT_EQ(error->property("message").toString(), QStringLiteral("Invoice is cancelled"));
     scene.close();
 }
 

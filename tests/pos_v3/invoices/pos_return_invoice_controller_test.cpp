@@ -237,9 +237,9 @@ TEST_F(POSReturnInvoiceControllerTest, ALoadThatFailsSaysWhy)
         const auto controller = make();
         await(controller->initialize());
         EXPECT_EQ(controller->stage(), "initial") << c.name;
-        const auto state = controller->stateAs<POSReturnInvoiceInitialState>();
+        const auto state = controller->stateAs<POSTransactionsInitialState>();
         EXPECT_FALSE(state->isLoading()) << c.name;
-        EXPECT_EQ(state->errorOrEmpty(), c.error) << c.name;
+        EXPECT_EQ(state->errorTextOrEmpty(), c.error) << c.name;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "support/pos_session_fixture.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimeZone>
@@ -131,6 +132,12 @@ TEST_F(POSTransactionManagerTest, SendsNoPaymentAsZeroAndTheReturnedInvoiceOnlyW
 
 TEST_F(POSTransactionManagerTest, SendsTheDraftWithTheDeviceAndTheTimeAndReadsTheAnswer)
 {
+    // The sample cart's batch and serial are not the service's: it answers with a draft of its own choosing.
+    const QJsonObject draft{{"invoiceId", "DRAFT-7"}, {"maxGrandTotalDiscountAmount", 500}, {"maxGrandTotalDiscountPercent", 15},
+                            {"netTotal", 0}, {"additionalDiscountPercent", 0}, {"discountAmount", 0},
+                            {"additionalDiscountType", "Grand Total"}, {"totalQuantity", 0}, {"itemsTotal", 0},
+                            {"grandTotal", 0}, {"currency", "EGP"}, {"items", QJsonArray()}, {"taxes", QJsonArray()}};
+    service.onJson(QStringLiteral("POST"), QStringLiteral("/api/pos/create-update-validate-draft-invoice"), QJsonObject{{"data", draft}});
     const auto cart = sampleCart();
     POSTransactionManager::DraftOptions options;
     const auto result = await(manager.validateTransaction(sampleSale(), *cart, options));

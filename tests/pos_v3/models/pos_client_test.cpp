@@ -12,6 +12,7 @@
 #include "support/clean_preferences.h"
 #include "support/fake_policy_presenter.h"
 #include "support/fake_service_test.h"
+#include "support/log_capture.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -397,4 +398,47 @@ TEST_F(POSClientTest, EachCallSendsTheTokenOfThatMoment)
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].header(QStringLiteral("authorization")), QStringLiteral("Bearer ") + kToken);
     EXPECT_EQ(requests[1].header(QStringLiteral("authorization")), QStringLiteral("Bearer ") + second);
+}
+
+TEST_F(POSClientTest, WhatTheCashierTypedAboutACustomerStaysOutOfTheLog)
+{
+    POSCustomerCreationModel typed = newCustomer();
+    typed.customerName = QStringLiteral("Mona Ibrahim");
+    typed.email = QStringLiteral("mona@example.com");
+    typed.emails = {QStringLiteral("mona.work@example.com")};
+    typed.nationalId = QStringLiteral("29001011234567");
+    CustomerAddressInputModel home = address();
+    home.addressLine1 = QStringLiteral("7 Tahrir Square");
+    home.addressLine2 = QStringLiteral("Flat 12");
+    SearchInvoicesQuery search = invoiceSearch();
+    search.customerName = QStringLiteral("Samir Fawzy");
+    search.customerMobile = QStringLiteral("01099998888");
+    struct Case
+    {
+        const char *name;
+        std::function<QCoro::Task<Outcome>()> call;
+        // The operation's own line, still written, with the request's id beside the masked values.
+        QString line;
+        QStringList typed;
+    } const cases[] = {
+        {"create", [&] { return outcome(client.createCustomer(typed)); }, QStringLiteral("JSON INPUT: "),
+         {typed.customerName, typed.mobileNo, typed.phones[0], *typed.email, typed.emails[0], *typed.nationalId}},
+        {"address", [&] { return outcome(client.createCustomerAddress(home)); }, QStringLiteral("\"customerId\":\"CUST-1\""),
+         {home.addressLine1, *home.addressLine2}},
+        {"phone", [&] { return outcome(client.createCustomerPhone({QStringLiteral("CUST-1"), QStringLiteral("+201000000009")})); },
+         QStringLiteral("\"customerId\":\"CUST-1\""), {QStringLiteral("201000000009")}},
+        {"deleted e-mail", [&] { return outcome(client.deleteCustomerEmail(QStringLiteral("C1"), QStringLiteral("ali@example.com"))); },
+         QStringLiteral("customerId=C1"), {QStringLiteral("example.com")}},
+        {"search", [&] { return outcome(client.searchInvoices(search)); }, QStringLiteral("posProfileId=MAIN-TILL"),
+         {QStringLiteral("Samir"), QStringLiteral("Fawzy"), search.customerMobile}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture capture;
+        EXPECT_TRUE(await(c.call()).isSuccess);
+        const QString log = capture.lines().join(QLatin1Char('\n'));
+        EXPECT_TRUE(log.contains(c.line)) << log.toStdString();
+        for (const QString &value : c.typed)
+            EXPECT_FALSE(log.contains(value)) << value.toStdString() << "\n" << log.toStdString();
+    }
 }

@@ -41,14 +41,22 @@ struct ReaderCase
     std::function<void(const T &)> check;
 };
 
+QJsonObject jsonFile(const QString &fileName)
+{
+    QFile file(fileName);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << fileName.toStdString();
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+const QString kDraftRoute = QStringLiteral("POST /api/pos/create-update-validate-draft-invoice");
+
+// The fake service's canned answers; the draft invoice, which it works out per request, from a sample reply.
 QJsonObject fixtureData(const QString &route)
 {
-    static const QJsonObject routes = [] {
-        QFile file(QStringLiteral(VENDORA_SOURCE_DIR "/tests/fake_service/pos_routes.json"));
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        return QJsonDocument::fromJson(file.readAll()).object();
-    }();
-    return routes.value(route).toObject().value(QStringLiteral("body")).toObject().value(QStringLiteral("data")).toObject();
+    static const QJsonObject routes = jsonFile(QStringLiteral(VENDORA_SOURCE_DIR "/tests/fake_service/pos_routes.json"));
+    static const QJsonObject draft = jsonFile(QStringLiteral(VENDORA_TEST_DATA "/draft_invoice_reply.json"));
+    const QJsonObject body = route == kDraftRoute ? draft : routes.value(route).toObject().value(QStringLiteral("body")).toObject();
+    return body.value(QStringLiteral("data")).toObject();
 }
 
 QJsonValue applied(const QJsonValue &node, QStringList path, const Change &change)
@@ -205,7 +213,7 @@ TEST(POSReplyReaders, CustomerPage)
 TEST(POSReplyReaders, DraftInvoice)
 {
     using M = POSDraftInvoiceOutputModel;
-    expectReaders<M>(QStringLiteral("POST /api/pos/create-update-validate-draft-invoice"), QStringLiteral("POSDraftInvoiceOutputModel"), QList<ReaderCase<M>>{
+    expectReaders<M>(kDraftRoute, QStringLiteral("POSDraftInvoiceOutputModel"), QList<ReaderCase<M>>{
         {"line without serial", {}, {}, [](const M &m) {
              EXPECT_FALSE(m.items[0].serialNumber);
              EXPECT_EQ(m.items[0].batchNumber, QStringLiteral("B-2025-01"));

@@ -2,21 +2,20 @@
 
 #include "controls/app_dialog_service.h"
 #include "support/scene_window.h"
+#include "support/till_shape.h"
 
 using namespace PaymentEntryFixture;
 
 namespace {
 
-// The payment entry with a customer, an amount and three of seven invoices selected, on a
-// landscape and a portrait till, in English and Arabic.
-class PaymentEntryScreenshot : public Base, public ::testing::WithParamInterface<const char *>
+// The payment entry with a customer, an amount and three of seven invoices selected.
+class PaymentEntryScene : public Base
 {
 protected:
     static void SetUpTestSuite() { SceneWindow::loadTranslations(); }
-    void SetUp() override
+    void start(const char *language)
     {
-        Base::SetUp();
-        AppLocalizations::instance().setCurrentLanguage(QString::fromLatin1(GetParam()));
+        AppLocalizations::instance().setCurrentLanguage(QString::fromLatin1(language));
         QJsonArray rows{invoiceRow(QStringLiteral("INV-A"), QStringLiteral("60")), invoiceRow(QStringLiteral("INV-B"), QStringLiteral("70")),
                         invoiceRow(QStringLiteral("INV-C"), QStringLiteral("-30"))};
         for (int index = 4; index <= 7; ++index)
@@ -51,6 +50,29 @@ protected:
     SceneWindow m_scene;
 };
 
+// On a landscape and a portrait till, in English and Arabic.
+class PaymentEntryScreenshot : public PaymentEntryScene, public ::testing::WithParamInterface<const char *>
+{
+protected:
+    void SetUp() override
+    {
+        PaymentEntryScene::SetUp();
+        start(GetParam());
+    }
+};
+
+// The invoice table's columns share a narrow table: the invoice number keeps the room its text
+// needs, and every cell of a row stays inside the row, clear of its neighbours.
+class PaymentEntryFits : public PaymentEntryScene, public ::testing::WithParamInterface<TillShape>
+{
+protected:
+    void SetUp() override
+    {
+        PaymentEntryScene::SetUp();
+        start(GetParam().language);
+    }
+};
+
 } // namespace
 
 TEST_P(PaymentEntryScreenshot, Landscape)
@@ -69,3 +91,27 @@ TEST_P(PaymentEntryScreenshot, Portrait)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PaymentEntryScreenshot, ::testing::Values("en", "ar"));
+
+TEST_P(PaymentEntryFits, InvoiceNumbersKeepTheirColumn)
+{
+    showEntry(GetParam().size);
+    m_scene.capture(QStringLiteral("payment_entry_invoices_%1").arg(GetParam().size.width()));
+    for (const char *id : {"INV-A", "INV-0004"}) {
+        QQuickItem *number = m_scene.find(QStringLiteral("invoiceNumber_") + QString::fromLatin1(id));
+        ASSERT_NE(number, nullptr) << id;
+        EXPECT_GE(number->width(), number->implicitWidth()) << id;
+        QQuickItem *row = number->parentItem();
+        const QRectF bounds(0, 0, row->width(), row->height());
+        QRectF previous;
+        for (QQuickItem *cell : row->childItems()) {
+            const QRectF rect(cell->position(), cell->size());
+            EXPECT_TRUE(bounds.adjusted(-0.5, -0.5, 0.5, 0.5).contains(rect)) << id;
+            EXPECT_FALSE(rect.intersects(previous)) << id;
+            previous = rect;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PaymentEntryFits,
+                         ::testing::Values(TillShape{QSize(1280, 800), "en"}, TillShape{QSize(1024, 768), "en"}, TillShape{QSize(1024, 768), "ar"},
+                                           TillShape{QSize(420, 820), "en"}, TillShape{QSize(420, 820), "ar"}));

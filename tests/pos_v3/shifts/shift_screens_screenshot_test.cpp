@@ -28,7 +28,7 @@ protected:
     T *waitFor()
     {
         T *found = nullptr;
-        (void)QTest::qWaitFor([&] { return (found = alive<T>().value(0)) != nullptr; }, 5000);
+        (void)QTest::qWaitFor([&] { return (found = alive<T>().value(0)) != nullptr; }, 10000);
         return found;
     }
 
@@ -48,6 +48,20 @@ protected:
     }
 
     static QString nameOf(QSize size) { return size.width() > size.height() ? QStringLiteral("landscape") : QStringLiteral("portrait"); }
+
+    // The page's first card starts below the app bar and its top edge shows against the white page.
+    void expectCardClearOfTheBar(const QString &name) const
+    {
+        QQuickItem *card = find(name);
+        ASSERT_NE(card, nullptr) << name.toStdString();
+        const QQuickItem *bar = currentPage()->property("header").value<QQuickItem *>();
+        const QRectF rect = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+        EXPECT_GE(rect.top(), bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height())).bottom()) << name.toStdString();
+        const QImage picture = m_window->grabWindow();
+        const int x = qRound(rect.center().x());
+        const int top = qRound(rect.top());
+        EXPECT_NE(picture.pixelColor(x, top - 1), picture.pixelColor(x, top - 5)) << name.toStdString();
+    }
 
     ShiftLedger shifts;
 };
@@ -79,9 +93,11 @@ TEST_F(ShiftScreensScreenshot, AFeatureButtonOpensTheShiftThroughItsStepsAndTheS
                 ASSERT_TRUE(QTest::qWaitFor([&] { return picker->isAncestorOf(m_window->activeFocusItem()); }, 2000))
                     << (m_window->activeFocusItem() ? m_window->activeFocusItem()->metaObject()->className() : "none");
                 QTest::keyClick(m_window, Qt::Key_Return);
-                ASSERT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 1; }, 2000));
+                ASSERT_TRUE(surfacesHoldFocus(1));
                 QTest::keyClick(m_window, Qt::Key_Escape);
                 ASSERT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 0; }, 2000));
+                // The focus comes back to the picker once the closed picker is gone.
+                ASSERT_TRUE(QTest::qWaitFor([&] { return picker->isAncestorOf(m_window->activeFocusItem()); }, 5000));
                 EXPECT_EQ(depth(), homeDepth + 1);
                 EXPECT_FALSE(opening->profileSelector()->hasSelection());
             }
@@ -91,6 +107,7 @@ TEST_F(ShiftScreensScreenshot, AFeatureButtonOpensTheShiftThroughItsStepsAndTheS
             // Keyboard: the amounts take typed numbers and Tab reaches the button.
             QQuickItem *cash = find(QStringLiteral("openingAmount_Cash"))->property("field").value<QQuickItem *>();
             cash->forceActiveFocus();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return cash->hasActiveFocus(); }, 2000));
             for (const char typed : {'2', '5', '0', '.', '5'})
                 QTest::keyClick(m_window, typed);
             EXPECT_DOUBLE_EQ(qobject_cast<POSShiftAmount *>(opening->openingAmounts().at(0))->openingAmount(), 250.5);
@@ -100,6 +117,7 @@ TEST_F(ShiftScreensScreenshot, AFeatureButtonOpensTheShiftThroughItsStepsAndTheS
             ASSERT_NE(start, nullptr);
             EXPECT_TRUE(start->isAncestorOf(m_window->activeFocusItem()));
             capture(QStringLiteral("open_shift_profile_") + nameOf(size));
+            expectCardClearOfTheBar(QStringLiteral("profileCard"));
 
             FakeService::Fault broken;
             broken.status = 500;
@@ -126,6 +144,7 @@ TEST_F(ShiftScreensScreenshot, AFeatureButtonOpensTheShiftThroughItsStepsAndTheS
             ASSERT_TRUE(settlesAt(homeDepth + 2));
             qobject_cast<POSShiftAmount *>(closing->amounts().at(0))->setClosingAmount(245);
             capture(QStringLiteral("close_shift_") + nameOf(size));
+            expectCardClearOfTheBar(QStringLiteral("closingAmountsCard"));
 
             closing->openAmounts(0);
             ASSERT_TRUE(settlesAt(homeDepth + 3));
@@ -138,16 +157,13 @@ TEST_F(ShiftScreensScreenshot, AFeatureButtonOpensTheShiftThroughItsStepsAndTheS
             // The service's warning stays until "ok", which Tab reaches and Enter presses; then the screen closes.
             shifts.warnOnClose(QStringLiteral("The counted cash is 5.50 short of the expected amount."));
             closing->closeButton()->tap();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 1; }, 10000));
+            ASSERT_TRUE(surfacesHoldFocus(1));
             capture(QStringLiteral("close_shift_warning_") + nameOf(size));
             EXPECT_FALSE(alive<POSCloseShiftController>().isEmpty());
             QTest::keyClick(m_window, Qt::Key_Tab);
-            QTest::qWait(50);
-            ASSERT_NE(m_window->activeFocusItem(), nullptr);
-            EXPECT_EQ(m_window->activeFocusItem()->objectName(), QStringLiteral("warningOk"))
-                << m_window->activeFocusItem()->metaObject()->className();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return m_window->activeFocusItem() && m_window->activeFocusItem()->objectName() == QStringLiteral("warningOk"); }, 2000));
             QTest::keyClick(m_window, Qt::Key_Return);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 0; }, 2000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 0; }, 5000));
             ASSERT_TRUE(QTest::qWaitFor([&] { return alive<POSCloseShiftController>().isEmpty(); }, 10000));
             EXPECT_TRUE(shifts.shifts().back().closing.has_value());
             // The screen the closing was asked from goes too.

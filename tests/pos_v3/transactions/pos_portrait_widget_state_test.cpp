@@ -89,7 +89,7 @@ TEST_F(POSPortraitWidgetStateTest, ASubmitRetryFinishesTheRefusedSaleOnceAndReti
     EXPECT_EQ(printDialogs, 0);
     EXPECT_TRUE(screen->isPaymentLocked());
 
-    ASSERT_TRUE(PosRoutes::install(service));
+    DraftInvoiceDesk::install(service);
     screen->submitSale();
     screen->submitSale();
     EXPECT_TRUE(screen->isBusy());

@@ -1,6 +1,7 @@
 #include "sales_screen_fixture.h"
 
 #include "app_router.h"
+#include "pos_v3/contracting/pos_contracting_screen_state.h"
 #include "pos_v3/controllers/pos_events.h"
 #include "pos_v3/controllers/pos_texts.h"
 #include "pos_v3/transactions/pos_features_buttons_controller.h"
@@ -126,7 +127,7 @@ TEST_F(SalesScreen, ARetriedSubmissionSendsTheSaleOnceHoweverOftenItIsPressed)
     ASSERT_EQ(screen->stateKind(), Screen::StateKind::CreatedState);
     const size_t refused = submissions();
 
-    ASSERT_TRUE(PosRoutes::install(service));
+    DraftInvoiceDesk::install(service);
     FakeService::Fault slow;
     slow.delay = std::chrono::milliseconds(200);
     service.fault("POST", draftPath, slow);
@@ -183,6 +184,41 @@ TEST_F(SalesScreen, ContractingIsOfferedOnlyToAContractingCompany)
     EXPECT_EQ(screen->contractorTitle(), QString());
     sale().contracting().set(QStringLiteral("Delta Care"), std::nullopt);
     EXPECT_EQ(screen->contractorTitle(), QStringLiteral("Delta Care"));
+}
+
+TEST_F(SalesScreen, ASavedContractingLeavesWithItsInsurer)
+{
+    load();
+    const auto customer = [](const char *id, const QString &group) {
+        auto insurer = POSSessionFixture::customer(QString::fromLatin1(id), QStringLiteral("Nile Insurance"));
+        insurer->customerGroup = LocalizedObject(group, group);
+        return insurer;
+    };
+    const QString contractingGroup = POSCustomerController::contractingCompanyGroup;
+    struct Case
+    {
+        const char *name;
+        POSCustomerPtr next;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"the insurer picked again", customer("INS-1", contractingGroup), true},
+        {"another contracting company", customer("INS-2", contractingGroup), false},
+        {"the insurer, no longer a contracting company", customer("INS-1", QStringLiteral("Retail")), false},
+        {"no customer", nullptr, false},
+    };
+    for (const Case &c : cases) {
+        sale().setCustomer(customer("INS-1", contractingGroup));
+        const auto state = sale().stateAs<POSMasterDataLoadedState>();
+        const Contracting saved{LocalizedObject(QStringLiteral("INS-1"), QStringLiteral("Nile Insurance")),
+                                Contract(QStringLiteral("GOLD"), QStringLiteral("Gold plan")), {}};
+        POSContractingScreenState::save(sale(), *state, saved);
+
+        sale().setCustomer(c.next);
+        EXPECT_EQ(state->values().contractingDetails().has_value(), c.kept) << c.name;
+        EXPECT_EQ(screen->contractTitle(), c.kept ? QStringLiteral("Gold plan") : QString()) << c.name;
+        EXPECT_EQ(screen->contractorTitle(), c.kept ? QStringLiteral("Nile Insurance") : QString()) << c.name;
+    }
 }
 
 TEST_F(SalesScreen, TheCountsAndTheDiscountMarkReadTheCart)

@@ -198,6 +198,22 @@ TEST_P(SalesLandscapeViews, ACardsInfoButtonShowsTheItemUntilItIsAddedOrClosed)
     EXPECT_EQ(screen->itemDetails(), nullptr);
 }
 
+// Checkout waits while a line is open in the editor, and says so under its button until the line closes.
+TEST_P(SalesLandscapeViews, CheckoutSaysWhyItWaitsForAnOpenLine)
+{
+    ASSERT_NE(show(), nullptr);
+    add(QStringLiteral("PARA-500"));
+    EXPECT_EQ(scene.find(QStringLiteral("checkoutHint")), nullptr);
+    controller().cartController().setSelectedLine(cart().lines().first());
+    QQuickItem *hint = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (hint = scene.find(QStringLiteral("checkoutHint"))) != nullptr; }, 10000));
+    EXPECT_FALSE(screen->checkoutEnabled());
+    EXPECT_EQ(hint->property("text").toString(), QStringLiteral("Finish editing the open line to check out"));
+    controller().cartController().setSelectedLine(nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scene.find(QStringLiteral("checkoutHint")) == nullptr; }, 10000));
+    EXPECT_TRUE(screen->checkoutEnabled());
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, SalesLandscapeViewsScreenshot, ::testing::Values("en", "ar"));
 INSTANTIATE_TEST_SUITE_P(Languages, SalesLandscapeViews, ::testing::Values("en"));
 

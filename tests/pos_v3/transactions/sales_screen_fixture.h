@@ -49,8 +49,10 @@ protected:
         await(model.logIn(cashier));
         till = std::make_unique<POSSessionFixture::Till>(profile, QList<POSCustomerPtr>{profile.defaultCustomer});
         const auto items = await(till->manager->databaseController().getPOSItemRepository());
-        await(items->saveItems({storeItem(QStringLiteral("PARA-500"), 25), storeItem(QStringLiteral("VIT-C"), 40),
-                                storeItem(QStringLiteral("ZINC"), 15)}));
+        const QList<POSItem> stock{storeItem(QStringLiteral("PARA-500"), 25), storeItem(QStringLiteral("VIT-C"), 40),
+                                   storeItem(QStringLiteral("ZINC"), 15)};
+        await(items->saveItems(stock));
+        serveCatalogue(profile, stock);
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(folder.filePath(QStringLiteral("receipt.pdf")));
         screen = make();

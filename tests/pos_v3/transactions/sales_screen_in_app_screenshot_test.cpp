@@ -5,6 +5,7 @@
 #include "support/pos_session_fixture.h"
 #include "support/root_session.h"
 #include "support/scene_window.h"
+#include "support/till_shape.h"
 
 #include <QTest>
 
@@ -123,5 +124,79 @@ TEST_P(SalesBarFits, JumpButtonsTitleAndActionsShareTheWidth)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SalesBarFits, ::testing::Values("en", "ar"));
+
+// The item list keeps to its column: the search row, the list controls and every card stay inside
+// the details panel, clear of each other and of the transaction panel, and each card keeps room
+// for its item's title.
+class SalesScreenFits : public SalesScreenInAppScreenshot, public ::testing::WithParamInterface<TillShape>
+{
+protected:
+    [[nodiscard]] static QRectF sceneRect(const QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); }
+    [[nodiscard]] static bool inside(const QRectF &outer, const QRectF &inner) { return outer.adjusted(-0.5, -0.5, 0.5, 0.5).contains(inner); }
+
+    // The grid's item cards now laid out.
+    [[nodiscard]] static QList<QQuickItem *> cardsOf(QQuickItem *grid)
+    {
+        QList<QQuickItem *> cards;
+        for (QQuickItem *cell : grid->property("contentItem").value<QQuickItem *>()->childItems()) {
+            QQuickItem *card = cell->childItems().value(0);
+            if (cell->isVisible() && card && card->width() > 0 && SceneWindow::findIn(card, QStringLiteral("itemTitle")))
+                cards << card;
+        }
+        return cards;
+    }
+
+    static POSItem storeItem(const QString &code, const QString &title, double rate)
+    {
+        POSItem item(code, title);
+        item.itemGroup = LocalizedObject(QStringLiteral("Drugs"), QStringLiteral("Drugs"));
+        item.priceListRate = rate;
+        item.quantity = 40;
+        return item;
+    }
+};
+
+TEST_P(SalesScreenFits, TheItemListStaysInsideItsPanel)
+{
+    AppLocalizations::instance().setCurrentLanguage(QString::fromLatin1(GetParam().language));
+    ASSERT_NE(showRoot(GetParam().size), nullptr);
+    HomeScreenController *home = signIn();
+    ASSERT_NE(home, nullptr);
+    openTill();
+    const auto items = await(m_state->posSessionManager()->databaseController().getPOSItemRepository());
+    await(items->saveItems({storeItem(QStringLiteral("PARA-500"), QStringLiteral("Paracetamol 500 mg"), 12.5),
+                            storeItem(QStringLiteral("PHONE-X"), QStringLiteral("Phone X"), 9000),
+                            storeItem(QStringLiteral("WATER-1L"), QStringLiteral("مياه معدنية 1 لتر"), 7.25)}));
+    home->modules()->featuresOf(QStringLiteral("Vendora"))->activate(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screenOf(QStringLiteral("Sales")) != nullptr; }, 10000));
+    screenOf(QStringLiteral("Sales"))->itemList()->filterItems(QString());
+    QQuickItem *grid = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (grid = visibleItem(QStringLiteral("itemGrid"))) && cardsOf(grid).size() == 3; }, 10000));
+    capture(QStringLiteral("sales_item_list_%1").arg(GetParam().size.width()));
+
+    const QRectF panel = sceneRect(visibleItem(QStringLiteral("detailsPanel")));
+    EXPECT_FALSE(panel.intersects(sceneRect(visibleItem(QStringLiteral("transactionPanel")))));
+    for (const char *name : {"itemSearchField", "advancedFilter", "clearFilter", "autoAdd", "listButton", "gridButton", "itemGrid"}) {
+        QQuickItem *control = visibleItem(QString::fromLatin1(name));
+        ASSERT_NE(control, nullptr) << name;
+        EXPECT_TRUE(inside(panel, sceneRect(control))) << name;
+    }
+    QList<QRectF> seen;
+    for (QQuickItem *card : cardsOf(grid)) {
+        const QRectF rect = sceneRect(card);
+        EXPECT_TRUE(inside(panel, rect)) << rect.x() << ',' << rect.y() << ' ' << rect.width();
+        QQuickItem *title = SceneWindow::findIn(card, QStringLiteral("itemTitle"));
+        EXPECT_GT(title->height(), 0.0);
+        EXPECT_TRUE(inside(rect, sceneRect(title)));
+        EXPECT_TRUE(inside(rect, sceneRect(SceneWindow::findIn(card, QStringLiteral("itemPrice")))));
+        for (const QRectF &other : seen)
+            EXPECT_FALSE(rect.intersects(other));
+        seen << rect;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SalesScreenFits,
+                         ::testing::Values(TillShape{QSize(1280, 800), "en"}, TillShape{QSize(1280, 800), "ar"}, TillShape{QSize(1024, 768), "en"},
+                                           TillShape{QSize(1024, 768), "ar"}));
 
 } // namespace

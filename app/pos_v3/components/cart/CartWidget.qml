@@ -45,6 +45,7 @@ Item {
             spacing: 0
 
             Row {
+                objectName: "cartHeader"
                 Layout.fillWidth: true
                 height: 32
                 CartTableTitleWidget { caption: "item_name"; width: root.nameWidth; height: parent.height }
@@ -60,6 +61,8 @@ Item {
                 id: list
                 objectName: "cartList"
                 Layout.fillWidth: true
+                // A card stretched by its screen gives the extra height to the lines, not above them.
+                Layout.fillHeight: true
                 Layout.preferredHeight: root.landscape ? Math.min(root.model.count, 5) * root.rowHeight
                                                        : root.model.displayedCount * root.rowHeight
                 clip: true
@@ -145,10 +148,19 @@ Item {
                         CartLineWidget {
                             title: root.landscape ? row.unitPriceText : row.rateText
                             subtitles: root.landscape ? row.addonUnitPriceTexts : row.addonRateTexts
+                            // Amounts with the currency's name wrap rather than lose their end.
+                            maxLines: 2
                             width: root.priceWidth
                             anchors.verticalCenter: parent.verticalCenter
                         }
-                        CartLineWidget { title: row.lineTotalText; subtitles: row.addonRateTexts; visible: root.landscape; width: root.share(3); anchors.verticalCenter: parent.verticalCenter }
+                        CartLineWidget {
+                            title: row.lineTotalText
+                            subtitles: row.addonRateTexts
+                            maxLines: 2
+                            visible: root.landscape
+                            width: root.share(3)
+                            anchors.verticalCenter: parent.verticalCenter
+                        }
                         Item {
                             width: root.landscape ? root.share(2) : root.tableWidth - root.nameWidth - root.quantityWidth - root.priceWidth
                                    - (root.model.showDiscount ? root.discountWidth : 0)

@@ -40,11 +40,12 @@ ColumnLayout {
     RowLayout {
         Layout.fillWidth: true
         spacing: 4
+        // A quarter of the window in landscape where the panel has room, less where it has not.
         POSSearchFieldWidget {
             id: search
             list: root.list
-            Layout.fillWidth: !root.landscape
-            Layout.preferredWidth: root.landscape ? root.Window.width * 0.25 : -1
+            Layout.fillWidth: true
+            Layout.maximumWidth: root.landscape ? root.Window.width * 0.25 : Number.POSITIVE_INFINITY
             field.Keys.onDownPressed: root.results.forceActiveFocus()
         }
         HeaderIcon { objectName: "advancedFilter"; iconName: "filter"; onClicked: root.list.openAdvancedSearch() }
@@ -56,17 +57,21 @@ ColumnLayout {
             contentItem.rotation: 90
             onClicked: root.list.openScanner()
         }
-        Item { Layout.fillWidth: root.landscape; visible: root.landscape }
+    }
+    // The landscape list controls take a line of their own: the panel is too narrow for one row.
+    RowLayout {
+        Layout.fillWidth: true
+        visible: root.landscape
+        spacing: 4
+        Item { Layout.fillWidth: true }
         Switch {
             objectName: "autoAdd"
-            visible: root.landscape
             checked: root.list.autoAdd
             onToggled: root.list.autoAdd = checked
         }
-        AppIcon { visible: root.landscape; source: "qrc:/Vendora/assets/icons/repeat.svg"; size: 22; color: AppTheme.grey }
+        AppIcon { source: "qrc:/Vendora/assets/icons/repeat.svg"; size: 22; color: AppTheme.grey }
         HeaderIcon {
             objectName: "listButton"
-            visible: root.landscape
             iconName: "list"
             highlighted: root.list.isListView
             onClicked: root.list.extrasEnabled ? AppDialogService.showTopToast(AppToastModel.Neutral, qsTr("under_construction"), 5)
@@ -74,7 +79,6 @@ ColumnLayout {
         }
         HeaderIcon {
             objectName: "gridButton"
-            visible: root.landscape
             iconName: "grid"
             highlighted: !root.list.isListView
             onClicked: root.list.isListView = false
@@ -91,7 +95,8 @@ ColumnLayout {
         interactive: !root.list.limited || root.landscape
         model: root.list.isListView ? null : root.list.paging
         cellWidth: width / 2
-        cellHeight: cellWidth / (root.landscape ? 1.3 : 1.25)
+        // The card's shape, unless a narrow column would leave its lines no room.
+        cellHeight: Math.max(cellWidth / (root.landscape ? 1.3 : 1.25), 150)
         keyNavigationEnabled: true
         currentIndex: 0
         onAtYEndChanged: if (atYEnd) root.list.paging.loadMore()

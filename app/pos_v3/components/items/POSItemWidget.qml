@@ -32,13 +32,17 @@ AbstractButton {
         border.color: root.current ? AppTheme.primary : AppTheme.dragHandle
         border.width: root.current ? 2 : 1
     }
+    // A short landscape card shrinks the picture before the title loses its line.
     contentItem: ColumnLayout {
         spacing: 4
         RowLayout {
+            Layout.fillHeight: true
             ItemImageWidget {
                 visible: root.landscapeForm
+                Layout.fillHeight: true
                 Layout.preferredWidth: root.Window.width * 0.05
                 Layout.preferredHeight: root.Window.height * 0.08
+                Layout.maximumHeight: root.Window.height * 0.08
                 imageUrl: root.entry.imageUrl
                 online: root.online
             }
@@ -69,8 +73,10 @@ AbstractButton {
             font.pixelSize: AppTheme.fontCaption
         }
         Label {
+            objectName: "itemTitle"
             Layout.fillWidth: true
             Layout.fillHeight: true
+            Layout.minimumHeight: titleMetrics.height
             text: root.entry.title
             font.family: AppTheme.fontFamily
             font.bold: true
@@ -79,13 +85,28 @@ AbstractButton {
             elide: Text.ElideRight
         }
         Rectangle {
+            objectName: "itemPrice"
             Layout.alignment: Qt.AlignHCenter
+            Layout.maximumWidth: parent.width
             radius: height / 2
             color: AppTheme.secondary
             implicitWidth: price.implicitWidth + 20
             implicitHeight: price.implicitHeight + 6
-            Label { id: price; anchors.centerIn: parent; text: root.entry.priceText; font.family: AppTheme.fontFamily; font.bold: true }
+            Label {
+                id: price
+                anchors.centerIn: parent
+                width: Math.min(implicitWidth, parent.width - 20)
+                text: root.entry.priceText
+                elide: Text.ElideRight
+                font.family: AppTheme.fontFamily
+                font.bold: true
+            }
         }
+    }
+    FontMetrics {
+        id: titleMetrics
+        font.family: AppTheme.fontFamily
+        font.bold: true
     }
     onClicked: root.chosen()
     Keys.onReturnPressed: root.chosen()

@@ -1,0 +1,280 @@
+#include "draft_invoice_desk.h"
+
+#include "fake_service.h"
+#include "served_catalogue.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <atomic>
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace DraftInvoiceDesk {
+
+namespace {
+
+// Halves away from zero, as the client rounds money.
+double round2(double value)
+{
+    return std::round(value * 100) / 100;
+}
+
+// A discount a cent above the limit is still the limit: rates travel with two decimals.
+constexpr double kCent = 0.005;
+
+FakeService::Response refused(const QString &message)
+{
+    const QJsonObject error{{QStringLiteral("code"), QStringLiteral("InvalidRequest")}, {QStringLiteral("message"), message}};
+    const QJsonObject body{{QStringLiteral("data"), QJsonValue::Null},
+                           {QStringLiteral("errorMessage"), message},
+                           {QStringLiteral("message"), QJsonValue::Null},
+                           {QStringLiteral("validationErrors"), QJsonArray{error}}};
+    return {400, QJsonDocument(body).toJson(QJsonDocument::Compact)};
+}
+
+struct Draft
+{
+    QJsonArray lines;
+    std::vector<double> taxes; // per tax of the profile, in its order, not rounded
+    double netTotal = 0;
+    double quantity = 0;
+};
+
+// What the lines of one request share.
+struct Terms
+{
+    bool submitting = false;
+    // A return against an invoice is priced as that invoice sold it.
+    QString returnedInvoiceId;
+    QJsonArray invoiceLines;
+};
+
+// One sent line, priced; the message of its refusal when the service would not sell it.
+class Line
+{
+public:
+    Line(const ServedCatalogue &catalogue, const QJsonObject &sent, const Terms &terms)
+        : m_catalogue(catalogue), m_sent(sent), m_code(sent.value(QStringLiteral("id")).toString()), m_terms(terms)
+    {
+    }
+
+    [[nodiscard]] std::optional<QString> refusal()
+    {
+        const std::optional<QJsonObject> item = m_catalogue.item(m_code);
+        if (!item)
+            return QStringLiteral("Item %1 was not found").arg(m_code);
+        m_item = *item;
+        m_uom = text("uom").isEmpty() ? m_item.value(QStringLiteral("uom")).toString() : text("uom");
+        const std::optional<double> factor = ServedCatalogue::unitFactor(m_item, m_uom);
+        if (!factor)
+            return QStringLiteral("Item %1 is not sold by the %2").arg(m_code, m_uom);
+        if (quantity() <= 0)
+            return QStringLiteral("The quantity of item %1 must be above 0").arg(m_code);
+        if (const auto tracking = trackingRefusal())
+            return tracking;
+        if (!m_terms.returnedInvoiceId.isEmpty())
+            return pricedAsSold();
+        m_priceListRate = m_catalogue.listPrice(m_item, m_uom, *factor, text("batchNumber"));
+        m_discount = m_sent.value(QStringLiteral("totalAppliedDiscountValue")).toDouble();
+        const double maxPercent = m_item.value(QStringLiteral("maxAllowedDiscountPercent")).toDouble();
+        if (maxPercent > 0 && m_discount > maxPercent * m_priceListRate / 100 + kCent)
+            return QStringLiteral("The discount on item %1 is above its maximum of %2%").arg(m_code).arg(maxPercent);
+        return std::nullopt;
+    }
+
+    // Adds the line to the draft, its amounts with `sign`.
+    void addTo(Draft &draft, const QJsonArray &profileTaxes, double sign) const
+    {
+        const double q = quantity();
+        // The rate as the client will hold it, so both reckon the same amounts.
+        const double rate = round2(m_priceListRate - m_discount);
+        double included = 0;
+        std::vector<double> percents;
+        for (const QJsonValue tax : profileTaxes) {
+            percents.push_back(taxPercent(tax.toObject()));
+            if (tax.toObject().value(QStringLiteral("isIncluded")).toBool())
+                included += percents.back();
+        }
+        // Every tax is taken on the rate without the taxes it includes.
+        const double netRate = rate / (1 + included / 100);
+        for (size_t i = 0; i < percents.size(); ++i)
+            draft.taxes[i] += sign * q * percents[i] / 100 * netRate;
+        draft.netTotal += sign * round2(q * netRate);
+        draft.quantity += sign * q;
+
+        const double discountPercent = m_priceListRate > 0 ? m_discount / m_priceListRate * 100 : 0;
+        QJsonObject line{{QStringLiteral("id"), m_code},
+                         {QStringLiteral("quantity"), sign * q},
+                         {QStringLiteral("priceListRate"), sign * m_priceListRate},
+                         {QStringLiteral("discountPercentage"), round2(discountPercent)},
+                         {QStringLiteral("discountAmount"), sign * m_discount},
+                         {QStringLiteral("isOffer"), false},
+                         {QStringLiteral("maxDiscountPercent"), m_item.value(QStringLiteral("maxAllowedDiscountPercent")).toDouble()},
+                         {QStringLiteral("unitOfMeasurement"), m_uom},
+                         {QStringLiteral("rate"), sign * rate}};
+        for (const char *key : {"serialNumber", "batchNumber"}) {
+            if (!text(key).isEmpty())
+                line.insert(QLatin1String(key), text(key));
+        }
+        draft.lines.append(line);
+    }
+
+private:
+    [[nodiscard]] QString text(const char *key) const { return m_sent.value(QLatin1String(key)).toString(); }
+    [[nodiscard]] double quantity() const { return m_sent.value(QStringLiteral("quantity")).toDouble(); }
+    // The returned line takes the rates of the invoice's line of the same item and batch.
+    [[nodiscard]] std::optional<QString> pricedAsSold()
+    {
+        const QString batch = text("batchNumber");
+        for (const QJsonValue value : m_terms.invoiceLines) {
+            const QJsonObject sold = value.toObject();
+            if (sold.value(QStringLiteral("id")).toString() != m_code
+                || (!batch.isEmpty() && sold.value(QStringLiteral("batchNumber")).toString() != batch))
+                continue;
+            const double soldQuantity = sold.value(QStringLiteral("quantity")).toDouble();
+            if (quantity() > soldQuantity)
+                return QStringLiteral("Item %1 was sold %2 times on invoice %3").arg(m_code).arg(soldQuantity).arg(m_terms.returnedInvoiceId);
+            m_priceListRate = sold.value(QStringLiteral("priceListRate")).toDouble();
+            m_discount = m_priceListRate - sold.value(QStringLiteral("rate")).toDouble();
+            return std::nullopt;
+        }
+        return QStringLiteral("Item %1 is not on invoice %2").arg(m_code, m_terms.returnedInvoiceId);
+    }
+
+    [[nodiscard]] std::optional<QString> trackingRefusal() const
+    {
+        const QString batch = text("batchNumber");
+        const QString serial = text("serialNumber");
+        if (!batch.isEmpty() && !m_catalogue.hasBatch(m_code, batch))
+            return QStringLiteral("Batch %1 is not a batch of item %2").arg(batch, m_code);
+        if (!serial.isEmpty() && !m_catalogue.hasSerial(m_code, serial))
+            return QStringLiteral("Serial number %1 is not one of item %2").arg(serial, m_code);
+        // A draft may wait for its batch or serial; an invoice may not.
+        if (m_terms.submitting && batch.isEmpty() && m_item.value(QStringLiteral("hasBatchNumber")).toBool())
+            return QStringLiteral("Item %1 needs a batch number").arg(m_code);
+        if (m_terms.submitting && serial.isEmpty() && m_item.value(QStringLiteral("hasSerialNumber")).toBool())
+            return QStringLiteral("Item %1 needs a serial number").arg(m_code);
+        return std::nullopt;
+    }
+
+    // The item's own rate of a profile tax wins over the profile's.
+    [[nodiscard]] double taxPercent(const QJsonObject &tax) const
+    {
+        const QString id = tax.value(QStringLiteral("id")).toString();
+        for (const QJsonValue own : m_item.value(QStringLiteral("taxes")).toArray()) {
+            if (own.toObject().value(QStringLiteral("id")).toString() == id)
+                return own.toObject().value(QStringLiteral("rate")).toDouble();
+        }
+        return tax.value(QStringLiteral("rate")).toDouble();
+    }
+
+    const ServedCatalogue &m_catalogue;
+    const QJsonObject m_sent;
+    const QString m_code;
+    const Terms &m_terms;
+    QJsonObject m_item;
+    QString m_uom;
+    double m_priceListRate = 0;
+    double m_discount = 0; // per unit; negative when the cashier raised the rate
+};
+
+struct InvoiceDiscount
+{
+    double amount = 0;
+    double percent = 0;
+};
+
+// The percent is taken on the service's own total; the client sends the amount it reckoned from the
+// percent beside it, so the amount counts only without a percent.
+InvoiceDiscount invoiceDiscount(const QJsonObject &sent, double itemsTotal)
+{
+    const double percent = sent.value(QStringLiteral("grandTotalDiscountPercentage")).toDouble();
+    const double value = sent.value(QStringLiteral("grandTotalDiscountValue")).toDouble();
+    if (percent > 0 || value <= 0)
+        return {round2(itemsTotal * percent / 100), percent};
+    return {round2(value), itemsTotal != 0 ? value / itemsTotal * 100 : 0};
+}
+
+// The smaller of the two caps when both are set, as the client reckons it; 0 is no cap.
+double discountCap(const QJsonObject &profile, double itemsTotal)
+{
+    const double byPercent = itemsTotal * profile.value(QStringLiteral("maxGrandTotalDiscountPercentage")).toDouble() / 100;
+    const double byAmount = profile.value(QStringLiteral("maxGrandTotalDiscountAmount")).toDouble();
+    return round2(byPercent != 0 && byAmount != 0 ? std::min(byPercent, byAmount) : std::max(byPercent, byAmount));
+}
+
+FakeService::Response answer(const FakeService &service, std::atomic<int> &drafts, const FakeService::Request &request)
+{
+    const QJsonObject sent = request.json().toObject();
+    if (!sent.value(QStringLiteral("items")).isArray())
+        return refused(QStringLiteral("The draft has no items"));
+    const ServedCatalogue catalogue(service);
+    const QJsonObject &profile = catalogue.profile();
+    const QJsonArray profileTaxes = profile.value(QStringLiteral("taxes")).toArray();
+    const bool submitting = sent.value(QStringLiteral("isSubmit")).toBool();
+    const bool isReturn = sent.value(QStringLiteral("isReturn")).toBool();
+    const double sign = isReturn ? -1 : 1;
+    Terms terms{submitting, isReturn ? sent.value(QStringLiteral("returnedInvoiceId")).toString() : QString(), {}};
+    if (!terms.returnedInvoiceId.isEmpty())
+        terms.invoiceLines = catalogue.invoiceLines(terms.returnedInvoiceId);
+
+    Draft draft;
+    draft.taxes.assign(profileTaxes.size(), 0.0);
+    for (const QJsonValue value : sent.value(QStringLiteral("items")).toArray()) {
+        Line line(catalogue, value.toObject(), terms);
+        if (const std::optional<QString> refusal = line.refusal())
+            return refused(*refusal);
+        line.addTo(draft, profileTaxes, sign);
+    }
+
+    double allTaxes = 0;
+    QJsonArray taxes;
+    for (qsizetype i = 0; i < profileTaxes.size(); ++i) {
+        allTaxes += draft.taxes[i];
+        taxes.append(QJsonObject{{QStringLiteral("id"), profileTaxes.at(i).toObject().value(QStringLiteral("id"))},
+                                 {QStringLiteral("amount"), round2(draft.taxes[i])}});
+    }
+    const double itemsTotal = round2(draft.netTotal + allTaxes);
+    const InvoiceDiscount discount = invoiceDiscount(sent, std::abs(itemsTotal));
+    const double cap = discountCap(profile, std::abs(itemsTotal));
+    if (submitting && cap > 0 && discount.amount > cap + kCent && !sent.value(QStringLiteral("bypassGrandTotalDiscountValidations")).toBool())
+        return refused(QStringLiteral("The invoice discount is above the maximum of %1").arg(cap, 0, 'f', 2));
+
+    const QJsonValue given = sent.value(QStringLiteral("invoiceId"));
+    const QString invoiceId = given.isString() ? given.toString() : QStringLiteral("DRAFT-%1").arg(++drafts);
+    const QJsonObject data{
+        {QStringLiteral("invoiceId"), invoiceId},
+        {QStringLiteral("maxGrandTotalDiscountAmount"), profile.value(QStringLiteral("maxGrandTotalDiscountAmount")).toDouble()},
+        {QStringLiteral("maxGrandTotalDiscountPercent"), profile.value(QStringLiteral("maxGrandTotalDiscountPercentage")).toDouble()},
+        {QStringLiteral("netTotal"), round2(draft.netTotal)},
+        {QStringLiteral("additionalDiscountPercent"), sign * discount.percent},
+        {QStringLiteral("discountAmount"), sign * discount.amount},
+        {QStringLiteral("additionalDiscountType"), QStringLiteral("Grand Total")},
+        {QStringLiteral("totalQuantity"), draft.quantity},
+        {QStringLiteral("itemsTotal"), itemsTotal},
+        {QStringLiteral("grandTotal"), round2(itemsTotal - sign * discount.amount)},
+        {QStringLiteral("currency"), sent.value(QStringLiteral("currency")).toString()},
+        {QStringLiteral("items"), draft.lines},
+        {QStringLiteral("taxes"), taxes},
+    };
+    const QJsonObject body{{QStringLiteral("data"), data},
+                           {QStringLiteral("errorMessage"), QJsonValue::Null},
+                           {QStringLiteral("message"), QJsonValue::Null},
+                           {QStringLiteral("validationErrors"), QJsonArray()}};
+    return {200, QJsonDocument(body).toJson(QJsonDocument::Compact)};
+}
+
+} // namespace
+
+void install(FakeService &service)
+{
+    const auto drafts = std::make_shared<std::atomic<int>>(0);
+    service.handle(QStringLiteral("POST"), QStringLiteral("/api/pos/create-update-validate-draft-invoice"),
+                   [&service, drafts](const FakeService::Request &request) { return answer(service, *drafts, request); });
+}
+
+} // namespace DraftInvoiceDesk
