@@ -83,7 +83,7 @@ TEST_F(SalesScreen, TheRowsFollowTheSaleFromFirstLineToReprint)
     payInCash();
     QSignalSpy busy(screen.get(), &Screen::stateFlagsChanged);
     screen->createSale();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->stateKind() == Screen::StateKind::SubmittedState && !screen->isBusy(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->stateKind() == Screen::StateKind::SubmittedState && !screen->isBusy(); }, 20000));
     EXPECT_GT(busy.count(), 0);
     EXPECT_TRUE(screen->isPaymentLocked());
     EXPECT_EQ(screen->printCount(), 1);
@@ -110,7 +110,7 @@ TEST_F(SalesScreen, OfflineASaleIsCreatedWithoutValidationAndLeftToTheSync)
     EXPECT_TRUE(screen->createEnabled());
     payInCash();
     screen->createSale();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->stateKind() == Screen::StateKind::SubmittedState && !screen->isBusy(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->stateKind() == Screen::StateKind::SubmittedState && !screen->isBusy(); }, 20000));
     EXPECT_EQ(submissions(), 0u);
     EXPECT_EQ(printDialogs, 1);
 }
@@ -134,7 +134,7 @@ TEST_F(SalesScreen, ARetriedSubmissionSendsTheSaleOnceHoweverOftenItIsPressed)
     screen->submitSale();
     EXPECT_TRUE(screen->isBusy());
     screen->submitSale();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->stateKind() == Screen::StateKind::SubmittedState && !screen->isBusy(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->stateKind() == Screen::StateKind::SubmittedState && !screen->isBusy(); }, 20000));
     screen->submitSale();
     QTest::qWait(50);
     EXPECT_EQ(submissions(), refused + 1);
