@@ -13,8 +13,10 @@ FocusScope {
     // The returnable quantity of the line, for any type but sales.
     property real maxReturnLineQty: 0
     readonly property int fieldColumns: root.width > 4 * (220 + 40) ? 4 : 2
-    // Fields share the panel, which is narrower than two full fields in the sales screen.
-    readonly property real fieldWidth: AppLayoutMetrics.columnWidth(scroll.availableWidth, root.fieldColumns, 40, 220)
+    // Fields share the panel (less its margins), which is narrower than two full fields in the
+    // sales screen; read from the panel's own width, the fields stand still from the first frame.
+    readonly property real fieldWidth: AppLayoutMetrics.columnWidth(root.width - 2 * root.margin, root.fieldColumns, 40, 220)
+    readonly property real margin: 16
 
     Keys.onEscapePressed: root.controller.cancel()
     Keys.onReturnPressed: if (root.controller.hasChanges) root.controller.save()
@@ -32,7 +34,7 @@ FocusScope {
     ScrollView {
         id: scroll
         anchors.fill: parent
-        anchors.margins: 16
+        anchors.margins: root.margin
         contentWidth: availableWidth
 
         ColumnLayout {
