@@ -242,6 +242,13 @@ TEST_F(SalesScreen, TheCountsAndTheDiscountMarkReadTheCart)
     }
 }
 
+TEST_F(SalesScreen, TheItemGridShowsTheStoredItemsOnceTheProfileIsLoaded)
+{
+    EXPECT_EQ(screen->itemList()->paging()->rowCount(), 0);
+    load();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen->itemList()->paging()->rowCount() > 1; }, 10000));
+}
+
 TEST_F(SalesScreen, TheListsAutoAddSwitchIsTheSalesFlag)
 {
     load();
