@@ -41,7 +41,15 @@ Popup {
     }
     Overlay.modal: Rectangle { color: AppTheme.scrim }
 
-    Component.onCompleted: open()
+    // Set once it starts to close; the host then leaves its focus alone.
+    property bool leaving: false
+
+    Component.onCompleted: {
+        open()
+        // The keyboard moves in at once, not when the opening animation ends: keys typed meanwhile are meant for it.
+        root.forceActiveFocus()
+    }
+    onAboutToHide: root.leaving = true
     onClosed: AppDialogService.surfaces.close(root.surfaceId)
 
     contentItem: Loader {

@@ -16,12 +16,14 @@ ItemDelegate {
     property bool selected: false
     property color selectedTileColor: "transparent"
     property color focusColor: "transparent"
+    // Texts and icons of a selected row; on a coloured selected tile they need the contrast.
+    property color selectedColor: AppTheme.primary
     property real contentPaddingStart: 16
     property real contentPaddingEnd: 16
-    // Texts and icons of the slots follow these: disabled grey, selected primary.
-    readonly property color textColor: !root.enabled ? AppTheme.disabled : root.selected ? AppTheme.primary : AppTheme.text
-    readonly property color subtitleColor: !root.enabled ? AppTheme.disabled : root.selected ? AppTheme.primary : AppTheme.grey
-    readonly property color iconColor: !root.enabled ? AppTheme.disabled : root.selected ? AppTheme.primary : AppTheme.iconDefault
+    // Texts and icons of the slots follow these: disabled grey, selected in selectedColor.
+    readonly property color textColor: !root.enabled ? AppTheme.disabled : root.selected ? root.selectedColor : AppTheme.text
+    readonly property color subtitleColor: !root.enabled ? AppTheme.disabled : root.selected ? root.selectedColor : AppTheme.grey
+    readonly property color iconColor: !root.enabled ? AppTheme.disabled : root.selected ? root.selectedColor : AppTheme.iconDefault
     readonly property font titleFont: Qt.font({ family: AppTheme.fontFamily, pixelSize: root.dense ? AppTheme.fontDenseTitle : AppTheme.fontTitle, weight: Font.Medium })
     readonly property font subtitleFont: Qt.font({ family: AppTheme.fontFamily, pixelSize: root.dense ? AppTheme.fontDenseSubtitle : AppTheme.fontBody })
 

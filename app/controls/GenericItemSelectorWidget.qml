@@ -23,6 +23,17 @@ FocusRequester {
         return target !== SelectorShortcuts.None
     }
 
+    // Moves the keyboard along the rows; answers whether there was a row to go to.
+    function focusRow(from, step) {
+        const target = from + step
+        if (step === 0 || target < 0 || target >= list.count)
+            return false
+        list.positionViewAtIndex(target, ListView.Contain)
+        list.forceLayout()
+        list.itemAtIndex(target).tile.forceActiveFocus(Qt.TabFocusReason)
+        return true
+    }
+
     function focusSearch() {
         root.searchFocused = true
         search.field.forceActiveFocus()
@@ -32,7 +43,15 @@ FocusRequester {
     implicitHeight: column.implicitHeight
     LayoutMirroring.enabled: AppDirectionality.isRightToLeft
     LayoutMirroring.childrenInherit: true
-    onActiveFocusChanged: if (root.activeFocus && !root.searchFocused && root.landscape && root.state.isSearchable) root.focusSearch()
+    onActiveFocusChanged: {
+        if (!root.activeFocus || root.searchFocused)
+            return
+        if (root.state.isSearchable && root.landscape)
+            root.focusSearch()
+        // A list without search starts on its first row, the chosen one when there is one.
+        else if (!root.state.isSearchable && list.count > 0)
+            list.itemAtIndex(0).tile.forceActiveFocus(Qt.TabFocusReason)
+    }
     Keys.onPressed: (event) => event.accepted = root.handleKey(event)
     Keys.onReleased: (event) => event.accepted = root.handleKey(event)
 
@@ -94,7 +113,9 @@ FocusRequester {
                     contentPaddingEnd: 20
                     selected: (root.state.initialItems, root.state.isSelected(row.modelData))
                     selectedTileColor: AppTheme.accent
+                    selectedColor: AppTheme.textOnPrimary
                     focusColor: AppTheme.accent
+                    Keys.onPressed: (event) => event.accepted = root.focusRow(row.index, SelectorShortcuts.rowStep(event.key, event.modifiers))
                     onClicked: root.state.onTapSingle(row.modelData)
                     title: Label {
                         text: root.state.titleOf(row.modelData)

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import Vendora
 
 // A detail line: a grey caption above the value in bold, with a divider line under it that
@@ -11,6 +12,8 @@ Item {
     property real preferredWidth: 0
 
     width: root.preferredWidth > 0 ? root.preferredWidth : implicitWidth
+    // In a layout the width above is not used.
+    Layout.preferredWidth: root.preferredWidth > 0 ? root.preferredWidth : -1
     implicitWidth: tile.implicitWidth
     implicitHeight: tile.implicitHeight
 

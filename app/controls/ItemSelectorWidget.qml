@@ -4,13 +4,27 @@ import QtQuick.Layouts
 import Vendora
 
 // A plain single-choice list of texts: the selected text first and highlighted; cancel in portrait.
-Item {
+// The keyboard starts on the first row; Tab moves through the rows and Enter chooses one.
+FocusRequester {
     id: root
     required property ItemSelectorWidgetState state
     readonly property bool landscape: AppLayoutMetrics.isLandscape(Window.width, Window.height)
 
+    // Moves the keyboard along the rows; answers whether there was a row to go to.
+    function focusRow(from, step) {
+        const target = from + step
+        if (step === 0 || target < 0 || target >= list.count)
+            return false
+        list.positionViewAtIndex(target, ListView.Contain)
+        list.forceLayout()
+        list.itemAtIndex(target).forceActiveFocus(Qt.TabFocusReason)
+        return true
+    }
+
     implicitWidth: Window.width
     implicitHeight: root.state.boxHeight
+
+    onActiveFocusChanged: if (root.activeFocus && list.count > 0) list.itemAtIndex(0).forceActiveFocus(Qt.TabFocusReason)
     LayoutMirroring.enabled: AppDirectionality.isRightToLeft
     LayoutMirroring.childrenInherit: true
 
@@ -47,9 +61,12 @@ Item {
             delegate: ItemDelegate {
                 id: row
                 required property string modelData
+                required property int index
                 readonly property bool chosen: row.modelData === root.state.selectedText
                 width: list.width
                 height: 40
+                focusPolicy: Qt.StrongFocus
+                Keys.onPressed: (event) => event.accepted = root.focusRow(row.index, SelectorShortcuts.rowStep(event.key, event.modifiers))
                 leftPadding: 30
                 rightPadding: 30
                 onClicked: root.state.choose(row.modelData)

@@ -8,6 +8,7 @@ AppPopup {
     property string confirmLabel
     property string cancelLabel
     readonly property alias confirmButton: confirm
+    readonly property alias cancelButton: cancel
     signal confirmed()
     signal cancelled()
 
@@ -27,6 +28,7 @@ AppPopup {
         Keys.onEnterPressed: root.confirmed()
     }
     AppPrimaryButton {
+        id: cancel
         Layout.fillWidth: true
         Layout.leftMargin: 30
         Layout.rightMargin: 30

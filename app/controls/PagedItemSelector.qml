@@ -25,6 +25,17 @@ FocusRequester {
         return target !== SelectorShortcuts.None
     }
 
+    // Moves the keyboard along the rows; answers whether there was a row to go to.
+    function focusRow(from, step) {
+        const target = from + step
+        if (step === 0 || target < 0 || target >= list.count)
+            return false
+        list.positionViewAtIndex(target, ListView.Contain)
+        list.forceLayout()
+        list.itemAtIndex(target).tile.forceActiveFocus(Qt.TabFocusReason)
+        return true
+    }
+
     function focusSearch() {
         root.searchFocused = true
         search.field.forceActiveFocus()
@@ -118,7 +129,11 @@ FocusRequester {
                     dense: true
                     selected: (root.state.selectionRevision, root.state.isSelected(row.entry))
                     selectedTileColor: AppTheme.accent
+                    selectedColor: AppTheme.textOnPrimary
                     focusColor: AppTheme.accent
+                    // Tab stays the way to the row's own buttons.
+                    Keys.onDownPressed: (event) => event.accepted = root.focusRow(row.index, 1)
+                    Keys.onUpPressed: (event) => event.accepted = root.focusRow(row.index, -1)
                     onClicked: root.state.onTapSingle(row.entry)
                     leading: Loader {
                         active: root.state.leadingView.toString() !== ""

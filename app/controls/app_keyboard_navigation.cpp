@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 
+#include <utility>
+
 namespace {
 
 bool isButton(const QQuickItem *item)
@@ -38,6 +40,7 @@ void AppKeyboardNavigation::setWindow(QQuickWindow *window)
     if (m_window) {
         // Keys that the focused item and its parents left unhandled end at the window's root item.
         m_window->contentItem()->installEventFilter(this);
+        connect(m_window, &QQuickWindow::activeFocusItemChanged, this, &AppKeyboardNavigation::keepFocusAcrossPopups);
         connect(m_window, &QQuickWindow::activeFocusItemChanged, this, &AppKeyboardNavigation::followFocus);
         connect(m_window, &QQuickWindow::activeFocusItemChanged, this, &AppKeyboardNavigation::watchFocusedPopup);
         // The focused control may move (a list scrolls, a page slides in): the mark follows each frame.
@@ -87,12 +90,36 @@ void AppKeyboardNavigation::watchFocusedPopup()
         popupItem->installEventFilter(this);
 }
 
+void AppKeyboardNavigation::keepFocusAcrossPopups()
+{
+    QQuickItem *focused = m_window ? m_window->activeFocusItem() : nullptr;
+    if (focused && enclosingPopupItem(focused)) {
+        m_popupHasFocus = true;
+        return;
+    }
+    if (std::exchange(m_popupHasFocus, false) && m_focusBeforePopup && focused != m_focusBeforePopup) {
+        // The pop-up closed and left the focus with no control (on a page or the window): back
+        // to the control that opened it, unless that one has gone from sight meanwhile.
+        const bool lost = !focused || focused->isAncestorOf(m_focusBeforePopup);
+        if (lost && m_focusBeforePopup->isVisible() && m_focusBeforePopup->isEnabled()) {
+            m_focusBeforePopup->forceActiveFocus(Qt::PopupFocusReason);
+            return;
+        }
+    }
+    m_returnedFocus = (focused && focused == m_focusBeforePopup && m_markedBeforePopup) ? focused : nullptr;
+    m_focusBeforePopup = focused;
+    m_markedBeforePopup = false;
+}
+
 void AppKeyboardNavigation::followFocus()
 {
     QQuickItem *focused = m_window ? m_window->activeFocusItem() : nullptr;
-    // Text fields show their focus with their underline and caret.
-    const bool visible = focused && focused != m_window->contentItem() && !focused->inherits("QQuickTextInput")
-        && focused->property("visualFocus").toBool() && focused->isVisible();
+    // Text fields show their focus with their underline and caret; a control given its focus
+    // back by a closing pop-up keeps the mark it had.
+    const bool marked = focused && (focused->property("visualFocus").toBool() || focused == m_returnedFocus);
+    const bool visible = marked && focused != m_window->contentItem() && !focused->inherits("QQuickTextInput") && focused->isVisible();
+    if (focused && focused == m_focusBeforePopup)
+        m_markedBeforePopup = visible;
     const QRectF rect = visible ? focused->mapRectToScene(QRectF(0, 0, focused->width(), focused->height())) : QRectF();
     if (visible == m_focusVisible && rect == m_focusRect)
         return;

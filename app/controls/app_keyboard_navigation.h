@@ -39,8 +39,15 @@ protected:
 private:
     void followFocus();
     void watchFocusedPopup();
+    void keepFocusAcrossPopups();
 
     QPointer<QQuickWindow> m_window;
     bool m_focusVisible = false;
     QRectF m_focusRect;
+    // The control that had the focus when a pop-up took it, whether it was marked, and whether
+    // a pop-up holds the focus now: closing the pop-up gives the control its focus and mark back.
+    QPointer<QQuickItem> m_focusBeforePopup;
+    bool m_markedBeforePopup = false;
+    bool m_popupHasFocus = false;
+    QPointer<QQuickItem> m_returnedFocus;
 };

@@ -23,3 +23,9 @@ QSizeF AppLayoutMetrics::landscapePopupSize(qreal width, qreal height, qreal win
 {
     return {width > 0 ? width : windowWidth / 2, height > 0 ? height : windowHeight * 0.75};
 }
+
+qreal AppLayoutMetrics::columnWidth(qreal available, int columns, qreal spacing, qreal maximum)
+{
+    const int count = std::max(columns, 1);
+    return std::clamp((available - spacing * (count - 1)) / count, qreal(0), maximum);
+}

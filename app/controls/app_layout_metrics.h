@@ -27,6 +27,9 @@ public:
     // so that the card keeps kToastMinWidth (or the whole window when that is narrower).
     [[nodiscard]] Q_INVOKABLE static qreal toastSideInset(qreal windowWidth, qreal windowHeight);
     // LandscapePopup's box: half the window wide and 3/4 of it high unless sizes are given (> 0).
+    // The width of each of `columns` equal columns sharing `available` with `spacing` between
+    // them, never above `maximum`.
+    [[nodiscard]] Q_INVOKABLE static qreal columnWidth(qreal available, int columns, qreal spacing, qreal maximum);
     [[nodiscard]] Q_INVOKABLE static QSizeF landscapePopupSize(qreal width, qreal height, qreal windowWidth,
                                                                qreal windowHeight);
 };

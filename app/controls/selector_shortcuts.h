@@ -19,4 +19,8 @@ public:
     // Where a key event (press or release) sends the focus; None lets it pass on. Repeats of a
     // held key and keys without Alt go nowhere.
     [[nodiscard]] Q_INVOKABLE static Target targetOf(int key, int modifiers, bool isAutoRepeat);
+    // How many rows a key press on a row moves the focus: Down and Tab the next, Up and Shift+Tab
+    // the one before; 0 for any other key. Tab is taken here because a list view keeps it from
+    // reaching its further rows.
+    [[nodiscard]] Q_INVOKABLE static int rowStep(int key, int modifiers);
 };

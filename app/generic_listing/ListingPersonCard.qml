@@ -11,6 +11,7 @@ CustomListTile {
     contentPaddingStart: 20
     contentPaddingEnd: 20
     selectedTileColor: AppTheme.accent
+    selectedColor: AppTheme.textOnPrimary
     leading: root.personTitle !== "" ? avatar : null
     title: Label {
         text: root.personTitle

@@ -2,10 +2,56 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QWindow>
+
+#include <utility>
+
+namespace {
+
+// Held keys sent on to their window pass every scanner: they were judged once already.
+bool replaying = false;
+
+// Scanners end a code with Return, or with a line feed, which X reports as a key of its own.
+bool isEnter(const QKeyEvent &key)
+{
+    return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter || key.text() == QStringLiteral("\n");
+}
+
+// Shift and the like type nothing by themselves: a scanner presses Shift for capital letters.
+bool isModifier(const QKeyEvent &key)
+{
+    switch (key.key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A key that a scanner may type inside a code: one printable character, no shortcut modifier.
+bool isCodeKey(const QKeyEvent &key)
+{
+    const QString text = key.text();
+    const Qt::KeyboardModifiers shortcuts = key.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    return !key.isAutoRepeat() && shortcuts == Qt::NoModifier && !text.isEmpty() && text.at(0).isPrint();
+}
+
+} // namespace
 
 KeyboardWedgeScanner::KeyboardWedgeScanner(QObject *parent) : QObject(parent)
 {
+    m_holdBack.setSingleShot(true);
+    m_holdBack.setInterval(kHoldBack);
+    // No key followed in time: what was held was typed by a person.
+    connect(&m_holdBack, &QTimer::timeout, this, [this] {
+        m_burst.clear();
+        release();
+    });
     QCoreApplication::instance()->installEventFilter(this);
 }
 
@@ -18,29 +64,78 @@ KeyboardWedgeScanner::~KeyboardWedgeScanner()
 bool KeyboardWedgeScanner::eventFilter(QObject *watched, QEvent *event)
 {
     // A key reaches the window first and its items after; it counts once, at the window.
-    if (event->type() == QEvent::KeyPress && qobject_cast<QWindow *>(watched))
-        return takeKey(*static_cast<QKeyEvent *>(event));
-    return QObject::eventFilter(watched, event);
+    auto *window = qobject_cast<QWindow *>(watched);
+    if (!window || replaying)
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        return takePress(window, *static_cast<QKeyEvent *>(event));
+    case QEvent::KeyRelease:
+        return takeRelease(window, *static_cast<QKeyEvent *>(event));
+    case QEvent::MouseButtonPress:
+    case QEvent::TouchBegin:
+    case QEvent::FocusOut:
+        // What was typed lands before a click or a change of window acts on it.
+        m_burst.clear();
+        release();
+        return false;
+    default:
+        return QObject::eventFilter(watched, event);
+    }
 }
 
-bool KeyboardWedgeScanner::takeKey(const QKeyEvent &key)
+bool KeyboardWedgeScanner::takePress(QWindow *window, const QKeyEvent &key)
 {
+    if (isModifier(key))
+        return false;
     const quint64 now = key.timestamp();
     const bool inBurst = !m_burst.isEmpty() && now >= m_lastKeyAt && now - m_lastKeyAt <= quint64(kMaxKeyGapMs);
     m_lastKeyAt = now;
-    if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
-        const QString code = inBurst ? m_burst : QString();
-        m_burst.clear();
-        if (code.size() < kMinCodeLength)
-            return false;
+    if (isEnter(key) && inBurst && m_burst.size() >= kMinCodeLength) {
+        const QString code = std::exchange(m_burst, QString());
+        m_holdBack.stop();
+        m_held.clear();
+        m_swallowEnterRelease = true;
         emit codeRead(code);
         return true;
     }
-    const QString text = key.text();
-    if (text.isEmpty() || !text.at(0).isPrint()) {
+    if (!isCodeKey(key)) {
         m_burst.clear();
+        release();
         return false;
     }
-    m_burst = inBurst ? m_burst + text : text;
-    return false;
+    if (!inBurst) {
+        m_burst.clear();
+        release();
+    }
+    m_burst += key.text();
+    hold(window, key);
+    return true;
+}
+
+bool KeyboardWedgeScanner::takeRelease(QWindow *window, const QKeyEvent &key)
+{
+    if (isEnter(key) && std::exchange(m_swallowEnterRelease, false))
+        return true;
+    if (m_held.empty() || isModifier(key))
+        return false;
+    hold(window, key);
+    return true;
+}
+
+void KeyboardWedgeScanner::hold(QWindow *window, const QKeyEvent &key)
+{
+    m_held.push_back({window, std::unique_ptr<QKeyEvent>(key.clone())});
+    m_holdBack.start();
+}
+
+void KeyboardWedgeScanner::release()
+{
+    m_holdBack.stop();
+    const std::vector<HeldKey> held = std::exchange(m_held, {});
+    const QScopedValueRollback passing(replaying, true);
+    for (const HeldKey &key : held) {
+        if (key.window)
+            QCoreApplication::sendEvent(key.window, key.event.get());
+    }
 }

@@ -1,13 +1,22 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QTimer>
+
+#include <chrono>
+#include <memory>
+#include <vector>
 
 class QKeyEvent;
+class QWindow;
 
 // The desktop's barcode scanner: a device that types each code as a fast burst of keys ending in
 // Enter into the focused window. Keys typed at a person's pace never make a code; the pace is read
 // from the keys' own time stamps, so keys queued while the app was busy do not pass for a burst.
+// A key is held back until the next one shows whether a burst has begun: a burst that ends in a
+// code never reaches the focused control, anything else reaches it in the order it was typed.
 class KeyboardWedgeScanner : public QObject
 {
     Q_OBJECT
@@ -16,6 +25,9 @@ public:
     // A scanner types faster than this between two keys; people do not.
     static constexpr qint64 kMaxKeyGapMs = 30;
     static constexpr qsizetype kMinCodeLength = 3;
+    // How long a key waits for a next one before it goes on to the window: short enough that a
+    // person sees no lag, long enough that a busy moment does not split a burst.
+    static constexpr std::chrono::milliseconds kHoldBack{100};
 
     explicit KeyboardWedgeScanner(QObject *parent = nullptr);
     ~KeyboardWedgeScanner() override;
@@ -31,9 +43,22 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // True when the key ended a burst, which is then taken from the window.
-    bool takeKey(const QKeyEvent &key);
+    struct HeldKey
+    {
+        QPointer<QWindow> window;
+        std::unique_ptr<QKeyEvent> event;
+    };
 
+    // True when the key was taken from the window: held back, or the Enter that ended a code.
+    bool takePress(QWindow *window, const QKeyEvent &key);
+    bool takeRelease(QWindow *window, const QKeyEvent &key);
+    void hold(QWindow *window, const QKeyEvent &key);
+    // The held keys go on to their window, as typed.
+    void release();
+
+    std::vector<HeldKey> m_held;
+    QTimer m_holdBack;
     QString m_burst;
     quint64 m_lastKeyAt = 0;
+    bool m_swallowEnterRelease = false;
 };

@@ -271,7 +271,7 @@ TEST_F(Keyboard, EnterPicksTheFocusedRowOfASelectorDialog)
     press(Qt::Key_Return);
     ASSERT_TRUE(surfacesHoldFocus(1));
 
-    // Tab reaches the profile's row inside the dialog, past its close button.
+    // The dialog opens on the profile's row.
     const auto onDialogRow = [&] {
         QQuickItem *item = focused();
         if (!item || !item->inherits("QQuickItemDelegate"))
@@ -282,9 +282,7 @@ TEST_F(Keyboard, EnterPicksTheFocusedRowOfASelectorDialog)
         }
         return false;
     };
-    for (int presses = 0; presses < 4 && !onDialogRow(); ++presses)
-        press(Qt::Key_Tab);
-    ASSERT_TRUE(onDialogRow());
+    ASSERT_TRUE(QTest::qWaitFor(onDialogRow, 10000));
     press(Qt::Key_Return);
 
     EXPECT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 0; }, 2000));

@@ -1,6 +1,7 @@
 #include "controls/app_dialog_service.h"
 #include "controls/app_generic_item_selector.h"
 #include "controls/app_item_selector.h"
+#include "controls/app_keyboard_navigation.h"
 #include "controls/paged_item_selector.h"
 #include "pos_v3/components/pos_selector_controller.h"
 #include "pos_v3/components/generic_filter_screen_state.h"
@@ -239,6 +240,36 @@ TEST_P(SelectorScreenshot, PlainSelectorCancelHandsBackTheOpeningChoice)
     EXPECT_EQ(*answer, QStringLiteral("Highest total"));
 }
 
+TEST_P(SelectorViews, PlainSelectorIsWorkedFromTheKeyboard)
+{
+    QQuickWindow *window = m_scene.show(QStringLiteral("Button { objectName: \"opener\"; text: \"Sort\" }"), QSize(1280, 800));
+    ASSERT_TRUE(window);
+    AppKeyboardNavigation keyboard;
+    keyboard.setWindow(window);
+    QQuickItem *opener = m_scene.find(QStringLiteral("opener"));
+    opener->forceActiveFocus(Qt::TabFocusReason);
+    std::optional<std::optional<QString>> answer;
+    const QStringList sorts{QStringLiteral("Newest first"), QStringLiteral("Oldest first"), QStringLiteral("Highest total")};
+    auto shown = AppItemSelector::show(0, [&](std::optional<QString> text) { answer = text; }, sorts);
+    const auto focusedText = [&] {
+        QQuickItem *focused = window->activeFocusItem();
+        return focused && focused->inherits("QQuickItemDelegate") ? focused->property("modelData").toString() : QString();
+    };
+    // The chosen sort comes first and has the keyboard, marked.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedText() == sorts[0]; }, 10000));
+    EXPECT_TRUE(keyboard.focusVisible());
+    QTest::keyClick(window, Qt::Key_Tab);
+    EXPECT_EQ(focusedText(), sorts[1]);
+    QTest::keyClick(window, Qt::Key_Return);
+    await(std::move(shown));
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(*answer, sorts[1]);
+    // The keyboard is back where it was, marked.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->activeFocusItem() == opener; }, 10000))
+        << (window->activeFocusItem() ? window->activeFocusItem()->metaObject()->className() : "nothing");
+    EXPECT_TRUE(keyboard.focusVisible());
+}
+
 TEST_P(SelectorScreenshot, FilterFormShowsDatesAndARefusal)
 {
     ASSERT_TRUE(showScene(QSize(1280, 800)));
@@ -280,6 +311,23 @@ TEST_P(SelectorScreenshot, PointOfSaleSelectorOpensTheItemSelectorAndTakesTheCho
     m_scene.click(second);
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller.hasSelection(); }));
     EXPECT_EQ(controller.selectedItem().value(QStringLiteral("id")), QStringLiteral("g2"));
+
+    // Opened again from the keyboard, the list starts on the chosen row, first, marked and readable.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 0; }, 10000));
+    m_scene.find(QStringLiteral("groups"))->property("tile").value<QQuickItem *>()->forceActiveFocus();
+    QTest::keyClick(m_scene.window(), Qt::Key_Space);
+    QQuickItem *first = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        list = m_scene.find(QStringLiteral("selectorList"));
+        if (list)
+            QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, first), Q_ARG(int, 0));
+        return first && first->property("tile").value<QQuickItem *>()->hasActiveFocus();
+    }, 10000));
+    auto *tile = first->property("tile").value<QQuickItem *>();
+    EXPECT_TRUE(tile->property("visualFocus").toBool());
+    auto *title = tile->property("title").value<QQuickItem *>();
+    EXPECT_EQ(title->property("text").toString(), QStringLiteral("Wholesale"));
+    EXPECT_EQ(title->property("color").value<QColor>(), QColor(Qt::white));
     m_scene.close();
 }
 

@@ -116,6 +116,22 @@ TEST(SelectorShortcuts, AltSMovesToTheSearchBoxAndAltShiftSToTheFirstRow)
         EXPECT_EQ(SelectorShortcuts::targetOf(test.key, int(test.modifiers), test.repeat), test.target) << test.key;
 }
 
+TEST(SelectorShortcuts, ArrowsAndTabStepThroughTheRows)
+{
+    const struct
+    {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int step;
+    } cases[] = {
+        {Qt::Key_Down, Qt::NoModifier, 1},     {Qt::Key_Tab, Qt::NoModifier, 1},       {Qt::Key_Up, Qt::NoModifier, -1},
+        {Qt::Key_Backtab, Qt::ShiftModifier, -1}, {Qt::Key_Tab, Qt::ShiftModifier, -1}, {Qt::Key_Down, Qt::KeypadModifier, 1},
+        {Qt::Key_Down, Qt::AltModifier, 0},    {Qt::Key_Tab, Qt::ControlModifier, 0},  {Qt::Key_Return, Qt::NoModifier, 0},
+    };
+    for (const auto &test : cases)
+        EXPECT_EQ(SelectorShortcuts::rowStep(test.key, int(test.modifiers)), test.step) << test.key << " " << int(test.modifiers);
+}
+
 namespace {
 
 // Pages of 20 names out of `total`, keyed by offset.

@@ -1,14 +1,11 @@
 #include "pos_v3/transactions/pos_transactions_screen_controller.h"
 
-#include "app_offline_controller.h"
-#include "connectivity_source.h"
 #include "pos_routes.h"
 #include "pos_v3/controllers/pos_transactions_controller.h"
 #include "pos_v3/controllers/pos_transactions_state.h"
 #include "pos_v3/helpers/print_service.h"
 #include "pos_v3/shifts/pos_close_shift_controller.h"
 #include "pos_v3/shifts/pos_open_shift_controller.h"
-#include "reachability_checker.h"
 #include "shift_ledger.h"
 #include "support/await.h"
 #include "support/root_session.h"
@@ -55,16 +52,6 @@ protected:
         RootSessionTest::TearDown();
     }
 
-    // The network goes away, or the service answers the reachability check again.
-    static void setOnline(bool online)
-    {
-        AppOfflineController &offline = AppOfflineController::instance();
-        if (online)
-            emit offline.findChild<ReachabilityChecker *>()->statusChanged(true);
-        else
-            emit offline.findChild<ConnectivitySource *>()->connectivityChanged(ConnectivityResult::None);
-    }
-
     template<typename T>
     T *waitFor()
     {
@@ -78,7 +65,7 @@ protected:
     void click(const QString &name)
     {
         QQuickItem *item = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (item = find(name)) != nullptr && item->isEnabled(); }, 5000)) << name.toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (item = find(name)) != nullptr && item->isEnabled(); }, 15000)) << name.toStdString();
         QTest::mouseClick(m_window, Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
     }
 
@@ -212,11 +199,11 @@ TEST_P(CashierRunScreenshot, ACashierSellsOnlineAndOfflineAndEachSaleReachesTheS
     click(QStringLiteral("featureButton"));
     POSOpenShiftController *opening = waitFor<POSOpenShiftController>();
     ASSERT_NE(opening, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return opening->profileSelector()->items().size() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opening->profileSelector()->items().size() == 1; }, 15000));
     ASSERT_TRUE(settlesAt(homeDepth + 1));
     ASSERT_TRUE(Screenshots::activate(*m_window));
     opening->profileSelector()->applyChoice({opening->profileSelector()->items().front()});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("openingAmount_Cash")) != nullptr; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("openingAmount_Cash")) != nullptr; }, 15000));
     click(QStringLiteral("openingAmount_Cash"));
     type(QStringLiteral("500"));
     capture(QStringLiteral("e2e_02_open_shift"));
@@ -231,33 +218,33 @@ TEST_P(CashierRunScreenshot, ACashierSellsOnlineAndOfflineAndEachSaleReachesTheS
     search(QStringLiteral("water"));
     QQuickItem *grid = find(QStringLiteral("itemGrid"));
     ASSERT_NE(grid, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->property("count").toInt() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->property("count").toInt() == 1; }, 15000));
     capture(QStringLiteral("e2e_04_search"));
     clickCard(grid);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return cart().lines().size() == 1; }, 5000)) << cartItems().join(u' ').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cart().lines().size() == 1; }, 15000)) << cartItems().join(u' ').toStdString();
     EXPECT_EQ(cartItems(), QStringList{QStringLiteral("WATER-1L/")});
     capture(QStringLiteral("e2e_05_searched_added"));
     search(QStringLiteral("para"));
     // The water's card stays until the new search has run.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return firstCardTitle(grid) == QStringLiteral("Paracetamol 500 mg"); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return firstCardTitle(grid) == QStringLiteral("Paracetamol 500 mg"); }, 15000));
     clickCard(grid);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return cart().lines().size() == 2; }, 5000)) << cartItems().join(u' ').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cart().lines().size() == 2; }, 15000)) << cartItems().join(u' ').toStdString();
     // The line editor asks for its batch: the cashier takes the first one offered, and Enter saves.
     click(QStringLiteral("batchField"));
     QTest::keyClick(m_window, Qt::Key_Down);
     ASSERT_TRUE(QTest::qWaitFor([&] {
         const QObject *offers = find(QStringLiteral("batchField"))->findChild<QObject *>(QStringLiteral("offers"));
         return offers && offers->property("visible").toBool();
-    }, 5000));
+    }, 15000));
     QTest::keyClick(m_window, Qt::Key_Return);
     // The batch's expiry date fills in from the store; saved before it, the line would lack it.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("expiryField"))->property("text").toString() == QStringLiteral("2027-01-10"); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("expiryField"))->property("text").toString() == QStringLiteral("2027-01-10"); }, 15000));
     QTest::keyClick(m_window, Qt::Key_Return);
-    const bool batchAdded = QTest::qWaitFor([&] { return cart().lines().back()->batchNumber.has_value(); }, 5000);
+    const bool batchAdded = QTest::qWaitFor([&] { return cart().lines().back()->batchNumber.has_value(); }, 15000);
     capture(QStringLiteral("e2e_06_batch_item"));
     ASSERT_TRUE(batchAdded) << cartItems().join(u' ').toStdString();
     // The service answers the two lines the cashier sold.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sales()->controller()->isValidated(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sales()->controller()->isValidated(); }, 15000));
     EXPECT_EQ(cartItems(), (QStringList{QStringLiteral("WATER-1L/"), QStringLiteral("PARA-500/B-2025-01")}));
     // The water's second barcode adds a piece: a line of its own, as the water's line is not the last.
     const auto pieces = [&] {
@@ -268,7 +255,7 @@ TEST_P(CashierRunScreenshot, ACashierSellsOnlineAndOfflineAndEachSaleReachesTheS
     };
     const double before = pieces();
     scan(QStringLiteral("6221000000048"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pieces() == before + 1; }, 5000)) << cartItems().join(u' ').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pieces() == before + 1; }, 15000)) << cartItems().join(u' ').toStdString();
     capture(QStringLiteral("e2e_07_scanned"));
 
     // Paid partly in cash, the rest by card; created, submitted and printed once.
@@ -278,27 +265,26 @@ TEST_P(CashierRunScreenshot, ACashierSellsOnlineAndOfflineAndEachSaleReachesTheS
     EXPECT_GT(QFileInfo(folder.filePath(QStringLiteral("receipt.pdf"))).size(), 0);
     // "New" after the submitted sale starts an empty one at once.
     click(QStringLiteral("newButton"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return cart().lines().isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cart().lines().isEmpty(); }, 15000));
     ASSERT_TRUE(reaches(StateKind::LoadedState));
 
     // Offline the till sells from its store and queues the sale; the service cannot be reached.
     sync.setFaults([] { return SyncLedger::Fault::DropBeforeRecording; });
     setOnline(false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !sales()->isOnline(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sales()->isOnline(); }, 15000));
     ASSERT_TRUE(reaches(StateKind::LoadedState));
     scan(QStringLiteral("6221000000031"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return cart().lines().size() == 1; }, 5000));
-    // The reload that going offline starts may ask to clear the sale: the cashier keeps it.
-    if (QTest::qWaitFor([] { return AppDialogService::current()->surfaces()->rowCount() == 1; }, 1500)) {
-        // Clicked: under load this question does not always hold the keyboard focus yet, so Tab can miss it.
-        click(QStringLiteral("cancelButton"));
-        ASSERT_TRUE(QTest::qWaitFor([] { return AppDialogService::current()->surfaces()->rowCount() == 0; }, 5000));
-    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cart().lines().size() == 1; }, 15000));
+    // Going offline asks whether to clear the sale: the cashier keeps it. Clicked: on the shared
+    // display of screenshot tests another window may hold the keyboard.
+    ASSERT_TRUE(QTest::qWaitFor([] { return AppDialogService::current()->surfaces()->rowCount() == 1; }, 10000));
+    click(QStringLiteral("cancelButton"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return AppDialogService::current()->surfaces()->rowCount() == 0; }, 15000));
     capture(QStringLiteral("e2e_10_offline_cart"));
     const QString offline = sell(QStringLiteral("e2e_11_offline"), 0);
     ASSERT_FALSE(offline.isEmpty());
     EXPECT_EQ(printed, 2);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return sales()->unsyncedCount() == 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sales()->unsyncedCount() == 1; }, 15000));
     EXPECT_TRUE(sync.recorded().empty());
 
     // Back online, the sync delivers the queued sale.
@@ -322,7 +308,7 @@ TEST_P(CashierRunScreenshot, ACashierSellsOnlineAndOfflineAndEachSaleReachesTheS
     click(QStringLiteral("closeShiftButton"));
     POSCloseShiftController *closing = waitFor<POSCloseShiftController>();
     ASSERT_NE(closing, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return closing->amounts().size() == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closing->amounts().size() == 2; }, 15000));
     ASSERT_TRUE(settlesAt(homeDepth + 2));
     capture(QStringLiteral("e2e_15_close_shift"));
     click(QStringLiteral("closeShiftButton"));

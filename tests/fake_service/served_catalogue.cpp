@@ -80,8 +80,10 @@ double ServedCatalogue::listPrice(const QJsonObject &item, const QString &uom, d
 {
     const QString code = text(item, "id");
     const QString stockUnit = text(item, "uom");
-    // A price for this very batch and unit first, then one for the unit, then the stock unit's price
+    // A price for this very batch first: in this unit, else in the stock unit times the unit's size,
+    // as the till reckons a batch's price. Then a price for the unit, then the stock unit's price
     // times the unit's size.
+    std::optional<double> forBatch;
     std::optional<double> forUnit;
     std::optional<double> forStockUnit;
     for (const QJsonValue value : m_prices) {
@@ -91,15 +93,22 @@ double ServedCatalogue::listPrice(const QJsonObject &item, const QString &uom, d
         const QString rowBatch = text(row, "batchNumber");
         const QString rowUnit = text(row, "uom");
         const double rate = row.value(QStringLiteral("priceListRate")).toDouble();
-        if (!batch.isEmpty() && rowBatch == batch && rowUnit == uom)
-            return rate;
+        const bool inStockUnit = rowUnit.isEmpty() || rowUnit == stockUnit;
+        if (!batch.isEmpty() && rowBatch == batch) {
+            if (rowUnit == uom)
+                return rate;
+            if (inStockUnit && !forBatch)
+                forBatch = rate * factor;
+        }
         if (!rowBatch.isEmpty())
             continue;
         if (rowUnit == uom && !forUnit)
             forUnit = rate;
-        if ((rowUnit.isEmpty() || rowUnit == stockUnit) && !forStockUnit)
+        if (inStockUnit && !forStockUnit)
             forStockUnit = rate;
     }
+    if (forBatch)
+        return *forBatch;
     if (forUnit)
         return *forUnit;
     return forStockUnit.value_or(item.value(QStringLiteral("priceListRate")).toDouble()) * factor;

@@ -1,89 +1,183 @@
+#include "pos_shared/keyboard_wedge_scanner.h"
 #include "pos_shared/sunmi_scanner_controller.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QSignalSpy>
+#include <QTest>
 #include <QWindow>
 
 namespace {
 
-// A scanner pad over the wedge scanner, fed keys whose time stamps the test sets.
-class ScannerTest : public ::testing::Test
+// A window that writes down what reaches it past the scanners: each pressed key's text ("·" for a
+// key without one; modifiers left out), "*" for a click, and how many keys were released.
+class KeyLog : public QWindow
 {
+public:
+    QString typed;
+    int releases = 0;
+
 protected:
-    // Types the text one key every `gapMs`, then Enter.
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() != Qt::Key_Shift)
+            typed += event->text().isEmpty() ? QStringLiteral("·") : event->text();
+    }
+    void keyReleaseEvent(QKeyEvent *event) override
+    {
+        if (event->key() != Qt::Key_Shift)
+            ++releases;
+    }
+    void mousePressEvent(QMouseEvent *) override { typed += QStringLiteral("*"); }
+};
+
+// Keys sent to a window with the time stamps the test sets, as press and release.
+class Keyboard
+{
+public:
+    explicit Keyboard(QWindow &window) : m_window(window) {}
+
+    // After a pause, each character `gapMs` after the one before; "\r" is Enter, "\n" a line feed,
+    // "←" the Left key, and a capital is typed with Shift.
     void type(const QString &text, qint64 gapMs)
     {
-        keys(text, gapMs);
-        send(Qt::Key_Return, QStringLiteral("\r"), gapMs);
+        m_now += 1000;
+        for (const QChar character : text) {
+            m_now += gapMs;
+            if (character == u'\r')
+                click(Qt::Key_Return, QStringLiteral("\r"));
+            else if (character == u'\n')
+                click(Qt::Key(u'\n'), QStringLiteral("\n"));
+            else if (character == u'←')
+                click(Qt::Key_Left, QString());
+            else if (character.isUpper())
+                shifted(character);
+            else
+                click(Qt::Key(character.toUpper().unicode()), QString(character));
+        }
     }
 
-    void keys(const QString &text, qint64 gapMs)
+private:
+    void click(Qt::Key key, const QString &text, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        for (const QChar character : text)
-            send(Qt::Key(character.toUpper().unicode()), QString(character), gapMs);
+        send(QEvent::KeyPress, key, text, modifiers);
+        send(QEvent::KeyRelease, key, text, modifiers);
     }
 
-    void send(Qt::Key key, const QString &text, qint64 gapMs)
+    void shifted(QChar capital)
     {
-        m_now += gapMs;
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-        press.setTimestamp(m_now);
-        QCoreApplication::sendEvent(&m_window, &press);
+        send(QEvent::KeyPress, Qt::Key_Shift, QString(), Qt::ShiftModifier);
+        click(Qt::Key(capital.unicode()), QString(capital), Qt::ShiftModifier);
+        send(QEvent::KeyRelease, Qt::Key_Shift, QString(), Qt::NoModifier);
     }
 
-    [[nodiscard]] QStringList codes() const
+    void send(QEvent::Type type, Qt::Key key, const QString &text, Qt::KeyboardModifiers modifiers)
     {
-        QStringList codes;
-        for (const QList<QVariant> &arguments : m_scanned)
-            codes.append(arguments.constFirst().toString());
-        return codes;
+        QKeyEvent event(type, key, modifiers, text);
+        event.setTimestamp(m_now);
+        QCoreApplication::sendEvent(&m_window, &event);
     }
 
+    QWindow &m_window;
     quint64 m_now = 1000;
-    QWindow m_window;
-    SunmiScannerController m_controller;
-    QSignalSpy m_scanned{&m_controller, &SunmiScannerController::scanned};
 };
+
+QStringList codesOf(const QSignalSpy &spy)
+{
+    QStringList codes;
+    for (const QList<QVariant> &arguments : spy)
+        codes.append(arguments.constFirst().toString());
+    return codes;
+}
 
 } // namespace
 
-TEST_F(ScannerTest, BurstOfKeysReachesTheCallbackAsOneCode)
+// What the scanner makes of keys at different paces, and what the focused window still gets.
+TEST(KeyboardWedgeScanner, ABurstEndingInEnterIsACodeAndNothingElseReachesTheWindow)
 {
-    m_controller.startScanning();
-    type(QStringLiteral("6281001234567"), 4);
-    m_controller.stopScanning();
-
-    EXPECT_EQ(codes(), QStringList{QStringLiteral("6281001234567")});
+    struct Case
+    {
+        const char *name;
+        QList<std::pair<QString, qint64>> keys;
+        QStringList codes;
+        QString typed;
+    };
+    const QList<Case> cases{
+        {"burst", {{QStringLiteral("6281001234567\r"), 4}}, {QStringLiteral("6281001234567")}, QString()},
+        {"ending in a line feed", {{QStringLiteral("6281001234567\n"), 4}}, {QStringLiteral("6281001234567")}, QString()},
+        {"capitals typed with Shift", {{QStringLiteral("AB-001\r"), 3}}, {QStringLiteral("AB-001")}, QString()},
+        {"two codes in a row", {{QStringLiteral("ABC-001\r"), 3}, {QStringLiteral("ABC-002\r"), 3}},
+         {QStringLiteral("ABC-001"), QStringLiteral("ABC-002")}, QString()},
+        {"a person's pace", {{QStringLiteral("6281001234567\r"), 180}}, {}, QStringLiteral("6281001234567\r")},
+        {"text typed, then a burst", {{QStringLiteral("pa"), 150}, {QStringLiteral("6281001\r"), 4}},
+         {QStringLiteral("6281001")}, QStringLiteral("pa")},
+        {"too short", {{QStringLiteral("12\r"), 4}}, {}, QStringLiteral("12\r")},
+        {"Enter alone", {{QStringLiteral("\r"), 4}}, {}, QStringLiteral("\r")},
+        // Only what follows the pause counts, and it is too short.
+        {"a pause inside", {{QStringLiteral("628100"), 4}, {QStringLiteral("12"), 500}, {QStringLiteral("\r"), 4}}, {},
+         QStringLiteral("62810012\r")},
+        {"broken by a key without text", {{QStringLiteral("12←34\r"), 4}}, {}, QStringLiteral("12·34\r")},
+    };
+    for (const Case &c : cases) {
+        KeyLog window;
+        KeyboardWedgeScanner scanner;
+        QSignalSpy read(&scanner, &KeyboardWedgeScanner::codeRead);
+        Keyboard keyboard(window);
+        for (const auto &[text, gap] : c.keys)
+            keyboard.type(text, gap);
+        EXPECT_EQ(codesOf(read), c.codes) << c.name;
+        EXPECT_EQ(window.typed, c.typed) << c.name;
+        if (c.typed.isEmpty()) {
+            EXPECT_EQ(window.releases, 0) << c.name;
+        }
+    }
 }
 
-TEST_F(ScannerTest, TwoCodesDuringOnePressArriveInOrder)
+TEST(KeyboardWedgeScanner, KeysThatNoBurstFollowsReachTheWindowAfterAMomentOrBeforeAClick)
 {
-    m_controller.startScanning();
-    EXPECT_TRUE(m_controller.isScanning());
-    type(QStringLiteral("ABC-001"), 3);
-    type(QStringLiteral("ABC-002"), 3);
-    m_controller.stopScanning();
+    KeyLog window;
+    KeyboardWedgeScanner scanner;
+    QSignalSpy read(&scanner, &KeyboardWedgeScanner::codeRead);
+    Keyboard keyboard(window);
+    keyboard.type(QStringLiteral("abc"), 4);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.typed == QStringLiteral("abc"); }, 10000)) << window.typed.toStdString();
+    EXPECT_EQ(window.releases, 3);
 
-    EXPECT_FALSE(m_controller.isScanning());
-    EXPECT_EQ(codes(), (QStringList{QStringLiteral("ABC-001"), QStringLiteral("ABC-002")}));
+    keyboard.type(QStringLiteral("20"), 150);
+    QMouseEvent click(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &click);
+    EXPECT_EQ(window.typed, QStringLiteral("abc20*"));
+    EXPECT_TRUE(read.isEmpty());
 }
 
-TEST_F(ScannerTest, TypingAtAPersonsPaceMakesNoCode)
+// The scan sheet's scanner works over the sales screen's: each code is read once, and typed keys
+// reach the window once.
+TEST(KeyboardWedgeScanner, TwoScannersReadACodeOnceAndPassTypedKeysOnce)
 {
-    type(QStringLiteral("6281001234567"), 180);
-    // A pause inside a burst restarts it: only what follows the pause counts, and it is too short.
-    keys(QStringLiteral("628100"), 4);
-    keys(QStringLiteral("12"), 500);
-    send(Qt::Key_Return, QStringLiteral("\r"), 4);
-    // Enter alone, and a burst broken by a key without text, make nothing either.
-    send(Qt::Key_Return, QStringLiteral("\r"), 4);
-    keys(QStringLiteral("12"), 4);
-    send(Qt::Key_Shift, QString(), 4);
-    keys(QStringLiteral("34"), 4);
-    send(Qt::Key_Return, QStringLiteral("\r"), 4);
+    KeyLog window;
+    KeyboardWedgeScanner screen;
+    KeyboardWedgeScanner sheet;
+    QSignalSpy screenRead(&screen, &KeyboardWedgeScanner::codeRead);
+    QSignalSpy sheetRead(&sheet, &KeyboardWedgeScanner::codeRead);
+    Keyboard keyboard(window);
+    keyboard.type(QStringLiteral("6281001234567\r"), 4);
+    EXPECT_EQ(codesOf(sheetRead) + codesOf(screenRead), QStringList{QStringLiteral("6281001234567")});
+    keyboard.type(QStringLiteral("abc\r"), 150);
+    EXPECT_EQ(window.typed, QStringLiteral("abc\r"));
+}
 
-    EXPECT_TRUE(codes().isEmpty()) << codes().join(u',').toStdString();
+TEST(KeyboardWedgeScanner, ThePadHandsOnEveryCodeReadWhileHeld)
+{
+    KeyLog window;
+    SunmiScannerController pad;
+    QSignalSpy scanned(&pad, &SunmiScannerController::scanned);
+    pad.startScanning();
+    EXPECT_TRUE(pad.isScanning());
+    Keyboard(window).type(QStringLiteral("ABC-001\rABC-002\r"), 3);
+    pad.stopScanning();
+    EXPECT_FALSE(pad.isScanning());
+    EXPECT_EQ(codesOf(scanned), (QStringList{QStringLiteral("ABC-001"), QStringLiteral("ABC-002")}));
 }

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "app_localizations.h"
+#include "app_offline_controller.h"
 #include "app_state.h"
+#include "connectivity_source.h"
 #include "controls/app_dialog_service.h"
 #include "fake_service/demo_identity.h"
 #include "home/home_screen_controller.h"
 #include "identity/login_screen_controller.h"
 #include "in_memory_credential_store.h"
+#include "reachability_checker.h"
 #include "support/clean_preferences.h"
 #include "support/fake_service_test.h"
 #include "support/log_capture.h"
@@ -56,6 +59,16 @@ protected:
             }
         }
         return m_window;
+    }
+
+    // The network goes away, or the service answers the reachability check again.
+    static void setOnline(bool online)
+    {
+        AppOfflineController &offline = AppOfflineController::instance();
+        if (online)
+            emit offline.findChild<ReachabilityChecker *>()->statusChanged(true);
+        else
+            emit offline.findChild<ConnectivitySource *>()->connectivityChanged(ConnectivityResult::None);
     }
 
     [[nodiscard]] int depth() const { return m_navigator->property("depth").toInt(); }

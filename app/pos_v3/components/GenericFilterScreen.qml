@@ -34,6 +34,7 @@ AppDirectionalScaffold {
         id: body
         objectName: "filterScreenBody"
         anchors.fill: parent
+        Keys.onPressed: (event) => root.state.onKeyPressed(event.key)
         Keys.onReleased: (event) => event.accepted = root.state.onKeyReleased(event.key, event.isAutoRepeat)
 
         ColumnLayout {

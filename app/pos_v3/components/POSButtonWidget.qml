@@ -20,6 +20,8 @@ Item {
     implicitWidth: POSButtonMetrics.buttonWidth(root.Window.width, root.Window.height, root.preferredWidth)
     implicitHeight: AppTheme.buttonHeight
     activeFocusOnTab: true
+    // Read by the keyboard navigation, which marks controls that show their focus this way.
+    readonly property bool visualFocus: root.activeFocus
     Keys.onReturnPressed: if (root.active) root.pressed()
     Keys.onEnterPressed: if (root.active) root.pressed()
     Keys.onSpacePressed: if (root.active) root.pressed()

@@ -37,7 +37,8 @@ ColumnLayout {
         cellHeight: root.landscape && root.model.count > 4 ? height / 2 : height
         keyNavigationEnabled: false
         model: root.model
-        delegate: Item {
+        // The view hands its focus to its current cell, which passes it on to the card.
+        delegate: FocusScope {
             required property int index
             required property string title
             required property url iconSource
@@ -54,6 +55,8 @@ ColumnLayout {
                 isSelected: parent.isSelected
                 amountText: parent.amountText
                 showAmounts: root.showAmounts
+                focus: true
+                onActiveFocusChanged: if (activeFocus) grid.currentIndex = parent.index
                 onClicked: root.model.select(parent.index)
             }
         }

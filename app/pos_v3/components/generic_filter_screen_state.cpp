@@ -5,9 +5,16 @@
 
 #include <QPointer>
 
+#include <utility>
+
 namespace {
 constexpr qreal kPopupWidth = 500;
+
+bool isEnter(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
+} // namespace
 
 GenericFilterScreenState::GenericFilterScreenState(QList<FilterDefinition> filters, OnDone onDone, Validator validator,
                                                    bool inPopup, QObject *parent)
@@ -100,9 +107,15 @@ void GenericFilterScreenState::onDone()
     emit closeRequested();
 }
 
+void GenericFilterScreenState::onKeyPressed(int key)
+{
+    if (isEnter(key))
+        m_enterPressed = true;
+}
+
 bool GenericFilterScreenState::onKeyReleased(int key, bool isAutoRepeat)
 {
-    if (isAutoRepeat || (key != Qt::Key_Return && key != Qt::Key_Enter))
+    if (isAutoRepeat || !isEnter(key) || !std::exchange(m_enterPressed, false))
         return false;
     onDone();
     return true;

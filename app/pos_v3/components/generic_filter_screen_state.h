@@ -62,7 +62,9 @@ public:
     Q_INVOKABLE void clearValidation();
     // Checks the values with the validator, then hands them over and asks to close.
     Q_INVOKABLE void onDone();
-    // The screen's key handler: the release of Enter (not a repeat) applies the form.
+    // The screen's key handlers: the release of Enter (not a repeat) applies the form, when Enter
+    // was also pressed inside it; the release of the Enter that opened the form does nothing.
+    Q_INVOKABLE void onKeyPressed(int key);
     Q_INVOKABLE bool onKeyReleased(int key, bool isAutoRepeat);
 
     // A stored date text ("2024-03-01T00:00:00.000", also with a blank for the T) as a date-time; none otherwise.
@@ -82,6 +84,7 @@ private:
     OnDone m_onDone;
     Validator m_validator;
     bool m_inPopup;
+    bool m_enterPressed = false;
     Values m_values;
     QString m_validationMessage;
     int m_revision = 0;

@@ -85,6 +85,9 @@ QCoro::Task<> POSCartController::addOrReplaceItem(SearchItemResult result)
     if (!self)
         co_return;
     if ((line->isSerialRequired && !line->serialNumber) || (line->isBatchRequired && !line->batchNumber)) {
+        // Not validated before the editor completes it, yet the service's totals no longer cover
+        // the cart: its own arithmetic shows meanwhile.
+        cart().setServerTotals({});
         setSelectedLine(line);
     } else {
         // Delivered once this step is over, so its listener sees the added line.

@@ -430,13 +430,15 @@ QCoro::Task<> POSTransactionsController::validate()
         co_return;
     }
     const quint64 sequence = ++m_validationSequence;
+    // A line awaiting its batch or serial joins the cart without a cart-changed event.
+    const QList<CartLinePtr> sentLines = sale->cart()->lines();
     auto request = sendDraft(*sale, *loaded, false, std::nullopt);
     auto guarded = m_services.policy.call(std::move(request));
     const std::optional<ApiResult<POSDraftInvoiceOutputModel>> reply = co_await std::move(guarded);
     loaded->setValidating(false);
     if (!reply)
         co_return;
-    if (sequence != m_validationSequence || m_session->currentTransaction() != sale) {
+    if (sequence != m_validationSequence || m_session->currentTransaction() != sale || sale->cart()->lines() != sentLines) {
         m_logger.info(QStringLiteral("A validation reply for an older cart was dropped"));
         co_return;
     }

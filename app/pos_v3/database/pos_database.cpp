@@ -44,6 +44,7 @@
 #include "daos/unit_of_measurement_dao.h"
 #include "pos_dao.h"
 #include "pos_database_opening.h"
+#include "pos_item_search_index.h"
 #include "pos_query_indexes.h"
 
 POSDatabase::POSDatabase(QString path) : m_path(std::move(path))
@@ -72,6 +73,7 @@ QCoro::Task<std::shared_ptr<POSDatabase>> POSDatabase::open(const QString &path)
         refuseDamaged(*connection, path);
         database->m_upgradeReport = prepareSchema(*connection, path);
         POSQueryIndexes::ensureQueryIndexes(*connection);
+        database->m_hasItemSearchIndex = POSItemSearchIndex::ensure(*connection);
         useDurableJournal(*connection);
         connection->setCheckpointOnClose(true);
         database->m_connection = std::move(connection);

@@ -77,6 +77,8 @@ public:
     [[nodiscard]] const QString &path() const { return m_path; }
     // Set when this open upgraded an older file.
     [[nodiscard]] const std::optional<POSUpgradeReport> &upgradeReport() const { return m_upgradeReport; }
+    // Whether the item search can look its texts up in the trigram index (POSItemSearchIndex).
+    [[nodiscard]] bool hasItemSearchIndex() const { return m_hasItemSearchIndex; }
 
     // Runs work on the worker thread with the connection; exceptions reach the awaiting caller.
     template<typename Work, typename Result = std::invoke_result_t<Work &, SqlConnection &>>
@@ -186,6 +188,7 @@ private:
 
     QString m_path;
     std::optional<POSUpgradeReport> m_upgradeReport;
+    bool m_hasItemSearchIndex = false;
     QThreadPool m_worker;
     std::unique_ptr<SqlConnection> m_connection;
     std::unordered_map<std::type_index, std::unique_ptr<POSDao>> m_daos;

@@ -3,8 +3,9 @@
 #include "configuration/detached_task.h"
 #include "unauthorized_exception.h"
 
-#include <QCoroSignal>
+#include <QCoroFuture>
 #include <QMetaProperty>
+#include <QPromise>
 
 namespace {
 
@@ -77,11 +78,19 @@ QCoro::Task<> POSSyncTransactionController::whenIdle()
 {
     QPointer<POSSyncTransactionController> guard(this);
     while (guard && (m_tickRunning || m_servingTicket != m_nextTicket)) {
-        if (m_tickRunning)
-            co_await qCoro(this, &POSSyncTransactionController::ticksIdle);
-        else
-            co_await qCoro(this, &POSSyncTransactionController::operationDone);
+        auto next = nextEmission(m_tickRunning ? &POSSyncTransactionController::ticksIdle : &POSSyncTransactionController::operationDone);
+        co_await std::move(next);
     }
+}
+
+// QCoro's own signal awaiter is called once per emission: two emissions before it runs call it again
+// after its coroutine went on, on a freed frame. A single-shot connection wakes the waiter once.
+QCoro::Task<> POSSyncTransactionController::nextEmission(void (POSSyncTransactionController::*signal)())
+{
+    const auto emitted = std::make_shared<QPromise<void>>();
+    emitted->start();
+    connect(this, signal, this, [emitted] { emitted->finish(); }, Qt::SingleShotConnection);
+    co_await emitted->future();
 }
 
 QCoro::Task<> POSSyncTransactionController::serialised(std::function<QCoro::Task<>()> operation)
@@ -89,8 +98,10 @@ QCoro::Task<> POSSyncTransactionController::serialised(std::function<QCoro::Task
     QPointer<POSSyncTransactionController> guard(this);
     const LoggerWithTag logger = m_logger;
     const quint64 ticket = m_nextTicket++;
-    while (guard && m_servingTicket != ticket)
-        co_await qCoro(this, &POSSyncTransactionController::operationDone);
+    while (guard && m_servingTicket != ticket) {
+        auto done = nextEmission(&POSSyncTransactionController::operationDone);
+        co_await std::move(done);
+    }
     if (!guard)
         co_return;
     try {
@@ -202,8 +213,10 @@ QCoro::Task<> POSSyncTransactionController::drainTicks()
 QCoro::Task<> POSSyncTransactionController::sendQueuedNow()
 {
     QPointer<POSSyncTransactionController> guard(this);
-    while (guard && m_tickRunning)
-        co_await qCoro(this, &POSSyncTransactionController::ticksIdle);
+    while (guard && m_tickRunning) {
+        auto idle = nextEmission(&POSSyncTransactionController::ticksIdle);
+        co_await std::move(idle);
+    }
     if (!guard || m_disposed)
         co_return;
     m_tickRunning = true;

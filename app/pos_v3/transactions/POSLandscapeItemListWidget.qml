@@ -8,6 +8,8 @@ WidgetDisabler {
 
     disabled: !root.screen.hasCustomer
     onTappedWhileDisabled: root.screen.customerRequiredShown()
+    // Back from the line editor or the item details, whose closing took the focus with them.
+    onVisibleChanged: if (visible) list.searchField.forceActiveFocus()
 
     POSItemListWidget {
         id: list

@@ -217,6 +217,11 @@ void POSTransactionsScreenController::watchState()
     if (const auto submitted = m_controller->currentTransaction().stateAs<POSTransactionSubmittedState>())
         m_stateFlagConnections << connect(submitted.get(), &POSTransactionSubmittedState::printCountChanged, this,
                                           &POSTransactionsScreenController::stateFlagsChanged);
+    // The list shows its first page once the profile it searches with is loaded.
+    if (!m_itemsListed && isLoaded()) {
+        m_itemsListed = true;
+        m_itemList->paging()->refresh();
+    }
     // Each state builds its payment parts anew: the amounts start from the grand total of that moment.
     remakePaymentModels();
     // The item list shows its first page once the profile it searches with is loaded.

@@ -229,6 +229,7 @@ private:
     POSTransactionsController *m_controller = nullptr;
     AppBarBackAction *m_leaveCheck = nullptr;
     POSItemListController *m_itemList = nullptr;
+    bool m_itemsListed = false;
     POSFeaturesButtonsController *m_featuresButtons = nullptr;
     CartTableModel *m_cartTable = nullptr;
     POSPricingTable *m_pricingTable = nullptr;

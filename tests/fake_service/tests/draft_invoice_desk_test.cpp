@@ -9,8 +9,8 @@
 #include <QJsonObject>
 
 // The draft invoices of the point-of-sale catalogue (pos_routes.json): VAT 14 % on top and a stamp
-// tax of 0.5 % included in the rate; PARA-500 sells by the strip at 12.50 (a box holds three; a box
-// of batch B-2025-01 costs 36) with at most 10 % off, WATER-1L at 7.25 the unit, PHONE-X at 9000.
+// tax of 0.5 % included in the rate; PARA-500 sells by the strip at 12.50 (a box holds three; a strip
+// of batch B-2025-01 costs 12) with at most 10 % off, WATER-1L at 7.25 the unit, PHONE-X at 9000.
 // Its one invoice sold two strips of PARA-500 of batch B-2025-01 at 11.25 and twelve WATER-1L.
 
 namespace {
@@ -35,7 +35,7 @@ QJsonObject line(const QString &id, double quantity, const QString &uom, const Q
 // Two strips of paracetamol and three bottles of water at 0.25 off each.
 QJsonArray twoItems()
 {
-    return {line(QStringLiteral("PARA-500"), 2, QStringLiteral("Strip"), QStringLiteral("B-2025-01")),
+    return {line(QStringLiteral("PARA-500"), 2, QStringLiteral("Strip"), QStringLiteral("B-2025-02")),
             line(QStringLiteral("WATER-1L"), 3, QStringLiteral("Unit"), {}, 0.25)};
 }
 
@@ -118,9 +118,10 @@ TEST_F(DraftInvoiceDesk, EchoesEachLineAtTheCataloguePriceOfItsUnitAndBatch)
         double discountPercentage;
     };
     const Case cases[] = {
-        {"stock unit", line(QStringLiteral("PARA-500"), 2, QStringLiteral("Strip"), QStringLiteral("B-2025-01")), 12.5, 12.5, 0},
+        {"stock unit", line(QStringLiteral("PARA-500"), 2, QStringLiteral("Strip"), QStringLiteral("B-2025-02")), 12.5, 12.5, 0},
         {"a box at three strips", line(QStringLiteral("PARA-500"), 1, QStringLiteral("Box"), QStringLiteral("B-2025-02")), 37.5, 37.5, 0},
-        {"a box of the batch with its own price", line(QStringLiteral("PARA-500"), 1, QStringLiteral("Box"), QStringLiteral("B-2025-01")), 36, 36, 0},
+        {"a strip of the batch with its own price", line(QStringLiteral("PARA-500"), 2, QStringLiteral("Strip"), QStringLiteral("B-2025-01")), 12, 12, 0},
+        {"a box of that batch at three of its strips", line(QStringLiteral("PARA-500"), 1, QStringLiteral("Box"), QStringLiteral("B-2025-01")), 36, 36, 0},
         {"a draft may wait for its batch", line(QStringLiteral("PARA-500"), 1, QStringLiteral("Strip")), 12.5, 12.5, 0},
         {"the item's largest discount", line(QStringLiteral("PARA-500"), 1, QStringLiteral("Strip"), {}, 1.25), 12.5, 11.25, 10},
         {"a raised rate is a negative discount", line(QStringLiteral("PARA-500"), 1, QStringLiteral("Strip"), {}, -2), 12.5, 14.5, -16},

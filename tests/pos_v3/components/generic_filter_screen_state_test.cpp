@@ -64,6 +64,10 @@ TEST(GenericFilterScreen, RefusedValuesShowTheMessageUntilTheNextChange)
     form.setText(QStringLiteral("number"), QStringLiteral("I"));
     EXPECT_TRUE(form.validationMessage().isEmpty());
     form.setText(QStringLiteral("number"), QStringLiteral("INV-9"));
+    // The Enter that opened the form is released inside it: that applies nothing.
+    EXPECT_FALSE(form.onKeyReleased(Qt::Key_Return, false));
+    EXPECT_EQ(applied, 0);
+    form.onKeyPressed(Qt::Key_Return);
     EXPECT_FALSE(form.onKeyReleased(Qt::Key_Return, true)); // a held Enter applies once, on release
     EXPECT_FALSE(form.onKeyReleased(Qt::Key_A, false));
     EXPECT_TRUE(form.onKeyReleased(Qt::Key_Return, false));

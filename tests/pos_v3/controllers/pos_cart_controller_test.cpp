@@ -181,6 +181,18 @@ TEST_F(POSCartControllerTest, SerialAndBatchFoundBySearchCompleteTheLineElseTheE
     EXPECT_EQ(presenter.errorDialogs[0].title, QStringLiteral("The serial number SN-1 is already in the cart."));
 }
 
+TEST_F(POSCartControllerTest, ALineAwaitingItsBatchDropsTheServicesTotalsWithoutAskingForValidation)
+{
+    add(QStringLiteral("CAPPED"));
+    EXPECT_EQ(deliveredValidations(), 1);
+    sale().cart()->setServerTotals({90, 95, 99, 5});
+    add(QStringLiteral("BATCHED"));
+    EXPECT_EQ(deliveredValidations(), 1);
+    const POSCart::ServerTotals &server = sale().cart()->serverTotals();
+    EXPECT_FALSE(server.netTotal || server.total || server.grandTotal || server.totalTaxes);
+    EXPECT_EQ(sale().cart()->grandTotal(), sale().cart()->total() - sale().cart()->discountValue());
+}
+
 TEST_F(POSCartControllerTest, AQuantityTheUnitOrTheBatchCannotTakeIsRefusedAndTheLineKeepsItsQuantity)
 {
     add(QStringLiteral("STRIP"));

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <mutex>
 
 using namespace POSSessionFixture;
@@ -447,6 +448,35 @@ TEST_F(POSTransactionsControllerTest, AReplyToAnOlderCartIsDropped)
     EXPECT_FALSE(controller->isValidated());
 }
 
+TEST_F(POSTransactionsControllerTest, AReplyKeepsOffALineThatJoinedAwaitingItsBatch)
+{
+    POSItem batched = storeItem(QStringLiteral("BATCHED"));
+    batched.isBatchRequired = true;
+    await(await(till->manager->databaseController().getPOSItemRepository())->saveItems({batched}));
+    await(controller->loadMasterDataFromCache());
+    add(QStringLiteral("PARA-500"));
+    // The reply waits until the line has joined.
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    const QByteArray body = QJsonDocument(draftReply({draftLine("PARA-500", 1, 90)})).toJson(QJsonDocument::Compact);
+    service.handle("POST", kDraftPath, [released, body](const FakeService::Request &) {
+        released.wait_for(std::chrono::seconds(10));
+        return FakeService::Response{200, body};
+    });
+
+    auto validation = controller->validate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service.requestsTo("POST", kDraftPath).size() == 1; }, 10000));
+    add(QStringLiteral("BATCHED"));
+    release.set_value();
+    await(std::move(validation));
+
+    ASSERT_EQ(cart().lines().size(), 2);
+    EXPECT_EQ(controller->cartController().selectedLine(), cart().lines().at(1));
+    EXPECT_TRUE(cart().lines().at(1)->isUnconfirmed);
+    EXPECT_FALSE(cart().serverTotals().grandTotal);
+    EXPECT_FALSE(controller->isValidated());
+}
+
 TEST_F(POSTransactionsControllerTest, ValidationFailuresGoThroughTheErrorPolicy)
 {
     await(controller->loadMasterDataFromCache());
@@ -770,8 +800,7 @@ TEST_F(POSTransactionsControllerTest, AutoAddTakesTheOnlyResultOfAFirstPage)
     EXPECT_TRUE(cart().lines().isEmpty());
     controller->searchText = QStringLiteral("para");
     controller->autoAddItemToCart({only}, 0);
-    QTest::qWait(50);
-    EXPECT_EQ(cart().lines().size(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cart().lines().size() == 1; }, 10000));
     EXPECT_TRUE(controller->searchText.isEmpty());
 }
 

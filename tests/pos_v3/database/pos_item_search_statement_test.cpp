@@ -21,6 +21,14 @@ QString day(int offset)
     return QDateTime::currentDateTimeUtc().date().addDays(offset).toString(Qt::ISODate);
 }
 
+QList<Filter> filtersFor(const QStringList &columns, const QStringList &values)
+{
+    QList<Filter> filters;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        filters.append(Filter{columns.at(i), values.value(i)});
+    return filters;
+}
+
 class POSItemSearchStatementTest : public POSStoreTest
 {
 protected:
@@ -56,10 +64,35 @@ protected:
                 serials.append(POSSerial{QStringLiteral("S%1-%2").arg(number).arg(i), code, std::nullopt,
                                          pick(3) ? QStringLiteral("Active") : QStringLiteral("Delivered")});
         }
+        // Texts the trigram index folds otherwise than LIKE does: Arabic, Latin in both cases, and
+        // non-Latin capitals, which the index finds for their small letters and LIKE does not.
+        const QStringList titles{"باراسيتامول ٥٠٠", "أموكسيسيلين شراب", "AMOXICILLIN Forte", "amoxicillin junior",
+                                 "ÉLAN crème",       "élan gel",         "ΑΛΦΑ beta",         "Ωmega 3"};
+        for (qsizetype i = 0; i < titles.size(); ++i)
+            items.append(catalogueItem(QStringLiteral("NM%1").arg(i), titles.at(i), QStringLiteral("G%1").arg(i % 3), 2,
+                                       {QStringLiteral("62212345%1").arg(i)}));
         POSItemRepository repository(m_database);
         await(repository.saveItems(items));
         await(repository.saveBatches(batches));
         await(repository.saveSerials(serials));
+    }
+
+    // Every group of the fixture, in stock or not: the page of a standard search as the repository
+    // gives it, which must be the view's.
+    QStringList standardPage(const QString &text)
+    {
+        const QStringList groups{"G0", "G1", "G2", "G3"};
+        const QList<Filter> filters = filtersFor(searchColumns, QStringList(searchColumns.size(), text));
+        const QStringList found = throughTheRepository(100, filters, false, 0, groups, false);
+        EXPECT_EQ(found, overTheView(100, filters, false, 0, groups, false)) << text.toStdString();
+        return found;
+    }
+
+    void reopen()
+    {
+        const QString path = m_database->path();
+        m_database.reset();
+        m_database = await(POSDatabase::open(path));
     }
 
     // One statement over the view: its conditions, one row per item code, the page.
@@ -124,14 +157,6 @@ protected:
     }
 };
 
-QList<Filter> filtersFor(const QStringList &columns, const QStringList &values)
-{
-    QList<Filter> filters;
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        filters.append(Filter{columns.at(i), values.value(i)});
-    return filters;
-}
-
 } // namespace
 
 TEST_F(POSItemSearchStatementTest, GivesThePagesOfOneStatementOverTheView)
@@ -143,7 +168,10 @@ TEST_F(POSItemSearchStatementTest, GivesThePagesOfOneStatementOverTheView)
     };
     QList<Query> queries{{}, {filtersFor({"barcode"}, {"621"})}, {filtersFor({"status"}, {"deliv"})},
                          {filtersFor({"expiryDate"}, {"20"})}, {filtersFor({"quantity"}, {"1"})}};
-    for (const char *text : {"para", "50%", "_", "l1", "l12-1", "s4", "62", "ing-3", "it01", "g2", "zzz", ""}) {
+    for (const char *text : {"para", "50%", "_", "l1", "l12-1", "s4", "62", "ing-3", "it01", "g2", "zzz", "",
+                             "باراسيتامول", "أموكسي", "amox", "moxi", "AMOXI", "cillin f", "élan", "ÉLAN", "crème",
+                             "αλφα", "ΑΛΦΑ", "ωmega", "6221234", "2345", "t01", "l12", "s4-", "zzzz", "ing-", "ng-",
+                             "a\"b\"c", "(it0)*", "{it0} :", "50% -"}) {
         queries.append({filtersFor(searchColumns, QStringList(searchColumns.size(), QString::fromUtf8(text)))});
         queries.append({filtersFor(advancedColumns, QStringList(advancedColumns.size(), QString::fromUtf8(text))), true});
     }
@@ -171,5 +199,95 @@ TEST_F(POSItemSearchStatementTest, GivesThePagesOfOneStatementOverTheView)
                 }
             }
         }
+    }
+}
+
+// Past the index's limit of rows holding a text, the page is read in code order instead: the pages
+// must still be the view's, near the start and deep in the list.
+TEST_F(POSItemSearchStatementTest, ManyItemsHoldingTheTextGiveTheViewsPages)
+{
+    QList<POSItem> items;
+    for (int number = 0; number < 5200; ++number)
+        items.append(catalogueItem(QStringLiteral("TAB%1").arg(number, 4, 10, QLatin1Char('0')),
+                                   QStringLiteral("Tablet %1").arg(number % 50), QStringLiteral("G%1").arg(number % 4),
+                                   number % 3 - 1, {QStringLiteral("629%1").arg(number)}));
+    await(POSItemRepository(m_database).saveItems(items));
+
+    const QList<std::pair<QList<Filter>, bool>> queries{
+        {filtersFor(searchColumns, QStringList(searchColumns.size(), "tablet")), false},
+        {filtersFor(searchColumns, QStringList(searchColumns.size(), "629")), false},
+        {filtersFor(searchColumns, QStringList(searchColumns.size(), "TAB0")), false},
+        {filtersFor(advancedColumns, {"tab", "tablet 4"}), true},
+        {filtersFor(advancedColumns, {"", "tablet"}), true},
+    };
+    for (const auto &[filters, advanced] : queries) {
+        for (const QStringList &groups : QList<QStringList>{{"G0", "G1", "G2"}, {"G3"}}) {
+            for (const bool hide : {false, true}) {
+                for (const auto &[pageSize, offset] : {std::pair{12, 0}, {100, 2500}, {12, 3890}}) {
+                    SCOPED_TRACE(::testing::Message() << filters.at(advanced ? 1 : 0).value.toStdString() << " groups "
+                                                      << groups.size() << " hide " << hide << " page " << offset);
+                    ASSERT_EQ(throughTheRepository(pageSize, filters, hide, offset, groups, advanced),
+                              overTheView(pageSize, filters, hide, offset, groups, advanced));
+                }
+            }
+        }
+    }
+}
+
+// The search finds what the tables hold after every write, the repository's or another writer's,
+// and a store whose index is missing, in part or whole, gets it back when it is opened.
+TEST_F(POSItemSearchStatementTest, FindsWhatTheTablesHoldAfterEveryWrite)
+{
+    POSItemRepository repository(m_database);
+    POSItem item = catalogueItem("WRT1", "Quinine syrup", "G3", 4, {"QQC-100"});
+    await(repository.saveItems({item}));
+    await(repository.saveBatches({POSBatch{"QQB-1", std::nullopt, std::nullopt, "WRT1", 2}}));
+    await(repository.saveSerials({POSSerial{"QQS-1", "WRT1", std::nullopt, "Active"}}));
+    for (const char *text : {"quinine", "qqc-1", "qqb-"})
+        EXPECT_EQ(standardPage(text), QStringList{"WRT1"}) << text;
+    EXPECT_EQ(standardPage("qqs-1"), QStringList{"WRT1 serialNumber=QQS-1"});
+
+    item.title = "Nystatin drops";
+    item.description = "For the mouth";
+    await(repository.saveItems({item}));
+    EXPECT_EQ(standardPage("nystatin"), QStringList{"WRT1"});
+    EXPECT_EQ(standardPage("quinine"), QStringList());
+
+    struct Write
+    {
+        const char *sql;
+        const char *text;
+        QStringList found;
+    };
+    const QList<Write> writes{
+        {"UPDATE POSItemEntity SET itemTitle = 'Zinc drops' WHERE itemCode = 'WRT1'", "nystatin", {}},
+        {"UPDATE POSItemEntity SET description = 'Keep cold' WHERE itemCode = 'WRT1'", "keep col", {"WRT1"}},
+        {"UPDATE POSItemBarcodeEntity SET barcode = 'QQC-200' WHERE itemCode = 'WRT1'", "qqc-1", {}},
+        {"UPDATE POSItemBarcodeEntity SET barcode = 'QQC-300' WHERE itemCode = 'WRT1'", "qqc-3", {"WRT1"}},
+        {"INSERT INTO POSItemSerialEntity (serialNumber, itemCode, status) VALUES ('QQS-2', 'WRT1', 'Active')", "qqs-2",
+         {"WRT1 serialNumber=QQS-2"}},
+        {"DELETE FROM POSItemBatchEntity WHERE batchId = 'QQB-1'", "qqb-", {}},
+        {"DELETE FROM POSItemSerialEntity WHERE itemCode = 'WRT1'", "qqs-", {}},
+        {"UPDATE POSItemEntity SET itemCode = 'WRT2' WHERE itemCode = 'WRT1'", "wrt2", {"WRT2"}},
+        {"DELETE FROM POSItemEntity WHERE itemCode = 'WRT2'", "keep col", {}},
+    };
+    for (const Write &write : writes) {
+        SCOPED_TRACE(write.sql);
+        exec(QString::fromUtf8(write.sql));
+        EXPECT_EQ(standardPage(QString::fromUtf8(write.text)), write.found);
+    }
+
+    const QStringList rebuilds{"DROP TABLE vendora_search_POSItemBarcodeEntity",
+                               "DROP TRIGGER vendora_search_POSItemEntity_update",
+                               "DROP TABLE vendora_search_POSItemEntity; DROP TABLE vendora_search_POSItemEntity_key"};
+    for (const QString &rebuild : rebuilds) {
+        SCOPED_TRACE(rebuild.toStdString());
+        exec(rebuild);
+        reopen();
+        EXPECT_TRUE(m_database->hasItemSearchIndex());
+        EXPECT_EQ(count("vendora_search_POSItemBarcodeEntity"), count("POSItemBarcodeEntity"));
+        EXPECT_EQ(count("vendora_search_POSItemEntity"), count("POSItemEntity"));
+        EXPECT_EQ(standardPage("amoxicillin"), (QStringList{"NM2", "NM3"}));
+        EXPECT_EQ(standardPage("6221234"), (QStringList{"NM0", "NM1", "NM2", "NM3", "NM4", "NM5", "NM6", "NM7"}));
     }
 }

@@ -36,7 +36,9 @@ TEST_F(POSQueryIndexesTest, OursAreMadeAgainAtEveryOpenBesideAnUnchangedFileForm
     m_database = await(POSDatabase::open(path));
 
     EXPECT_EQ(ours(), POSQueryIndexes::statements().size());
-    EXPECT_EQ(count(QStringLiteral("sqlite_master"), QStringLiteral("type = 'table' AND name NOT LIKE 'sqlite_%'")), 48);
+    EXPECT_EQ(count(QStringLiteral("sqlite_master"),
+                    QStringLiteral("type = 'table' AND name NOT LIKE 'sqlite_%' AND name NOT LIKE 'vendora_%'")),
+              48);
     EXPECT_EQ(count(QStringLiteral("sqlite_master"),
                     QStringLiteral("type = 'index' AND name NOT LIKE 'sqlite_%' AND name NOT LIKE 'vendora_%'")),
               25);

@@ -181,7 +181,9 @@ TEST_F(POSSchemaTest, EveryTableHasItsColumnsKeysAndForeignKeysInOrder)
     QStringList names;
     for (const Table &table : expectedTables())
         names << table.name;
-    EXPECT_EQ(texts("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY rowid"), names);
+    EXPECT_EQ(texts("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
+                    "AND name NOT LIKE 'vendora_%' ORDER BY rowid"),
+              names);
     for (const Table &table : expectedTables()) {
         SCOPED_TRACE(table.name.toStdString());
         EXPECT_EQ(columnsOf(table.name), table.columns);

@@ -149,7 +149,7 @@ TEST_F(ShiftScreensScreenshot, AFeatureButtonOpensTheShiftThroughItsStepsAndTheS
             closing->openAmounts(0);
             ASSERT_TRUE(settlesAt(homeDepth + 3));
             ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("countedAmount")) != nullptr; }, 2000));
-            EXPECT_TRUE(find(QStringLiteral("countedAmount"))->isAncestorOf(m_window->activeFocusItem()));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("countedAmount"))->isAncestorOf(m_window->activeFocusItem()); }, 5000));
             capture(QStringLiteral("close_shift_amounts_") + nameOf(size));
             QTest::keyClick(m_window, Qt::Key_Escape);
             ASSERT_TRUE(settlesAt(homeDepth + 2));

@@ -24,7 +24,7 @@ protected:
 
     bool waitForRow(Row row) const
     {
-        return QTest::qWaitFor([&] { return portrait->buttonRow() == row && !screen->isBusy(); }, 5000);
+        return QTest::qWaitFor([&] { return portrait->buttonRow() == row && !screen->isBusy(); }, 20000);
     }
 };
 

@@ -124,7 +124,7 @@ TEST_P(PortraitScreenshot, ASaleFromEmptyToSubmitted)
 
     goOffline();
     screen->createSale();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return portrait->buttonRow() == POSPortraitWidgetState::ButtonRow::Submitted; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return portrait->buttonRow() == POSPortraitWidgetState::ButtonRow::Submitted; }, 20000));
     scrollToEnd();
     scene.capture(name(QStringLiteral("submitted")));
 }

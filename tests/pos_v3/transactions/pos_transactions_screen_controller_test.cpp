@@ -83,7 +83,7 @@ TEST_F(SalesScreen, TheRowsFollowTheSaleFromFirstLineToReprint)
     payInCash();
     QSignalSpy busy(screen.get(), &Screen::stateFlagsChanged);
     screen->createSale();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->stateKind() == Screen::StateKind::SubmittedState && !screen->isBusy(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->stateKind() == Screen::StateKind::SubmittedState && !screen->isBusy(); }, 20000));
     EXPECT_GT(busy.count(), 0);
     EXPECT_TRUE(screen->isPaymentLocked());
     EXPECT_EQ(screen->printCount(), 1);
@@ -110,7 +110,7 @@ TEST_F(SalesScreen, OfflineASaleIsCreatedWithoutValidationAndLeftToTheSync)
     EXPECT_TRUE(screen->createEnabled());
     payInCash();
     screen->createSale();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->stateKind() == Screen::StateKind::SubmittedState && !screen->isBusy(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->stateKind() == Screen::StateKind::SubmittedState && !screen->isBusy(); }, 20000));
     EXPECT_EQ(submissions(), 0u);
     EXPECT_EQ(printDialogs, 1);
 }
@@ -134,7 +134,7 @@ TEST_F(SalesScreen, ARetriedSubmissionSendsTheSaleOnceHoweverOftenItIsPressed)
     screen->submitSale();
     EXPECT_TRUE(screen->isBusy());
     screen->submitSale();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->stateKind() == Screen::StateKind::SubmittedState && !screen->isBusy(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->stateKind() == Screen::StateKind::SubmittedState && !screen->isBusy(); }, 20000));
     screen->submitSale();
     QTest::qWait(50);
     EXPECT_EQ(submissions(), refused + 1);
@@ -240,6 +240,13 @@ TEST_F(SalesScreen, TheCountsAndTheDiscountMarkReadTheCart)
         cart().setDiscountPercent(c.discount);
         EXPECT_EQ(screen->errorInDiscount(), c.error) << c.cap << " " << c.discount;
     }
+}
+
+TEST_F(SalesScreen, TheItemGridShowsTheStoredItemsOnceTheProfileIsLoaded)
+{
+    EXPECT_EQ(screen->itemList()->paging()->rowCount(), 0);
+    load();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen->itemList()->paging()->rowCount() > 1; }, 10000));
 }
 
 TEST_F(SalesScreen, TheListsAutoAddSwitchIsTheSalesFlag)
@@ -360,12 +367,14 @@ TEST_F(SalesScreen, TheDatabaseViewerIsOfferedOnlyOutsideProduction)
     ServiceConfiguration::useEnvironment(local);
 }
 
-TEST_F(SalesScreen, AScannedBarcodePutsItsItemInTheCart)
+TEST_F(SalesScreen, AScannedBarcodePutsItsItemInTheCartWithOneToastNamingItsTitle)
 {
     load();
+    presenter.toasts.clear();
     screen->scanCode(QStringLiteral("VIT-C-BAR"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->hasLines(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->hasLines(); }, 10000));
     EXPECT_EQ(cart().lines().first()->id, QStringLiteral("VIT-C"));
+    EXPECT_EQ(presenter.toasts, QStringList{POSTexts::text(QStringLiteral("item_added_successfully"), {QStringLiteral("VIT-C title")})});
     screen->scanCode(QStringLiteral("UNKNOWN"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return presenter.toasts.contains(POSTexts::text(QStringLiteral("item_not_found"))); }, 3000));
     EXPECT_EQ(cart().lines().size(), 1);

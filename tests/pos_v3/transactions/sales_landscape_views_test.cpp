@@ -1,6 +1,7 @@
 #include "sales_screen_fixture.h"
 
 #include "controls/app_dialog_service.h"
+#include "controls/app_keyboard_navigation.h"
 #include "support/scene_window.h"
 
 #include <gtest/gtest.h>
@@ -127,10 +128,33 @@ TEST_P(SalesLandscapeViews, TheKeyboardAloneSellsAnItem)
             reached << focused()->objectName();
     }
     ASSERT_TRUE(focused() && focused()->objectName() == QStringLiteral("checkoutButton")) << reached.join(QLatin1Char(',')).toStdString();
+    // The cashier sees where the focus is.
+    AppKeyboardNavigation marks;
+    marks.setWindow(window);
+    EXPECT_TRUE(marks.focusVisible());
     QTest::keyClick(window, Qt::Key_Return);
     EXPECT_EQ(screen->stateKind(), Screen::StateKind::CheckoutState);
     // Checkout hands the focus to the amount.
     EXPECT_TRUE(QTest::qWaitFor([&] { return focusWithin(QStringLiteral("amountPaidField")); }, 2000));
+}
+
+TEST_P(SalesLandscapeViews, EnterOnAPaymentMethodChoosesItAndKeepsTheFocus)
+{
+    QQuickWindow *window = show();
+    ASSERT_NE(window, nullptr);
+    add(QStringLiteral("PARA-500"));
+    screen->startCheckout();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusWithin(QStringLiteral("amountPaidField")); }, 10000));
+    QQuickItem *card = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (card = scene.find(QStringLiteral("paymentMethod_1"))) != nullptr; }, 10000));
+    card->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_EQ(sale().stateAs<POSMasterDataLoadedState>()->values().selectedPaymentMethod(), 1);
+    ASSERT_NE(focused(), nullptr);
+    EXPECT_EQ(focused()->objectName(), QStringLiteral("paymentMethod_1"));
+    // Tab goes on to the amount of the chosen method.
+    QTest::keyClick(window, Qt::Key_Tab);
+    EXPECT_TRUE(focusWithin(QStringLiteral("amountPaidField")));
 }
 
 TEST_P(SalesLandscapeViews, EscapeClosesTheLineEditor)
@@ -144,6 +168,8 @@ TEST_P(SalesLandscapeViews, EscapeClosesTheLineEditor)
     QTest::keyClick(window, Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return screen->detailsContent() == Screen::DetailsContent::ItemList; }, 2000));
     EXPECT_EQ(cart().lines().size(), 1);
+    // The keyboard goes back to the item search, ready for the next item.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focused() && focused()->objectName() == QStringLiteral("itemSearchField"); }, 10000));
 }
 
 TEST_P(SalesLandscapeViews, ACardsInfoButtonShowsTheItemUntilItIsAddedOrClosed)

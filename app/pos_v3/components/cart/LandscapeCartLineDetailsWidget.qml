@@ -12,7 +12,11 @@ FocusScope {
     property bool allowRateEdit: false
     // The returnable quantity of the line, for any type but sales.
     property real maxReturnLineQty: 0
-    readonly property real fieldWidth: 220
+    readonly property int fieldColumns: root.width > 4 * (220 + 40) ? 4 : 2
+    // Fields share the panel (less its margins), which is narrower than two full fields in the
+    // sales screen; read from the panel's own width, the fields stand still from the first frame.
+    readonly property real fieldWidth: AppLayoutMetrics.columnWidth(root.width - 2 * root.margin, root.fieldColumns, 40, 220)
+    readonly property real margin: 16
 
     Keys.onEscapePressed: root.controller.cancel()
     Keys.onReturnPressed: if (root.controller.hasChanges) root.controller.save()
@@ -28,8 +32,9 @@ FocusScope {
     Rectangle { anchors.fill: parent; color: AppTheme.surface; radius: 10 }
 
     ScrollView {
+        id: scroll
         anchors.fill: parent
-        anchors.margins: 16
+        anchors.margins: root.margin
         contentWidth: availableWidth
 
         ColumnLayout {
@@ -38,10 +43,18 @@ FocusScope {
 
             RowLayout {
                 Layout.fillWidth: true
+                spacing: 0
                 ItemInfoWidget { title: qsTr("item_code"); value: root.controller.itemCode; preferredWidth: root.fieldWidth }
                 Item { implicitWidth: 40 }
-                ItemInfoWidget { title: qsTr("item_group"); value: root.controller.itemGroupTitle; preferredWidth: root.fieldWidth }
-                Item { Layout.fillWidth: true }
+                // Gives way to the close button when the panel is narrow.
+                ItemInfoWidget {
+                    Layout.fillWidth: true
+                    Layout.maximumWidth: root.fieldWidth
+                    preferredWidth: root.fieldWidth
+                    title: qsTr("item_group")
+                    value: root.controller.itemGroupTitle
+                }
+                Item { Layout.fillWidth: true; Layout.preferredWidth: 0 }
                 AbstractButton {
                     objectName: "closeEditor"
                     focusPolicy: Qt.NoFocus
@@ -54,7 +67,7 @@ FocusScope {
             ItemInfoWidget { title: qsTr("item_name"); value: root.controller.itemTitle; preferredWidth: 2 * root.fieldWidth + 40 }
 
             GridLayout {
-                columns: root.width > 4 * (root.fieldWidth + 40) ? 4 : 2
+                columns: root.fieldColumns
                 columnSpacing: 40
                 rowSpacing: 4
                 TitledListWithErrorWidget {
@@ -125,7 +138,7 @@ FocusScope {
             }
 
             GridLayout {
-                columns: root.width > 3 * (root.fieldWidth + 40) ? 3 + root.controller.addonTitles.length : 1
+                columns: root.width > 3 * (220 + 40) ? 3 + root.controller.addonTitles.length : 1
                 columnSpacing: 24
                 POSLineDiscountInputWidget {
                     Layout.preferredWidth: 250

@@ -349,10 +349,7 @@ QCoro::Task<bool> POSItemListController::scan(QString code)
     }
     if (!self)
         co_return false;
+    // The cart says itself whether it took the item, by its title, as for a click: one toast.
     auto chosen = m_onItemChosen(SearchItemResult{*item, std::nullopt});
-    // Said only once the cart took it: a refused item is not reported as added.
-    const bool accepted = co_await std::move(chosen);
-    if (accepted)
-        presenter.showToast(POSTexts::text(QStringLiteral("item_added_successfully"), {item->id.value_or(QString())}));
-    co_return accepted;
+    co_return co_await std::move(chosen);
 }

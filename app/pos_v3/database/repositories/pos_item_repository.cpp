@@ -11,8 +11,13 @@
 #include "pos_v3/database/daos/pos_item_unit_of_measurement_dao.h"
 #include "pos_v3/database/list_to_map.h"
 #include "pos_v3/database/pos_item_rows.h"
+#include "pos_v3/database/pos_item_search_index.h"
 #include "pos_v3/database/search_input.h"
 
+#include <SQLiteCpp/Exception.h>
+
+#include <functional>
+#include <map>
 #include <ranges>
 #include <stdexcept>
 
@@ -82,38 +87,118 @@ QString filterMatch(const QString &expression, const QString &placeholder, bool 
     return advanced && emptyValue ? QStringLiteral("(%1 OR %2 IS NULL)").arg(match, expression) : match;
 }
 
-struct BoundFilter
-{
-    const ViewColumn *column;
-    QString placeholder;
-    bool emptyValue;
-};
-
 QString joined(const QStringList &parts, bool advanced)
 {
     return parts.join(advanced ? QStringLiteral(" AND ") : QStringLiteral(" OR "));
 }
 
+struct BoundFilter
+{
+    const ViewColumn *column;
+    QString placeholder;
+    // The value lower-cased, as the trigram index is asked for it.
+    QString text;
+};
+
+QString tableOf(Source source)
+{
+    for (const ChildTable &child : childTables) {
+        if (child.source == source)
+            return QLatin1String(child.table);
+    }
+    return QStringLiteral("POSItemEntity");
+}
+
+// Past this many rows that may hold the texts, reading items in code order fills a page sooner than
+// reading every one of those rows first.
+constexpr qint64 lookupLimit = 5000;
+
+// The trigram index's answer for the filters on one table: the lookup, and how many of the table's
+// rows fit it, counted up to one past the limit.
+struct TableLookup
+{
+    QString lookup;
+    qint64 rows = 0;
+};
+using Lookups = std::map<Source, TableLookup>;
+
+// Looks the filters' texts up, table by table. In standard mode only when every filter can be looked
+// up: one that cannot may match any row. In advanced mode every filter with a text the index holds;
+// the rows that fit them all are among those that fit these.
+Lookups lookUp(SqlConnection &connection, const QList<BoundFilter> &filters, bool advanced)
+{
+    std::map<Source, QList<std::pair<QString, QStringList>>> columnsByText;
+    for (const BoundFilter &filter : filters) {
+        const QString table = tableOf(filter.column->source);
+        const QString column = QLatin1String(filter.column->column);
+        if (!POSItemSearchIndex::holds(table, column) || !POSItemSearchIndex::canLookUp(filter.text)) {
+            if (!advanced)
+                return {};
+            continue;
+        }
+        auto &texts = columnsByText[filter.column->source];
+        const auto same = std::ranges::find_if(texts, [&filter](const auto &entry) { return entry.first == filter.text; });
+        if (same != texts.end())
+            same->second << column;
+        else
+            texts.append({filter.text, {column}});
+    }
+    Lookups lookups;
+    for (const auto &[source, texts] : columnsByText) {
+        QStringList parts;
+        for (const auto &[text, columns] : texts)
+            parts << POSItemSearchIndex::lookup(columns, text);
+        const QString lookup = joined(parts, advanced);
+        lookups[source] = {lookup, POSItemSearchIndex::countUpTo(connection, tableOf(source), lookup, lookupLimit + 1)};
+    }
+    return lookups;
+}
+
+// The tables whose looked-up item codes include every item the filters find, when there are few
+// enough of them to read first; none when reading the items in code order is the quicker way.
+QList<Source> candidateTables(const Lookups &lookups, bool advanced)
+{
+    if (lookups.empty())
+        return {};
+    if (advanced) {
+        const auto fewest = std::ranges::min_element(lookups, {}, [](const auto &entry) { return entry.second.rows; });
+        return fewest->second.rows <= lookupLimit ? QList<Source>{fewest->first} : QList<Source>{};
+    }
+    qint64 rows = 0;
+    QList<Source> tables;
+    for (const auto &[source, lookup] : lookups) {
+        rows += lookup.rows;
+        tables << source;
+    }
+    return rows <= lookupLimit ? tables : QList<Source>{};
+}
+
+using Bind = std::function<QString(SqlValue)>;
+
 // The item codes of the page. Item rows are read in code order; a child table's test is one lookup of
 // the item's rows, or, for a filter, one pass over that table whose item codes are kept for the page.
 // An item has a view row satisfying every condition exactly when it passes these, table by table:
 // the view pairs every batch with every serial, barcode and ingredient of the item.
-QString pageOfItemCodes(const QList<BoundFilter> &filters, bool advanced, const QString &groups,
-                        bool hideUnavailableItems, const QString &pageSize, const QString &offset)
+QString pageOfItemCodes(const QList<BoundFilter> &filters, bool advanced, const Lookups &lookups, const Bind &bind,
+                        const QString &groups, bool hideUnavailableItems, const QString &pageSize, const QString &offset)
 {
     // In advanced mode an empty value holds for every row, present or absent: it tests nothing. Any
     // other value never holds for an absent one, so an item without rows of a table fails its filters.
     const auto matches = [&](Source source, const QString &prefix) {
         QStringList parts;
         for (const BoundFilter &filter : filters) {
-            if (filter.column->source == source && !(advanced && filter.emptyValue))
+            if (filter.column->source == source && !(advanced && filter.text.isEmpty()))
                 parts << filterMatch(prefix + QLatin1String(filter.column->column), filter.placeholder, false, false);
         }
         return parts;
     };
-    const auto childCodes = [](const ChildTable &child, QStringList tests) {
+    // A child table's pass is kept to the rows the index names, when they are few.
+    const auto childCodes = [&lookups, &bind](const ChildTable &child, QStringList tests) {
         if (child.passes)
             tests.prepend(QLatin1String(child.passes));
+        if (const auto lookup = lookups.find(child.source); lookup != lookups.end() && lookup->second.rows <= lookupLimit)
+            tests.prepend(QStringLiteral("t.dbId IN (%1)")
+                              .arg(POSItemSearchIndex::rowIds(QLatin1String(child.table), bind(lookup->second.lookup))));
         return QStringLiteral("SELECT t.itemCode FROM `%1` AS t WHERE %2")
             .arg(QLatin1String(child.table), tests.join(QStringLiteral(" AND ")));
     };
@@ -149,12 +234,19 @@ QString pageOfItemCodes(const QList<BoundFilter> &filters, bool advanced, const 
     if (hideUnavailableItems)
         conditions << QStringLiteral("i.quantity > 0.0");
     conditions += passTests;
+    // Few items may hold the texts: the page is read from their codes instead of from every item.
+    QStringList candidates;
+    for (const Source source : candidateTables(lookups, advanced))
+        candidates << POSItemSearchIndex::itemCodes(tableOf(source), bind(lookups.at(source).lookup));
+    if (!candidates.isEmpty())
+        conditions.prepend(QStringLiteral("i.itemCode IN (%1)").arg(candidates.join(QStringLiteral(" UNION ALL "))));
     return QStringLiteral("SELECT i.itemCode FROM POSItemEntity AS i WHERE %1 ORDER BY i.itemCode LIMIT %2 OFFSET %3")
         .arg(conditions.join(QStringLiteral(" AND ")), pageSize, offset);
 }
 
+// The search statement; with a connection, the texts are looked up in the trigram index first.
 ItemSearch itemSearch(int pageSize, const QList<Filter> &filters, bool hideUnavailableItems, int offset,
-                      const QList<LocalizedObject> &itemGroups, const QString &searchMode)
+                      const QList<LocalizedObject> &itemGroups, const QString &searchMode, SqlConnection *index)
 {
     SearchInput::checkPaging(pageSize, offset);
     const bool advanced = searchMode == POSItemRepository::advancedSearch;
@@ -171,8 +263,10 @@ ItemSearch itemSearch(int pageSize, const QList<Filter> &filters, bool hideUnava
     for (const Filter &filter : filters) {
         const ViewColumn &column = viewColumn(filter.column);
         SearchInput::checkLength(filter.value, "An item search text");
-        bound.append({&column, bind(SearchInput::likeLiteral(filter.value.toLower())), filter.value.isEmpty()});
+        const QString text = filter.value.toLower();
+        bound.append({&column, bind(SearchInput::likeLiteral(text)), text});
     }
+    const Lookups lookups = index ? lookUp(*index, bound, advanced) : Lookups();
 
     // No group at all compares with one empty id, so only items of an empty group id qualify.
     QStringList groupPlaceholders;
@@ -193,15 +287,27 @@ ItemSearch itemSearch(int pageSize, const QList<Filter> &filters, bool hideUnava
     QStringList filterConditions;
     for (const BoundFilter &filter : bound)
         filterConditions << filterMatch(QLatin1String(filter.column->name), filter.placeholder, advanced,
-                                        filter.emptyValue);
+                                        filter.text.isEmpty());
     if (!filterConditions.isEmpty())
         conditions << QLatin1Char('(') + joined(filterConditions, advanced) + QLatin1Char(')');
 
-    const QString page = pageOfItemCodes(bound, advanced, groups, hideUnavailableItems, bind(pageSize), bind(offset));
+    const QString page =
+        pageOfItemCodes(bound, advanced, lookups, bind, groups, hideUnavailableItems, bind(pageSize), bind(offset));
     conditions << QStringLiteral("id IN (%1)").arg(page);
     search.sql = QStringLiteral("SELECT * FROM POSItemView WHERE %1 GROUP BY id ORDER BY id")
                      .arg(conditions.join(QStringLiteral(" AND ")));
     return search;
+}
+
+// Whether the index holds every stored row; when it cannot catch up, the search reads the tables alone.
+bool indexCaughtUp(SqlConnection &connection)
+{
+    try {
+        POSItemSearchIndex::catchUp(connection);
+        return true;
+    } catch (const SQLite::Exception &) {
+        return false;
+    }
 }
 
 QStringList itemCodesOf(const std::vector<POSItemEntity> &rows)
@@ -283,11 +389,13 @@ QCoro::Task<QList<SearchItemResult>> POSItemRepository::searchItems(int pageSize
                                                                     QList<LocalizedObject> itemGroups,
                                                                     QString searchMode)
 {
-    const ItemSearch search = itemSearch(pageSize, filters, hideUnavailableItems, offset, itemGroups, searchMode);
-    auto query = m_database->run(
-        [search](SqlConnection &connection) { return connection.query<POSItemView>(search.sql, search.params); });
-    const std::vector<POSItemView> rows = co_await std::move(query);
-    m_logger.info(QString::number(rows.size()) + QStringLiteral(" record(s) from query: ") + search.sql);
+    auto query = m_database->run([=, indexed = m_database->hasItemSearchIndex()](SqlConnection &connection) {
+        ItemSearch search = itemSearch(pageSize, filters, hideUnavailableItems, offset, itemGroups, searchMode,
+                                       indexed && indexCaughtUp(connection) ? &connection : nullptr);
+        return std::pair{connection.query<POSItemView>(search.sql, search.params), std::move(search.sql)};
+    });
+    const auto [rows, sql] = co_await std::move(query);
+    m_logger.info(QString::number(rows.size()) + QStringLiteral(" record(s) from query: ") + sql);
 
     std::vector<POSItemEntity> itemRows;
     QList<QMap<QString, QString>> matched;
@@ -458,6 +566,7 @@ QCoro::Task<> POSItemRepository::saveItems(QList<POSItem> items)
     co_await m_database->itemBarcodeDAO().saveEntities(std::move(barcodeRows));
     co_await m_database->drugItemActiveIngredientDAO().saveEntities(std::move(ingredientRows));
     co_await m_database->itemUnitOfMeasurementDAO().saveEntities(std::move(unitRows));
+    co_await indexWrittenRows();
 }
 
 QCoro::Task<> POSItemRepository::saveItemPrices(QList<ItemPrice> prices)
@@ -470,18 +579,27 @@ QCoro::Task<> POSItemRepository::saveBatches(QList<POSBatch> batches)
 {
     auto rows = toVector(convertAll(batches, POSItemRows::fromBatch));
     co_await m_itemBatchDAO.saveEntities(std::move(rows));
+    co_await indexWrittenRows();
 }
 
 QCoro::Task<> POSItemRepository::saveSerials(QList<POSSerial> serials)
 {
     auto rows = toVector(convertAll(serials, POSItemRows::fromSerial));
     co_await m_itemSerialDAO.saveEntities(std::move(rows));
+    co_await indexWrittenRows();
 }
 
 QCoro::Task<> POSItemRepository::save(POSItem item)
 {
     std::vector<POSItemEntity> rows{POSItemRows::fromItem(item)};
     co_await m_database->itemDAO().saveEntities(std::move(rows));
+    co_await indexWrittenRows();
+}
+
+QCoro::Task<> POSItemRepository::indexWrittenRows()
+{
+    if (m_database->hasItemSearchIndex())
+        co_await m_database->run([](SqlConnection &connection) { indexCaughtUp(connection); });
 }
 
 QCoro::Task<> POSItemRepository::addReturnedStock(QList<std::pair<QString, double>> quantities)

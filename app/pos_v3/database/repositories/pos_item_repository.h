@@ -90,6 +90,8 @@ public:
 private:
     // The fully loaded item of a row found by a lookup, or none.
     QCoro::Task<std::optional<POSItem>> loadItem(std::optional<POSItemEntity> row);
+    // Brings the search index up to the rows just written (a failure leaves them to the next search).
+    QCoro::Task<> indexWrittenRows();
 
     LoggerWithTag m_logger = makeLogger(QStringLiteral("POS Item Repository"));
     std::shared_ptr<POSDatabase> m_database;

@@ -205,6 +205,37 @@ TEST_F(CartLineDetailsControllerTest, ChoosingALaterBatchFillsItsExpiryAndNamesT
     EXPECT_FALSE(line->isUnconfirmed);
 }
 
+// A batch's price row is read as the price of one stock unit, as the item's list price is; the store
+// does not give back the row's unit.
+TEST_F(CartLineDetailsControllerTest, ABatchPricesTheChosenUnitFromItsOwnRowElseFromTheListPrice)
+{
+    const auto items = await(till.manager->databaseController().getPOSItemRepository());
+    await(items->saveItemPrices({ItemPrice{QStringLiteral("P-SOON"), QStringLiteral("BATCHED"), QStringLiteral("B-SOON"),
+                                           QStringLiteral("Box"), QStringLiteral("EGP"), 40, QStringLiteral("Standard")}}));
+    struct Case
+    {
+        const char *name;
+        QString batch;
+        double factor;
+        double unitRate;
+        QString rateText;
+    };
+    const Case cases[] = {
+        {"the batch's row, line in the stock unit", QStringLiteral("B-SOON"), 1, 40, QStringLiteral("40.00")},
+        {"the batch's row, line in a unit of six", QStringLiteral("B-SOON"), 6, 240, QStringLiteral("240.00")},
+        {"no row for the batch: the list price", QStringLiteral("B-LATE"), 6, 300, QStringLiteral("300.00")},
+    };
+    const CartLinePtr line = add(QStringLiteral("BATCHED"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto controller = editor(line);
+        controller->typeInto(QStringLiteral("batch"), c.batch);
+        await(controller->updateRateController(c.factor));
+        EXPECT_EQ(controller->unitRate(), c.unitRate);
+        EXPECT_EQ(controller->property("rateText").toString(), c.rateText);
+    }
+}
+
 TEST_F(CartLineDetailsControllerTest, CancelRemovesAPendingLineByIdentityOnly)
 {
     const CartLinePtr first = add(QStringLiteral("PLAIN"));

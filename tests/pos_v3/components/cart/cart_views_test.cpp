@@ -235,6 +235,41 @@ TEST_P(CartViews, EscapeInAListFieldClosesItsOffersThenTheEditor)
     scene.close();
 }
 
+// The sales screen gives the editor 30 % of the window: 307 wide at 1024, 384 at 1280.
+TEST_P(CartViews, TheEditorsFieldsFitTheSalesScreensPanel)
+{
+    const QString panelScene = QStringLiteral(R"qml(
+        required property CartLineDetailsController editor
+        required property real panelWidth
+        LandscapeCartLineDetailsWidget {
+            objectName: "editor"
+            width: panelWidth
+            height: parent.height
+            controller: editor
+            allowRateEdit: true
+        }
+    )qml");
+    for (const qreal width : {307.0, 384.0}) {
+        auto editor = editorFor(lines[2]);
+        SceneWindow scene;
+        QQuickWindow *window = scene.show(panelScene, QSize(1024, 768),
+                                          {{QStringLiteral("editor"), QVariant::fromValue(editor.get())},
+                                           {QStringLiteral("panelWidth"), width}});
+        ASSERT_NE(window, nullptr);
+        QQuickItem *panel = scene.find(QStringLiteral("editor"));
+        ASSERT_NE(panel, nullptr);
+        for (const char *name : {"quantityMinus", "quantityField", "quantityPlus", "closeEditor"}) {
+            QQuickItem *part = scene.find(QString::fromLatin1(name));
+            ASSERT_NE(part, nullptr) << name;
+            const QRectF box = part->mapRectToItem(panel, QRectF(0, 0, part->width(), part->height()));
+            EXPECT_GE(box.left(), 0) << name << " at " << width;
+            EXPECT_LE(box.right(), width) << name << " at " << width;
+            EXPECT_GE(box.width(), 24) << name << " at " << width;
+        }
+        scene.close();
+    }
+}
+
 // Item names keep the table's type size and wrap or cut, however long they are.
 TEST_P(CartViews, ItemNamesKeepTheirTypeSize)
 {

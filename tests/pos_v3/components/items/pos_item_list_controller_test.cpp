@@ -149,7 +149,7 @@ TEST_F(POSItemListControllerTest, TheAdvancedSearchSendsTheGroupsIdNotItsTitle)
     EXPECT_EQ(view->paging()->rowCount(), 4); // Tablet 1, 10, 11, 12
 }
 
-TEST_F(POSItemListControllerTest, AScanIsTrimmedAndSaysAddedOnlyOnceTheCartTookIt)
+TEST_F(POSItemListControllerTest, AScanIsTrimmedAndLeavesTheAddedToastToTheCart)
 {
     auto view = list(POSItemListController::ItemListMode::fullViewMode);
     EXPECT_FALSE(await(view->scan(QStringLiteral("0000"))));
@@ -159,9 +159,8 @@ TEST_F(POSItemListControllerTest, AScanIsTrimmedAndSaysAddedOnlyOnceTheCartTookI
     presenter.toasts.clear();
     EXPECT_TRUE(await(view->scan(QStringLiteral("  6221234567890 \n"))));
     EXPECT_EQ(chosen, QStringList{QStringLiteral("ITEM-00")});
-    EXPECT_EQ(presenter.toasts, QStringList{POSTexts::text(QStringLiteral("item_added_successfully"), {QStringLiteral("ITEM-00")})});
+    EXPECT_TRUE(presenter.toasts.isEmpty());
 
-    presenter.toasts.clear();
     accept = false;
     EXPECT_FALSE(await(view->scan(QStringLiteral("6221234567890"))));
     EXPECT_EQ(chosen.size(), 2);

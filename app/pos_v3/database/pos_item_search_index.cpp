@@ -1,0 +1,216 @@
+#include "pos_item_search_index.h"
+
+#include "pos_query_indexes.h"
+#include "sql_connection.h"
+
+#include <SQLiteCpp/Exception.h>
+
+#include <QList>
+
+#include <stdexcept>
+
+namespace {
+
+// One table whose texts are indexed. Its triggers only note the keys of the rows that changed;
+// catchUp indexes those rows a few statements at a time. (FTS5 writes its pending terms out at every
+// statement savepoint, so indexing inside the triggers would write one segment per stored row.)
+// Index rows follow the table's integer key; the items, keyed by their code, get one from a table
+// of codes, so a VACUUM that renumbers row ids cannot mix them up.
+struct IndexedTable
+{
+    QString table;
+    QStringList columns;
+    bool keyedByCode = false;
+
+    [[nodiscard]] QString index() const { return POSQueryIndexes::namePrefix + QStringLiteral("search_") + table; }
+    [[nodiscard]] QString codes() const { return index() + QStringLiteral("_key"); }
+    [[nodiscard]] QString pending() const { return index() + QStringLiteral("_pending"); }
+    [[nodiscard]] QString keyColumn() const { return keyedByCode ? QStringLiteral("itemCode") : QStringLiteral("dbId"); }
+
+    // A trigger's statement noting the row's key. A key may be noted twice: a check would cost every
+    // write a lookup, and no constraint may stop the write (a trigger takes its conflict clause).
+    [[nodiscard]] QString note(const QString &row) const
+    {
+        return QStringLiteral("INSERT INTO `%1` (rowKey) VALUES (%2.%3); ").arg(pending(), row, keyColumn());
+    }
+
+    [[nodiscard]] QString trigger(const QString &event, const QString &when, const QString &body) const
+    {
+        return QStringLiteral("CREATE TRIGGER `%1_%2` AFTER %3 ON `%4`%5 BEGIN %6END")
+            .arg(index(), event.toLower(), event, table, when, body);
+    }
+
+    [[nodiscard]] QString changed() const
+    {
+        QStringList tests;
+        for (const QString &column : QStringList{keyColumn()} + columns)
+            tests << QStringLiteral("old.%1 IS NOT new.%1").arg(column);
+        return QStringLiteral(" WHEN ") + tests.join(QStringLiteral(" OR "));
+    }
+
+    // Every object with its creating statement as SQLite keeps it: tables before their triggers.
+    [[nodiscard]] QList<std::pair<QString, QString>> objects() const
+    {
+        QList<std::pair<QString, QString>> all;
+        all.append({pending(), QStringLiteral("CREATE TABLE `%1` (rowKey %2 NOT NULL)")
+                                   .arg(pending(), keyedByCode ? QStringLiteral("TEXT") : QStringLiteral("INTEGER"))});
+        if (keyedByCode)
+            all.append({codes(), QStringLiteral("CREATE TABLE `%1` (id INTEGER PRIMARY KEY, itemCode TEXT NOT NULL UNIQUE)")
+                                     .arg(codes())});
+        all.append({index(), QStringLiteral("CREATE VIRTUAL TABLE `%1` USING fts5(%2, tokenize = 'trigram')")
+                                 .arg(index(), columns.join(QStringLiteral(", ")))});
+        all.append({index() + QStringLiteral("_insert"), trigger(QStringLiteral("INSERT"), {}, note(QStringLiteral("new")))});
+        all.append({index() + QStringLiteral("_update"),
+                    trigger(QStringLiteral("UPDATE"), changed(), note(QStringLiteral("old")) + note(QStringLiteral("new")))});
+        all.append({index() + QStringLiteral("_delete"), trigger(QStringLiteral("DELETE"), {}, note(QStringLiteral("old")))});
+        return all;
+    }
+
+    // Indexes the rows of the noted keys as they are now; a key whose row is gone loses its index row.
+    void catchUp(SqlConnection &connection) const
+    {
+        if (connection.queryInteger(QStringLiteral("SELECT EXISTS (SELECT 1 FROM `%1`)").arg(pending())) == 0)
+            return;
+        const QString keys = QStringLiteral("(SELECT rowKey FROM `%1`)").arg(pending());
+        const QString names = columns.join(QStringLiteral(", "));
+        const QString values = QStringLiteral("t.") + columns.join(QStringLiteral(", t."));
+        if (keyedByCode) {
+            connection.execute(QStringLiteral("DELETE FROM `%1` WHERE rowid IN (SELECT id FROM `%2` WHERE itemCode IN %3)")
+                                   .arg(index(), codes(), keys));
+            connection.execute(QStringLiteral("DELETE FROM `%1` WHERE itemCode IN %2").arg(codes(), keys));
+            connection.execute(
+                QStringLiteral("INSERT INTO `%1` (itemCode) SELECT itemCode FROM `%2` WHERE itemCode IN %3 ORDER BY itemCode")
+                    .arg(codes(), table, keys));
+            connection.execute(QStringLiteral("INSERT INTO `%1` (rowid, %2) SELECT c.id, %3 FROM `%4` AS t "
+                                              "JOIN `%5` AS c ON c.itemCode = t.itemCode WHERE t.itemCode IN %6")
+                                   .arg(index(), names, values, table, codes(), keys));
+        } else {
+            connection.execute(QStringLiteral("DELETE FROM `%1` WHERE rowid IN %2").arg(index(), keys));
+            connection.execute(QStringLiteral("INSERT INTO `%1` (rowid, %2) SELECT t.dbId, %3 FROM `%4` AS t WHERE t.dbId IN %5")
+                                   .arg(index(), names, values, table, keys));
+        }
+        connection.execute(QStringLiteral("DELETE FROM `%1`").arg(pending()));
+    }
+
+    // Drops what there is of it, makes it anew and indexes every row.
+    void build(SqlConnection &connection) const
+    {
+        const auto all = objects();
+        for (auto object = all.crbegin(); object != all.crend(); ++object) {
+            const bool isTrigger = object->second.startsWith(QLatin1String("CREATE TRIGGER"));
+            connection.execute(QStringLiteral("DROP %1 IF EXISTS `%2`")
+                                   .arg(isTrigger ? QStringLiteral("TRIGGER") : QStringLiteral("TABLE"), object->first));
+        }
+        for (const auto &object : all)
+            connection.execute(object.second);
+        connection.execute(QStringLiteral("INSERT INTO `%1` (rowKey) SELECT %2 FROM `%3`").arg(pending(), keyColumn(), table));
+        catchUp(connection);
+    }
+};
+
+const QList<IndexedTable> &indexedTables()
+{
+    static const QList<IndexedTable> tables{
+        {QStringLiteral("POSItemEntity"),
+         {QStringLiteral("itemCode"), QStringLiteral("itemTitle"), QStringLiteral("itemGroupId"), QStringLiteral("description")},
+         true},
+        {QStringLiteral("POSItemBatchEntity"), {QStringLiteral("batchId")}},
+        {QStringLiteral("POSItemSerialEntity"), {QStringLiteral("serialNumber")}},
+        {QStringLiteral("POSItemBarcodeEntity"), {QStringLiteral("barcode")}},
+    };
+    return tables;
+}
+
+const IndexedTable &indexedTable(const QString &table)
+{
+    for (const IndexedTable &indexed : indexedTables()) {
+        if (indexed.table == table)
+            return indexed;
+    }
+    throw std::logic_error("The item search index does not hold " + table.toStdString());
+}
+
+bool isCurrent(SqlConnection &connection)
+{
+    for (const IndexedTable &table : indexedTables()) {
+        for (const auto &[name, sql] : table.objects()) {
+            if (connection.queryTexts(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ?1"), {name})
+                != QStringList{sql})
+                return false;
+        }
+    }
+    return true;
+}
+
+QString matchingRows(const IndexedTable &indexed, const QString &placeholder)
+{
+    return QStringLiteral("SELECT rowid FROM `%1` WHERE `%1` MATCH %2").arg(indexed.index(), placeholder);
+}
+
+} // namespace
+
+bool POSItemSearchIndex::ensure(SqlConnection &connection)
+{
+    try {
+        if (isCurrent(connection))
+            catchUp(connection);
+        else
+            connection.transaction([](SqlConnection &inTransaction) {
+                for (const IndexedTable &table : indexedTables())
+                    table.build(inTransaction);
+            });
+    } catch (const SQLite::Exception &) {
+        return false;
+    }
+    return true;
+}
+
+void POSItemSearchIndex::catchUp(SqlConnection &connection)
+{
+    connection.transaction([](SqlConnection &inTransaction) {
+        for (const IndexedTable &table : indexedTables())
+            table.catchUp(inTransaction);
+    });
+}
+
+bool POSItemSearchIndex::holds(const QString &table, const QString &column)
+{
+    return std::ranges::any_of(indexedTables(), [&](const IndexedTable &indexed) {
+        return indexed.table == table && indexed.columns.contains(column);
+    });
+}
+
+bool POSItemSearchIndex::canLookUp(const QString &text)
+{
+    return text.toUcs4().size() >= 3 && !text.contains(QChar::Null);
+}
+
+QString POSItemSearchIndex::lookup(const QStringList &columns, const QString &text)
+{
+    return QStringLiteral("{%1} : \"%2\"")
+        .arg(columns.join(QLatin1Char(' ')), QString(text).replace(QLatin1Char('"'), QStringLiteral("\"\"")));
+}
+
+QString POSItemSearchIndex::itemCodes(const QString &table, const QString &placeholder)
+{
+    const IndexedTable &indexed = indexedTable(table);
+    if (indexed.keyedByCode)
+        return QStringLiteral("SELECT k.itemCode FROM `%1` AS k WHERE k.id IN (%2)")
+            .arg(indexed.codes(), matchingRows(indexed, placeholder));
+    return QStringLiteral("SELECT t.itemCode FROM `%1` AS t WHERE t.dbId IN (%2)").arg(table, matchingRows(indexed, placeholder));
+}
+
+QString POSItemSearchIndex::rowIds(const QString &table, const QString &placeholder)
+{
+    const IndexedTable &indexed = indexedTable(table);
+    if (indexed.keyedByCode)
+        throw std::logic_error("The rows of " + table.toStdString() + " are indexed through their item code");
+    return matchingRows(indexed, placeholder);
+}
+
+qint64 POSItemSearchIndex::countUpTo(SqlConnection &connection, const QString &table, const QString &lookup, qint64 limit)
+{
+    const QString index = indexedTable(table).index();
+    return *connection.queryInteger(
+        QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM `%1` WHERE `%1` MATCH ?1 LIMIT ?2)").arg(index), {lookup, limit});
+}
