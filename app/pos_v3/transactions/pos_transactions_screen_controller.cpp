@@ -224,11 +224,6 @@ void POSTransactionsScreenController::watchState()
     }
     // Each state builds its payment parts anew: the amounts start from the grand total of that moment.
     remakePaymentModels();
-    // The item list shows its first page once the profile it searches with is loaded.
-    if (!m_itemsListed && isLoaded()) {
-        m_itemsListed = true;
-        m_itemList->paging()->refresh();
-    }
     emit stateChanged();
     emit stateFlagsChanged();
     emit contractingChanged();

@@ -245,5 +245,4 @@ private:
     QMetaObject::Connection m_stateConnection;
     QMetaObject::Connection m_contractingConnection;
     QList<QMetaObject::Connection> m_stateFlagConnections;
-    bool m_itemsListed = false;
 };
