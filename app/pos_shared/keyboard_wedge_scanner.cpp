@@ -65,7 +65,7 @@ bool KeyboardWedgeScanner::eventFilter(QObject *watched, QEvent *event)
 {
     // A key reaches the window first and its items after; it counts once, at the window.
     auto *window = qobject_cast<QWindow *>(watched);
-    if (!window || replaying)
+    if (!window || replaying || !m_listening)
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::KeyPress:
@@ -82,6 +82,16 @@ bool KeyboardWedgeScanner::eventFilter(QObject *watched, QEvent *event)
     default:
         return QObject::eventFilter(watched, event);
     }
+}
+
+void KeyboardWedgeScanner::setListening(bool listening)
+{
+    if (listening == m_listening)
+        return;
+    m_listening = listening;
+    m_burst.clear();
+    m_swallowEnterRelease = false;
+    release();
 }
 
 bool KeyboardWedgeScanner::takePress(QWindow *window, const QKeyEvent &key)

@@ -35,6 +35,8 @@ public:
     // The scanner reads whenever its trigger is pulled: starting and stopping change nothing and never fail.
     void start() noexcept {}
     void stop() noexcept {}
+    // While off, keys pass to the window untouched: the screen that reads codes is not the current page.
+    void setListening(bool listening);
 
 signals:
     void codeRead(const QString &code);
@@ -61,4 +63,5 @@ private:
     QString m_burst;
     quint64 m_lastKeyAt = 0;
     bool m_swallowEnterRelease = false;
+    bool m_listening = true;
 };

@@ -1,11 +1,10 @@
 #include "pos_sync_transaction_controller.h"
 
 #include "configuration/detached_task.h"
+#include "configuration/next_emission.h"
 #include "unauthorized_exception.h"
 
-#include <QCoroFuture>
 #include <QMetaProperty>
-#include <QPromise>
 
 namespace {
 
@@ -78,19 +77,9 @@ QCoro::Task<> POSSyncTransactionController::whenIdle()
 {
     QPointer<POSSyncTransactionController> guard(this);
     while (guard && (m_tickRunning || m_servingTicket != m_nextTicket)) {
-        auto next = nextEmission(m_tickRunning ? &POSSyncTransactionController::ticksIdle : &POSSyncTransactionController::operationDone);
+        auto next = nextEmission(this, m_tickRunning ? &POSSyncTransactionController::ticksIdle : &POSSyncTransactionController::operationDone);
         co_await std::move(next);
     }
-}
-
-// QCoro's own signal awaiter is called once per emission: two emissions before it runs call it again
-// after its coroutine went on, on a freed frame. A single-shot connection wakes the waiter once.
-QCoro::Task<> POSSyncTransactionController::nextEmission(void (POSSyncTransactionController::*signal)())
-{
-    const auto emitted = std::make_shared<QPromise<void>>();
-    emitted->start();
-    connect(this, signal, this, [emitted] { emitted->finish(); }, Qt::SingleShotConnection);
-    co_await emitted->future();
 }
 
 QCoro::Task<> POSSyncTransactionController::serialised(std::function<QCoro::Task<>()> operation)
@@ -99,7 +88,7 @@ QCoro::Task<> POSSyncTransactionController::serialised(std::function<QCoro::Task
     const LoggerWithTag logger = m_logger;
     const quint64 ticket = m_nextTicket++;
     while (guard && m_servingTicket != ticket) {
-        auto done = nextEmission(&POSSyncTransactionController::operationDone);
+        auto done = nextEmission(this, &POSSyncTransactionController::operationDone);
         co_await std::move(done);
     }
     if (!guard)
@@ -214,7 +203,7 @@ QCoro::Task<> POSSyncTransactionController::sendQueuedNow()
 {
     QPointer<POSSyncTransactionController> guard(this);
     while (guard && m_tickRunning) {
-        auto idle = nextEmission(&POSSyncTransactionController::ticksIdle);
+        auto idle = nextEmission(this, &POSSyncTransactionController::ticksIdle);
         co_await std::move(idle);
     }
     if (!guard || m_disposed)

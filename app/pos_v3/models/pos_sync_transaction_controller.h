@@ -75,8 +75,6 @@ private:
 
     // pause, resume, refresh and online changes run one after the other, in call order.
     QCoro::Task<> serialised(std::function<QCoro::Task<>()> operation);
-    // Ends when this controller next emits `signal`.
-    QCoro::Task<> nextEmission(void (POSSyncTransactionController::*signal)());
     QCoro::Task<> updateSyncStatus(bool online);
     QCoro::Task<qint64> updateUnsyncedCount();
     void toggleBackgroundSync(bool on);

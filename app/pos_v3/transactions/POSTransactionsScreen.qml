@@ -16,6 +16,8 @@ Item {
         id: screen
         session: root.session
         transactionType: root.transactionType
+        // Shown outside a page stack, the screen is the page.
+        isCurrentPage: !root.StackView.view || root.StackView.status === StackView.Active
     }
 
     Loader {

@@ -90,9 +90,20 @@ void POSTransactionsScreenController::componentComplete()
     }
     build(appServices());
     // The desktop's scanner types into the window; its codes go to the item list, not into a field.
-    auto *scanner = new KeyboardWedgeScanner(this);
-    connect(scanner, &KeyboardWedgeScanner::codeRead, this, &POSTransactionsScreenController::scanCode);
+    m_scanner = new KeyboardWedgeScanner(this);
+    m_scanner->setListening(m_isCurrentPage);
+    connect(m_scanner, &KeyboardWedgeScanner::codeRead, this, &POSTransactionsScreenController::scanCode);
     startLoad();
+}
+
+void POSTransactionsScreenController::setCurrentPage(bool current)
+{
+    if (current == m_isCurrentPage)
+        return;
+    m_isCurrentPage = current;
+    if (m_scanner)
+        m_scanner->setListening(current);
+    emit currentPageChanged();
 }
 
 void POSTransactionsScreenController::setSession(POSSession *session)

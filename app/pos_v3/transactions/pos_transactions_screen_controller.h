@@ -19,6 +19,8 @@
 
 #include <memory>
 
+class KeyboardWedgeScanner;
+
 // The sales and returns screen in either layout: it makes the sales controller for its session and
 // type, keeps the screen parts' controllers on the sale in progress, and tells the layouts which
 // panel, row and button state the sale calls for.
@@ -37,6 +39,8 @@ class POSTransactionsScreenController : public QObject, public QQmlParserStatus
     Q_PROPERTY(POSItemListController *itemList READ itemList NOTIFY readyChanged)
     Q_PROPERTY(POSFeaturesButtonsController *featuresButtons READ featuresButtons NOTIFY readyChanged)
     Q_PROPERTY(bool databaseViewerAllowed READ databaseViewerAllowed CONSTANT)
+    // Set by the page: a page pushed over it takes the scanner's keys, dialogs over it do not.
+    Q_PROPERTY(bool isCurrentPage READ isCurrentPage WRITE setCurrentPage NOTIFY currentPageChanged)
 
     Q_PROPERTY(StateKind stateKind READ stateKind NOTIFY stateChanged)
     Q_PROPERTY(bool isLoaded READ isLoaded NOTIFY stateChanged)
@@ -190,8 +194,12 @@ public:
     // A key released anywhere on the screen: its shortcuts.
     Q_INVOKABLE bool keyReleased(int key, int modifiers, bool autoRepeat);
 
+    [[nodiscard]] bool isCurrentPage() const { return m_isCurrentPage; }
+    void setCurrentPage(bool current);
+
 signals:
     void readyChanged();
+    void currentPageChanged();
     void stateChanged();
     void stateFlagsChanged();
     void detailsContentChanged();
@@ -239,6 +247,8 @@ private:
     POSAmountFieldsController *m_amountFields = nullptr;
     CartLineDetailsController *m_lineEditor = nullptr;
     QPointer<QObject> m_onlineSource;
+    KeyboardWedgeScanner *m_scanner = nullptr;
+    bool m_isCurrentPage = true;
     QMetaObject::Connection m_cartConnection;
     QMetaObject::Connection m_customerConnection;
     QMetaObject::Connection m_checkoutConnection;

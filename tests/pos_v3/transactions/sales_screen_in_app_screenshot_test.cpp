@@ -1,6 +1,8 @@
 #include "pos_v3/transactions/pos_transactions_screen_controller.h"
 
+#include "app_router.h"
 #include "pos_routes.h"
+#include "pos_shared/keyboard_wedge_scanner.h"
 #include "pos_v3/controllers/pos_texts.h"
 #include "pos_v3/managers/pos_session_manager.h"
 #include "pos_v3/models/cart_lines_extensions.h"
@@ -12,6 +14,7 @@
 
 #include <QKeyEvent>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -343,6 +346,24 @@ TEST_F(SalesScreenKeys, TheClearSaleQuestionOfGoingOfflineHoldsTheKeyboard)
     EXPECT_EQ(focusedName(), "confirmButton");
     press(Qt::Key_Return);
     EXPECT_TRUE(QTest::qWaitFor([&] { return openSurfaces() == 0 && lines() == 0; }, 10000));
+}
+
+TEST_F(SalesScreenKeys, APagePushedOverTheSalesScreenTakesTheScannersKeys)
+{
+    const QSignalSpy codes(m_sales->findChild<KeyboardWedgeScanner *>(), &KeyboardWedgeScanner::codeRead);
+    const int salesDepth = depth();
+    AppRouter::instance().pushNamed(QStringLiteral("/pos/close_shift"));
+    ASSERT_TRUE(settlesAt(salesDepth + 1));
+    scan(kBarcode);
+    EXPECT_EQ(codes.size(), 0);
+    EXPECT_EQ(lines(), 0);
+
+    AppRouter::instance().goBack();
+    ASSERT_TRUE(settlesAt(salesDepth));
+    scan(kBarcode);
+    EXPECT_EQ(codes.size(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return lines() == 1; }, 10000));
+    EXPECT_EQ(pieces(), 1);
 }
 
 } // namespace
