@@ -16,8 +16,9 @@ Item {
         id: screen
         session: root.session
         transactionType: root.transactionType
-        // Shown outside a page stack, the screen is the page.
+        // Shown outside a page stack, the screen is the page; a code scanned while it slides in is taken.
         isCurrentPage: !root.StackView.view || root.StackView.status === StackView.Active
+                       || root.StackView.status === StackView.Activating
     }
 
     Loader {
