@@ -14,8 +14,11 @@ ColumnLayout {
 
     function focusOpenedRow() {
         const row = rows.itemAt(root.openedIndex)
-        if (row)
-            row.tile.forceActiveFocus(Qt.TabFocusReason)
+        if (!row)
+            return
+        row.tile.forceActiveFocus()
+        // The page's scope may have given the row its focus back already, unmarked: mark it as the keyboard's.
+        row.tile.focusReason = Qt.TabFocusReason
     }
 
     POSCardWidget {

@@ -159,7 +159,7 @@ TEST_F(ShiftScreensScreenshot, AFeatureButtonOpensTheShiftThroughItsStepsAndTheS
             capture(QStringLiteral("close_shift_amounts_") + nameOf(size));
             QTest::keyClick(m_window, Qt::Key_Escape);
             ASSERT_TRUE(settlesAt(homeDepth + 2));
-            EXPECT_TRUE(QTest::qWaitFor([&] { return row->hasActiveFocus(); }, 5000))
+            EXPECT_TRUE(QTest::qWaitFor([&] { return row->hasActiveFocus() && row->property("visualFocus").toBool(); }, 5000))
                 << (m_window->activeFocusItem() ? m_window->activeFocusItem()->metaObject()->className() : "none");
 
             // The service's warning stays until "ok", which Tab reaches and Enter presses; then the screen closes.
