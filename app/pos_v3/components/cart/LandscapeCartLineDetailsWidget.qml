@@ -15,8 +15,9 @@ FocusScope {
     readonly property int fieldColumns: root.width > 4 * (220 + 40) ? 4 : 2
     // Fields share the panel (less its margins and the scroll bar's side), which is narrower than two
     // full fields in the sales screen; read from the panel's own width, the fields stand still from the first frame.
-    readonly property real fieldWidth: AppLayoutMetrics.columnWidth(root.width - 2 * root.margin - scroll.ScrollBar.vertical.width,
-                                                                    root.fieldColumns, 40, 220)
+    // Whole pixels: the layouts round positions, and half a pixel per column would end under the scroll bar.
+    readonly property real fieldWidth: Math.floor(AppLayoutMetrics.columnWidth(root.width - 2 * root.margin - scroll.ScrollBar.vertical.width,
+                                                                               root.fieldColumns, 40, 220))
     readonly property real margin: 16
 
     Keys.onEscapePressed: root.controller.cancel()

@@ -21,8 +21,8 @@ ColumnLayout {
         font.family: AppTheme.fontFamily
         font.pixelSize: AppTheme.fontCaption
     }
-    // Upright, the two fields share what the labels leave of the widget's own width, a third of
-    // the window at most: the sheet's margins and a long currency name must not push them out.
+    // The two fields share what the labels leave of the widget's own width, up to their usual
+    // width: the sheet's margins, a scroll bar or a long currency name must not push them out.
     RowLayout {
         Layout.fillWidth: true
         spacing: 4
@@ -30,7 +30,7 @@ ColumnLayout {
             id: amount
             objectName: "discountAmountField"
             Layout.preferredWidth: root.landscape ? 90 : root.Window.width / 3
-            Layout.fillWidth: !root.landscape
+            Layout.fillWidth: true
             Layout.maximumWidth: Layout.preferredWidth
             text: root.controller.discountValueText
             enabled: root.isEnabled
@@ -48,7 +48,7 @@ ColumnLayout {
             id: percent
             objectName: "discountPercentField"
             Layout.preferredWidth: root.landscape ? 80 : root.Window.width / 3
-            Layout.fillWidth: !root.landscape
+            Layout.fillWidth: true
             Layout.maximumWidth: Layout.preferredWidth
             text: root.controller.discountPercentText
             enabled: root.isEnabled
