@@ -7,9 +7,11 @@ Column {
     id: root
     property string title
     property string subtitle
+    readonly property alias tile: tile
     signal tapped()
 
     CustomListTile {
+        id: tile
         width: parent.width
         dense: true
         onClicked: root.tapped()

@@ -7,14 +7,26 @@ import Vendora
 ColumnLayout {
     id: root
     required property POSCloseShiftController controller
+    // The row whose amounts page was opened last: the keyboard comes back to it.
+    property int openedIndex: -1
 
     spacing: AppTheme.spacing
+
+    function focusOpenedRow() {
+        const row = rows.itemAt(root.openedIndex)
+        if (!row)
+            return
+        row.tile.forceActiveFocus()
+        // The page's scope may have given the row its focus back already, unmarked: mark it as the keyboard's.
+        row.tile.focusReason = Qt.TabFocusReason
+    }
 
     POSCardWidget {
         objectName: "closingAmountsCard"
         Layout.fillWidth: true
 
         Repeater {
+            id: rows
             model: root.controller.amounts
 
             POSListTileWidget {
@@ -24,7 +36,10 @@ ColumnLayout {
                 width: parent.width
                 title: modelData.title
                 subtitle: root.controller.amountText(modelData.closingAmount)
-                onTapped: root.controller.openAmounts(index)
+                onTapped: {
+                    root.openedIndex = index
+                    root.controller.openAmounts(index)
+                }
             }
         }
     }

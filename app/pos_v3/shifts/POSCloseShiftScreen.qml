@@ -7,6 +7,7 @@ import Vendora
 // the closing of the shift.
 AppDirectionalScaffold {
     id: root
+    StackView.onActivated: initialized.focusOpenedRow()
 
     POSCloseShiftController {
         id: controller
@@ -44,6 +45,7 @@ AppDirectionalScaffold {
                 message: controller.error
             }
             POSCloseShiftInitializedWidget {
+                id: initialized
                 Layout.fillWidth: true
                 visible: controller.state.stateName === "POSCloseShiftInitializedState"
                 controller: controller

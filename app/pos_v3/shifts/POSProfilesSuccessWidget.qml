@@ -9,8 +9,8 @@ ColumnLayout {
     required property POSOpenShiftController controller
 
     spacing: AppTheme.spacing
-    // The keyboard starts at the profile once the profiles are shown.
-    onVisibleChanged: if (visible) profileSelector.tile.forceActiveFocus()
+    // The keyboard starts at the profile once the profiles are shown, marked as a keyboard focus.
+    onVisibleChanged: if (visible) profileSelector.tile.forceActiveFocus(Qt.TabFocusReason)
 
     POSCardWidget {
         objectName: "profileCard"

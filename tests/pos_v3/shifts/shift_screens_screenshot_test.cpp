@@ -92,6 +92,8 @@ TEST_F(ShiftScreensScreenshot, AFeatureButtonOpensTheShiftThroughItsStepsAndTheS
                 ASSERT_NE(picker, nullptr);
                 ASSERT_TRUE(QTest::qWaitFor([&] { return picker->isAncestorOf(m_window->activeFocusItem()); }, 2000))
                     << (m_window->activeFocusItem() ? m_window->activeFocusItem()->metaObject()->className() : "none");
+                // Its mark shows, as on any control the keyboard starts at.
+                EXPECT_TRUE(m_window->activeFocusItem()->property("visualFocus").toBool());
                 QTest::keyClick(m_window, Qt::Key_Return);
                 ASSERT_TRUE(surfacesHoldFocus(1));
                 QTest::keyClick(m_window, Qt::Key_Escape);
@@ -146,13 +148,19 @@ TEST_F(ShiftScreensScreenshot, AFeatureButtonOpensTheShiftThroughItsStepsAndTheS
             capture(QStringLiteral("close_shift_") + nameOf(size));
             expectCardClearOfTheBar(QStringLiteral("closingAmountsCard"));
 
-            closing->openAmounts(0);
+            // Enter on a method's row opens its amounts; Escape comes back to that row.
+            QQuickItem *row = find(QStringLiteral("closingAmount_") + closing->amounts().at(1)->property("id").toString())->property("tile").value<QQuickItem *>();
+            row->forceActiveFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return row->hasActiveFocus(); }, 2000));
+            QTest::keyClick(m_window, Qt::Key_Return);
             ASSERT_TRUE(settlesAt(homeDepth + 3));
             ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("countedAmount")) != nullptr; }, 2000));
             ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("countedAmount"))->isAncestorOf(m_window->activeFocusItem()); }, 5000));
             capture(QStringLiteral("close_shift_amounts_") + nameOf(size));
             QTest::keyClick(m_window, Qt::Key_Escape);
             ASSERT_TRUE(settlesAt(homeDepth + 2));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return row->hasActiveFocus() && row->property("visualFocus").toBool(); }, 5000))
+                << (m_window->activeFocusItem() ? m_window->activeFocusItem()->metaObject()->className() : "none");
 
             // The service's warning stays until "ok", which Tab reaches and Enter presses; then the screen closes.
             shifts.warnOnClose(QStringLiteral("The counted cash is 5.50 short of the expected amount."));

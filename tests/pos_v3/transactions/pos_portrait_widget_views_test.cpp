@@ -6,6 +6,8 @@
 #include <QQuickItem>
 #include <QTest>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -48,6 +50,28 @@ protected:
     {
         QQuickItem *body = scene.find(QStringLiteral("portraitBody"));
         body->setProperty("contentY", body->property("contentHeight").toReal() - body->height());
+    }
+
+    // Every shown part of the named view lies within its own width, and the view within the window's.
+    void expectInsideTheWindow(const QString &view) const
+    {
+        QQuickItem *root = scene.find(view);
+        ASSERT_NE(root, nullptr) << view.toStdString();
+        const QRectF bounds = root->mapRectToScene(QRectF(0, 0, root->width(), root->height()));
+        EXPECT_GE(bounds.left(), 0);
+        EXPECT_LE(bounds.right(), scene.window()->width());
+        std::function<void(QQuickItem *)> visit = [&](QQuickItem *item) {
+            for (QQuickItem *child : item->childItems()) {
+                if (!child->isVisible() || child->width() <= 0)
+                    continue;
+                const QRectF rect = child->mapRectToScene(QRectF(0, 0, child->width(), child->height()));
+                EXPECT_TRUE(rect.left() >= bounds.left() - 0.5 && rect.right() <= bounds.right() + 0.5)
+                    << child->metaObject()->className() << " " << child->objectName().toStdString() << " spans " << rect.left() << ".."
+                    << rect.right() << " in " << bounds.left() << ".." << bounds.right();
+                visit(child);
+            }
+        };
+        visit(root);
     }
 
     [[nodiscard]] QString focusedName() const
@@ -119,6 +143,7 @@ TEST_P(PortraitScreenshot, ASaleFromEmptyToSubmitted)
     controller().cartController().setSelectedLine(cart().lines().at(1));
     auto editing = portrait->openSelectedLine(true);
     scene.capture(name(QStringLiteral("line_editor")));
+    expectInsideTheWindow(QStringLiteral("portraitLineEditor"));
     dialogs.closeTopmost();
     await(std::move(editing));
 

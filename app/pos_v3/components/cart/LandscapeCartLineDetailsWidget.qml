@@ -13,9 +13,11 @@ FocusScope {
     // The returnable quantity of the line, for any type but sales.
     property real maxReturnLineQty: 0
     readonly property int fieldColumns: root.width > 4 * (220 + 40) ? 4 : 2
-    // Fields share the panel (less its margins), which is narrower than two full fields in the
-    // sales screen; read from the panel's own width, the fields stand still from the first frame.
-    readonly property real fieldWidth: AppLayoutMetrics.columnWidth(root.width - 2 * root.margin, root.fieldColumns, 40, 220)
+    // Fields share the panel (less its margins and the scroll bar's side), which is narrower than two
+    // full fields in the sales screen; read from the panel's own width, the fields stand still from the first frame.
+    // Whole pixels: the layouts round positions, and half a pixel per column would end under the scroll bar.
+    readonly property real fieldWidth: Math.floor(AppLayoutMetrics.columnWidth(root.width - 2 * root.margin - scroll.ScrollBar.vertical.width,
+                                                                               root.fieldColumns, 40, 220))
     readonly property real margin: 16
 
     Keys.onEscapePressed: root.controller.cancel()
@@ -36,6 +38,9 @@ FocusScope {
         anchors.fill: parent
         anchors.margins: root.margin
         contentWidth: availableWidth
+        // The scroll bar lies over the content: keep its side clear so it never covers a control.
+        rightPadding: mirrored ? 0 : ScrollBar.vertical.width
+        leftPadding: mirrored ? ScrollBar.vertical.width : 0
 
         ColumnLayout {
             width: parent.width

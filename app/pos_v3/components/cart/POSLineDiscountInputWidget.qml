@@ -21,12 +21,17 @@ ColumnLayout {
         font.family: AppTheme.fontFamily
         font.pixelSize: AppTheme.fontCaption
     }
+    // The two fields share what the labels leave of the widget's own width, up to their usual
+    // width: the sheet's margins, a scroll bar or a long currency name must not push them out.
     RowLayout {
+        Layout.fillWidth: true
         spacing: 4
         TextField {
             id: amount
             objectName: "discountAmountField"
             Layout.preferredWidth: root.landscape ? 90 : root.Window.width / 3
+            Layout.fillWidth: true
+            Layout.maximumWidth: Layout.preferredWidth
             text: root.controller.discountValueText
             enabled: root.isEnabled
             color: root.isEnabled ? AppTheme.text : AppTheme.grey
@@ -43,6 +48,8 @@ ColumnLayout {
             id: percent
             objectName: "discountPercentField"
             Layout.preferredWidth: root.landscape ? 80 : root.Window.width / 3
+            Layout.fillWidth: true
+            Layout.maximumWidth: Layout.preferredWidth
             text: root.controller.discountPercentText
             enabled: root.isEnabled
             color: root.isEnabled ? AppTheme.text : AppTheme.grey

@@ -7,6 +7,7 @@ import Vendora
 // saves once something changed; Escape leaves the sheet like the back action.
 FocusScope {
     id: root
+    objectName: "portraitLineEditor"
     required property CartLineDetailsController controller
     property bool allowRateEdit: false
     property bool online: true

@@ -235,6 +235,21 @@ TEST_P(CartViews, EscapeInAListFieldClosesItsOffersThenTheEditor)
     scene.close();
 }
 
+namespace {
+
+QQuickItem *verticalScrollBarIn(QQuickItem *item)
+{
+    for (QQuickItem *child : item->childItems()) {
+        if (child->inherits("QQuickScrollBar") && child->property("orientation").toInt() == Qt::Vertical)
+            return child;
+        if (QQuickItem *found = verticalScrollBarIn(child))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 // The sales screen gives the editor 30 % of the window: 307 wide at 1024, 384 at 1280.
 TEST_P(CartViews, TheEditorsFieldsFitTheSalesScreensPanel)
 {
@@ -244,7 +259,8 @@ TEST_P(CartViews, TheEditorsFieldsFitTheSalesScreensPanel)
         LandscapeCartLineDetailsWidget {
             objectName: "editor"
             width: panelWidth
-            height: parent.height
+            // Short enough that the panel scrolls and shows its scroll bar.
+            height: 320
             controller: editor
             allowRateEdit: true
         }
@@ -265,6 +281,16 @@ TEST_P(CartViews, TheEditorsFieldsFitTheSalesScreensPanel)
             EXPECT_GE(box.left(), 0) << name << " at " << width;
             EXPECT_LE(box.right(), width) << name << " at " << width;
             EXPECT_GE(box.width(), 24) << name << " at " << width;
+        }
+        // The scroll bar lies over the content's side: no control may sit under it.
+        QQuickItem *bar = verticalScrollBarIn(panel);
+        ASSERT_NE(bar, nullptr);
+        ASSERT_TRUE(bar->isVisible());
+        const QRectF track = bar->mapRectToItem(panel, QRectF(0, 0, bar->width(), bar->height()));
+        for (const char *name : {"quantityPlus", "discountPercentField", "closeEditor"}) {
+            QQuickItem *part = scene.find(QString::fromLatin1(name));
+            const QRectF box = part->mapRectToItem(panel, QRectF(0, 0, part->width(), part->height()));
+            EXPECT_LE(box.right(), track.left()) << name << " at " << width;
         }
         scene.close();
     }
