@@ -40,12 +40,27 @@ QHash<int, QByteArray> AppToastModel::roleNames() const
 
 void AppToastModel::add(Kind kind, const QString &text, std::optional<qreal> topOffset)
 {
-    const int id = m_nextId++;
+    const Toast toast{m_nextId++, kind, text, topOffset.value_or(kDefaultTopOffset)};
+    // Toasts shown at one place would be drawn over each other: the newest sends the others away.
+    for (const Toast &shown : m_toasts) {
+        if (!shown.leaving && sharePlace(shown, toast)) {
+            markLeaving(shown.id);
+            QTimer::singleShot(kSlideDuration, this, [this, id = shown.id] { remove(id); });
+        }
+    }
+    const int id = toast.id;
     beginInsertRows({}, int(m_toasts.size()), int(m_toasts.size()));
-    m_toasts.append({id, kind, text, topOffset.value_or(kDefaultTopOffset)});
+    m_toasts.append(toast);
     endInsertRows();
     QTimer::singleShot(kDuration - kSlideDuration, this, [this, id] { markLeaving(id); });
     QTimer::singleShot(kDuration, this, [this, id] { remove(id); });
+}
+
+bool AppToastModel::sharePlace(const Toast &one, const Toast &other)
+{
+    if (one.kind == Kind::Plain || other.kind == Kind::Plain)
+        return one.kind == other.kind;
+    return qFuzzyCompare(one.topOffset, other.topOffset);
 }
 
 void AppToastModel::markLeaving(int id)

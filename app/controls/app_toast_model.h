@@ -47,6 +47,7 @@ private:
         bool leaving = false;
     };
 
+    [[nodiscard]] static bool sharePlace(const Toast &one, const Toast &other);
     void markLeaving(int id);
     void remove(int id);
 

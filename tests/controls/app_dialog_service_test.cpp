@@ -150,6 +150,20 @@ TEST_F(AppDialogServiceTest, ToastsShowTheirKindAndGoAwayAfterTwoSeconds)
     QTRY_COMPARE_WITH_TIMEOUT(toasts->rowCount(), 0, 10000);
 }
 
+TEST_F(AppDialogServiceTest, ANewToastSendsAwayTheOneShownAtItsPlace)
+{
+    AppToastModel *toasts = m_service.toasts();
+    m_service.showToast(QStringLiteral("item_added_successfully"));
+    m_service.showTopToast(AppToastModel::Kind::Error, QStringLiteral("item_not_found"));
+    m_service.showToast(QStringLiteral("text_copied"));
+    const auto at = [toasts](int row, int role) { return toasts->data(toasts->index(row), role); };
+    ASSERT_EQ(toasts->rowCount(), 3);
+    EXPECT_TRUE(at(0, AppToastModel::LeavingRole).toBool()) << "the earlier plain toast makes way";
+    EXPECT_FALSE(at(1, AppToastModel::LeavingRole).toBool()) << "a card at the top is elsewhere";
+    QTRY_COMPARE_WITH_TIMEOUT(toasts->rowCount(), 2, 1500);
+    EXPECT_EQ(at(1, AppToastModel::TextRole).toString(), QStringLiteral("text_copied"));
+}
+
 TEST(AppToastModel, KindsHaveTheirColoursAndIcons)
 {
     using K = AppToastModel::Kind;
