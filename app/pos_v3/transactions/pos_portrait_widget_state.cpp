@@ -48,7 +48,7 @@ void POSPortraitWidgetState::watchScreen()
     m_itemList = new POSItemListController(sales->itemController(), sales->session(), *sales->presenter(),
                                            POSItemListController::ItemListMode::limitedMode, sales->transactionType(),
                                            [this](SearchItemResult result) { return addChosenItem(std::move(result)); }, this);
-    connect(sales, &POSTransactionsController::itemListRefreshRequested, m_itemList->paging(), &PagingController::refresh);
+    connect(sales, &POSTransactionsController::itemListRefreshRequested, m_itemList, &POSItemListController::clearSearch);
     connect(m_itemList, &POSItemListController::detailsRequested, this, [this](int key) { run(openItemDetails(key)); });
     connect(m_screen, &POSTransactionsScreenController::stateChanged, this, &POSPortraitWidgetState::changed);
     connect(m_screen, &POSTransactionsScreenController::stateFlagsChanged, this, &POSPortraitWidgetState::changed);

@@ -155,7 +155,7 @@ void POSTransactionsScreenController::build(POSTransactionsController::Services 
     m_itemList->setAutoAdd(controller->autoAddEnabled);
     connect(m_itemList, &POSItemListController::autoAddChanged, controller,
             [controller, list = m_itemList] { controller->autoAddEnabled = list->autoAdd(); });
-    connect(controller, &POSTransactionsController::itemListRefreshRequested, m_itemList->paging(), &PagingController::refresh);
+    connect(controller, &POSTransactionsController::itemListRefreshRequested, m_itemList, &POSItemListController::clearSearch);
     connect(controller, &POSTransactionsController::itemListFocusRequested, this, &POSTransactionsScreenController::itemFocusRequested);
     connect(controller, &POSTransactionsController::cartTableFocusRequested, this, &POSTransactionsScreenController::cartFocusRequested);
     connect(controller, &POSTransactionsController::amountFocusRequested, this, &POSTransactionsScreenController::amountFocusRequested);

@@ -367,3 +367,13 @@ TEST_F(SalesScreenKeys, APagePushedOverTheSalesScreenTakesTheScannersKeys)
 }
 
 } // namespace
+
+TEST_F(SalesScreenKeys, ANewSaleEmptiesTheSearchFieldAsItListsEveryItemAgain)
+{
+    type(QStringLiteral("zinc"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_sales->itemList()->searchText() == QStringLiteral("zinc"); }, 10000));
+    m_sales->newSaleNow();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return searchField()->property("text").toString().isEmpty(); }, 10000))
+        << searchField()->property("text").toString().toStdString();
+    EXPECT_TRUE(m_sales->itemList()->searchText().isEmpty());
+}
