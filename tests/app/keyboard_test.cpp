@@ -272,16 +272,7 @@ TEST_F(Keyboard, EnterPicksTheFocusedRowOfASelectorDialog)
     ASSERT_TRUE(surfacesHoldFocus(1));
 
     // The dialog opens on the profile's row.
-    const auto onDialogRow = [&] {
-        QQuickItem *item = focused();
-        if (!item || !item->inherits("QQuickItemDelegate"))
-            return false;
-        for (; item; item = item->parentItem()) {
-            if (item->inherits("QQuickPopupItem"))
-                return true;
-        }
-        return false;
-    };
+    const auto onDialogRow = [&] { return focused() && focused()->inherits("QQuickItemDelegate") && insidePopup(focused()); };
     ASSERT_TRUE(QTest::qWaitFor(onDialogRow, 10000));
     press(Qt::Key_Return);
 

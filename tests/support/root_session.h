@@ -85,18 +85,21 @@ protected:
         return failure;
     }
 
+    // Whether the item lies inside a pop-up (a dialog or a sheet) rather than on a page.
+    [[nodiscard]] static bool insidePopup(QQuickItem *item)
+    {
+        for (; item; item = item->parentItem()) {
+            if (item->inherits("QQuickPopupItem"))
+                return true;
+        }
+        return false;
+    }
+
     // Waits until `count` dialogs are open and the keyboard focus is inside one, so the keys a test
     // sends next reach the dialog and not the page behind it.
     ::testing::AssertionResult surfacesHoldFocus(int count) const
     {
-        const auto focusInPopup = [&] {
-            for (QQuickItem *item = m_window->activeFocusItem(); item; item = item->parentItem()) {
-                if (item->inherits("QQuickPopupItem"))
-                    return true;
-            }
-            return false;
-        };
-        if (QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == count && focusInPopup(); }, 10000))
+        if (QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == count && insidePopup(m_window->activeFocusItem()); }, 10000))
             return ::testing::AssertionSuccess();
         QQuickItem *focused = m_window->activeFocusItem();
         return ::testing::AssertionFailure() << m_dialogs.surfaces()->rowCount() << " dialogs open, the focus on "
