@@ -1,10 +1,13 @@
 #include "keyboard_wedge_scanner.h"
 
 #include <QCoreApplication>
+#include <QInputMethodEvent>
+#include <QInputMethodQueryEvent>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
 #include <QWindow>
 
+#include <optional>
 #include <utility>
 
 namespace {
@@ -39,6 +42,25 @@ bool isCodeKey(const QKeyEvent &key)
     const QString text = key.text();
     const Qt::KeyboardModifiers shortcuts = key.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
     return !key.isAutoRepeat() && shortcuts == Qt::NoModifier && !text.isEmpty() && text.at(0).isPrint();
+}
+
+// What an editable control holds, as it tells an input method.
+struct FieldState
+{
+    QString text;
+    int cursor = 0;
+    int anchor = 0;
+};
+
+std::optional<FieldState> fieldState(QObject &control)
+{
+    QInputMethodQueryEvent query(Qt::ImEnabled | Qt::ImSurroundingText | Qt::ImCursorPosition | Qt::ImAnchorPosition
+                                 | Qt::ImReadOnly);
+    QCoreApplication::sendEvent(&control, &query);
+    if (!query.value(Qt::ImEnabled).toBool() || query.value(Qt::ImReadOnly).toBool())
+        return std::nullopt;
+    return FieldState{query.value(Qt::ImSurroundingText).toString(), query.value(Qt::ImCursorPosition).toInt(),
+                      query.value(Qt::ImAnchorPosition).toInt()};
 }
 
 } // namespace
@@ -105,6 +127,7 @@ bool KeyboardWedgeScanner::takePress(QWindow *window, const QKeyEvent &key)
         const QString code = std::exchange(m_burst, QString());
         m_holdBack.stop();
         m_held.clear();
+        takeBackFirstKey();
         m_swallowEnterRelease = true;
         emit codeRead(code);
         return true;
@@ -115,8 +138,12 @@ bool KeyboardWedgeScanner::takePress(QWindow *window, const QKeyEvent &key)
         return false;
     }
     if (!inBurst) {
+        // After a pause a key goes on at once: whether a burst begins shows only with the next one.
         m_burst.clear();
         release();
+        rememberField(window);
+        m_burst = key.text();
+        return false;
     }
     m_burst += key.text();
     hold(window, key);
@@ -148,4 +175,31 @@ void KeyboardWedgeScanner::release()
         if (key.window)
             QCoreApplication::sendEvent(key.window, key.event.get());
     }
+}
+
+void KeyboardWedgeScanner::rememberField(QWindow *window)
+{
+    m_fieldBefore = {};
+    QObject *focused = window->focusObject();
+    if (!focused)
+        return;
+    const std::optional<FieldState> state = fieldState(*focused);
+    if (state)
+        m_fieldBefore = {focused, state->text, state->cursor, state->anchor};
+}
+
+void KeyboardWedgeScanner::takeBackFirstKey()
+{
+    const FieldBefore before = std::exchange(m_fieldBefore, {});
+    if (!before.field)
+        return;
+    const std::optional<FieldState> now = fieldState(*before.field);
+    if (!now || (now->text == before.text && now->cursor == before.cursor && now->anchor == before.anchor))
+        return;
+    // An edit as an input method makes it: the field and whoever follows its edits see the old text again.
+    const QList<QInputMethodEvent::Attribute> selection{
+        {QInputMethodEvent::Selection, before.anchor, before.cursor - before.anchor, QVariant()}};
+    QInputMethodEvent restore(QString(), selection);
+    restore.setCommitString(before.text, -now->cursor, int(now->text.size()));
+    QCoreApplication::sendEvent(before.field, &restore);
 }

@@ -6,6 +6,10 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
@@ -93,17 +97,45 @@ QStringList codesOf(const QSignalSpy &spy)
     return codes;
 }
 
+// A window with one focused text field, as the sales screen's search field: what the keys leave in
+// it, and how often it was accepted with Enter.
+class FieldWindow
+{
+public:
+    FieldWindow()
+    {
+        QQmlComponent component(&m_engine);
+        component.setData("import QtQuick\nTextInput { focus: true; property int accepts: 0; onAccepted: accepts += 1 }", QUrl());
+        m_field.reset(qobject_cast<QQuickItem *>(component.create()));
+        m_field->setParentItem(m_window.contentItem());
+        m_window.show();
+        m_window.requestActivate();
+        m_field->forceActiveFocus();
+    }
+
+    [[nodiscard]] QQuickWindow &window() { return m_window; }
+    [[nodiscard]] QQuickItem &field() { return *m_field; }
+    [[nodiscard]] QString text() const { return m_field->property("text").toString(); }
+    [[nodiscard]] int accepts() const { return m_field->property("accepts").toInt(); }
+
+private:
+    QQmlEngine m_engine;
+    QQuickWindow m_window;
+    std::unique_ptr<QQuickItem> m_field;
+};
+
 } // namespace
 
-// What the scanner makes of keys at different paces, and what the focused window still gets.
-TEST(KeyboardWedgeScanner, ABurstEndingInEnterIsACodeAndNothingElseReachesTheWindow)
+// What the scanner makes of keys at different paces, and what the focused field is left with.
+TEST(KeyboardWedgeScanner, ABurstEndingInEnterIsACodeAndLeavesTheFieldAsItWas)
 {
     struct Case
     {
         const char *name;
         QList<std::pair<QString, qint64>> keys;
         QStringList codes;
-        QString typed;
+        QString text;
+        int accepts = 0;
     };
     const QList<Case> cases{
         {"burst", {{QStringLiteral("6281001234567\r"), 4}}, {QStringLiteral("6281001234567")}, QString()},
@@ -111,29 +143,55 @@ TEST(KeyboardWedgeScanner, ABurstEndingInEnterIsACodeAndNothingElseReachesTheWin
         {"capitals typed with Shift", {{QStringLiteral("AB-001\r"), 3}}, {QStringLiteral("AB-001")}, QString()},
         {"two codes in a row", {{QStringLiteral("ABC-001\r"), 3}, {QStringLiteral("ABC-002\r"), 3}},
          {QStringLiteral("ABC-001"), QStringLiteral("ABC-002")}, QString()},
-        {"a person's pace", {{QStringLiteral("6281001234567\r"), 180}}, {}, QStringLiteral("6281001234567\r")},
+        {"a person's pace", {{QStringLiteral("6281001234567\r"), 180}}, {}, QStringLiteral("6281001234567"), 1},
         {"text typed, then a burst", {{QStringLiteral("pa"), 150}, {QStringLiteral("6281001\r"), 4}},
          {QStringLiteral("6281001")}, QStringLiteral("pa")},
-        {"too short", {{QStringLiteral("12\r"), 4}}, {}, QStringLiteral("12\r")},
-        {"Enter alone", {{QStringLiteral("\r"), 4}}, {}, QStringLiteral("\r")},
+        {"a burst in the middle of the text", {{QStringLiteral("pa←"), 150}, {QStringLiteral("6281001\r"), 4}},
+         {QStringLiteral("6281001")}, QStringLiteral("pa")},
+        {"too short", {{QStringLiteral("12\r"), 4}}, {}, QStringLiteral("12"), 1},
+        {"Enter alone", {{QStringLiteral("\r"), 4}}, {}, QString(), 1},
         // Only what follows the pause counts, and it is too short.
         {"a pause inside", {{QStringLiteral("628100"), 4}, {QStringLiteral("12"), 500}, {QStringLiteral("\r"), 4}}, {},
-         QStringLiteral("62810012\r")},
-        {"broken by a key without text", {{QStringLiteral("12←34\r"), 4}}, {}, QStringLiteral("12·34\r")},
+         QStringLiteral("62810012"), 1},
+        {"broken by a key without text", {{QStringLiteral("12←34\r"), 4}}, {}, QStringLiteral("1342"), 1},
     };
     for (const Case &c : cases) {
-        KeyLog window;
+        FieldWindow window;
         KeyboardWedgeScanner scanner;
         QSignalSpy read(&scanner, &KeyboardWedgeScanner::codeRead);
-        Keyboard keyboard(window);
+        Keyboard keyboard(window.window());
         for (const auto &[text, gap] : c.keys)
             keyboard.type(text, gap);
         EXPECT_EQ(codesOf(read), c.codes) << c.name;
-        EXPECT_EQ(window.typed, c.typed) << c.name;
-        if (c.typed.isEmpty()) {
-            EXPECT_EQ(window.releases, 0) << c.name;
-        }
+        EXPECT_EQ(window.text(), c.text) << c.name;
+        EXPECT_EQ(window.accepts(), c.accepts) << c.name;
     }
+}
+
+// A person's key is in the field as soon as it is handled, whatever follows.
+TEST(KeyboardWedgeScanner, AKeyAfterAPauseReachesTheFieldAtOnce)
+{
+    FieldWindow window;
+    KeyboardWedgeScanner scanner;
+    Keyboard keyboard(window.window());
+    keyboard.type(QStringLiteral("z"), 150);
+    EXPECT_EQ(window.text(), QStringLiteral("z"));
+    keyboard.type(QStringLiteral("i"), 150);
+    EXPECT_EQ(window.text(), QStringLiteral("zi"));
+}
+
+// A selected text that the burst's first key replaced comes back, selected as it was.
+TEST(KeyboardWedgeScanner, ABurstOverASelectionLeavesTheSelection)
+{
+    FieldWindow window;
+    KeyboardWedgeScanner scanner;
+    QSignalSpy read(&scanner, &KeyboardWedgeScanner::codeRead);
+    window.field().setProperty("text", QStringLiteral("zinc"));
+    QMetaObject::invokeMethod(&window.field(), "selectAll");
+    Keyboard(window.window()).type(QStringLiteral("6281001\r"), 4);
+    EXPECT_EQ(codesOf(read), QStringList{QStringLiteral("6281001")});
+    EXPECT_EQ(window.text(), QStringLiteral("zinc"));
+    EXPECT_EQ(window.field().property("selectedText").toString(), QStringLiteral("zinc"));
 }
 
 TEST(KeyboardWedgeScanner, KeysThatNoBurstFollowsReachTheWindowAfterAMomentOrBeforeAClick)
@@ -157,16 +215,18 @@ TEST(KeyboardWedgeScanner, KeysThatNoBurstFollowsReachTheWindowAfterAMomentOrBef
 // reach the window once.
 TEST(KeyboardWedgeScanner, TwoScannersReadACodeOnceAndPassTypedKeysOnce)
 {
-    KeyLog window;
+    FieldWindow window;
     KeyboardWedgeScanner screen;
     KeyboardWedgeScanner sheet;
     QSignalSpy screenRead(&screen, &KeyboardWedgeScanner::codeRead);
     QSignalSpy sheetRead(&sheet, &KeyboardWedgeScanner::codeRead);
-    Keyboard keyboard(window);
+    Keyboard keyboard(window.window());
     keyboard.type(QStringLiteral("6281001234567\r"), 4);
     EXPECT_EQ(codesOf(sheetRead) + codesOf(screenRead), QStringList{QStringLiteral("6281001234567")});
+    EXPECT_EQ(window.text(), QString());
     keyboard.type(QStringLiteral("abc\r"), 150);
-    EXPECT_EQ(window.typed, QStringLiteral("abc\r"));
+    EXPECT_EQ(window.text(), QStringLiteral("abc"));
+    EXPECT_EQ(window.accepts(), 1);
 }
 
 TEST(KeyboardWedgeScanner, ThePadHandsOnEveryCodeReadWhileHeld)
