@@ -1,5 +1,6 @@
 #include "pos_database.h"
 
+#include "configuration/detached_task.h"
 #include "daos/address_type_dao.h"
 #include "daos/customer_address_dao.h"
 #include "daos/drug_info_dao.h"
@@ -47,6 +48,33 @@
 #include "pos_item_search_index.h"
 #include "pos_query_indexes.h"
 
+namespace {
+
+// How many noted rows one background step indexes: little enough that a search or a sale queued
+// behind it hardly waits.
+constexpr qint64 backgroundCatchUp = 2000;
+
+// Indexes what the open left to index, a step at a time, so that the worker runs other statements
+// in between; stops when the index holds every row or the database is closed.
+QCoro::Task<> catchUpSearchIndex(std::weak_ptr<POSDatabase> weak)
+{
+    for (;;) {
+        QCoro::Task<bool> step;
+        {
+            const std::shared_ptr<POSDatabase> database = weak.lock();
+            if (!database)
+                co_return;
+            step = database->run([](SqlConnection &connection) {
+                return POSItemSearchIndex::catchUp(connection, backgroundCatchUp);
+            });
+        }
+        if (co_await std::move(step))
+            co_return;
+    }
+}
+
+} // namespace
+
 POSDatabase::POSDatabase(QString path) : m_path(std::move(path))
 {
     // One thread that never expires: the connection belongs to it.
@@ -78,6 +106,8 @@ QCoro::Task<std::shared_ptr<POSDatabase>> POSDatabase::open(const QString &path)
         connection->setCheckpointOnClose(true);
         database->m_connection = std::move(connection);
     });
+    if (database->m_hasItemSearchIndex)
+        startDetached(catchUpSearchIndex(database), makeLogger(QStringLiteral("POS Database")));
     co_return database;
 }
 

@@ -7,6 +7,8 @@
 
 #include <QList>
 
+#include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -66,12 +68,17 @@ struct IndexedTable
         return all;
     }
 
-    // Indexes the rows of the noted keys as they are now; a key whose row is gone loses its index row.
-    void catchUp(SqlConnection &connection) const
+    // Indexes the rows of the first noted keys, at most `limit` notes (all when negative), as the rows
+    // are now; a key whose row is gone loses its index row. True when no note is left.
+    bool catchUp(SqlConnection &connection, qint64 limit) const
     {
-        if (connection.queryInteger(QStringLiteral("SELECT EXISTS (SELECT 1 FROM `%1`)").arg(pending())) == 0)
-            return;
-        const QString keys = QStringLiteral("(SELECT rowKey FROM `%1`)").arg(pending());
+        const std::optional<qint64> last = connection.queryInteger(
+            QStringLiteral("SELECT rowid FROM (SELECT rowid FROM `%1` ORDER BY rowid LIMIT ?1) ORDER BY rowid DESC LIMIT 1")
+                .arg(pending()),
+            {limit});
+        if (!last)
+            return true;
+        const QString keys = QStringLiteral("(SELECT rowKey FROM `%1` WHERE rowid <= %2)").arg(pending()).arg(*last);
         const QString names = columns.join(QStringLiteral(", "));
         const QString values = QStringLiteral("t.") + columns.join(QStringLiteral(", t."));
         if (keyedByCode) {
@@ -89,10 +96,11 @@ struct IndexedTable
             connection.execute(QStringLiteral("INSERT INTO `%1` (rowid, %2) SELECT t.dbId, %3 FROM `%4` AS t WHERE t.dbId IN %5")
                                    .arg(index(), names, values, table, keys));
         }
-        connection.execute(QStringLiteral("DELETE FROM `%1`").arg(pending()));
+        connection.execute(QStringLiteral("DELETE FROM `%1` WHERE rowid <= %2").arg(pending()).arg(*last));
+        return !connection.queryInteger(QStringLiteral("SELECT EXISTS (SELECT 1 FROM `%1`)").arg(pending())).value_or(0);
     }
 
-    // Drops what there is of it, makes it anew and indexes every row.
+    // Drops what there is of it, makes it anew and notes every row for indexing.
     void build(SqlConnection &connection) const
     {
         const auto all = objects();
@@ -104,7 +112,6 @@ struct IndexedTable
         for (const auto &object : all)
             connection.execute(object.second);
         connection.execute(QStringLiteral("INSERT INTO `%1` (rowKey) SELECT %2 FROM `%3`").arg(pending(), keyColumn(), table));
-        catchUp(connection);
     }
 };
 
@@ -130,16 +137,53 @@ const IndexedTable &indexedTable(const QString &table)
     throw std::logic_error("The item search index does not hold " + table.toStdString());
 }
 
-bool isCurrent(SqlConnection &connection)
+// The distinct active ingredients of the items, kept by triggers: an ingredient filter tests these
+// few values and reads the items of the ones that fit through an index, not every ingredient row.
+namespace IngredientValues {
+
+const QString table = POSQueryIndexes::namePrefix + QStringLiteral("search_ingredients");
+const QString source = QStringLiteral("POSDrugItemActiveIngredientEntity");
+
+QString noteNew()
 {
-    for (const IndexedTable &table : indexedTables()) {
-        for (const auto &[name, sql] : table.objects()) {
-            if (connection.queryTexts(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ?1"), {name})
-                != QStringList{sql})
-                return false;
-        }
-    }
-    return true;
+    return QStringLiteral("INSERT INTO `%1` (value) SELECT new.drugActiveIngredient WHERE new.drugActiveIngredient IS NOT NULL "
+                          "AND NOT EXISTS (SELECT 1 FROM `%1` WHERE value = new.drugActiveIngredient); ")
+        .arg(table);
+}
+
+QList<std::pair<QString, QString>> objects()
+{
+    return {
+        {table, QStringLiteral("CREATE TABLE `%1` (value TEXT PRIMARY KEY) WITHOUT ROWID").arg(table)},
+        {table + QStringLiteral("_insert"),
+         QStringLiteral("CREATE TRIGGER `%1_insert` AFTER INSERT ON `%2` BEGIN %3END").arg(table, source, noteNew())},
+        {table + QStringLiteral("_update"),
+         QStringLiteral("CREATE TRIGGER `%1_update` AFTER UPDATE OF drugActiveIngredient ON `%2` BEGIN %3END")
+             .arg(table, source, noteNew())},
+    };
+}
+
+void build(SqlConnection &connection)
+{
+    const auto all = objects();
+    for (auto object = all.crbegin(); object != all.crend(); ++object)
+        connection.execute(QStringLiteral("DROP %1 IF EXISTS `%2`")
+                               .arg(object->first == table ? QStringLiteral("TABLE") : QStringLiteral("TRIGGER"), object->first));
+    for (const auto &object : all)
+        connection.execute(object.second);
+    connection.execute(QStringLiteral("INSERT INTO `%1` (value) SELECT DISTINCT drugActiveIngredient FROM `%2` "
+                                      "WHERE drugActiveIngredient IS NOT NULL")
+                           .arg(table, source));
+}
+
+} // namespace IngredientValues
+
+bool isCurrent(SqlConnection &connection, const QList<std::pair<QString, QString>> &objects)
+{
+    return std::ranges::all_of(objects, [&connection](const auto &object) {
+        return connection.queryTexts(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ?1"), {object.first})
+               == QStringList{object.second};
+    });
 }
 
 QString matchingRows(const IndexedTable &indexed, const QString &placeholder)
@@ -152,25 +196,34 @@ QString matchingRows(const IndexedTable &indexed, const QString &placeholder)
 bool POSItemSearchIndex::ensure(SqlConnection &connection)
 {
     try {
-        if (isCurrent(connection))
-            catchUp(connection);
-        else
-            connection.transaction([](SqlConnection &inTransaction) {
-                for (const IndexedTable &table : indexedTables())
+        connection.transaction([](SqlConnection &inTransaction) {
+            for (const IndexedTable &table : indexedTables()) {
+                if (!isCurrent(inTransaction, table.objects()))
                     table.build(inTransaction);
-            });
+            }
+            if (!isCurrent(inTransaction, IngredientValues::objects()))
+                IngredientValues::build(inTransaction);
+        });
     } catch (const SQLite::Exception &) {
         return false;
     }
     return true;
 }
 
-void POSItemSearchIndex::catchUp(SqlConnection &connection)
+bool POSItemSearchIndex::catchUp(SqlConnection &connection, qint64 limit)
 {
-    connection.transaction([](SqlConnection &inTransaction) {
+    return connection.transaction([limit](SqlConnection &inTransaction) {
+        bool caughtUp = true;
         for (const IndexedTable &table : indexedTables())
-            table.catchUp(inTransaction);
+            caughtUp = table.catchUp(inTransaction, limit) && caughtUp;
+        return caughtUp;
     });
+}
+
+QString POSItemSearchIndex::ingredientsLike(const QString &pattern)
+{
+    return QStringLiteral("SELECT value FROM `%1` WHERE value LIKE '%' || %2 || '%' ESCAPE '\\'")
+        .arg(IngredientValues::table, pattern);
 }
 
 bool POSItemSearchIndex::holds(const QString &table, const QString &column)

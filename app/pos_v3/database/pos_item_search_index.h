@@ -6,19 +6,26 @@
 class SqlConnection;
 
 // A trigram index of the texts the item search reads (item codes, titles, groups and descriptions;
-// batch ids, serial numbers, barcodes), kept in step with the item tables through triggers. It tells
+// batch ids, serial numbers, barcodes), kept in step with the item tables: triggers note the rows
+// written, and catchUp indexes them. It tells
 // which rows may contain a text, in any letter case, without reading every row; the search still
 // tests those rows with its own LIKE, so what it finds does not depend on the index. Like the query
 // indexes it lives beside the file format, whose version and tables stay as they are.
 namespace POSItemSearchIndex {
 
-// Makes the index when it is missing or differs from ours, filled from the stored rows; answers
-// whether it is there. A SQLite without the full-text module leaves the search to the tables alone.
+// Makes the index when it is missing or differs from ours, with every stored row noted for catchUp,
+// so that opening a large store does not wait for its indexing; answers whether it is there. A
+// SQLite without the full-text module leaves the search to the tables alone.
 bool ensure(SqlConnection &connection);
 
-// Indexes the rows written since it last ran, whatever wrote them. The search runs it first; the
-// item writes run it after each list, so that no search is left a whole download to index.
-void catchUp(SqlConnection &connection);
+// Indexes the first rows written since it last ran, whatever wrote them: at most `limit` noted rows
+// of each table, all of them when negative, in one transaction. True when every row is indexed:
+// only then may a search trust the index to name every row that holds a text.
+bool catchUp(SqlConnection &connection, qint64 limit);
+
+// The statement answering the distinct stored active ingredients that contain the LIKE pattern bound
+// to the placeholder.
+[[nodiscard]] QString ingredientsLike(const QString &pattern);
 
 // Whether the index holds the column of the table.
 [[nodiscard]] bool holds(const QString &table, const QString &column);

@@ -25,6 +25,8 @@ constexpr QueryIndex indexes[] = {
     {"POSItemPriceEntity", "itemCode, batchId"},
     {"POSItemPriceEntity", "id"},
     {"POSItemUnitOfMeasurementEntity", "itemCode"},
+    // An ingredient filter reads the items of the ingredients that fit it.
+    {"POSDrugItemActiveIngredientEntity", "drugActiveIngredient, itemCode"},
     {"ItemTaxEntity", "itemCode"},
     {"POSTransactionEntity", "forceOnline, hasFailed", "isSynced = 0"},
     {"POSTransactionEntity", "transactionId"},

@@ -5,6 +5,7 @@
 #include "pos_v3/database/repositories/pos_item_repository.h"
 
 #include <QDate>
+#include <QTest>
 
 #include <random>
 
@@ -277,17 +278,53 @@ TEST_F(POSItemSearchStatementTest, FindsWhatTheTablesHoldAfterEveryWrite)
         EXPECT_EQ(standardPage(QString::fromUtf8(write.text)), write.found);
     }
 
+    // The ingredients' values follow every writer too.
+    exec("INSERT INTO POSItemEntity (itemCode, itemTitle, itemGroupId, isBatchRequired, isSerialRequired, "
+         "maxAllowedDiscountPercent, priceListRate, quantity, defaultUOM, description) "
+         "VALUES ('WRT3', 'Plain', 'G3', 0, 0, 0, 1, 1, 'Box', '')");
+    for (const char *write : {"INSERT INTO POSDrugItemActiveIngredientEntity (itemCode, drugActiveIngredient) VALUES ('WRT3', 'QQI-7')",
+                              "UPDATE POSDrugItemActiveIngredientEntity SET drugActiveIngredient = 'QQJ-8' WHERE itemCode = 'WRT3'"}) {
+        SCOPED_TRACE(write);
+        exec(QString::fromUtf8(write));
+        for (const char *text : {"qqi-7", "qqj-8", "qq"}) {
+            const QList<Filter> filters = filtersFor(advancedColumns, {"", "", "", "", "", "", QString::fromUtf8(text)});
+            EXPECT_EQ(throughTheRepository(10, filters, false, 0, {"G3"}, true), overTheView(10, filters, false, 0, {"G3"}, true))
+                << text;
+        }
+    }
+
     const QStringList rebuilds{"DROP TABLE vendora_search_POSItemBarcodeEntity",
                                "DROP TRIGGER vendora_search_POSItemEntity_update",
-                               "DROP TABLE vendora_search_POSItemEntity; DROP TABLE vendora_search_POSItemEntity_key"};
+                               "DROP TABLE vendora_search_POSItemEntity; DROP TABLE vendora_search_POSItemEntity_key",
+                               "DROP TABLE vendora_search_ingredients"};
     for (const QString &rebuild : rebuilds) {
         SCOPED_TRACE(rebuild.toStdString());
         exec(rebuild);
         reopen();
         EXPECT_TRUE(m_database->hasItemSearchIndex());
-        EXPECT_EQ(count("vendora_search_POSItemBarcodeEntity"), count("POSItemBarcodeEntity"));
-        EXPECT_EQ(count("vendora_search_POSItemEntity"), count("POSItemEntity"));
         EXPECT_EQ(standardPage("amoxicillin"), (QStringList{"NM2", "NM3"}));
         EXPECT_EQ(standardPage("6221234"), (QStringList{"NM0", "NM1", "NM2", "NM3", "NM4", "NM5", "NM6", "NM7"}));
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return count("vendora_search_POSItemBarcodeEntity") == count("POSItemBarcodeEntity")
+                   && count("vendora_search_POSItemEntity") == count("POSItemEntity");
+        }, 20000));
+        EXPECT_EQ(count("POSDrugItemActiveIngredientEntity", "drugActiveIngredient NOT IN (SELECT value FROM vendora_search_ingredients)"), 0);
     }
+}
+
+// Rows another writer left to index are indexed after the open, a step at a time, while searches
+// read the tables and find what the view finds.
+TEST_F(POSItemSearchStatementTest, AStoreOpensWithoutIndexingWhatWasWrittenAndIndexesItAfterwards)
+{
+    exec("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 12000) "
+         "INSERT INTO POSItemEntity (itemCode, itemTitle, itemGroupId, isBatchRequired, isSerialRequired, "
+         "maxAllowedDiscountPercent, priceListRate, quantity, defaultUOM, description) "
+         "SELECT printf('BLK%05d', x), 'Bulk ' || (x % 40), 'G1', 0, 0, 0, 1, 1, 'Box', '' FROM n");
+    reopen();
+    const qint64 items = count("POSItemEntity");
+    EXPECT_LT(count("vendora_search_POSItemEntity"), items);
+    const QList<Filter> filters = filtersFor(searchColumns, QStringList(searchColumns.size(), "bulk 17"));
+    EXPECT_EQ(throughTheRepository(20, filters, false, 40, {"G1"}, false), overTheView(20, filters, false, 40, {"G1"}, false));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return count("vendora_search_POSItemEntity") == items; }, 20000));
+    EXPECT_EQ(throughTheRepository(20, filters, false, 40, {"G1"}, false), overTheView(20, filters, false, 40, {"G1"}, false));
 }

@@ -179,16 +179,22 @@ using Bind = std::function<QString(SqlValue)>;
 // the item's rows, or, for a filter, one pass over that table whose item codes are kept for the page.
 // An item has a view row satisfying every condition exactly when it passes these, table by table:
 // the view pairs every batch with every serial, barcode and ingredient of the item.
-QString pageOfItemCodes(const QList<BoundFilter> &filters, bool advanced, const Lookups &lookups, const Bind &bind,
-                        const QString &groups, bool hideUnavailableItems, const QString &pageSize, const QString &offset)
+QString pageOfItemCodes(const QList<BoundFilter> &filters, bool advanced, const Lookups &lookups, bool indexed,
+                        const Bind &bind, const QString &groups, bool hideUnavailableItems, const QString &pageSize,
+                        const QString &offset)
 {
     // In advanced mode an empty value holds for every row, present or absent: it tests nothing. Any
     // other value never holds for an absent one, so an item without rows of a table fails its filters.
+    // An ingredient row fits when its value is one of the stored ingredients that fit.
     const auto matches = [&](Source source, const QString &prefix) {
         QStringList parts;
         for (const BoundFilter &filter : filters) {
-            if (filter.column->source == source && !(advanced && filter.text.isEmpty()))
-                parts << filterMatch(prefix + QLatin1String(filter.column->column), filter.placeholder, false, false);
+            if (filter.column->source != source || (advanced && filter.text.isEmpty()))
+                continue;
+            const QString column = prefix + QLatin1String(filter.column->column);
+            parts << (indexed && source == Source::Ingredient
+                          ? QStringLiteral("%1 IN (%2)").arg(column, POSItemSearchIndex::ingredientsLike(filter.placeholder))
+                          : filterMatch(column, filter.placeholder, false, false));
         }
         return parts;
     };
@@ -291,20 +297,26 @@ ItemSearch itemSearch(int pageSize, const QList<Filter> &filters, bool hideUnava
     if (!filterConditions.isEmpty())
         conditions << QLatin1Char('(') + joined(filterConditions, advanced) + QLatin1Char(')');
 
-    const QString page =
-        pageOfItemCodes(bound, advanced, lookups, bind, groups, hideUnavailableItems, bind(pageSize), bind(offset));
+    const QString page = pageOfItemCodes(bound, advanced, lookups, index != nullptr, bind, groups, hideUnavailableItems,
+                                         bind(pageSize), bind(offset));
     conditions << QStringLiteral("id IN (%1)").arg(page);
     search.sql = QStringLiteral("SELECT * FROM POSItemView WHERE %1 GROUP BY id ORDER BY id")
                      .arg(conditions.join(QStringLiteral(" AND ")));
     return search;
 }
 
-// Whether the index holds every stored row; when it cannot catch up, the search reads the tables alone.
-bool indexCaughtUp(SqlConnection &connection)
+// How many noted rows a search indexes before it runs: a few writes' worth. Past them (a store just
+// opened with its index to make) the search reads the tables alone while the store catches up.
+constexpr qint64 searchCatchUp = 2000;
+// How many a write indexes after it: a downloaded page's rows, and some of what an open left to do.
+constexpr qint64 writeCatchUp = 5000;
+
+// Indexes up to `limit` noted rows; whether the index now holds every stored row. When it cannot
+// catch up, the search reads the tables alone.
+bool indexCaughtUp(SqlConnection &connection, qint64 limit)
 {
     try {
-        POSItemSearchIndex::catchUp(connection);
-        return true;
+        return POSItemSearchIndex::catchUp(connection, limit);
     } catch (const SQLite::Exception &) {
         return false;
     }
@@ -391,7 +403,7 @@ QCoro::Task<QList<SearchItemResult>> POSItemRepository::searchItems(int pageSize
 {
     auto query = m_database->run([=, indexed = m_database->hasItemSearchIndex()](SqlConnection &connection) {
         ItemSearch search = itemSearch(pageSize, filters, hideUnavailableItems, offset, itemGroups, searchMode,
-                                       indexed && indexCaughtUp(connection) ? &connection : nullptr);
+                                       indexed && indexCaughtUp(connection, searchCatchUp) ? &connection : nullptr);
         return std::pair{connection.query<POSItemView>(search.sql, search.params), std::move(search.sql)};
     });
     const auto [rows, sql] = co_await std::move(query);
@@ -599,7 +611,7 @@ QCoro::Task<> POSItemRepository::save(POSItem item)
 QCoro::Task<> POSItemRepository::indexWrittenRows()
 {
     if (m_database->hasItemSearchIndex())
-        co_await m_database->run([](SqlConnection &connection) { indexCaughtUp(connection); });
+        co_await m_database->run([](SqlConnection &connection) { indexCaughtUp(connection, writeCatchUp); });
 }
 
 QCoro::Task<> POSItemRepository::addReturnedStock(QList<std::pair<QString, double>> quantities)
