@@ -16,6 +16,7 @@
 #include "pos_v3/contracting/pos_contracting_screen_state.h"
 #include "pos_v3/components/pos_discount_details_state.h"
 #include "pos_v3/controllers/pos_events.h"
+#include "pos_v3/helpers/headless_browser.h"
 #include "pos_v3/helpers/print_service.h"
 #include "pos_v3/helpers/template_value.h"
 #include "pos_v3/managers/pos_session_manager.h"
@@ -93,6 +94,8 @@ void POSTransactionsScreenController::componentComplete()
     m_scanner = new KeyboardWedgeScanner(this);
     m_scanner->setListening(m_isCurrentPage);
     connect(m_scanner, &KeyboardWedgeScanner::codeRead, this, &POSTransactionsScreenController::scanCode);
+    // The first receipt of the day should not wait for the renderer to start.
+    HeadlessBrowser::warmUp();
     startLoad();
 }
 

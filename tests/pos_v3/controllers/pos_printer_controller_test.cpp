@@ -209,3 +209,21 @@ TEST_F(ReceiptTest, ServiceHtmlRunsNoScriptAndLoadsNothingFromOutside)
     EXPECT_FALSE(text.contains(QStringLiteral("SCRIPT RAN")));
     EXPECT_FALSE(outside.waitForNewConnection(100));
 }
+
+// Receipts share one kept page: asked together, while the renderer is still starting, each gets
+// its own text in its own file.
+TEST_F(ReceiptTest, ReceiptsAskedTogetherTakeTheirTurnOnTheKeptPage)
+{
+    HeadlessBrowser::warmUp();
+    QStringList pdfs;
+    std::vector<QCoro::Task<>> printing;
+    for (int receipt = 0; receipt < 3; ++receipt) {
+        pdfs << m_dir.filePath(QStringLiteral("receipt-%1.pdf").arg(receipt));
+        printing.push_back(HeadlessBrowser::printToPdf(QStringLiteral("<p>Receipt number %1</p>").arg(receipt), pdfs.back()));
+    }
+    for (std::size_t receipt = 0; receipt < printing.size(); ++receipt) {
+        await(std::move(printing[receipt]));
+        EXPECT_TRUE(run(QStringLiteral("pdftotext"), {pdfs.at(qsizetype(receipt)), QStringLiteral("-")})
+                        .contains(QStringLiteral("Receipt number %1").arg(receipt)));
+    }
+}
