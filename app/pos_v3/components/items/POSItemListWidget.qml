@@ -153,6 +153,17 @@ ColumnLayout {
         }
     }
 
+    // A search that finds nothing says so over the results, grid or table.
+    Label {
+        objectName: "noResults"
+        parent: root.results
+        anchors.centerIn: parent
+        visible: root.list.paging.status === PagingController.NoItemsFound
+        text: root.list.isFiltered ? qsTr("no_results") : qsTr("no_items")
+        font.family: AppTheme.fontFamily
+        color: AppTheme.grey
+    }
+
     POSItemTableWidget {
         id: table
         visible: root.list.isListView

@@ -105,7 +105,13 @@ void POSItemListController::search(QList<Filter> filters, QString type)
     m_items.searchType = std::move(type);
     m_items.filters = std::move(filters);
     m_results.clear();
+    emit filtersChanged();
     m_paging->refresh();
+}
+
+bool POSItemListController::isFiltered() const
+{
+    return std::ranges::any_of(m_items.filters, [](const Filter &filter) { return !filter.value.isEmpty(); });
 }
 
 QCoro::Task<> POSItemListController::loadItemGroups()

@@ -27,6 +27,8 @@ class POSItemListController : public QObject
     Q_PROPERTY(PagingController *paging READ paging CONSTANT)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
     Q_PROPERTY(bool hasText READ hasText NOTIFY searchTextChanged)
+    // Whether the list shows what a search found rather than every item: an empty list says so.
+    Q_PROPERTY(bool isFiltered READ isFiltered NOTIFY filtersChanged)
     Q_PROPERTY(bool limited READ limited CONSTANT)
     Q_PROPERTY(QStringList itemGroups READ itemGroupTitles NOTIFY itemGroupsChanged)
     Q_PROPERTY(QStringList activeIngredients READ activeIngredients NOTIFY itemGroupsChanged)
@@ -65,6 +67,7 @@ public:
     // Typing: the search runs once the typing pauses.
     void setSearchText(const QString &text);
     [[nodiscard]] bool hasText() const { return m_hasText; }
+    [[nodiscard]] bool isFiltered() const;
     [[nodiscard]] bool limited() const { return m_mode == ItemListMode::limitedMode; }
     [[nodiscard]] int pageSize() const { return limited() ? 6 : 12; }
 
@@ -113,6 +116,7 @@ public:
 
 signals:
     void searchTextChanged();
+    void filtersChanged();
     void detailsRequested(int key);
     void itemGroupsChanged();
     void isListViewChanged();

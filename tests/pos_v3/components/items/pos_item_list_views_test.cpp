@@ -197,5 +197,40 @@ TEST_P(ItemListViews, KeysAloneSearchAndAddAnItem)
     scene.close();
 }
 
+// A search that finds nothing says so, an empty catalogue otherwise; the drug's Arabic name is not
+// one of the fields the search reads, so it finds nothing either.
+TEST_P(ItemListViews, ASearchThatFindsNothingSaysSo)
+{
+    SceneWindow scene;
+    QQuickWindow *window = scene.show(kScene, QSize(1100, 700), {{QStringLiteral("items"), QVariant::fromValue(&list)}});
+    ASSERT_NE(window, nullptr);
+    list.paging()->refresh();
+    auto *message = window->findChild<QQuickItem *>(QStringLiteral("noResults"));
+    ASSERT_NE(message, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.paging()->rowCount() == 8; }));
+    EXPECT_FALSE(message->isVisible());
+
+    for (const QString &text : {QStringLiteral("zzzz"), QStringLiteral("أموكسيسيلين")}) {
+        list.setSearchText(text);
+        list.filterItems(text);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return message->isVisible(); })) << text.toStdString();
+        EXPECT_EQ(message->property("text").toString(), AppLocalizations::text(QStringLiteral("no_results")));
+    }
+    list.filterItems(QStringLiteral("amoxicillin"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list.paging()->rowCount() == 1 && !message->isVisible(); }));
+    scene.close();
+}
+
+TEST_P(ItemListViewsScreenshot, ASearchThatFindsNothing)
+{
+    SceneWindow scene;
+    ASSERT_NE(scene.show(kScene, QSize(1100, 700), {{QStringLiteral("items"), QVariant::fromValue(&list)}}), nullptr);
+    list.setSearchText(QStringLiteral("باراسيتامول"));
+    list.filterItems(list.searchText());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.paging()->status() == PagingController::Status::NoItemsFound; }));
+    scene.capture(QStringLiteral("item_grid_no_results"));
+    scene.close();
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, ItemListViewsScreenshot, ::testing::Values("en", "ar"));
 INSTANTIATE_TEST_SUITE_P(Languages, ItemListViews, ::testing::Values("en"));
