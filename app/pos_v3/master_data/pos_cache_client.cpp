@@ -2,6 +2,7 @@
 
 #include "pos_v3/database/daos/pos_master_data_load_state_dao.h"
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 
@@ -126,12 +127,17 @@ QCoro::Task<> POSCacheClient::saveConverted(QList<Value> values, Convert convert
                                             QCoro::Task<std::unique_ptr<Repository>> (POSDatabaseController::*repository)(),
                                             QCoro::Task<> (Repository::*save)(QList<Record>))
 {
-    QList<Record> records;
-    records.reserve(values.size());
-    for (const Value &value : values)
-        records.append(std::invoke(convert, value));
+    // A large page is converted and stored a slice at a time: only one slice's records and rows are
+    // held beside the page, and a page that stops halfway is downloaded again from its cursor.
+    constexpr qsizetype slice = 1000;
     const std::unique_ptr<Repository> store = co_await (m_databaseController.*repository)();
-    co_await ((*store).*save)(std::move(records));
+    for (qsizetype first = 0; first < values.size(); first += slice) {
+        QList<Record> records;
+        records.reserve(std::min(slice, values.size() - first));
+        for (qsizetype index = first; index < std::min(first + slice, values.size()); ++index)
+            records.append(std::invoke(convert, values.at(index)));
+        co_await ((*store).*save)(std::move(records));
+    }
 }
 
 QCoro::Task<> POSCacheClient::saveBatches(QList<POSBatchOutputModel> batches)

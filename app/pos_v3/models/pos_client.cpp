@@ -6,6 +6,8 @@
 
 #include <QUrl>
 
+#include <utility>
+
 struct POSClient::Request
 {
     QString operation;
@@ -72,9 +74,18 @@ POSClient::Request POSClient::request(QString operation, QByteArray method, QStr
 template<typename T>
 QCoro::Task<ApiResult<T>> POSClient::send(Request request, QString record, DataReader<T> read)
 {
-    const HttpResponse response =
+    HttpResponse response =
         co_await exchange(request.operation, request.method, request.address, request.body, request.token, request.logger);
-    const ApiResponse<T> envelope = readEnvelope<T>(response, record, read);
+    // A master-data page is large: its text goes as soon as it is read, before its records are made.
+    QJsonValue json;
+    {
+        const QByteArray text = std::exchange(response.body, QString()).toUtf8();
+        response.bodyBytes.clear();
+        json = JsonReader::parse(text);
+    }
+    const ApiResponse<T> envelope =
+        ApiResponse<T>::fromJson(json, [&](const QJsonValue &data) { return read(JsonReader(data, record)); });
+    json = QJsonValue();
     co_return ApiResult<T>::ofAnswer(response.statusCode, envelope, request.logger, request.operation);
 }
 
