@@ -1,5 +1,9 @@
-// Times opening a store of a 100,000-item pharmacy catalogue and 20,000 sales: the whole open, and
-// the page check it runs (PRAGMA quick_check) beside a check of the till's own tables alone.
+// Times opening a store of a 100,000-item pharmacy catalogue and 20,000 sales, every open printed:
+// the first opens after the rows were written by another writer, whose search index is left to
+// make (the first opens of a store from an older version of the app likewise), beside a plain
+// SQLite open with its page check (PRAGMA quick_check) of the same file in the same run; then how
+// long the store takes to index those rows in the background, and the page check beside a check of
+// the till's own tables alone.
 //
 // Rows per item as in the catalogue benchmark: 1 tax, 1.3 barcodes, 1.5 units, 1.5 prices, 0.7 drug
 // rows with 1.5 active ingredients, 1.2 batches, 0.25 serials. Each sale has 3 lines and 1 payment.
@@ -7,6 +11,8 @@
 #include "pos_v3/database/pos_database.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -14,6 +20,9 @@
 #include <QTextStream>
 
 #include <QCoroTask>
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
 
 #include <algorithm>
 #include <vector>
@@ -86,6 +95,25 @@ QCoro::Task<double> timeCheck(POSDatabase &database, QString sql)
     co_return medianOf(millis);
 }
 
+QCoro::Task<double> timeOpen(QString path)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const auto database = co_await POSDatabase::open(path);
+    co_return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// How many written rows the search index has still to index.
+qint64 notIndexed(SqlConnection &connection)
+{
+    const QStringList pending = connection.queryTexts(
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE 'vendora\\_search\\_%\\_pending' ESCAPE '\\'"));
+    qint64 rows = 0;
+    for (const QString &table : pending)
+        rows += connection.queryInteger(QStringLiteral("SELECT count(*) FROM `%1`").arg(table)).value_or(0);
+    return rows;
+}
+
 QCoro::Task<int> run(const QString &path, int items, QTextStream &out)
 {
     {
@@ -94,14 +122,31 @@ QCoro::Task<int> run(const QString &path, int items, QTextStream &out)
     }
     out << "Store of " << items << " items and 20000 sales: " << QFileInfo(path).size() / (1024 * 1024) << " MiB" << Qt::endl;
 
-    std::vector<double> opens;
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer timer;
         timer.start();
-        const auto database = co_await POSDatabase::open(path);
-        opens.push_back(double(timer.nsecsElapsed()) / 1e6);
+        const double open = co_await timeOpen(path);
+        timer.restart();
+        {
+            SQLite::Database plain(path.toStdString(), SQLite::OPEN_READONLY);
+            SQLite::Statement check(plain, "PRAGMA quick_check");
+            check.executeStep();
+        }
+        out << "Open " << run + 1 << ": " << open << " ms (aim <= 1000 ms); plain open + quick_check: "
+            << double(timer.nsecsElapsed()) / 1e6 << " ms" << Qt::endl;
     }
-    out << "Whole open, page check included: " << medianOf(opens) << " ms (median of " << runs << ")" << Qt::endl;
+
+    {
+        const auto database = co_await POSDatabase::open(path);
+        QElapsedTimer timer;
+        timer.start();
+        while (co_await database->run([](SqlConnection &connection) { return notIndexed(connection); }) > 0) {
+            QEventLoop wait;
+            QTimer::singleShot(50, &wait, &QEventLoop::quit);
+            wait.exec();
+        }
+        out << "Rows left to index, indexed in the background after the open in " << timer.elapsed() << " ms" << Qt::endl;
+    }
 
     const auto database = co_await POSDatabase::open(path);
     out << "PRAGMA quick_check, whole file: " << co_await timeCheck(*database, QStringLiteral("PRAGMA quick_check"))

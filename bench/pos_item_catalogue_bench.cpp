@@ -274,6 +274,32 @@ QList<Filter> advanced(const QString &title, const QString &ingredient)
     return filters;
 }
 
+// The item texts' trigram lookup of the filters' non-empty values (what the index answers first), as
+// one statement; none when no value can be looked up.
+std::string ftsLookup(const QList<Filter> &filters)
+{
+    QStringList phrases;
+    for (const Filter &filter : filters) {
+        if (filter.value.size() >= 3 && (filter.column == u"id" || filter.column == u"title" || filter.column == u"description"))
+            phrases << QStringLiteral("'{itemCode itemTitle description} : \"' || ? || '\"'");
+    }
+    if (phrases.isEmpty())
+        return {};
+    return QStringLiteral("SELECT rowid FROM vendora_search_POSItemEntity WHERE vendora_search_POSItemEntity MATCH %1 LIMIT 20")
+        .arg(phrases.join(QStringLiteral(" || ' OR ' || ")))
+        .toStdString();
+}
+
+std::vector<std::string> ftsTexts(const QList<Filter> &filters)
+{
+    std::vector<std::string> texts;
+    for (const Filter &filter : filters) {
+        if (filter.value.size() >= 3 && (filter.column == u"id" || filter.column == u"title" || filter.column == u"description"))
+            texts.push_back(filter.value.toLower().toStdString());
+    }
+    return texts;
+}
+
 QCoro::Task<> timeSearches(POSDatabase &database, POSItemRepository &repository, int itemCount, QTextStream &out)
 {
     QList<LocalizedObject> groups;
@@ -317,13 +343,22 @@ QCoro::Task<> timeSearches(POSDatabase &database, POSItemRepository &repository,
             return timePlain(connection.handle(), sql, std::vector<std::vector<std::string>>(5, values));
         });
         const std::vector<double> plain = co_await std::move(timing);
+        auto lookUp = database.run([lookup = ftsLookup(query.filters), texts = ftsTexts(query.filters)](SqlConnection &connection) {
+            return lookup.empty() ? std::vector<double>() : timePlain(connection.handle(), lookup, std::vector<std::vector<std::string>>(5, texts));
+        });
+        const std::vector<double> lookups = co_await std::move(lookUp);
         const Percentiles p = percentiles(millis);
         const Percentiles pp = percentiles(plain);
         all.insert(all.end(), millis.begin(), millis.end());
         allPlain.insert(allPlain.end(), plain.begin(), plain.end());
         out << "  search at " << itemCount << " items, " << query.name << ": p50 " << p.p50 << " ms, p95 " << p.p95
             << " ms (" << verdict(p.p95, 16) << " for 16 ms); plain SQLite, one statement over the view: p50 "
-            << pp.p50 << " ms, p95 " << pp.p95 << " ms" << Qt::endl;
+            << pp.p50 << " ms, p95 " << pp.p95 << " ms";
+        if (!lookups.empty()) {
+            const Percentiles pl = percentiles(lookups);
+            out << "; plain FTS5 trigram lookup of the item texts, first 20 rows: p50 " << pl.p50 << " ms, p95 " << pl.p95 << " ms";
+        }
+        out << Qt::endl;
     }
     const Percentiles p = percentiles(all);
     const Percentiles pp = percentiles(allPlain);
@@ -347,17 +382,37 @@ QCoro::Task<> timeBarcodes(POSDatabase &database, POSItemRepository &repository,
         if (!item)
             out << "missing item for barcode " << barcode(number, 0) << "\n";
     }
+    // The rows the repository reads for an item: its row by the barcode, then its taxes, barcodes,
+    // drug details, units and ingredients, each statement prepared once.
     auto timing = database.run([codes](SqlConnection &connection) {
-        return timePlain(connection.handle(),
-                         "SELECT e.* FROM POSItemEntity AS e JOIN POSItemBarcodeEntity AS b ON e.itemCode = b.itemCode "
-                         "WHERE b.barcode = ?",
-                         codes);
+        std::vector<SQLite::Statement> reads;
+        reads.emplace_back(connection.handle(), "SELECT e.* FROM POSItemEntity AS e JOIN POSItemBarcodeEntity AS b "
+                                                "ON e.itemCode = b.itemCode WHERE b.barcode = ?");
+        for (const char *table : {"ItemTaxEntity", "POSItemBarcodeEntity", "DrugInfoEntity", "POSItemUnitOfMeasurementEntity",
+                                  "POSDrugItemActiveIngredientEntity"})
+            reads.emplace_back(connection.handle(), std::string("SELECT * FROM ") + table + " WHERE itemCode = ?");
+        std::vector<double> millis;
+        for (const auto &values : codes) {
+            QElapsedTimer timer;
+            timer.start();
+            std::string itemCode;
+            for (SQLite::Statement &read : reads) {
+                read.bind(1, itemCode.empty() ? values.front() : itemCode);
+                while (read.executeStep()) {
+                    if (itemCode.empty())
+                        itemCode = read.getColumn("itemCode").getString();
+                }
+                read.reset();
+            }
+            millis.push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+        return millis;
     });
     const std::vector<double> plain = co_await std::move(timing);
     const Percentiles p = percentiles(millis);
     const Percentiles pp = percentiles(plain);
     out << "Barcode lookup at " << itemCount << " items: p50 " << p.p50 << " ms, p95 " << p.p95
-        << " ms (target p95 < 2 ms: " << verdict(p.p95, 2) << "); plain SQLite, the item row alone: p50 " << pp.p50
+        << " ms (target p95 < 2 ms: " << verdict(p.p95, 2) << "); plain SQLite, the same six reads: p50 " << pp.p50
         << " ms, p95 " << pp.p95 << " ms" << Qt::endl;
 }
 

@@ -1,201 +1,136 @@
-// Times a scanned barcode until its line is in the cart table of the sales screen, with 100,000
+// Times a scanned barcode until its line is drawn in the sales screen's cart table, with 100,000
 // items in the store: the screen's controller, the item list's scan path, the barcode look-up, the
-// cart controller and the cart table model are the app's own; the till is offline, so no stock
-// call is made. Items carry neither batch nor serial: those lines wait for the cashier instead.
+// cart controller, the cart table model and its view are the app's own; the till is offline, so no
+// stock call is made. Items carry neither batch nor serial: those lines wait for the cashier instead.
+// Beside it, in the same run: the barcode look-up alone, and a frame of the same window.
 
-#include "app_model.h"
-#include "configuration/policy_presenter.h"
-#include "in_memory_credential_store.h"
-#include "pos_v3/helpers/print_service.h"
-#include "pos_v3/managers/pos_session_manager.h"
-#include "pos_v3/transactions/pos_transactions_screen_controller.h"
+#include "sales_screen_till.h"
 
-#include <QElapsedTimer>
+#include "pos_v3/database/repositories/pos_item_repository.h"
+
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QLoggingCategory>
-#include <QTemporaryDir>
-#include <QTextStream>
+#include <QTimer>
 
-#include <QCoroTask>
-
-#include <algorithm>
 #include <random>
+#include <set>
 
 namespace {
 
 // A smaller catalogue can be given as the first argument.
 int itemCount = 100000;
-constexpr int pageSize = 1000;
 constexpr int scanCount = 300;
 // A new sale after this many lines, as a cashier's sales are short.
 constexpr int linesPerSale = 15;
-const QString profileId = QStringLiteral("MAIN-TILL");
+// A scan whose line is not drawn by then ends the run with what the sale holds.
+constexpr std::chrono::seconds timeLimit{20};
 
-// The connection as the sales controller reads it: off.
-class OfflineFlag : public QObject
+using namespace SalesScreenTill;
+
+// Runs the event loop until `done` holds, checked at each frame the window draws; false when the
+// time limit passed first.
+template<typename Done>
+bool waitForFrame(QQuickWindow &window, Done done)
 {
-    Q_OBJECT
-    Q_PROPERTY(bool isOnline READ isOnline NOTIFY isOnlineChanged)
-
-public:
-    [[nodiscard]] static bool isOnline() { return false; }
-
-signals:
-    void isOnlineChanged();
-};
-
-// Toasts are not shown; a refusal is written out, as the run then waits for a line that never comes.
-class SilentPresenter : public PolicyPresenter
-{
-public:
-    void showToast(const QString &) override {}
-    void showNoInternetPopup(bool) override {}
-    QCoro::Task<> showErrorDialog(const QString &title, const QString &) override
-    {
-        QTextStream(stderr) << "Refused: " << title << "\n";
-        co_return;
-    }
-    QCoro::Task<> showAccountDeletedDialog(const QString &, const QString &) override { co_return; }
-    void replaceAllRoutes(const QString &) override {}
-};
-
-QString barcode(int number)
-{
-    return QStringLiteral("622%1").arg(number, 9, 10, QLatin1Char('0'));
+    QEventLoop loop;
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, [&loop] { loop.exit(1); });
+    QObject::connect(&window, &QQuickWindow::frameSwapped, &loop, [&] {
+        if (done())
+            loop.exit(0);
+    });
+    limit.start(timeLimit);
+    window.update();
+    return loop.exec() == 0;
 }
 
-POSProfileData profile()
+QCoro::Task<std::optional<POSItem>> lookUp(POSSessionManager &sessions, QString code)
 {
-    POSProfileData data;
-    data.id = profileId;
-    data.currency = LocalizedObject(QStringLiteral("EGP"), QStringLiteral("Egyptian Pound"));
-    data.warehouse = QStringLiteral("Main Store");
-    data.receiptPrintFormat = QStringLiteral("<html><body>{{grandTotal}}</body></html>");
-    data.paymentMethods = {POSPaymentMethod(QStringLiteral("Cash"), QStringLiteral("Cash"), true)};
-    data.salesTaxes = {SalesTax(QStringLiteral("VAT"), QStringLiteral("VAT 14%"), 14, false)};
-    auto walkIn = std::make_shared<POSCustomer>(QStringLiteral("WALK-IN"), QStringLiteral("Walk-in customer"), 0, 0);
-    walkIn->customerGroup = LocalizedObject(QStringLiteral("Retail"), QStringLiteral("Retail"));
-    walkIn->customerType = LocalizedObject(QStringLiteral("Individual"), QStringLiteral("Individual"));
-    walkIn->territory = LocalizedObject(QStringLiteral("Cairo"), QStringLiteral("Cairo"));
-    data.defaultCustomer = walkIn;
-    data.customerGroups = {walkIn->customerGroup};
-    return data;
-}
-
-// QCoro::waitFor never returns from a task that throws: the failure is answered instead.
-QCoro::Task<QString> storeTill(POSSessionManager &manager)
-{
-    try {
-        POSDatabaseController store = manager.databaseController();
-        const auto customers = co_await store.getCustomerRepository();
-        const QList<POSCustomerPtr> walkIn{profile().defaultCustomer};
-        co_await customers->saveCustomers(walkIn);
-        const auto profiles = co_await store.getPOSProfileRepository();
-        co_await profiles->savePOSProfileSetting(profile());
-        POSOpenShift shift;
-        shift.openShiftId = QStringLiteral("SHIFT-1");
-        shift.profile.id = profileId;
-        shift.profile.title = QStringLiteral("Main till");
-        shift.profile.currency = profile().currency;
-        const auto shifts = co_await store.getPOSShiftRepository();
-        co_await shifts->createShift(QStringLiteral("cashier"), shift);
-        const auto items = co_await store.getPOSItemRepository();
-        for (int first = 0; first < itemCount; first += pageSize) {
-            QList<POSItem> page;
-            for (int number = first; number < first + pageSize; ++number) {
-                POSItem item(QStringLiteral("ITEM-%1").arg(number, 6, 10, QLatin1Char('0')), QStringLiteral("Item %1 mg").arg(number));
-                item.itemGroup = LocalizedObject(QStringLiteral("GROUP-%1").arg(number % 20), QString());
-                item.priceListRate = 5 + number % 300;
-                item.quantity = 1000;
-                item.defaultUOM = QStringLiteral("Box");
-                item.barcodes = {barcode(number)};
-                item.uoms = {ItemUnitOfMeasurement{item.id.value_or(QString()), QStringLiteral("Box"), 1}};
-                page << item;
-            }
-            co_await items->saveItems(page);
-        }
-    } catch (const std::exception &error) {
-        co_return QString::fromUtf8(error.what());
-    }
-    co_return QString();
-}
-
-double percentile(std::vector<double> values, double share)
-{
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, size_t(share * double(values.size())))];
+    const auto items = co_await sessions.databaseController().getPOSItemRepository();
+    co_return co_await items->tryFindByBarcode(std::move(code));
 }
 
 } // namespace
 
+#include "moc_sales_screen_till.cpp"
+
 int main(int argc, char *argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     if (argc > 1)
         itemCount = std::max(pageSize, QString::fromLocal8Bit(argv[1]).toInt() / pageSize * pageSize);
     QLoggingCategory::setFilterRules(QStringLiteral("vendora.info=false"));
+    prepareLook();
     QTextStream out(stdout);
-    QTemporaryDir dir;
-    POSSessionManager manager(QStringLiteral("bench"), QStringLiteral("cashier"), nullptr, dir.path());
     QElapsedTimer timer;
     timer.start();
-    if (const QString failure = QCoro::waitFor(storeTill(manager)); !failure.isEmpty()) {
-        out << "The till could not be stored: " << failure << "\n";
+    Till till(itemCount);
+    if (!till.failure().isEmpty()) {
+        out << till.failure() << "\n";
         return 1;
     }
-    out << "Stored " << itemCount << " items in " << double(timer.elapsed()) / 1000.0 << " s\n";
-    out.flush();
-
-    const POSSessionPtr session = QCoro::waitFor([](POSSessionManager &sessions) -> QCoro::Task<POSSessionPtr> {
-        co_return (co_await sessions.ensureSessionOpened()).value();
-    }(manager));
-    AppModel model(std::make_shared<InMemoryCredentialStore>());
-    SilentPresenter presenter;
-    OfflineFlag offline;
-    POSTransactionsController::Services services{
-        .appModel = &model,
-        .presenter = &presenter,
-        .policy = UnauthorizedHandler(presenter, []() -> QCoro::Task<> { co_return; }),
-        .onlineSource = &offline,
-        .confirm = [](QString, QString, QString) -> QCoro::Task<bool> { co_return true; },
-        .downloadDialog = [](QString, std::shared_ptr<const POSClient>, std::shared_ptr<POSCacheClient>,
-                             UnauthorizedHandler) -> QCoro::Task<> { co_return; },
-        .deviceId = []() -> QCoro::Task<QString> { co_return QStringLiteral("DEVICE-1"); },
-        .printService = std::make_shared<PrintService>(),
-    };
-    POSTransactionsScreenController screen(std::move(services), session, QStringLiteral("Sales"));
-    QCoro::waitFor(screen.controller()->loadMasterDataFromCache());
-
-    if (!screen.isLoaded() || !screen.hasCustomer()) {
-        out << "The sales screen did not open on the walk-in customer\n";
+    out << "Stored " << itemCount << " items in " << double(timer.elapsed()) / 1000.0 << " s" << Qt::endl;
+    POSTransactionsScreenController &screen = till.screen();
+    const auto engine = showScene(QStringLiteral("CartWidget { anchors.fill: parent; model: screen.cartTable }"), &screen);
+    QQuickWindow *window = windowOf(*engine);
+    if (!window) {
+        out << "The cart table could not be shown\n";
         return 1;
     }
 
     std::mt19937 random(7);
     std::uniform_int_distribution<int> anyItem(0, itemCount - 1);
-    std::vector<double> millis;
+    std::vector<double> toLine;
+    std::vector<double> lookUps;
+    std::vector<double> frames;
+    std::set<int> inSale;
     for (int scan = 0; scan < scanCount; ++scan) {
-        if (scan % linesPerSale == 0)
+        if (scan % linesPerSale == 0) {
             screen.newSaleNow();
-        CartTableModel *cart = screen.cartTable();
-        const int before = cart->rowCount();
-        QEventLoop shown;
-        const auto connection = QObject::connect(cart, &CartTableModel::countChanged, &shown, [&] {
-            if (cart->rowCount() > before)
-                shown.quit();
-        });
+            inSale.clear();
+        }
+        // A code already in the sale adds to its line instead of drawing a new one.
+        int number = anyItem(random);
+        while (!inSale.insert(number).second)
+            number = anyItem(random);
+        const qsizetype before = screen.controller()->posCart().lines().size();
         timer.restart();
-        screen.scanCode(barcode(anyItem(random)));
-        shown.exec();
-        millis.push_back(double(timer.nsecsElapsed()) / 1e6);
-        QObject::disconnect(connection);
+        screen.scanCode(barcode(number));
+        const bool drawn = waitForFrame(*window, [&] {
+            const CartTableModel *cart = screen.cartTable();
+            return cart && cart->rowCount() > before;
+        });
+        if (!drawn) {
+            out << "Scan " << scan << " of " << barcode(number) << " drew no line within " << timeLimit.count()
+                << " s; the sale holds " << screen.controller()->posCart().lines().size() << " lines (" << before
+                << " before), the table shows " << screen.cartTable()->rowCount() << Qt::endl;
+            return 2;
+        }
+        toLine.push_back(double(timer.nsecsElapsed()) / 1e6);
+
+        timer.restart();
+        if (!QCoro::waitFor(lookUp(till.sessions(), barcode(number)))) {
+            out << "The look-up of " << barcode(number) << " found nothing" << Qt::endl;
+            return 2;
+        }
+        lookUps.push_back(double(timer.nsecsElapsed()) / 1e6);
+
+        timer.restart();
+        waitForFrame(*window, [] { return true; });
+        frames.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
-    out << "Scan to cart line over " << scanCount << " scans at " << itemCount << " items: median "
-        << percentile(millis, 0.5) << " ms, 95th percentile " << percentile(millis, 0.95) << " ms, max "
-        << percentile(millis, 1.0) << " ms\n";
+    const auto figures = [](const std::vector<double> &millis) {
+        return QStringLiteral("median %1 ms, 95th percentile %2 ms, max %3 ms")
+            .arg(percentile(millis, 0.5))
+            .arg(percentile(millis, 0.95))
+            .arg(percentile(millis, 1.0));
+    };
+    out << "Scan to drawn cart line over " << scanCount << " scans at " << itemCount << " items: " << figures(toLine) << "\n";
+    out << "  reference, the barcode look-up alone: " << figures(lookUps) << "\n";
+    out << "  reference, one frame of the same window: " << figures(frames) << "\n";
     return 0;
 }
-
-#include "pos_scan_to_cart_bench.moc"
