@@ -18,33 +18,11 @@
 
 namespace {
 
-// A smaller catalogue can be given as the first argument.
-int itemCount = 100000;
 constexpr int scanCount = 300;
 // A new sale after this many lines, as a cashier's sales are short.
 constexpr int linesPerSale = 15;
-// A scan whose line is not drawn by then ends the run with what the sale holds.
-constexpr std::chrono::seconds timeLimit{20};
 
 using namespace SalesScreenTill;
-
-// Runs the event loop until `done` holds, checked at each frame the window draws; false when the
-// time limit passed first.
-template<typename Done>
-bool waitForFrame(QQuickWindow &window, Done done)
-{
-    QEventLoop loop;
-    QTimer limit;
-    limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, &loop, [&loop] { loop.exit(1); });
-    QObject::connect(&window, &QQuickWindow::frameSwapped, &loop, [&] {
-        if (done())
-            loop.exit(0);
-    });
-    limit.start(timeLimit);
-    window.update();
-    return loop.exec() == 0;
-}
 
 QCoro::Task<std::optional<POSItem>> lookUp(POSSessionManager &sessions, QString code)
 {
@@ -58,13 +36,9 @@ QCoro::Task<std::optional<POSItem>> lookUp(POSSessionManager &sessions, QString 
 
 int main(int argc, char *argv[])
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    drawOffscreenUnlessTold();
     QGuiApplication app(argc, argv);
-    if (argc > 1)
-        itemCount = std::max(pageSize, QString::fromLocal8Bit(argv[1]).toInt() / pageSize * pageSize);
-    QLoggingCategory::setFilterRules(QStringLiteral("vendora.info=false"));
-    prepareLook();
+    const int itemCount = prepareRun(QCoreApplication::arguments());
     QTextStream out(stdout);
     QElapsedTimer timer;
     timer.start();
@@ -123,12 +97,6 @@ int main(int argc, char *argv[])
         waitForFrame(*window, [] { return true; });
         frames.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
-    const auto figures = [](const std::vector<double> &millis) {
-        return QStringLiteral("median %1 ms, 95th percentile %2 ms, max %3 ms")
-            .arg(percentile(millis, 0.5))
-            .arg(percentile(millis, 0.95))
-            .arg(percentile(millis, 1.0));
-    };
     out << "Scan to drawn cart line over " << scanCount << " scans at " << itemCount << " items: " << figures(toLine) << "\n";
     out << "  reference, the barcode look-up alone: " << figures(lookUps) << "\n";
     out << "  reference, one frame of the same window: " << figures(frames) << "\n";

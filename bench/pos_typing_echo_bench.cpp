@@ -20,10 +20,8 @@
 
 namespace {
 
-int itemCount = 100000;
 constexpr int echoKeys = 40;
 constexpr std::chrono::milliseconds personsGap{150};
-constexpr std::chrono::seconds timeLimit{20};
 constexpr int searchRuns = 5;
 
 using namespace SalesScreenTill;
@@ -35,22 +33,6 @@ void pause(std::chrono::milliseconds time)
     QEventLoop loop;
     QTimer::singleShot(time, &loop, &QEventLoop::quit);
     loop.exec();
-}
-
-template<typename Done>
-bool waitForFrame(QQuickWindow &window, Done done)
-{
-    QEventLoop loop;
-    QTimer limit;
-    limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, &loop, [&loop] { loop.exit(1); });
-    QObject::connect(&window, &QQuickWindow::frameSwapped, &loop, [&] {
-        if (done())
-            loop.exit(0);
-    });
-    limit.start(timeLimit);
-    window.update();
-    return loop.exec() == 0;
 }
 
 // One key as the keyboard sends it, stamped with the time it is sent.
@@ -96,14 +78,6 @@ bool focusField(QQuickWindow *window, const QString &name)
     return window->activeFocusItem() == field;
 }
 
-QString figures(const std::vector<double> &millis)
-{
-    return QStringLiteral("median %1 ms, 95th percentile %2 ms, max %3 ms")
-        .arg(percentile(millis, 0.5))
-        .arg(percentile(millis, 0.95))
-        .arg(percentile(millis, 1.0));
-}
-
 QCoro::Task<double> timeSearch(POSSessionManager &sessions, QString text)
 {
     QList<Filter> filters;
@@ -128,13 +102,9 @@ QString firstTitle(POSTransactionsScreenController &screen)
 
 int main(int argc, char *argv[])
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    drawOffscreenUnlessTold();
     QGuiApplication app(argc, argv);
-    if (argc > 1)
-        itemCount = std::max(pageSize, QString::fromLocal8Bit(argv[1]).toInt() / pageSize * pageSize);
-    QLoggingCategory::setFilterRules(QStringLiteral("vendora.info=false"));
-    prepareLook();
+    const int itemCount = prepareRun(QCoreApplication::arguments());
     sinceStart.start();
     QTextStream out(stdout);
     const QString typed = QStringLiteral("paracetamol amoxicillin zinc vitamin c ").left(echoKeys);

@@ -15,11 +15,14 @@
 
 #include <QCoroTask>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLoggingCategory>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>
@@ -199,18 +202,57 @@ inline QQuickWindow *windowOf(QQmlApplicationEngine &engine)
     return engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
 }
 
-// The app's look: its style, fonts and texts.
-inline void prepareLook()
+// Windows draw off screen unless a display was chosen; call before the application is made.
+inline void drawOffscreenUnlessTold()
 {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+// The app's look (its style, fonts and texts), without the store's logging of every query; answers
+// the catalogue's size: 100,000 items, or a smaller one given as the first argument.
+inline int prepareRun(const QStringList &arguments)
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("vendora.info=false"));
     QQuickStyle::setStyle(QStringLiteral("Material"));
     AppFonts::load();
     AppLocalizations::instance().loadTranslations();
+    return arguments.size() > 1 ? std::max(pageSize, arguments.at(1).toInt() / pageSize * pageSize) : 100000;
 }
 
 inline double percentile(std::vector<double> values, double share)
 {
     std::ranges::sort(values);
     return values[std::min(values.size() - 1, size_t(share * double(values.size())))];
+}
+
+inline QString figures(const std::vector<double> &millis)
+{
+    return QStringLiteral("median %1 ms, 95th percentile %2 ms, max %3 ms")
+        .arg(percentile(millis, 0.5))
+        .arg(percentile(millis, 0.95))
+        .arg(percentile(millis, 1.0));
+}
+
+// A scene that shows no change in this time is taken as stuck: the run ends instead of waiting.
+constexpr std::chrono::seconds timeLimit{20};
+
+// Runs the event loop until `done` holds, checked at each frame the window draws; false when the
+// time limit passed first.
+template<typename Done>
+bool waitForFrame(QQuickWindow &window, Done done)
+{
+    QEventLoop loop;
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, [&loop] { loop.exit(1); });
+    QObject::connect(&window, &QQuickWindow::frameSwapped, &loop, [&] {
+        if (done())
+            loop.exit(0);
+    });
+    limit.start(timeLimit);
+    window.update();
+    return loop.exec() == 0;
 }
 
 } // namespace SalesScreenTill
