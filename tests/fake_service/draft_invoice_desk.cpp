@@ -11,6 +11,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace DraftInvoiceDesk {
@@ -95,9 +96,10 @@ public:
         double included = 0;
         std::vector<double> percents;
         for (const QJsonValue tax : profileTaxes) {
-            percents.push_back(taxPercent(tax.toObject()));
-            if (tax.toObject().value(QStringLiteral("isIncluded")).toBool())
-                included += percents.back();
+            const auto [percent, isIncluded] = taxTerms(tax.toObject());
+            percents.push_back(percent);
+            if (isIncluded)
+                included += percent;
         }
         // Every tax is taken on the rate without the taxes it includes.
         const double netRate = rate / (1 + included / 100);
@@ -140,6 +142,7 @@ private:
                 return QStringLiteral("Item %1 was sold %2 times on invoice %3").arg(m_code).arg(soldQuantity).arg(m_terms.returnedInvoiceId);
             m_priceListRate = sold.value(QStringLiteral("priceListRate")).toDouble();
             m_discount = m_priceListRate - sold.value(QStringLiteral("rate")).toDouble();
+            m_soldTaxes = sold.value(QStringLiteral("taxes")).toArray();
             return std::nullopt;
         }
         return QStringLiteral("Item %1 is not on invoice %2").arg(m_code, m_terms.returnedInvoiceId);
@@ -161,15 +164,25 @@ private:
         return std::nullopt;
     }
 
-    // The item's own rate of a profile tax wins over the profile's.
-    [[nodiscard]] double taxPercent(const QJsonObject &tax) const
+    // The percent of a profile tax on this line and whether the rate includes it. A returned line
+    // bears the taxes its invoice charged; a sold one the item's own rate, else the profile's.
+    [[nodiscard]] std::pair<double, bool> taxTerms(const QJsonObject &tax) const
     {
         const QString id = tax.value(QStringLiteral("id")).toString();
+        if (m_soldTaxes) {
+            for (const QJsonValue sold : *m_soldTaxes) {
+                const QJsonObject charged = sold.toObject();
+                if (charged.value(QStringLiteral("id")).toString() == id)
+                    return {charged.value(QStringLiteral("taxPercent")).toDouble(), charged.value(QStringLiteral("taxIncluded")).toBool()};
+            }
+            return {0, false};
+        }
+        const bool included = tax.value(QStringLiteral("isIncluded")).toBool();
         for (const QJsonValue own : m_item.value(QStringLiteral("taxes")).toArray()) {
             if (own.toObject().value(QStringLiteral("id")).toString() == id)
-                return own.toObject().value(QStringLiteral("rate")).toDouble();
+                return {own.toObject().value(QStringLiteral("rate")).toDouble(), included};
         }
-        return tax.value(QStringLiteral("rate")).toDouble();
+        return {tax.value(QStringLiteral("rate")).toDouble(), included};
     }
 
     const ServedCatalogue &m_catalogue;
@@ -180,6 +193,7 @@ private:
     QString m_uom;
     double m_priceListRate = 0;
     double m_discount = 0; // per unit; negative when the cashier raised the rate
+    std::optional<QJsonArray> m_soldTaxes; // the invoice line's taxes, for a returned line
 };
 
 struct InvoiceDiscount

@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <optional>
 #include <thread>
 
 namespace {
@@ -16,6 +17,16 @@ QByteArray failure(const QString &message)
                                      {QStringLiteral("errorMessage"), message},
                                      {QStringLiteral("validationErrors"), QJsonArray{}}})
         .toJson(QJsonDocument::Compact);
+}
+
+// The draft-invoice endpoint's own rule: a return is sent in positive quantities, as a sale is.
+std::optional<QString> lineRefusal(const QJsonObject &sale)
+{
+    for (const QJsonValue &line : sale.value(QStringLiteral("items")).toArray()) {
+        if (line.toObject().value(QStringLiteral("quantity")).toDouble() <= 0)
+            return QStringLiteral("The quantity of item %1 must be above 0").arg(line.toObject().value(QStringLiteral("id")).toString());
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -57,6 +68,8 @@ FakeService::Response SyncLedger::answer(const FakeService::Request &request)
             const QString localId = sale.toObject().value(QStringLiteral("localId")).toString();
             if (m_refused.contains(localId))
                 return {400, failure(QStringLiteral("Sale %1 is refused").arg(localId))};
+            if (const std::optional<QString> refusal = lineRefusal(sale.toObject()))
+                return {400, failure(*refusal)};
         }
         for (const QJsonValue &sale : transactions) {
             const QJsonObject object = sale.toObject();

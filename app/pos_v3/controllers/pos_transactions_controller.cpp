@@ -449,8 +449,10 @@ QCoro::Task<> POSTransactionsController::validate()
         emit screenFocusRequested();
         co_return;
     }
-    if (reply->data)
-        co_await applyDraft(*reply->data);
+    if (reply->data) {
+        auto applying = applyDraft(isReturns() ? reply->data->asReturn() : *reply->data);
+        co_await std::move(applying);
+    }
 }
 
 // The sale as a draft invoice; with `isSubmit` the service turns it into an invoice.

@@ -194,7 +194,7 @@ void POSReturnInvoiceController::makeViewModels()
             old->deleteLater();
     const auto online = [self = QPointer<const POSReturnInvoiceController>(this)] { return self && self->isOnline(); };
     POSCart *cart = &loaded->cart();
-    m_cartTable = new CartTableModel(cart, nullptr, *m_services.presenter, online, true, true, this);
+    m_cartTable = new CartTableModel(cart, nullptr, *m_services.presenter, online, true, false, this);
     connect(m_cartTable, &CartTableModel::lineTapped, this, [this](CartLine *line) {
         const auto loaded = stateAs<POSReturnInvoiceLoadedState>();
         if (!loaded)
@@ -435,6 +435,7 @@ QCoro::Task<> POSReturnInvoiceController::validate()
     if (loaded->cart().lines().isEmpty())
         co_return;
     const QPointer<POSReturnInvoiceController> self(this);
+    const QList<CartLinePtr> sentLines = loaded->cart().lines();
     auto request = m_services.policy.call(sendDraft(*loaded, false, std::nullopt));
     const std::optional<ApiResult<POSDraftInvoiceOutputModel>> reply = co_await std::move(request);
     if (!self || !reply || m_state != loaded)
@@ -444,13 +445,15 @@ QCoro::Task<> POSReturnInvoiceController::validate()
         showError(message && !message->isEmpty() ? *message : text(QStringLiteral("error")));
         co_return;
     }
-    auto applying = applyDraft(loaded, *reply->data);
+    auto applying = applyDraft(loaded, sentLines, *reply->data);
     co_await std::move(applying);
 }
 
-QCoro::Task<> POSReturnInvoiceController::applyDraft(std::shared_ptr<POSReturnInvoiceLoadedState> state, POSDraftInvoiceOutputModel draft)
+QCoro::Task<> POSReturnInvoiceController::applyDraft(std::shared_ptr<POSReturnInvoiceLoadedState> state, QList<CartLinePtr> sentLines,
+                                                    POSDraftInvoiceOutputModel reply)
 {
     const QPointer<POSReturnInvoiceController> self(this);
+    const POSDraftInvoiceOutputModel draft = reply.asReturn();
     setValidated(true);
     state->cart().setDiscountPercent(draft.additionalDiscountPercent);
     const POSProfileData &profile = state->profileData();
@@ -467,35 +470,64 @@ QCoro::Task<> POSReturnInvoiceController::applyDraft(std::shared_ptr<POSReturnIn
             showError(text(QStringLiteral("item_not_found_format"), {replyLine.id}));
             co_return;
         }
+        const int invoiceLine = invoiceLineOf(*state, sentLines, i, replyLine);
         QList<CartLineTax> taxes;
-        for (const SalesTax &tax : profile.salesTaxes)
-            taxes << CartLineTax::fromSalesTax(tax, item->taxes);
+        if (invoiceLine >= 0) {
+            taxes = state->invoiceLines().at(invoiceLine)->lineTaxes;
+        } else {
+            for (const SalesTax &tax : profile.salesTaxes)
+                taxes << CartLineTax::fromSalesTax(tax, item->taxes);
+        }
         POSItem source = *item;
         source.addons.clear();
         CartLine::Options options;
         options.batchCode = replyLine.batchNumber;
         options.serialNumber = replyLine.serialNumber;
-        CartLinePtr line = CartLine::fromItem(taxes, profile.currency, source, i, options);
+        CartLinePtr line = CartLine::fromItem(taxes, profile.currency, source, invoiceLine, options);
         line->maxAllowedDiscountPercent = replyLine.maxDiscountPercent;
         line->setSelectedUOM(replyLine.unitOfMeasurement);
-        line->setEnteredQuantity(std::abs(replyLine.quantity));
-        line->setPriceRate(std::abs(replyLine.priceListRate));
-        line->setEnteredRate(std::abs(replyLine.rate));
-        line->setEnteredDiscountValue(std::abs(replyLine.discountAmount));
+        line->setEnteredQuantity(replyLine.quantity);
+        line->setPriceRate(replyLine.priceListRate);
+        line->setEnteredRate(replyLine.rate);
+        line->setEnteredDiscountValue(replyLine.discountAmount);
         line->serialNumber = replyLine.serialNumber;
         line->batchNumber = replyLine.batchNumber;
         line->isUnconfirmed = false;
         lines << line;
     }
     POSCart &cart = state->cart();
+    // A line changed while the service was asked: this reply is about another return cart.
+    if (m_state != state || cart.lines() != sentLines) {
+        setValidated(false);
+        co_return;
+    }
     cart.replaceLines(lines);
-    cart.setDiscountPercent(std::abs(draft.additionalDiscountPercent));
+    cart.setDiscountPercent(draft.additionalDiscountPercent);
     double taxes = 0;
     for (const POSTaxOutputModel &tax : draft.taxes)
-        taxes += std::abs(tax.amount);
-    cart.setServerTotals({std::abs(draft.netTotal), std::abs(draft.itemsTotal), std::abs(draft.grandTotal), taxes});
+        taxes += tax.amount;
+    cart.setServerTotals({draft.netTotal, draft.itemsTotal, draft.grandTotal, taxes});
     m_draftInvoiceId = draft.invoiceId;
     emit linesChanged();
+}
+
+// The invoice line a reply line returns: the service answers the lines in the order they were
+// sent, so the line sent at its position tells; a line the service added is matched by its item
+// and batch. -1 when the invoice has no such line.
+int POSReturnInvoiceController::invoiceLineOf(const POSReturnInvoiceLoadedState &state, const QList<CartLinePtr> &sentLines,
+                                              int position, const POSItemCartOutputModel &replyLine)
+{
+    const QList<CartLinePtr> &invoiced = state.invoiceLines();
+    const auto sameItem = [&replyLine](const CartLinePtr &line) {
+        return line->id == replyLine.id && (!replyLine.batchNumber || line->batchNumber == replyLine.batchNumber);
+    };
+    if (position < sentLines.size() && sameItem(sentLines.at(position))) {
+        const int number = sentLines.at(position)->lineNumber;
+        if (number >= 0 && number < invoiced.size())
+            return number;
+    }
+    const auto found = std::ranges::find_if(invoiced, sameItem);
+    return found == invoiced.end() ? -1 : int(found - invoiced.begin());
 }
 
 double POSReturnInvoiceController::getMaxReturnedLineQty() const

@@ -154,7 +154,10 @@ private:
     QCoro::Task<bool> passesRestrictedGroups(const POSReturnInvoiceLoadedState &state);
     QCoro::Task<ApiResult<POSDraftInvoiceOutputModel>> sendDraft(const POSReturnInvoiceLoadedState &state, bool isSubmit,
                                                                  std::optional<QString> localId);
-    QCoro::Task<> applyDraft(std::shared_ptr<POSReturnInvoiceLoadedState> state, POSDraftInvoiceOutputModel draft);
+    QCoro::Task<> applyDraft(std::shared_ptr<POSReturnInvoiceLoadedState> state, QList<CartLinePtr> sentLines,
+                             POSDraftInvoiceOutputModel reply);
+    [[nodiscard]] static int invoiceLineOf(const POSReturnInvoiceLoadedState &state, const QList<CartLinePtr> &sentLines,
+                                           int position, const POSItemCartOutputModel &replyLine);
     QCoro::Task<> finishSubmitted();
     QCoro::Task<> updateItemStock(QList<CartLinePtr> lines);
     POSTransaction buildTransaction(const POSReturnInvoiceLoadedState &state, const QString &deviceId) const;

@@ -2,6 +2,8 @@
 
 #include "pos_v3/models/cart_lines_extensions.h"
 
+#include <algorithm>
+
 namespace {
 
 QList<CartLinePtr> copiesOf(const QList<CartLinePtr> &lines)
@@ -40,7 +42,8 @@ POSReturnInvoiceLoadedState::POSReturnInvoiceLoadedState(const POSReturnInvoiceL
 
 double POSReturnInvoiceLoadedState::outstandingAmount() const
 {
-    return m_cart->grandTotal() - m_invoice.outstandingAmount;
+    // A return's grand total reckoned from its lines may pass what the invoice came to; the refund may not.
+    return std::min(m_cart->grandTotal(), m_invoice.grandTotal) - m_invoice.outstandingAmount;
 }
 
 void POSReturnInvoiceSubmittedState::setPrintCount(int count)

@@ -38,7 +38,8 @@ public:
     [[nodiscard]] const POSPaymentLinesPtr &paymentLines() const { return m_paymentLines; }
     // Holds the selected payment method's index.
     [[nodiscard]] POSLoadedStateValues &selection() const { return *m_selection; }
-    // What the return refunds at most: its grand total less what the invoice still owes.
+    // What the return refunds at most: its grand total, never above the invoice's, less what the
+    // invoice still owes.
     [[nodiscard]] double outstandingAmount() const;
 
 protected:

@@ -131,7 +131,11 @@ CartLinePtr InvoiceItemOut::toDomainModel(const LocalizedObject &currency, const
     source.drugInfo.reset();
     CartLine::Options options;
     options.batchCode = batchNumber;
-    CartLinePtr line = CartLine::fromItem(lineTaxesOf(item, salesTaxes), currency, source, index, options);
+    // Returned at the taxes the invoice charged, not at today's.
+    QList<CartLineTax> charged;
+    for (const InvoiceItemTaxOut &tax : taxes)
+        charged << CartLineTax{tax.title, tax.taxPercent, tax.taxIncluded};
+    CartLinePtr line = CartLine::fromItem(charged, currency, source, index, options);
     line->setEnteredQuantity(quantity);
     line->setEnteredRate(rate);
     line->setSelectedUOM(uom);
@@ -143,7 +147,7 @@ CartLinePtr InvoiceItemOut::toDomainModel(const LocalizedObject &currency, const
 
 POSInvoice InvoiceDetailsOutputModel::toDomainModel(const QList<POSItem> &localItems, const QList<SalesTax> &salesTaxes) const
 {
-    POSInvoice invoice{invoiceId, additionalDiscountPercent, outstandingAmount, customer.toDomainModel(), {}};
+    POSInvoice invoice{invoiceId, additionalDiscountPercent, outstandingAmount, customer.toDomainModel(), {}, grandTotal};
     for (qsizetype index = 0; index < items.size(); ++index) {
         const InvoiceItemOut &replyItem = items[index];
         const auto local = std::find_if(localItems.cbegin(), localItems.cend(),

@@ -39,7 +39,7 @@ struct InvoiceItemOut
     [[nodiscard]] JsonWriter toJson() const;
     // What the line was sold below its list price, per unit: the discount a return refunds against.
     [[nodiscard]] double discountPerUnit() const { return priceListRate - rate; }
-    // A return line of the local item, with the profile's sales taxes (the item's own rates winning).
+    // A return line of the local item, at the rates and taxes the invoice charged.
     [[nodiscard]] CartLinePtr toDomainModel(const LocalizedObject &currency, const POSItem &item, int index,
                                             const QList<SalesTax> &salesTaxes) const;
 };

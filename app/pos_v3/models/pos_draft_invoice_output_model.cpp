@@ -1,5 +1,7 @@
 #include "pos_v3/models/pos_draft_invoice_output_model.h"
 
+#include <cmath>
+
 POSItemCartOutputModel POSItemCartOutputModel::fromJson(const JsonReader &json)
 {
     return {json.text(QStringLiteral("id")),
@@ -74,4 +76,24 @@ JsonWriter POSDraftInvoiceOutputModel::toJson() const
         .text(QStringLiteral("currency"), currency)
         .list(QStringLiteral("items"), items)
         .list(QStringLiteral("taxes"), taxes);
+}
+
+POSDraftInvoiceOutputModel POSDraftInvoiceOutputModel::asReturn() const
+{
+    POSDraftInvoiceOutputModel positive = *this;
+    for (POSItemCartOutputModel &line : positive.items) {
+        // A discount keeps its own sign against the line's: a raised rate is a negative discount.
+        const double sign = line.quantity < 0 ? -1 : 1;
+        line.discountAmount *= sign;
+        line.discountPercentage *= sign;
+        line.quantity = std::abs(line.quantity);
+        line.priceListRate = std::abs(line.priceListRate);
+        line.rate = std::abs(line.rate);
+    }
+    for (POSTaxOutputModel &tax : positive.taxes)
+        tax.amount = std::abs(tax.amount);
+    for (double *amount : {&positive.netTotal, &positive.additionalDiscountPercent, &positive.discountAmount, &positive.totalQuantity,
+                           &positive.itemsTotal, &positive.grandTotal})
+        *amount = std::abs(*amount);
+    return positive;
 }

@@ -55,4 +55,7 @@ struct POSDraftInvoiceOutputModel
 
     [[nodiscard]] static POSDraftInvoiceOutputModel fromJson(const JsonReader &json);
     [[nodiscard]] JsonWriter toJson() const;
+    // The service answers a return in negative amounts; the till keeps a return in positive ones,
+    // as it keeps a sale, and its transaction type tells the two apart.
+    [[nodiscard]] POSDraftInvoiceOutputModel asReturn() const;
 };

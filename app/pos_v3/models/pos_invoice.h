@@ -14,4 +14,6 @@ struct POSInvoice
     double outstandingAmount = 0;
     POSCustomerPtr customer;
     QList<CartLinePtr> items;
+    // What the invoice came to: no refund against it goes beyond what of it was paid.
+    double grandTotal = 0;
 };

@@ -28,6 +28,8 @@
 
 #include <QKeyEvent>
 
+#include <limits>
+
 namespace {
 
 const LoggerWithTag &logger()
@@ -456,7 +458,8 @@ double POSTransactionsScreenController::maxReturnLineQty() const
 {
     if (!m_lineEditor || isSales())
         return 0;
-    return m_lineEditor->line()->maxReturnQuantity.value_or(0);
+    // A line added by search has no maximum of its own, so nothing limits its return.
+    return m_lineEditor->line()->maxReturnQuantity.value_or(std::numeric_limits<double>::infinity());
 }
 
 bool POSTransactionsScreenController::isOnline() const

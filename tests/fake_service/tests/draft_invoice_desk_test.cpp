@@ -244,6 +244,16 @@ TEST_F(DraftInvoiceDesk, TakesBackOnlyWhatTheReturnedInvoiceSoldAtItsRates)
     EXPECT_DOUBLE_EQ(taken.item(0).value("discountAmount").toDouble(), -1.25);
     EXPECT_DOUBLE_EQ(taken.item(0).value("quantity").toDouble(), -2);
 
+    // Taxed as the invoice charged them: VAT on the paracetamol, nothing on the water, no stamp on either.
+    const Reply both = send(Sale{{line(QStringLiteral("PARA-500"), 2, QStringLiteral("Strip"), QStringLiteral("B-2025-01")),
+                                  line(QStringLiteral("WATER-1L"), 3, QStringLiteral("Unit"))},
+                                 0, 0, true, false, false, QJsonValue::Null, "INV-0001"});
+    ASSERT_EQ(both.status, 200) << QJsonDocument(both.body).toJson().toStdString();
+    EXPECT_DOUBLE_EQ(both.number("netTotal"), -44.25);
+    EXPECT_DOUBLE_EQ(both.tax(0), -3.15);
+    EXPECT_DOUBLE_EQ(both.tax(1), 0);
+    EXPECT_DOUBLE_EQ(both.number("grandTotal"), -47.4);
+
     const std::pair<const char *, QJsonObject> refused[] = {
         {"more than was sold", line(QStringLiteral("PARA-500"), 3, QStringLiteral("Strip"), QStringLiteral("B-2025-01"))},
         {"another batch", line(QStringLiteral("PARA-500"), 1, QStringLiteral("Strip"), QStringLiteral("B-2025-02"))},

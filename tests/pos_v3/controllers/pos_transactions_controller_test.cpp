@@ -614,6 +614,56 @@ TEST_F(POSTransactionsControllerTest, ARestrictedReturnNeedsTheSupervisor)
     EXPECT_EQ(codesAsked, QStringList{Controller::discountFeature});
 }
 
+// The service answers a return in negative amounts; the till keeps, sends, stores and counts it in
+// positive ones, and the service takes it by either way in.
+TEST_F(POSTransactionsControllerTest, AReturnIsKeptSentStoredAndSyncedInPositiveAmounts)
+{
+    SyncLedger sync;
+    sync.install(service);
+    controller = make(till->session, QStringLiteral("Returns"));
+    checkoutOneItem();
+    await(controller->validate());
+    ASSERT_TRUE(controller->isValidated()) << errorTitles().join(u' ').toStdString();
+    EXPECT_EQ(cart().lines().first()->enteredQuantity(), 1);
+    EXPECT_EQ(cart().lines().first()->enteredRate(), 100);
+    EXPECT_EQ(cart().grandTotal(), 100);
+    pay(100);
+    await(controller->createTransaction());
+    ASSERT_TRUE(sale().stateAs<POSTransactionSubmittedState>()) << errorTitles().join(u' ').toStdString();
+    const QJsonObject sent = service.requestsTo("POST", kDraftPath).back().json().toObject();
+    EXPECT_TRUE(sent.value("isReturn").toBool());
+    EXPECT_EQ(sent.value("items").toArray().at(0).toObject().value("quantity").toDouble(), 1);
+    EXPECT_EQ(sent.value("items").toArray().at(0).toObject().value("rate").toDouble(), 100);
+    EXPECT_EQ(sent.value("payments").toArray().at(0).toObject().value("paidAmount").toDouble(), 100);
+    EXPECT_EQ(sent.value("changeAmount").toDouble(), 0);
+
+    // Offline, the next return waits for the sync, which the service takes as it took the first.
+    await(controller->startNewTransaction());
+    // Going offline starts a fresh sale once the cashier agrees; the return is made in that one.
+    const POSCustomerTransaction *before = &sale();
+    online.set(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return &sale() != before; }, 5000));
+    add(QStringLiteral("VIT-C"));
+    controller->startCheckout();
+    pay(100);
+    await(controller->createTransaction());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sync.recorded().size() == 1; }, 15000));
+    const QJsonObject queued = QJsonDocument::fromJson(sync.recorded().begin()->second).object();
+    EXPECT_TRUE(queued.value("isReturn").toBool());
+    EXPECT_EQ(queued.value("items").toArray().at(0).toObject().value("quantity").toDouble(), 1);
+    EXPECT_EQ(queued.value("changeAmount").toDouble(), 0);
+
+    // Both refunds leave the drawer; both items come back.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return synced().size() == 2; }, 15000));
+    const QList<POSTransaction> returns = synced();
+    for (const POSTransaction &stored : returns) {
+        EXPECT_EQ(stored.grandTotal, 100);
+        EXPECT_EQ(stored.changeAmount, 0);
+    }
+    EXPECT_EQ(expectedPaymentMethodClosingAmount(returns, QStringLiteral("Cash")), -200);
+    EXPECT_EQ(totalSoldItems(returns), -2);
+}
+
 TEST_F(POSTransactionsControllerTest, AnOnlineSaleIsStoredSubmittedAndPrintedOnce)
 {
     checkoutOneItem();

@@ -45,14 +45,14 @@ QJsonObject invoiceLine(const QString &id, const QString &title, double quantity
                        {"uom", uom}};
 }
 
-QJsonObject details(double outstanding, QJsonArray lines)
+QJsonObject details(double outstanding, QJsonArray lines, double grandTotal = 50)
 {
     const QJsonObject customer{{"id", "CUST-1"},           {"title", "Ali Hassan"},   {"territory", QJsonObject{{"id", "Cairo"}, {"title", "Cairo"}}},
                                {"customerGroup", QJsonObject{{"id", "Retail"}, {"title", "Retail"}}},
                                {"customerType", QJsonObject{{"id", "Individual"}, {"title", "Individual"}}},
                                {"totalUnpaid", 0},        {"creditLimit", 0}};
     return QJsonObject{{"data", QJsonObject{{"invoiceId", "INV-0001"},
-                                            {"grandTotal", 50},
+                                            {"grandTotal", grandTotal},
                                             {"additionalDiscountPercent", 0},
                                             {"outstandingAmount", outstanding},
                                             {"currency", QJsonObject{{"id", "EGP"}, {"title", "Egyptian Pound"}}},
@@ -272,6 +272,32 @@ TEST_F(POSReturnInvoiceControllerTest, TheServiceCheckTurnsNegativeReplyValuesIn
     EXPECT_FALSE(controller->disableBackButton());
 }
 
+// The service answers the lines in the order sent: after the first line left, the water the
+// service gives back is still the invoice's second line, with its maximum and its taxes.
+TEST_F(POSReturnInvoiceControllerTest, ARecheckedLineKeepsItsInvoiceLinesMaximumAndTaxes)
+{
+    QJsonObject water = invoiceLine("WATER-1L", "Water", 3, "Bottle");
+    water.insert("taxes", QJsonArray{QJsonObject{{"id", "VAT"}, {"title", "VAT"}, {"taxPercent", 14}, {"taxIncluded", false}}});
+    service.onJson("GET", kDetails, details(0, QJsonArray{invoiceLine("PARA-500", "Paracetamol", 2, "Box"), water}));
+    QJsonObject reply = QJsonDocument::fromJson(draftReply()).object();
+    QJsonObject data = reply.value("data").toObject();
+    data.insert("items", QJsonArray{data.value("items").toArray().at(1)});
+    reply.insert("data", data);
+    ledger.install(service, QJsonDocument(reply).toJson(QJsonDocument::Compact));
+
+    const auto controller = make();
+    await(controller->initialize());
+    controller->removeItem(0);
+    await(controller->validate());
+    ASSERT_TRUE(controller->isValidated());
+    const POSCart &cart = controller->stateAs<POSReturnInvoiceLoadedState>()->cart();
+    ASSERT_EQ(cart.lines().size(), 1);
+    ASSERT_EQ(cart.lines().first()->lineTaxes.size(), 1);
+    EXPECT_EQ(cart.lines().first()->lineTaxes.first().percent, 14);
+    controller->selectLine(0);
+    EXPECT_EQ(controller->getMaxReturnedLineQty(), 3);
+}
+
 TEST_F(POSReturnInvoiceControllerTest, TheRefundMayNotExceedTheReturnLessWhatTheInvoiceStillOwes)
 {
     struct Case
@@ -280,14 +306,17 @@ TEST_F(POSReturnInvoiceControllerTest, TheRefundMayNotExceedTheReturnLessWhatThe
         double cash;
         double card;
         bool accepted;
+        double invoiceTotal = 50;
     };
     const QList<Case> cases{
         {0, 0, 0, true},     {0, 40, 0, true},    {0, 40.01, 0, false}, {10, 20, 10, true},
         {10, 20, 10.01, false}, {0, 50, -10, false}, {50, 0, 0, true},    {50, 0.01, 0, false},
+        // The return came to more than the invoice itself: the refund stops at what the invoice was paid.
+        {0, 30, 0, true, 30}, {0, 30.01, 0, false, 30}, {10, 20, 0, true, 30}, {10, 20.01, 0, false, 30},
     };
     for (const Case &c : cases) {
-        const QString name = QStringLiteral("outstanding %1, refund %2 + %3").arg(c.outstanding).arg(c.cash).arg(c.card);
-        service.onJson("GET", kDetails, details(c.outstanding, twoLines()));
+        const QString name = QStringLiteral("invoice %4, outstanding %1, refund %2 + %3").arg(c.outstanding).arg(c.cash).arg(c.card).arg(c.invoiceTotal);
+        service.onJson("GET", kDetails, details(c.outstanding, twoLines(), c.invoiceTotal));
         presenter.toasts.clear();
         const auto controller = validated();
         pay(*controller, c.cash, c.card);

@@ -18,9 +18,9 @@ POSItem localItem(const QString &code)
     return item;
 }
 
-InvoiceItemOut replyLine(const QString &code, std::optional<QString> batch)
+InvoiceItemOut replyLine(const QString &code, std::optional<QString> batch, QList<InvoiceItemTaxOut> taxes = {})
 {
-    return {code, code + QStringLiteral(" sold"), 2, 90, 100, {}, QStringLiteral("Strip"), std::move(batch)};
+    return {code, code + QStringLiteral(" sold"), 2, 90, 100, std::move(taxes), QStringLiteral("Strip"), std::move(batch)};
 }
 
 } // namespace
@@ -34,7 +34,8 @@ TEST(InvoiceReturnLines, EachInvoiceLineBecomesAnUnconfirmedReturnLineOfItsLocal
     reply.outstandingAmount = 40;
     reply.currency = LocalizedObject(QStringLiteral("EGP"), QStringLiteral("Egyptian Pound"));
     reply.customer.title = QStringLiteral("Ali");
-    reply.items = {replyLine(QStringLiteral("PARA"), QStringLiteral("B-1")), replyLine(QStringLiteral("PARA"), std::nullopt)};
+    reply.items = {replyLine(QStringLiteral("PARA"), QStringLiteral("B-1"), {InvoiceItemTaxOut{QStringLiteral("VAT"), QStringLiteral("VAT"), 14, true}}),
+                   replyLine(QStringLiteral("PARA"), std::nullopt)};
     const QList<SalesTax> taxes{SalesTax(QStringLiteral("VAT"), QStringLiteral("VAT"), 14, false),
                                 SalesTax(QStringLiteral("CITY"), QStringLiteral("City"), 3, true)};
 
@@ -42,6 +43,7 @@ TEST(InvoiceReturnLines, EachInvoiceLineBecomesAnUnconfirmedReturnLineOfItsLocal
     EXPECT_EQ(invoice.invoiceId, QStringLiteral("INV-1"));
     EXPECT_EQ(invoice.additionalDiscountPercent, 5);
     EXPECT_EQ(invoice.outstandingAmount, 40);
+    EXPECT_EQ(invoice.grandTotal, 1234);
     EXPECT_EQ(invoice.customer->title, QStringLiteral("Ali"));
     ASSERT_EQ(invoice.items.size(), 2);
 
@@ -61,9 +63,11 @@ TEST(InvoiceReturnLines, EachInvoiceLineBecomesAnUnconfirmedReturnLineOfItsLocal
     EXPECT_TRUE(first.isUnconfirmed);
     EXPECT_TRUE(first.uoms.isEmpty());
     EXPECT_EQ(first.lineNumber, 0);
-    ASSERT_EQ(first.lineTaxes.size(), 2);
-    EXPECT_EQ(first.lineTaxes[0].percent, 5);
-    EXPECT_EQ(first.lineTaxes[1].percent, 3);
+    // The taxes the invoice charged, not today's: neither the item's own VAT rate nor the city tax.
+    ASSERT_EQ(first.lineTaxes.size(), 1);
+    EXPECT_EQ(first.lineTaxes[0].percent, 14);
+    EXPECT_TRUE(first.lineTaxes[0].isIncluded);
+    EXPECT_TRUE(invoice.items[1]->lineTaxes.isEmpty()) << "a line the invoice did not tax";
     ASSERT_EQ(first.addonLines.size(), 1);
     EXPECT_EQ(first.addonLines[0]->enteredQuantity(), 1);
     EXPECT_EQ(first.addonLines[0]->lineNumber, 0);

@@ -4,6 +4,8 @@
 #include "controls/app_keyboard_navigation.h"
 #include "support/scene_window.h"
 
+#include <QSignalSpy>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -103,6 +105,26 @@ TEST_P(SalesLandscapeViewsScreenshot, FromAnEmptySaleToTheReprint)
     online.set(false);
     QTest::qWait(50);
     scene.capture(QStringLiteral("sales_landscape_offline"));
+}
+
+// A line added by search on the returns screen has no return maximum: the editor's buttons step
+// it freely instead of holding it at 0.
+TEST_P(SalesLandscapeViews, OnTheReturnsScreenPlusAndMinusStepALineWithoutAMaximum)
+{
+    screen = make(QStringLiteral("Returns"));
+    load();
+    add(QStringLiteral("ZINC"));
+    ASSERT_NE(show(), nullptr);
+    // The editor's buttons are where they are drawn once a frame shows it.
+    QSignalSpy frames(scene.window(), &QQuickWindow::frameSwapped);
+    controller().cartController().setSelectedLine(cart().lines().first());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scene.find(QStringLiteral("quantityPlus")) != nullptr && !frames.isEmpty(); }, 3000));
+    QQuickItem *field = scene.find(QStringLiteral("quantityField"));
+    ASSERT_NE(field, nullptr);
+    scene.click(scene.find(QStringLiteral("quantityPlus")));
+    EXPECT_EQ(field->property("text").toString(), QStringLiteral("2.0"));
+    scene.click(scene.find(QStringLiteral("quantityMinus")));
+    EXPECT_EQ(field->property("text").toString(), QStringLiteral("1.0"));
 }
 
 TEST_P(SalesLandscapeViews, TheKeyboardAloneSellsAnItem)

@@ -17,10 +17,20 @@ Item {
     visible: root.model.count > 0
 
     readonly property real tableWidth: card.width - 20
-    readonly property real nameWidth: root.landscape ? root.share(3) : 100
+    readonly property real nameWidth: root.landscape ? root.share(3) : root.model.showDiscount ? 80 : 100
     readonly property real discountWidth: root.landscape ? root.share(3) : 60
-    readonly property real quantityWidth: root.landscape ? root.share(3) : 60
-    readonly property real priceWidth: root.landscape ? root.share(3) : 80
+    readonly property real quantityWidth: root.landscape ? root.share(3) : root.model.showDiscount ? 40 : 60
+    readonly property real priceWidth: root.landscape ? root.share(3) : root.model.showDiscount ? 60 : 80
+    // The portrait table's inner vertical lines, one before each column but the first.
+    readonly property int gridLines: root.landscape ? 0 : root.model.showDiscount ? 4 : 3
+
+    // An inner line of the portrait table between two columns.
+    component ColumnLine: Rectangle {
+        visible: !root.landscape
+        width: 1
+        height: parent.height
+        color: AppTheme.scaffoldBackground
+    }
 
     // The screen's shortcut for the cart lands on the lines.
     function focusLines() { list.forceActiveFocus() }
@@ -49,12 +59,16 @@ Item {
                 Layout.fillWidth: true
                 height: 32
                 CartTableTitleWidget { caption: "item_name"; width: root.nameWidth; height: parent.height }
+                ColumnLine { visible: !root.landscape && root.model.showDiscount }
                 CartTableTitleWidget { caption: "disc"; visible: root.model.showDiscount; width: root.discountWidth; height: parent.height }
+                ColumnLine {}
                 CartTableTitleWidget { caption: "qty"; width: root.quantityWidth; height: parent.height }
                 CartTableTitleWidget { caption: "uom"; visible: root.landscape; width: root.share(3); height: parent.height }
                 CartTableTitleWidget { caption: "expiry_date"; visible: root.landscape; width: root.share(3); height: parent.height }
+                ColumnLine {}
                 CartTableTitleWidget { caption: "unit_price"; width: root.priceWidth; height: parent.height }
                 CartTableTitleWidget { caption: "total_line"; visible: root.landscape; width: root.share(3); height: parent.height }
+                ColumnLine {}
             }
 
             ListView {
@@ -102,16 +116,22 @@ Item {
                     HoverHandler { id: hover }
                     Rectangle { anchors.fill: parent; color: hover.hovered ? AppTheme.pressedOverlay : "transparent" }
                     TapHandler { onTapped: { list.currentIndex = row.index; root.model.tap(row.index) } }
+                    // Landscape rows are separated by indented dividers; portrait rows by the
+                    // table's inner lines, from the header down.
                     Rectangle {
-                        anchors.bottom: parent.bottom; anchors.left: parent.left; anchors.right: parent.right
-                        anchors.leftMargin: 15; anchors.rightMargin: 15
+                        anchors.bottom: root.landscape ? parent.bottom : undefined
+                        anchors.top: root.landscape ? undefined : parent.top
+                        anchors.left: parent.left; anchors.right: parent.right
+                        anchors.leftMargin: root.landscape ? 15 : 0; anchors.rightMargin: root.landscape ? 15 : 0
                         height: 1; color: AppTheme.scaffoldBackground
                     }
 
                     Row {
                         anchors.fill: parent
                         CartLineWidget { title: row.title; subtitles: row.addonTitles; maxLines: 3; width: root.nameWidth; anchors.verticalCenter: parent.verticalCenter }
+                        ColumnLine { visible: !root.landscape && root.model.showDiscount }
                         CartLineWidget { title: row.discountText; subtitles: row.addonTitles; visible: root.model.showDiscount; width: root.discountWidth; anchors.verticalCenter: parent.verticalCenter }
+                        ColumnLine {}
                         RowLayout {
                             width: root.quantityWidth
                             anchors.verticalCenter: parent.verticalCenter
@@ -145,6 +165,7 @@ Item {
                             }
                         }
                         CartLineWidget { title: row.expiryDate; visible: root.landscape; width: root.share(3); anchors.verticalCenter: parent.verticalCenter }
+                        ColumnLine {}
                         CartLineWidget {
                             title: root.landscape ? row.unitPriceText : row.rateText
                             subtitles: root.landscape ? row.addonUnitPriceTexts : row.addonRateTexts
@@ -161,9 +182,10 @@ Item {
                             width: root.share(3)
                             anchors.verticalCenter: parent.verticalCenter
                         }
+                        ColumnLine {}
                         Item {
                             width: root.landscape ? root.share(2) : root.tableWidth - root.nameWidth - root.quantityWidth - root.priceWidth
-                                   - (root.model.showDiscount ? root.discountWidth : 0)
+                                   - (root.model.showDiscount ? root.discountWidth : 0) - root.gridLines
                             height: parent.height
                             AbstractButton {
                                 objectName: "deleteLine"

@@ -325,5 +325,44 @@ TEST_P(CartViews, ItemNamesKeepTheirTypeSize)
     scene.close();
 }
 
+// The portrait table's fixed columns, with and without the discount column.
+TEST_P(CartViews, PortraitColumnsHaveTheirFixedWidths)
+{
+    const QString tableScene = QStringLiteral(R"qml(
+        required property CartTableModel table
+        CartWidget { objectName: "cart"; width: parent.width; model: table }
+    )qml");
+    CartTableModel withoutDiscount{till.session->currentTransaction()->cart(), nullptr, presenter, [] { return true; }, false, false};
+    struct Case
+    {
+        const char *name;
+        CartTableModel *model;
+        QStringList captions;
+        QList<qreal> widths;
+    };
+    const Case cases[] = {
+        {"with discount", &table, {"item_name", "disc", "qty", "unit_price"}, {80, 60, 40, 60}},
+        {"without discount", &withoutDiscount, {"item_name", "qty", "unit_price"}, {100, 60, 80}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneWindow scene;
+        ASSERT_NE(scene.show(tableScene, QSize(420, 820), {{QStringLiteral("table"), QVariant::fromValue(c.model)}}), nullptr);
+        QQuickItem *header = scene.find(QStringLiteral("cartHeader"));
+        ASSERT_NE(header, nullptr);
+        QStringList captions;
+        QList<qreal> widths;
+        for (QQuickItem *cell : header->childItems()) {
+            if (cell->isVisible() && !cell->property("caption").toString().isEmpty()) {
+                captions << cell->property("caption").toString();
+                widths << cell->width();
+            }
+        }
+        EXPECT_EQ(captions, c.captions);
+        EXPECT_EQ(widths, c.widths);
+        scene.close();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, CartViewsScreenshot, ::testing::Values("en", "ar"));
 INSTANTIATE_TEST_SUITE_P(Languages, CartViews, ::testing::Values("en"));
