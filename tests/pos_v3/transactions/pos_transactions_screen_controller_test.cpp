@@ -17,6 +17,18 @@ using Screen = POSTransactionsScreenController;
 
 class SalesScreen : public SalesScreenFixture
 {
+protected:
+    // A validated sale of one item, recorded and then refused by the service: the created state.
+    void recordARefusedSale()
+    {
+        load();
+        add(QStringLiteral("PARA-500"));
+        screen->startCheckout();
+        await(controller().validate());
+        payInCash();
+        service.onJson("POST", draftPath, QJsonObject{{"data", QJsonValue()}, {"errorMessage", "Stock closed"}}, 400);
+        await(controller().createTransaction());
+    }
 };
 
 TEST_F(SalesScreen, TheDetailsPanelFollowsCheckoutThenTheLineThenTheItem)
@@ -117,13 +129,7 @@ TEST_F(SalesScreen, OfflineASaleIsCreatedWithoutValidationAndLeftToTheSync)
 
 TEST_F(SalesScreen, ARetriedSubmissionSendsTheSaleOnceHoweverOftenItIsPressed)
 {
-    load();
-    add(QStringLiteral("PARA-500"));
-    screen->startCheckout();
-    await(controller().validate());
-    payInCash();
-    service.onJson("POST", draftPath, QJsonObject{{"data", QJsonValue()}, {"errorMessage", "Stock closed"}}, 400);
-    await(controller().createTransaction());
+    recordARefusedSale();
     ASSERT_EQ(screen->stateKind(), Screen::StateKind::CreatedState);
     const size_t refused = submissions();
 
@@ -384,13 +390,7 @@ TEST_F(SalesScreen, ARecordedSaleRefusesAScanAndItsNewAsksWhileTheServiceHasNotT
 {
     profile.forceOnlineMode = true;
     POSSessionFixture::storeProfile(*till->manager, profile);
-    load();
-    add(QStringLiteral("PARA-500"));
-    screen->startCheckout();
-    await(controller().validate());
-    payInCash();
-    service.onJson("POST", draftPath, QJsonObject{{"data", QJsonValue()}, {"errorMessage", "Stock closed"}}, 400);
-    await(controller().createTransaction());
+    recordARefusedSale();
     ASSERT_EQ(screen->stateKind(), Screen::StateKind::CreatedState);
 
     presenter.toasts.clear();
