@@ -30,7 +30,7 @@ RowLayout {
             text: root.controller.paidText
             errorText: root.controller.paidError
             inputMethodHints: Qt.ImhFormattedNumbersOnly
-            field.validator: RegularExpressionValidator { regularExpression: /[0-9.]*/ }
+            field.validator: RegularExpressionValidator { regularExpression: /[0-9]{0,9}([.][0-9]{0,2})?/ }
             field.focus: root.landscape
             field.onActiveFocusChanged: if (field.activeFocus) field.selectAll()
             onEdited: text => root.controller.paidText = text

@@ -46,7 +46,7 @@ ColumnLayout {
             font.family: AppTheme.fontFamily
             font.pixelSize: AppTheme.fontBody
             inputMethodHints: Qt.ImhFormattedNumbersOnly
-            validator: RegularExpressionValidator { regularExpression: root.allowNegative ? /-?[0-9.]*/ : /[0-9.]*/ }
+            validator: RegularExpressionValidator { regularExpression: root.allowNegative ? /-?[0-9]{0,9}([.][0-9]{0,2})?/ : /[0-9]{0,9}([.][0-9]{0,2})?/ }
             background: null
             leftPadding: 0
             rightPadding: 0

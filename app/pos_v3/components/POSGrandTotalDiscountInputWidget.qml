@@ -31,7 +31,7 @@ ColumnLayout {
             Layout.preferredWidth: root.fieldWidth
             text: root.state.valueText
             inputMethodHints: Qt.ImhFormattedNumbersOnly
-            validator: RegularExpressionValidator { regularExpression: /[0-9.]*/ }
+            validator: RegularExpressionValidator { regularExpression: /[0-9]{0,9}([.][0-9]{0,2})?/ }
             font.family: AppTheme.fontFamily
             font.pixelSize: AppTheme.fontTitle
             background: null
@@ -61,7 +61,7 @@ ColumnLayout {
             focus: true
             text: root.state.percentText
             inputMethodHints: Qt.ImhFormattedNumbersOnly
-            validator: RegularExpressionValidator { regularExpression: /[0-9.]*/ }
+            validator: RegularExpressionValidator { regularExpression: /[0-9]{0,3}([.][0-9]{0,2})?/ }
             font.family: AppTheme.fontFamily
             font.pixelSize: AppTheme.fontTitle
             background: null

@@ -107,9 +107,17 @@ QString POSCustomerSelectorState::customerPicture() const
     return hasCustomer() ? text(m_options.sale->customer()->profilePicturePath) : QString();
 }
 
+bool POSCustomerSelectorState::refusesRecordedSale() const
+{
+    if (!m_options.sale || !m_options.sale->isRecorded())
+        return false;
+    m_presenter.showToast(AppLocalizations::text(QStringLiteral("sale_already_recorded")));
+    return true;
+}
+
 void POSCustomerSelectorState::clearCustomer()
 {
-    if (!m_options.sale || !m_options.isChangeable)
+    if (!m_options.sale || !m_options.isChangeable || refusesRecordedSale())
         return;
     m_options.sale->setCustomer(nullptr);
     emit cleared();
@@ -161,7 +169,7 @@ void POSCustomerSelectorState::showSearchDialog()
 
 QCoro::Task<> POSCustomerSelectorState::showSearchDialogNow()
 {
-    if (!passesOnlineGuard())
+    if (refusesRecordedSale() || !passesOnlineGuard())
         co_return;
     resetSearch();
     PagedItemSelector selector;
@@ -218,7 +226,7 @@ void POSCustomerSelectorState::addCustomer()
 QCoro::Task<> POSCustomerSelectorState::addCustomerNow()
 {
     POSCustomerController *controller = m_options.customerController;
-    if (!controller || !passesOnlineGuard())
+    if (!controller || refusesRecordedSale() || !passesOnlineGuard())
         co_return;
     POSCustomerDetailsState::Options form{controller->customerGroups(), controller->customerTypes(), controller->territories(),
                                           controller->defaultCountryCode(), nullptr, std::nullopt, {}};

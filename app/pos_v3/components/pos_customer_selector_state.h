@@ -84,6 +84,8 @@ public:
 
     // Offline while the service is required: the no-internet pop-up, and false.
     [[nodiscard]] bool passesOnlineGuard() const;
+    // A recorded sale keeps its customer: the cashier is told so.
+    [[nodiscard]] bool refusesRecordedSale() const;
     // Empties the search text and every filter value (the keys stay) and starts again at offset 0.
     void resetSearch();
     // The selector's changed filters: kept, and the pages loaded again.

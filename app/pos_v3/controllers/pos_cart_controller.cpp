@@ -21,6 +21,11 @@ std::optional<QString> matchedValue(const std::optional<QMap<QString, QString>> 
     return matched->value(key);
 }
 
+bool lacks(const std::optional<QString> &value)
+{
+    return !value || value->isEmpty();
+}
+
 bool isWholeNumber(double quantity)
 {
     return quantity == std::trunc(quantity);
@@ -37,7 +42,7 @@ POSCartController::POSCartController(POSSessionPtr session, AppModel &appModel, 
 
 void POSCartController::setSelectedLine(CartLinePtr line)
 {
-    if (m_selectedLine == line)
+    if (m_selectedLine == line || (line && refusesRecordedSaleChange()))
         return;
     m_selectedLine = std::move(line);
     emit selectedLineChanged();
@@ -57,6 +62,14 @@ void POSCartController::clearReplacementLine()
     emit replacementLineChanged();
 }
 
+bool POSCartController::refusesRecordedSaleChange() const
+{
+    if (!m_session->currentTransaction()->isRecorded())
+        return false;
+    m_presenter.showToast(POSTexts::text(QStringLiteral("sale_already_recorded")));
+    return true;
+}
+
 void POSCartController::fireValidateTransaction() const
 {
     ServiceConfiguration::eventBus().fire(ValidateTransaction{});
@@ -66,6 +79,8 @@ QCoro::Task<> POSCartController::addOrReplaceItem(SearchItemResult result)
 {
     const QPointer<POSCartController> self(this);
     const POSItem &item = result.item;
+    if (refusesRecordedSaleChange())
+        co_return;
     if (result.matchedFields && !result.matchedFields->isEmpty()) {
         const QString matchedValue = result.matchedFields->first();
         const auto &lines = cart().lines();
@@ -98,6 +113,23 @@ QCoro::Task<> POSCartController::addOrReplaceItem(SearchItemResult result)
     m_presenter.showToast(POSTexts::text(QStringLiteral("item_added_successfully"), {item.title.value_or(QString())}));
 }
 
+CartLinePtr POSCartController::lineMissingBatchOrSerial(const QList<CartLinePtr> &lines)
+{
+    const auto found = std::find_if(lines.cbegin(), lines.cend(), [](const CartLinePtr &line) {
+        return (line->isBatchRequired && lacks(line->batchNumber)) || (line->isSerialRequired && lacks(line->serialNumber));
+    });
+    return found == lines.cend() ? nullptr : *found;
+}
+
+POSCartController::Message POSCartController::missingBatchOrSerial(const QList<CartLinePtr> &lines)
+{
+    const CartLinePtr line = lineMissingBatchOrSerial(lines);
+    if (!line)
+        return std::nullopt;
+    const QString key = line->isBatchRequired && lacks(line->batchNumber) ? QStringLiteral("line_needs_batch") : QStringLiteral("line_needs_serial");
+    return POSTexts::text(key, {QString::number(lines.indexOf(line) + 1), line->title.value_or(QString())});
+}
+
 QCoro::Task<bool> POSCartController::validateAddingItem(const POSItem &item)
 {
     if (!m_isOnline() && m_session->profileData().forceOnlineMode) {
@@ -111,15 +143,20 @@ QCoro::Task<bool> POSCartController::validateAddingItem(const POSItem &item)
     const double inCart = CartLinesExtensions::totalItemQty(cart().lines(), item.id.value_or(QString()));
     if (item.maxAllowedQtyPerTransaction && inCart >= *item.maxAllowedQtyPerTransaction) {
         const QPointer<POSCartController> self(this);
-        PolicyPresenter &presenter = m_presenter;
-        const bool approved = co_await m_appModel.checkTOTPFeature(maxQuantityFeature);
-        if (!approved) {
-            presenter.showToast(POSTexts::text(QStringLiteral("Exceeded maximum allowed quantity")));
-            co_return false;
-        }
-        co_return bool(self);
+        auto approval = approveAboveMaximum(m_appModel, m_presenter, item);
+        co_return co_await std::move(approval) && self;
     }
     co_return true;
+}
+
+QCoro::Task<bool> POSCartController::approveAboveMaximum(AppModel &appModel, PolicyPresenter &presenter, const POSItem &item)
+{
+    const QString limit = POSTexts::plainNumber(item.maxAllowedQtyPerTransaction.value_or(0));
+    presenter.showToast(POSTexts::text(QStringLiteral("max_quantity_needs_supervisor"), {limit, item.title.value_or(QString())}));
+    const bool approved = co_await appModel.checkTOTPFeature(maxQuantityFeature);
+    if (!approved)
+        presenter.showToast(POSTexts::text(QStringLiteral("max_quantity_refused"), {limit}));
+    co_return approved;
 }
 
 QCoro::Task<CartLinePtr> POSCartController::buildLine(const POSItem &item, const std::optional<QMap<QString, QString>> &matched)
@@ -161,8 +198,18 @@ QCoro::Task<POSCartController::Message> POSCartController::decreaseLineQuantity(
 QCoro::Task<POSCartController::Message> POSCartController::changeLineQuantity(CartLinePtr line, double step)
 {
     const QPointer<POSCartController> self(this);
+    if (refusesRecordedSaleChange())
+        co_return std::nullopt;
     const double previous = line->enteredQuantity();
     line->setEnteredQuantity(round2(previous + step));
+    const auto &maximum = line->maxAllowedQtyPerTransaction;
+    if (step > 0 && maximum && CartLinesExtensions::totalItemQty(cart().lines(), line->id.value_or(QString())) > *maximum) {
+        auto approval = approveAboveMaximum(m_appModel, m_presenter, *line);
+        if (!co_await std::move(approval) || !self) {
+            line->setEnteredQuantity(previous);
+            co_return std::nullopt;
+        }
+    }
     if (line->enteredQuantity() > 0 && line->isBatchRequired) {
         const Message refused = co_await saveLine(line->batchNumber, line->expiryDate, line, line->serialNumber);
         if (refused) {
@@ -210,6 +257,8 @@ QCoro::Task<POSCartController::Message> POSCartController::checkWholeQuantity(QS
 
 void POSCartController::removeLine(const CartLinePtr &line)
 {
+    if (refusesRecordedSaleChange())
+        return;
     cart().removeLine(line);
     setSelectedLine(nullptr);
     fireValidateTransaction();
@@ -217,6 +266,8 @@ void POSCartController::removeLine(const CartLinePtr &line)
 
 void POSCartController::removeLineAtIndex(int index)
 {
+    if (refusesRecordedSaleChange())
+        return;
     cart().removeLineAt(index);
     setSelectedLine(nullptr);
     fireValidateTransaction();
@@ -229,10 +280,15 @@ QCoro::Task<POSCartController::Message> POSCartController::saveLine(std::optiona
 }
 
 QCoro::Task<POSCartController::Message> POSCartController::validateLine(QString batch, QString expiry, CartLinePtr line,
-                                                                        QString serial)
+                                                                        QString serial, CartLinePtr inCart)
 {
+    const QPointer<POSCartController> self(this);
     const QString itemCode = line->id.value_or(QString());
-    const Message refused = co_await validateEnteredBatch(batch, expiry, itemCode, serial);
+    auto lookup = enteredBatch(batch, itemCode, serial);
+    const std::optional<POSBatch> found = co_await std::move(lookup);
+    if (!self)
+        co_return std::nullopt;
+    const Message refused = checkBatch(found, batch, expiry, itemCode, line->enteredQuantity(), inCart ? inCart.get() : line.get());
     if (!expiry.isEmpty()) {
         if (refused)
             co_return refused;
@@ -240,7 +296,8 @@ QCoro::Task<POSCartController::Message> POSCartController::validateLine(QString 
         line->expiryDate = expiry;
         co_return std::nullopt;
     }
-    if (!(co_await getExpiryDates(itemCode)).isEmpty())
+    // Only a batch with an expiry date needs one entered: one without is valid as it is.
+    if (found && found->expiryDate)
         co_return POSTexts::text(QStringLiteral("expiry_date_is_req"));
     if (refused)
         co_return refused;
@@ -251,26 +308,52 @@ QCoro::Task<POSCartController::Message> POSCartController::validateLine(QString 
 QCoro::Task<POSCartController::Message> POSCartController::validateEnteredBatch(QString batch, QString expiry,
                                                                                 QString itemCode, QString serial)
 {
-    const POSSessionPtr session = m_session;
-    const std::vector<POSBatch> batches = co_await getBatches(batch, itemCode, serial);
-    if (batches.empty())
-        co_return POSTexts::text(QStringLiteral("batch_no_isn't_valid"));
-    const POSBatch &first = batches.front();
-    if (first.batchQty < CartLinesExtensions::totalItemQty(session->currentTransaction()->cart()->lines(), itemCode))
-        co_return POSTexts::text(QStringLiteral("invalid_qty"), {POSTexts::plainNumber(first.batchQty)});
-    if (first.batchId == batch && (!first.expiryDate || first.expiryDate->contains(expiry)))
+    const QPointer<POSCartController> self(this);
+    auto lookup = enteredBatch(batch, itemCode, serial);
+    const std::optional<POSBatch> found = co_await std::move(lookup);
+    if (!self)
         co_return std::nullopt;
-    co_return POSTexts::text(QStringLiteral("expiry_date_isn't_valid"));
+    co_return checkBatch(found, batch, expiry, itemCode, 0, nullptr);
+}
+
+QCoro::Task<std::optional<POSBatch>> POSCartController::enteredBatch(QString batch, QString itemCode, QString serial)
+{
+    auto lookup = getBatches(batch, itemCode, serial);
+    std::vector<POSBatch> batches = co_await std::move(lookup);
+    if (batches.empty())
+        co_return std::nullopt;
+    co_return std::move(batches.front());
+}
+
+// Each batch holds its own stock: the checked quantity and the cart's other lines of that batch
+// must fit in it. `inCart` is the cart line the checked quantity stands for (the editor checks a
+// copy), left out of the cart's sum.
+POSCartController::Message POSCartController::checkBatch(const std::optional<POSBatch> &found, const QString &batch,
+                                                         const QString &expiry, const QString &itemCode, double lineQuantity,
+                                                         const CartLine *inCart) const
+{
+    if (!found)
+        return POSTexts::text(QStringLiteral("batch_no_isn't_valid"));
+    double quantity = lineQuantity;
+    for (const CartLinePtr &other : cart().lines()) {
+        if (other.get() != inCart && other->id == itemCode && other->batchNumber == found->batchId)
+            quantity += other->enteredQuantity();
+    }
+    if (found->batchQty < quantity)
+        return POSTexts::text(QStringLiteral("invalid_qty"), {POSTexts::plainNumber(found->batchQty)});
+    if (found->batchId == batch && (!found->expiryDate || found->expiryDate->contains(expiry)))
+        return std::nullopt;
+    return POSTexts::text(QStringLiteral("expiry_date_isn't_valid"));
 }
 
 QCoro::Task<POSCartController::Message> POSCartController::hasEnteredValidBatch(CartLinePtr line, QString serial,
-                                                                                QString batch, QString expiry)
+                                                                                QString batch, QString expiry, CartLinePtr inCart)
 {
     if (!line->isBatchRequired)
         co_return std::nullopt;
     if (batch.isEmpty())
         co_return POSTexts::text(QStringLiteral("batch_no_is_req"));
-    co_return co_await validateLine(batch, expiry, line, serial);
+    co_return co_await validateLine(batch, expiry, line, serial, inCart);
 }
 
 QCoro::Task<POSCartController::Message> POSCartController::hasEnterValidSerial(CartLinePtr line, QString serial, QString batch)

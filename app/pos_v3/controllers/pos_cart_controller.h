@@ -51,6 +51,14 @@ public:
     [[nodiscard]] bool hasReplacementItem() const { return m_replacementLine != nullptr; }
 
     QCoro::Task<> addOrReplaceItem(SearchItemResult result);
+    // More of the item than its maximum per sale takes a supervisor's code: the cashier is told
+    // why before the code is asked, and the limit when it is refused.
+    static QCoro::Task<bool> approveAboveMaximum(AppModel &appModel, PolicyPresenter &presenter, const POSItem &item);
+
+    // The first line whose item is tracked by batch or serial and that lacks it; none when all are complete.
+    [[nodiscard]] static CartLinePtr lineMissingBatchOrSerial(const QList<CartLinePtr> &lines);
+    // Names that line, by its position and title, and what it lacks.
+    [[nodiscard]] static Message missingBatchOrSerial(const QList<CartLinePtr> &lines);
 
     // A quantity the unit or the batch cannot take is refused and the line keeps its quantity.
     QCoro::Task<Message> increaseLineQuantity(CartLinePtr line);
@@ -66,8 +74,11 @@ public:
 
     QCoro::Task<Message> saveLine(std::optional<QString> batch, std::optional<QString> expiry, CartLinePtr line,
                                   std::optional<QString> serial);
-    QCoro::Task<Message> validateLine(QString batch, QString expiry, CartLinePtr line, QString serial);
-    QCoro::Task<Message> hasEnteredValidBatch(CartLinePtr line, QString serial, QString batch, QString expiry);
+    // `inCart` is the cart line that `line` stands for when `line` is a copy being edited; by
+    // default `line` itself.
+    QCoro::Task<Message> validateLine(QString batch, QString expiry, CartLinePtr line, QString serial, CartLinePtr inCart = nullptr);
+    QCoro::Task<Message> hasEnteredValidBatch(CartLinePtr line, QString serial, QString batch, QString expiry,
+                                              CartLinePtr inCart = nullptr);
     QCoro::Task<Message> hasEnterValidSerial(CartLinePtr line, QString serial, QString batch);
     QCoro::Task<Message> validateEnteredBatch(QString batch, QString expiry, QString itemCode, QString serial);
 
@@ -97,9 +108,14 @@ signals:
 private:
     [[nodiscard]] POSCart &cart() const { return *m_session->currentTransaction()->cart(); }
     QCoro::Task<bool> validateAddingItem(const POSItem &item);
+    QCoro::Task<std::optional<POSBatch>> enteredBatch(QString batch, QString itemCode, QString serial);
+    [[nodiscard]] Message checkBatch(const std::optional<POSBatch> &found, const QString &batch, const QString &expiry,
+                                     const QString &itemCode, double lineQuantity, const CartLine *inCart) const;
     QCoro::Task<CartLinePtr> buildLine(const POSItem &item, const std::optional<QMap<QString, QString>> &matched);
     QCoro::Task<Message> changeLineQuantity(CartLinePtr line, double step);
     void fireValidateTransaction() const;
+    // A recorded sale is not changed: the cashier is told so.
+    [[nodiscard]] bool refusesRecordedSaleChange() const;
 
     POSSessionPtr m_session;
     AppModel &m_appModel;

@@ -120,8 +120,13 @@ void POSTransactionsController::showError(const QString &title)
 void POSTransactionsController::initializeListeners()
 {
     connect(m_cartController, &POSCartController::selectedLineChanged, this, [this] {
-        if (!m_cartController->selectedLine())
+        if (!m_cartController->selectedLine()) {
+            if (std::exchange(m_revalidateAfterEditor, false)) {
+                auto validation = validate();
+                QCoro::connect(std::move(validation), this, [] {});
+            }
             return;
+        }
         m_itemController->setSelectedItem(std::nullopt);
         m_cartController->clearReplacementLine();
     });
@@ -278,6 +283,10 @@ QCoro::Task<> POSTransactionsController::reloadMasterData()
         m_services.policy.showNoInternetConnectionPopup();
         co_return;
     }
+    const QPointer<POSTransactionsController> self(this);
+    auto asking = mayLeaveSale();
+    if (!co_await std::move(asking) || !self)
+        co_return;
     clearTransaction();
     const auto reloading = currentTransaction().stateAs<POSTransactionsInitialState>();
     auto download = m_services.downloadDialog(m_session->openShift().profile.id.value_or(m_session->sessionProfileId()), m_posClient, m_cacheClient, m_services.policy);
@@ -302,6 +311,7 @@ void POSTransactionsController::clearTransaction()
 {
     m_session->resetCurrentTransaction();
     m_unsentTransaction.reset();
+    m_revalidateAfterEditor = false;
     searchText.clear();
     notes.clear();
     m_itemController->filters.clear();
@@ -313,15 +323,27 @@ void POSTransactionsController::clearTransaction()
     setValidated(false);
 }
 
+QCoro::Task<bool> POSTransactionsController::mayLeaveSale()
+{
+    if (!m_unsentTransaction)
+        co_return true;
+    auto question = m_services.confirm(text(QStringLiteral("unsent_transaction_new_sale")), text(QStringLiteral("proceed")),
+                                       text(QStringLiteral("cancel")));
+    co_return co_await std::move(question);
+}
+
 QCoro::Task<bool> POSTransactionsController::startNewTransaction()
 {
-    if (m_unsentTransaction) {
-        auto question = m_services.confirm(text(QStringLiteral("unsent_transaction_new_sale")), text(QStringLiteral("proceed")),
-                                           text(QStringLiteral("cancel")));
-        if (!co_await std::move(question))
-            co_return false;
-    }
+    const QPointer<POSTransactionsController> self(this);
+    auto asking = mayLeaveSale();
+    if (!co_await std::move(asking) || !self)
+        co_return false;
     clearTransaction();
+    // The new sale's default customer shows its own credit, not the clean copy's zeros.
+    if (currentTransaction().stateAs<POSMasterDataLoadedState>()) {
+        auto balance = m_customerController->setCustomerBalance();
+        QCoro::connect(std::move(balance), this, [] {});
+    }
     co_return true;
 }
 
@@ -373,7 +395,11 @@ bool POSTransactionsController::trySwitchTransaction(const QString &id)
 
 QCoro::Task<bool> POSTransactionsController::canPopScreen()
 {
-    m_session->resetCurrentTransaction();
+    const POSSessionPtr session = m_session;
+    auto asking = mayLeaveSale();
+    if (!co_await std::move(asking))
+        co_return false;
+    session->resetCurrentTransaction();
     co_return true;
 }
 
@@ -408,6 +434,9 @@ bool POSTransactionsController::validateCustomer()
 
 void POSTransactionsController::onValidateTransaction()
 {
+    // A recorded sale keeps the service's answer it was recorded with.
+    if (currentTransaction().isRecorded())
+        return;
     setValidated(false);
     posCart().setServerTotals({});
     // A reply to the cart before this change must not overwrite it.
@@ -421,7 +450,7 @@ void POSTransactionsController::onValidateTransaction()
 QCoro::Task<> POSTransactionsController::validate()
 {
     const auto loaded = currentTransaction().stateAs<POSMasterDataLoadedState>();
-    if (!loaded)
+    if (!loaded || currentTransaction().isRecorded())
         co_return;
     loaded->setValidating(true);
     const POSCustomerTransactionPtr sale = m_session->currentTransaction();
@@ -429,36 +458,55 @@ QCoro::Task<> POSTransactionsController::validate()
         loaded->setValidating(false);
         co_return;
     }
+    // The service would refuse the line, or answer it confirmed without the batch or serial it lacks.
+    if (POSCartController::lineMissingBatchOrSerial(sale->cart()->lines())) {
+        loaded->setValidating(false);
+        m_logger.info(QStringLiteral("The cart is validated once every tracked line has its batch or serial"));
+        co_return;
+    }
     const quint64 sequence = ++m_validationSequence;
     // A line awaiting its batch or serial joins the cart without a cart-changed event.
     const QList<CartLinePtr> sentLines = sale->cart()->lines();
-    auto request = sendDraft(*sale, *loaded, false, std::nullopt);
+    const QPointer<POSTransactionsController> self(this);
+    auto request = m_transactionManager->sendDraftRequest(draftRequest(*sale, *loaded, false, std::nullopt));
     auto guarded = m_services.policy.call(std::move(request));
     const std::optional<ApiResult<POSDraftInvoiceOutputModel>> reply = co_await std::move(guarded);
     loaded->setValidating(false);
-    if (!reply)
+    if (!reply || !self)
         co_return;
-    if (sequence != m_validationSequence || m_session->currentTransaction() != sale || sale->cart()->lines() != sentLines) {
+    // Checked after every wait: a reply never reaches another sale, a recorded one, or a cart
+    // changed since it was asked.
+    const StillCurrent isCurrent = [self, sequence, sale, sentLines] {
+        return self && sequence == self->m_validationSequence && self->m_session->currentTransaction() == sale
+               && !sale->isRecorded() && sale->cart()->lines() == sentLines;
+    };
+    if (!isCurrent()) {
         m_logger.info(QStringLiteral("A validation reply for an older cart was dropped"));
+        co_return;
+    }
+    // Rebuilt lines would leave the editor writing to a line no longer in the cart: it is asked
+    // again once the editor closes.
+    if (m_cartController->selectedLine()) {
+        m_revalidateAfterEditor = true;
         co_return;
     }
     if (!reply->isSuccess) {
         const QString message = reply->error && reply->error->message ? *reply->error->message : text(QStringLiteral("error"));
         auto dialog = m_services.presenter->showErrorDialog(message, QString());
         co_await std::move(dialog);
-        emit screenFocusRequested();
+        if (self)
+            emit screenFocusRequested();
         co_return;
     }
     if (reply->data) {
-        auto applying = applyDraft(isReturns() ? reply->data->asReturn() : *reply->data);
+        auto applying = applyDraft(isReturns() ? reply->data->asReturn() : *reply->data, isCurrent);
         co_await std::move(applying);
     }
 }
 
 // The sale as a draft invoice; with `isSubmit` the service turns it into an invoice.
-QCoro::Task<ApiResult<POSDraftInvoiceOutputModel>> POSTransactionsController::sendDraft(const POSCustomerTransaction &sale,
-                                                                                         const POSMasterDataLoadedState &state, bool isSubmit,
-                                                                                         std::optional<QString> localId)
+ValidateTransactionInputModel POSTransactionsController::draftRequest(const POSCustomerTransaction &sale, const POSMasterDataLoadedState &state,
+                                                                      bool isSubmit, std::optional<QString> localId) const
 {
     const POSTransactionManager::DraftSale draft{m_session->profileData().currency.id.value_or(QString()),
                                                  sale.customer()->id.value_or(QString()),
@@ -470,13 +518,12 @@ QCoro::Task<ApiResult<POSDraftInvoiceOutputModel>> POSTransactionsController::se
     POSTransactionManager::DraftOptions options;
     options.bypassGrandTotalDiscountValidations = sale.bypassGrandTotalDiscountValidations;
     options.localId = std::move(localId);
-    return m_transactionManager->validateTransaction(draft, *sale.cart(), options);
+    return POSTransactionManager::buildDraftRequest(draft, *sale.cart(), options);
 }
 
-QCoro::Task<> POSTransactionsController::applyDraft(POSDraftInvoiceOutputModel draft)
+QCoro::Task<> POSTransactionsController::applyDraft(POSDraftInvoiceOutputModel draft, StillCurrent isCurrent)
 {
     POSCustomerTransaction &sale = currentTransaction();
-    setValidated(true);
     const double oldCap = getMaxDiscount();
     sale.maxGrandTotalDiscountPercentage = draft.maxGrandTotalDiscountPercent;
     sale.maxGrandTotalDiscountAmount = draft.maxGrandTotalDiscountAmount;
@@ -485,8 +532,8 @@ QCoro::Task<> POSTransactionsController::applyDraft(POSDraftInvoiceOutputModel d
         sale.bypassGrandTotalDiscountValidations = false;
     }
     posCart().setDiscountPercent(draft.additionalDiscountPercent);
-    const std::optional<QList<CartLinePtr>> lines = co_await rebuildLines(draft);
-    if (!lines)
+    const std::optional<QList<CartLinePtr>> lines = co_await rebuildLines(draft, isCurrent);
+    if (!lines || !isCurrent())
         co_return;
     posCart().replaceLines(*lines);
     posCart().setDiscountPercent(draft.additionalDiscountPercent);
@@ -495,10 +542,14 @@ QCoro::Task<> POSTransactionsController::applyDraft(POSDraftInvoiceOutputModel d
         taxes += tax.amount;
     posCart().setServerTotals({draft.netTotal, draft.itemsTotal, draft.grandTotal, taxes});
     sale.invoiceId = draft.invoiceId;
+    // Only a reply that reached the cart validates it.
+    setValidated(true);
 }
 
-// The reply's lines by position; none, after the not-found message, when an item is not stored.
-QCoro::Task<std::optional<QList<CartLinePtr>>> POSTransactionsController::rebuildLines(const POSDraftInvoiceOutputModel &draft)
+// The reply's lines by position; none, after the not-found message, when an item is not stored,
+// and none without a word once the reply is stale.
+QCoro::Task<std::optional<QList<CartLinePtr>>> POSTransactionsController::rebuildLines(const POSDraftInvoiceOutputModel &draft,
+                                                                                        StillCurrent isCurrent)
 {
     const QList<CartLinePtr> oldLines = posCart().lines();
     const POSProfileData &profile = m_session->profileData();
@@ -508,6 +559,8 @@ QCoro::Task<std::optional<QList<CartLinePtr>>> POSTransactionsController::rebuil
         // An extra line of the service (an offer) has no cart line to take its units from.
         const CartLinePtr old = i < oldLines.size() ? oldLines.at(i) : nullptr;
         const std::optional<POSItem> item = co_await m_itemController->getItemById(p.id);
+        if (!isCurrent())
+            co_return std::nullopt;
         if (!item) {
             setValidated(false);
             showError(text(QStringLiteral("item_not_found_format"), {p.id}));
@@ -520,7 +573,6 @@ QCoro::Task<std::optional<QList<CartLinePtr>>> POSTransactionsController::rebuil
         source.priceListRate = p.priceListRate;
         source.defaultUOM = p.unitOfMeasurement;
         source.drugInfo.reset();
-        source.maxAllowedQtyPerTransaction.reset();
         CartLine::Options options;
         options.batchCode = p.batchNumber;
         options.serialNumber = p.serialNumber;
@@ -552,7 +604,7 @@ QCoro::Task<std::optional<QList<CartLinePtr>>> POSTransactionsController::rebuil
 void POSTransactionsController::startCheckout()
 {
     const auto loaded = currentTransaction().stateAs<POSMasterDataLoadedState>();
-    if (!loaded || posCart().lines().isEmpty())
+    if (!loaded || currentTransaction().isRecorded() || posCart().lines().isEmpty())
         return;
     setState(POSTransactionCheckoutState::copy(*loaded));
     currentTransaction().setInCheckout(true);
@@ -599,6 +651,10 @@ QCoro::Task<bool> POSTransactionsController::validateTransaction(std::shared_ptr
 {
     if (!validateConnection(*state) || !validateCustomer())
         co_return false;
+    if (const Message incomplete = POSCartController::missingBatchOrSerial(posCart().lines())) {
+        showError(*incomplete);
+        co_return false;
+    }
     const QList<LocalizedObject> &payments = state->paymentLines()->lines();
     const double paid = state->paymentLines()->totalAmount();
     const bool negativeLine = std::ranges::any_of(payments, [](const LocalizedObject &line) { return line.amount < 0; });
@@ -703,7 +759,10 @@ QCoro::Task<bool> POSTransactionsController::storeTransaction(std::shared_ptr<PO
     loaded->setLoading(false);
     if (!saved)
         co_return false;
-    setState(POSTransactionCreatedState::fromState(*loaded, record));
+    const auto created = POSTransactionCreatedState::fromState(*loaded, record);
+    created->recorded = {draftRequest(currentTransaction(), *loaded, true, record.posTransactionId), ReceiptCart::fromCart(posCart()),
+                         currentTransaction().customer()};
+    setState(created);
     if (record.forceOnline)
         m_unsentTransaction = record;
     co_return true;
@@ -743,7 +802,9 @@ QCoro::Task<bool> POSTransactionsController::submitTransaction()
     co_await m_syncController->pause();
     created->setLoading(true);
     const QDateTime time = QDateTime::currentDateTimeUtc();
-    auto request = sendDraft(*sale, *created, true, record.posTransactionId);
+    // The request recorded with the sale: the screen may show something else by now.
+    auto request = m_transactionManager->sendDraftRequest(created->recorded.submission ? *created->recorded.submission
+                                                                                         : draftRequest(*sale, *created, true, record.posTransactionId));
     auto guarded = m_services.policy.call(std::move(request));
     const std::optional<ApiResult<POSDraftInvoiceOutputModel>> reply = co_await std::move(guarded);
     created->setLoading(false);
@@ -810,7 +871,8 @@ QCoro::Task<> POSTransactionsController::printReceipt()
         co_return;
     }
     submitted->setLoading(true);
-    const POSCustomerPtr customer = currentTransaction().customer();
+    // The sale as recorded, whatever the screen shows by now.
+    const POSCustomerPtr customer = submitted->recorded.customer ? submitted->recorded.customer : currentTransaction().customer();
     bool printed = false;
     std::optional<QString> failure;
     // The screen may close while the print dialog is open: the printer and the state outlive it.
@@ -819,7 +881,7 @@ QCoro::Task<> POSTransactionsController::printReceipt()
     const LoggerWithTag logger = m_logger;
     PolicyPresenter *presenter = m_services.presenter;
     try {
-        auto printing = printer->printTransactionReceipt(*m_services.appModel, ReceiptCart::fromCart(posCart()), *customer,
+        auto printing = printer->printTransactionReceipt(*m_services.appModel, submitted->recorded.receipt, *customer,
                                                                      !isOnline(), m_session->profileData().receiptPrintFormat,
                                                                      submitted->transaction);
         printed = co_await std::move(printing);
@@ -889,7 +951,7 @@ void POSTransactionsController::deleteCartLine()
 void POSTransactionsController::onDiscountTap()
 {
     const auto loaded = currentTransaction().stateAs<POSMasterDataLoadedState>();
-    if (!loaded || posCart().lines().isEmpty() || !loaded->profileData().allowGrandTotalDiscount)
+    if (!loaded || currentTransaction().isRecorded() || posCart().lines().isEmpty() || !loaded->profileData().allowGrandTotalDiscount)
         return;
     if (!validateConnection(*loaded))
         return;
@@ -900,6 +962,9 @@ void POSTransactionsController::closeCurrentScreen()
 {
     if (currentTransaction().inCheckout())
         cancelCheckout();
+    // As the editor's cancel: a line still waiting for its batch or serial leaves with it.
+    if (const CartLinePtr line = m_cartController->selectedLine(); line && line->isUnconfirmed)
+        m_cartController->removeLine(line);
     m_cartController->setSelectedLine(nullptr);
     m_itemController->setSelectedItem(std::nullopt);
 }

@@ -110,6 +110,9 @@ public:
     // A new sale. With a stored sale that the service has not taken while online mode is forced,
     // the cashier is asked first; false when the sale was kept.
     QCoro::Task<bool> startNewTransaction();
+    // Every way out of a sale that the service has not taken under forced online mode asks first;
+    // false when the cashier keeps it.
+    QCoro::Task<bool> mayLeaveSale();
     void clearTransaction();
     QCoro::Task<> clearCurrentTransactionAndReload();
     QCoro::Task<> returnedOnline();
@@ -180,10 +183,12 @@ private:
     bool validateCustomer();
     QCoro::Task<bool> validateTransaction(std::shared_ptr<POSMasterDataLoadedState> state);
     QCoro::Task<Message> validateDiscount(const POSMasterDataLoadedState &state);
-    QCoro::Task<ApiResult<POSDraftInvoiceOutputModel>> sendDraft(const POSCustomerTransaction &sale, const POSMasterDataLoadedState &state,
-                                                                 bool isSubmit, std::optional<QString> localId);
-    QCoro::Task<> applyDraft(POSDraftInvoiceOutputModel draft);
-    QCoro::Task<std::optional<QList<CartLinePtr>>> rebuildLines(const POSDraftInvoiceOutputModel &draft);
+    [[nodiscard]] ValidateTransactionInputModel draftRequest(const POSCustomerTransaction &sale, const POSMasterDataLoadedState &state,
+                                                             bool isSubmit, std::optional<QString> localId) const;
+    // Whether a validation reply still stands for the sale and cart it was asked for.
+    using StillCurrent = std::function<bool()>;
+    QCoro::Task<> applyDraft(POSDraftInvoiceOutputModel draft, StillCurrent isCurrent);
+    QCoro::Task<std::optional<QList<CartLinePtr>>> rebuildLines(const POSDraftInvoiceOutputModel &draft, StillCurrent isCurrent);
     QCoro::Task<> finishSubmitted();
     // The checks, then the sale stored locally and the created state; false when a check refused.
     QCoro::Task<bool> storeTransaction(std::shared_ptr<POSMasterDataLoadedState> loaded);
@@ -209,6 +214,8 @@ private:
     bool m_needsReview = false;
     // Each validation request takes the next number; a reply to an older one is dropped.
     quint64 m_validationSequence = 0;
+    // A reply came while the line editor was open: the cart is validated again when it closes.
+    bool m_revalidateAfterEditor = false;
     // A sale stored under forced online mode that the service has not taken yet.
     std::optional<POSTransaction> m_unsentTransaction;
     bool m_isSubmitting = false;

@@ -3,9 +3,12 @@
 #include "localized_object.h"
 #include "pos_v3/contracting/contracting.h"
 #include "pos_v3/controllers/pos_payment_lines.h"
+#include "pos_v3/helpers/receipt_cart.h"
 #include "pos_v3/models/customer_request_models.h"
 #include "pos_v3/models/pos_profile_data.h"
+#include "pos_v3/models/pos_customer.h"
 #include "pos_v3/models/pos_transaction.h"
+#include "pos_v3/models/validate_transaction_input_model.h"
 
 #include <QObject>
 #include <QString>
@@ -148,7 +151,17 @@ public:
 
     POSTransactionCreatedState(const POSMasterDataLoadedState &loaded, POSTransaction transaction);
 
+    // The sale as it was recorded: a retry sends this request and a reprint prints this cart and
+    // customer, whatever the screen shows meanwhile.
+    struct Recorded
+    {
+        std::optional<ValidateTransactionInputModel> submission;
+        ReceiptCart receipt;
+        POSCustomerPtr customer;
+    };
+
     POSTransaction transaction;
+    Recorded recorded;
 };
 
 // The sale is recorded and sent.
@@ -165,6 +178,7 @@ public:
     explicit POSTransactionSubmittedState(const POSTransactionCreatedState &created)
         : POSTransactionCreatedState(created, created.transaction)
     {
+        recorded = created.recorded;
     }
 
     [[nodiscard]] int printCount() const { return m_printCount; }

@@ -40,7 +40,7 @@ void POSCustomerTransaction::initFromProfile(const POSProfileData &profileData)
 
 void POSCustomerTransaction::setCustomer(POSCustomerPtr customer)
 {
-    if (customer == m_customer)
+    if (customer == m_customer || isRecorded())
         return;
     m_customer = std::move(customer);
     m_label = currentCustomerName() + QStringLiteral(" / ")

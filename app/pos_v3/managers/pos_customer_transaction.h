@@ -86,6 +86,9 @@ public:
         return std::dynamic_pointer_cast<State>(m_state);
     }
 
+    // Stored locally: its lines, customer and payments stay as they were until a new sale.
+    [[nodiscard]] bool isRecorded() const { return stateAs<POSTransactionCreatedState>() != nullptr; }
+
     [[nodiscard]] bool inCheckout() const { return m_inCheckout; }
     void setInCheckout(bool inCheckout);
 

@@ -66,6 +66,11 @@ QCoro::Task<ApiResult<POSDraftInvoiceOutputModel>> POSTransactionManager::valida
     return send(m_client, buildDraftRequest(sale, cart, options));
 }
 
+QCoro::Task<ApiResult<POSDraftInvoiceOutputModel>> POSTransactionManager::sendDraftRequest(ValidateTransactionInputModel request)
+{
+    return send(m_client, std::move(request));
+}
+
 QCoro::Task<ApiResult<POSDraftInvoiceOutputModel>> POSTransactionManager::send(POSClient client,
                                                                               ValidateTransactionInputModel request)
 {

@@ -57,6 +57,9 @@ public:
     QCoro::Task<ApiResult<POSDraftInvoiceOutputModel>> validateTransaction(const DraftSale &sale, const POSCart &cart,
                                                                            DraftOptions options);
 
+    // A request built earlier, such as a recorded sale's submission, sent as it was built.
+    QCoro::Task<ApiResult<POSDraftInvoiceOutputModel>> sendDraftRequest(ValidateTransactionInputModel request);
+
     // The draft request of a cart, money in two decimals, without the device id and the time that
     // sending adds.
     [[nodiscard]] static ValidateTransactionInputModel buildDraftRequest(const DraftSale &sale, const POSCart &cart,

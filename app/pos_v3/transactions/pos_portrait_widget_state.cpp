@@ -56,6 +56,13 @@ void POSPortraitWidgetState::watchScreen()
     connect(m_screen, &POSTransactionsScreenController::paymentModelsChanged, this, [this] { remakeAmountFields(true); });
     connect(m_screen, &POSTransactionsScreenController::saleChanged, this, [this] { remakeAmountFields(false); });
     watchCartTable();
+    // However the item came (a tap, a search, a scanner), a line that still needs its batch or
+    // serial opens at once, in a sheet that a drag cannot close. Queued: the line joins the cart first.
+    connect(m_screen, &POSTransactionsScreenController::lineEditorChanged, this, [this] {
+        const CartLineDetailsController *editor = m_screen ? m_screen->lineEditor() : nullptr;
+        if (editor && editor->isPending())
+            run(openSelectedLine(false));
+    }, Qt::QueuedConnection);
     connect(m_screen, &POSTransactionsScreenController::saleModelsChanged, this, [this] {
         watchCartTable();
         emit notesChanged();
@@ -176,16 +183,11 @@ void POSPortraitWidgetState::explainDisabledItems()
         controller()->presenter()->showToast(POSTexts::text(QStringLiteral("select_customer_first")));
 }
 
-// An added item that still needs its batch or serial opens its line at once, in a sheet that a
-// drag cannot close.
 QCoro::Task<bool> POSPortraitWidgetState::addChosenItem(SearchItemResult result)
 {
-    const QPointer<POSPortraitWidgetState> self(this);
     const QPointer<POSTransactionsController> sales = controller();
     auto adding = sales->addOrReplaceItem(std::move(result));
     co_await std::move(adding);
-    if (self && sales && sales->cartController().selectedLine())
-        self->run(self->openSelectedLine(false));
     co_return true;
 }
 

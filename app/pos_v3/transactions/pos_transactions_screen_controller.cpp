@@ -629,7 +629,10 @@ void POSTransactionsScreenController::newSale()
 
 void POSTransactionsScreenController::newSaleNow()
 {
-    m_controller->clearTransaction();
+    run([](QPointer<POSTransactionsController> controller) -> QCoro::Task<> {
+        if (controller)
+            co_await controller->startNewTransaction();
+    }(m_controller));
 }
 
 void POSTransactionsScreenController::createSale()

@@ -172,7 +172,8 @@ public:
     Q_INVOKABLE void editSale();
     // A new sale after the cashier agrees.
     Q_INVOKABLE void newSale();
-    // A new sale at once: the created and submitted rows.
+    // A new sale from the created and submitted rows and the portrait pull-down: no question
+    // unless the service has not taken the sale.
     Q_INVOKABLE void newSaleNow();
     Q_INVOKABLE void createSale();
     Q_INVOKABLE void submitSale();

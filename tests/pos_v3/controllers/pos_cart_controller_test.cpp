@@ -50,11 +50,16 @@ protected:
         open.isBatchRequired = true;
         POSItem serial = storeItem(QStringLiteral("SERIAL"));
         serial.isSerialRequired = true;
+        POSItem twin = storeItem(QStringLiteral("TWIN"));
+        twin.isBatchRequired = true;
         const auto items = await(till.manager->databaseController().getPOSItemRepository());
-        await(items->saveItems({capped, batched, open, serial, storeItem(QStringLiteral("STRIP"), QStringLiteral("Strip")),
+        await(items->saveItems({capped, batched, open, serial, twin, storeItem(QStringLiteral("STRIP"), QStringLiteral("Strip")),
                                 storeItem(QStringLiteral("LOOSE"), QStringLiteral("Gram"))}));
         await(items->saveBatches({POSBatch{QStringLiteral("B-2030"), std::nullopt, QStringLiteral("2030-01-31 00:00:00"), QStringLiteral("BATCHED"), 5},
-                                  POSBatch{QStringLiteral("B-OPEN"), std::nullopt, std::nullopt, QStringLiteral("OPEN"), 3}}));
+                                  POSBatch{QStringLiteral("B-OPEN"), std::nullopt, std::nullopt, QStringLiteral("OPEN"), 3},
+                                  POSBatch{QStringLiteral("T-A"), std::nullopt, QStringLiteral("2030-01-31 00:00:00"), QStringLiteral("TWIN"), 5},
+                                  POSBatch{QStringLiteral("T-B"), std::nullopt, QStringLiteral("2031-01-31 00:00:00"), QStringLiteral("TWIN"), 3},
+                                  POSBatch{QStringLiteral("T-OPEN"), std::nullopt, std::nullopt, QStringLiteral("TWIN"), 2}}));
         await(items->saveSerials({POSSerial{QStringLiteral("SN-1"), QStringLiteral("SERIAL"), std::nullopt, QStringLiteral("Active")},
                                   POSSerial{QStringLiteral("SN-2"), QStringLiteral("SERIAL"), std::nullopt, QStringLiteral("Active")}}));
         const auto lookups = await(till.manager->databaseController().getLookupsRepository());
@@ -142,7 +147,7 @@ TEST_F(POSCartControllerTest, TheMaximumPerSaleAsksTheSupervisorOnlyOnceItIsReac
     add(QStringLiteral("CAPPED"));
     EXPECT_EQ(codePrompts, 1);
     EXPECT_EQ(lines()[0]->enteredQuantity(), 5);
-    EXPECT_EQ(presenter.toasts.last(), QStringLiteral("Exceeded maximum allowed quantity"));
+    EXPECT_EQ(presenter.toasts.last(), QStringLiteral("Exceeded maximum allowed quantity: at most 5.0 in one sale."));
 
     supervisorApproves = true;
     add(QStringLiteral("CAPPED"));
@@ -263,4 +268,88 @@ TEST_F(POSCartControllerTest, BatchesAndSerialsEnteredInTheEditorAreChecked)
               QStringLiteral("The serial number is not valid."));
     EXPECT_EQ(await(controller.hasEnterValidSerial(serial, QStringLiteral("SN-2"), QString())), std::nullopt);
     EXPECT_EQ(serial->serialNumber, QStringLiteral("SN-2"));
+}
+
+TEST_F(POSCartControllerTest, EachBatchHoldsItsOwnStockAndOneWithoutExpiryNeedsNone)
+{
+    const auto batch = [](const QString &id) { return QMap<QString, QString>{{QStringLiteral("batchNumber"), id}}; };
+    add(QStringLiteral("TWIN"), batch(QStringLiteral("T-A")));
+    const CartLinePtr a = lines().last();
+    a->setEnteredQuantity(4);
+    add(QStringLiteral("TWIN"), batch(QStringLiteral("T-B")));
+    const CartLinePtr b = lines().last();
+    add(QStringLiteral("TWIN"), batch(QStringLiteral("T-OPEN")));
+    const CartLinePtr open = lines().last();
+
+    // 4 of the 5 of T-A do not count against the 3 of T-B.
+    EXPECT_EQ(await(controller.increaseLineQuantity(b)), std::nullopt);
+    EXPECT_EQ(await(controller.increaseLineQuantity(b)), std::nullopt);
+    EXPECT_EQ(await(controller.increaseLineQuantity(b)), QStringLiteral("The quantity is more than the batch holds (3.0)."));
+    EXPECT_EQ(b->enteredQuantity(), 3);
+    EXPECT_EQ(await(controller.increaseLineQuantity(a)), std::nullopt);
+    EXPECT_EQ(a->enteredQuantity(), 5);
+
+    // Its siblings have expiry dates; the batch itself has none.
+    EXPECT_EQ(await(controller.increaseLineQuantity(open)), std::nullopt);
+    EXPECT_EQ(open->enteredQuantity(), 2);
+    EXPECT_EQ(await(controller.hasEnteredValidBatch(open, QString(), QStringLiteral("T-OPEN"), QString())), std::nullopt);
+    EXPECT_EQ(await(controller.hasEnteredValidBatch(open, QString(), QStringLiteral("T-A"), QString())),
+              QStringLiteral("The expiry date is required."));
+}
+
+TEST_F(POSCartControllerTest, PlusAboveTheMaximumSaysWhyAsksTheSupervisorAndNamesTheLimit)
+{
+    add(QStringLiteral("CAPPED"));
+    const CartLinePtr line = lines().first();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(await(controller.increaseLineQuantity(line)), std::nullopt);
+    EXPECT_EQ(codePrompts, 0);
+    presenter.toasts.clear();
+
+    supervisorApproves = false;
+    await(controller.increaseLineQuantity(line));
+    EXPECT_EQ(codePrompts, 1);
+    EXPECT_EQ(line->enteredQuantity(), 5);
+    EXPECT_EQ(presenter.toasts, (QStringList{QStringLiteral("More than 5.0 of CAPPED title in one sale needs a supervisor's code."),
+                                             QStringLiteral("Exceeded maximum allowed quantity: at most 5.0 in one sale.")}));
+
+    supervisorApproves = true;
+    await(controller.increaseLineQuantity(line));
+    EXPECT_EQ(codePrompts, 2);
+    EXPECT_EQ(line->enteredQuantity(), 6);
+}
+
+TEST_F(POSCartControllerTest, ARecordedSaleRefusesEveryChangeAndSaysSo)
+{
+    add(QStringLiteral("CAPPED"));
+    const CartLinePtr line = lines().first();
+    sale().initFromProfile(profileData());
+    const auto loaded = std::make_shared<POSMasterDataLoadedState>(std::make_shared<POSProfileData>(profileData()), sale().paymentLines());
+    sale().setState(POSTransactionCreatedState::fromState(*loaded, POSTransaction()));
+    const POSCustomerPtr customerBefore = sale().customer();
+    presenter.toasts.clear();
+
+    add(QStringLiteral("CAPPED"));
+    await(controller.increaseLineQuantity(line));
+    controller.removeLine(line);
+    controller.setSelectedLine(line);
+    sale().setCustomer(customer(QStringLiteral("C-2"), QStringLiteral("Omar")));
+
+    EXPECT_EQ(lines(), QList<CartLinePtr>{line});
+    EXPECT_EQ(line->enteredQuantity(), 1);
+    EXPECT_EQ(controller.selectedLine(), nullptr);
+    EXPECT_EQ(sale().customer(), customerBefore);
+    EXPECT_EQ(presenter.toasts, QStringList(4, QStringLiteral("This sale is already recorded. Start a new sale to change it.")));
+}
+
+TEST_F(POSCartControllerTest, TheFirstTrackedLineLackingItsBatchOrSerialIsNamed)
+{
+    add(QStringLiteral("CAPPED"));
+    EXPECT_EQ(POSCartController::missingBatchOrSerial(lines()), std::nullopt);
+    add(QStringLiteral("SERIAL"));
+    EXPECT_EQ(POSCartController::missingBatchOrSerial(lines()), QStringLiteral("Line 2 (SERIAL title) needs its serial number."));
+    lines().last()->serialNumber = QStringLiteral("SN-1");
+    add(QStringLiteral("BATCHED"));
+    lines().last()->batchNumber = QString();
+    EXPECT_EQ(POSCartController::missingBatchOrSerial(lines()), QStringLiteral("Line 3 (BATCHED title) needs its batch number."));
 }

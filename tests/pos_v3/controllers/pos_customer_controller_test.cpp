@@ -160,9 +160,10 @@ TEST_F(POSCustomerControllerTest, AfterASaleTheBalanceIsTheServicesOnlineAndTheS
     sale().cart()->addCartLine(CartLine::fromItem({}, till.session->profileData().currency, item, 0));
     POSTransaction recorded;
     recorded.balanceAfter = 160;
+    // Chosen before the sale is recorded: a recorded sale keeps its customer.
+    sale().setCustomer(chosen);
     const auto loaded = sale().stateAs<POSMasterDataLoadedState>();
     sale().setState(POSTransactionCreatedState::fromState(*loaded, recorded));
-    sale().setCustomer(chosen);
 
     struct Case
     {

@@ -736,6 +736,16 @@ TEST_F(POSTransactionsControllerTest, AnUnsentForceOnlineSaleIsNotDroppedSilentl
     controller->onPOSKey(release(Qt::Key_N, Qt::AltModifier));
     QTest::qWait(20);
     EXPECT_TRUE(sale().stateAs<POSTransactionCreatedState>());
+
+    // Leaving the screen and reloading are ways out too.
+    EXPECT_FALSE(await(controller->canPopScreen()));
+    await(controller->reloadMasterData());
+    EXPECT_TRUE(sale().stateAs<POSTransactionCreatedState>());
+    EXPECT_TRUE(downloads.isEmpty());
+    EXPECT_EQ(questions.size(), 4);
+    confirmAnswer = true;
+    EXPECT_TRUE(await(controller->canPopScreen()));
+    EXPECT_FALSE(sale().stateAs<POSTransactionCreatedState>());
 }
 
 TEST_F(POSTransactionsControllerTest, AnOfflineSaleIsLeftToTheSync)
@@ -1003,4 +1013,141 @@ TEST_F(POSTransactionsControllerTest, ASaleOnlineAndASaleOfflineEachReachTheServ
     EXPECT_EQ(queuedItems.at(0).toObject().value("rate").toDouble(), waterRate);
     EXPECT_EQ(payments(queued.value("payments").toArray()).value("Cash").toDouble(), offline->transaction.grandTotal);
     controller.reset();
+}
+
+TEST_F(POSTransactionsControllerTest, ARecordedSaleStaysAsRecordedAndItsRetryAndReceiptUseTheRecord)
+{
+    checkoutOneItem();
+    pay(cart().grandTotal());
+    service.onJson("POST", kDraftPath, QJsonObject{{"data", QJsonValue()}, {"errorMessage", "Stock closed"}}, 400);
+    await(controller->createTransaction());
+    ASSERT_TRUE(sale().stateAs<POSTransactionCreatedState>());
+    const size_t sent = service.requestsTo("POST", kDraftPath).size();
+
+    add(QStringLiteral("VIT-C"));
+    controller->startCheckout();
+    controller->onDiscountTap();
+    ServiceConfiguration::eventBus().fire(ValidateTransaction{});
+    await(controller->validate());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cart().lines().size(), 1);
+    EXPECT_FALSE(sale().stateAs<POSTransactionCheckoutState>());
+    EXPECT_TRUE(sale().stateAs<POSTransactionCreatedState>());
+    EXPECT_EQ(service.requestsTo("POST", kDraftPath).size(), sent);
+    EXPECT_TRUE(presenter.toasts.contains(QStringLiteral("This sale is already recorded. Start a new sale to change it.")));
+
+    // A line changed behind the screen's back reaches neither the service nor the receipt.
+    cart().lines().first()->setEnteredQuantity(9);
+    DraftInvoiceDesk::install(service);
+    await(controller->submitAndComplete());
+    const auto submitted = sale().stateAs<POSTransactionSubmittedState>();
+    ASSERT_TRUE(submitted);
+    const QJsonObject retry = service.requestsTo("POST", kDraftPath).back().json().toObject();
+    EXPECT_TRUE(retry.value("isSubmit").toBool());
+    EXPECT_EQ(retry.value("items").toArray().at(0).toObject().value("quantity").toDouble(), 1);
+    ASSERT_EQ(submitted->recorded.receipt.lines.size(), 1);
+    EXPECT_EQ(submitted->recorded.receipt.lines.first().enteredQuantity, 1);
+    EXPECT_EQ(submitted->printCount(), 1);
+}
+
+TEST_F(POSTransactionsControllerTest, AReplyNeverReachesACartChangedWhileItWasAppliedNorAnotherSale)
+{
+    QJsonObject reply = draftReply({draftLine("PARA-500", 7, 1)});
+    QJsonObject data = reply.value("data").toObject();
+    data.insert("additionalDiscountPercent", 5);
+    reply.insert("data", data);
+    struct Case
+    {
+        const char *name;
+        std::function<void()> change;
+    };
+    const auto items = await(till->manager->databaseController().getPOSItemRepository());
+    const POSItem vitamin = *await(items->tryGetById(QStringLiteral("VIT-C")));
+    const std::vector<Case> cases{
+        {"a line joined", [&] { cart().addCartLine(CartLine::fromItem({}, profile.currency, vitamin, 1)); }},
+        {"a new sale started", [&] { controller->clearTransaction(); }},
+    };
+    await(controller->loadMasterDataFromCache());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        controller->clearTransaction();
+        add(QStringLiteral("PARA-500"));
+        const CartLinePtr line = cart().lines().first();
+        service.onJson("POST", kDraftPath, reply);
+        // The change lands once the reply is being applied, while its lines are read from the store.
+        bool changed = false;
+        const QMetaObject::Connection hook = QObject::connect(&cart(), &POSCart::changed, [&] {
+            if (!std::exchange(changed, true))
+                c.change();
+        });
+        const POSCustomerTransaction *asked = &sale();
+        await(controller->validate());
+        QObject::disconnect(hook);
+        ASSERT_TRUE(changed);
+        EXPECT_EQ(line->enteredQuantity(), 1);
+        EXPECT_FALSE(cart().serverTotals().grandTotal);
+        EXPECT_FALSE(controller->isValidated());
+        if (&sale() == asked) {
+            ASSERT_EQ(cart().lines().size(), 2);
+            EXPECT_EQ(cart().lines().first(), line);
+        } else {
+            EXPECT_TRUE(cart().lines().isEmpty());
+            EXPECT_FALSE(sale().invoiceId);
+        }
+    }
+}
+
+TEST_F(POSTransactionsControllerTest, NoSaleIsRecordedWithATrackedLineLackingItsBatchAndTheLineIsNamed)
+{
+    POSItem batched = storeItem(QStringLiteral("BATCHED"));
+    batched.isBatchRequired = true;
+    await(await(till->manager->databaseController().getPOSItemRepository())->saveItems({batched}));
+    await(controller->loadMasterDataFromCache());
+    add(QStringLiteral("PARA-500"));
+
+    // Ctrl+Escape leaves the editor as its cancel does: the waiting line goes with it.
+    add(QStringLiteral("BATCHED"));
+    ASSERT_EQ(cart().lines().size(), 2);
+    controller->onPOSKey(release(Qt::Key_Escape, Qt::ControlModifier));
+    EXPECT_EQ(cart().lines().size(), 1);
+    EXPECT_FALSE(controller->cartController().selectedLine());
+
+    // A line left waiting is neither validated nor recorded.
+    add(QStringLiteral("BATCHED"));
+    controller->cartController().setSelectedLine(nullptr);
+    const size_t before = service.requestsTo("POST", kDraftPath).size();
+    await(controller->validate());
+    EXPECT_EQ(service.requestsTo("POST", kDraftPath).size(), before);
+    EXPECT_TRUE(cart().lines().at(1)->isUnconfirmed);
+    controller->startCheckout();
+    pay(cart().grandTotal());
+    await(controller->createTransaction());
+    EXPECT_FALSE(sale().stateAs<POSTransactionCreatedState>());
+    EXPECT_TRUE(errorTitles().contains(QStringLiteral("Line 2 (BATCHED title) needs its batch number.")));
+    EXPECT_TRUE(neverSynced().isEmpty());
+    EXPECT_TRUE(failed().isEmpty());
+}
+
+TEST_F(POSTransactionsControllerTest, TheMaximumPerSaleOutlivesAValidationAndANewSaleShowsTheCustomersCredit)
+{
+    POSItem capped = storeItem(QStringLiteral("CAPPED"));
+    capped.maxAllowedQtyPerTransaction = 1;
+    await(await(till->manager->databaseController().getPOSItemRepository())->saveItems({capped}));
+    await(model.updateFeatures({FeatureOutputModel{POSCartController::maxQuantityFeature, QStringLiteral("Max"),
+                                                   TOTPOutputModel{QStringLiteral("KEY"), 30, true}}}));
+    await(controller->loadMasterDataFromCache());
+    add(QStringLiteral("CAPPED"));
+    service.onJson("POST", kDraftPath, draftReply({draftLine("CAPPED", 1, 100)}));
+    await(controller->validate());
+    ASSERT_TRUE(controller->isValidated());
+
+    supervisorApproves = false;
+    await(controller->cartController().increaseLineQuantity(cart().lines().first()));
+    EXPECT_EQ(codesAsked, QStringList{POSCartController::maxQuantityFeature});
+    EXPECT_EQ(cart().lines().first()->enteredQuantity(), 1);
+
+    loaded()->values().setCustomerBalance({});
+    EXPECT_TRUE(await(controller->startNewTransaction()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded()->values().customerBalance().creditLimit == 500; }, 10000));
+    EXPECT_EQ(loaded()->values().customerBalance().availableCredit, 379.5);
 }

@@ -263,3 +263,18 @@ TEST_F(POSPortraitWidgetStateTest, AProfileThatCannotCarryASaleShowsItsReason)
     EXPECT_FALSE(screen->errorText().isEmpty());
     EXPECT_EQ(portrait->buttonRow(), Row::None);
 }
+
+TEST_F(POSPortraitWidgetStateTest, AScannedBatchItemAsksForItsBatchAsATapDoes)
+{
+    POSItem batched = storeItem(QStringLiteral("BATCHED"), 30);
+    batched.isBatchRequired = true;
+    await(await(till->manager->databaseController().getPOSItemRepository())->saveItems({batched}));
+    open();
+    screen->scanCode(QStringLiteral("BATCHED-BAR"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return openSurfaces() == 1; }, 10000));
+    auto *editor = topSurface().value("properties").toMap().value("controller").value<CartLineDetailsController *>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isPending());
+    EXPECT_TRUE(editor->isBatchRequiredAndNotEntered());
+    EXPECT_EQ(topSurface().value("enableDrag").toBool(), false);
+}

@@ -17,6 +17,18 @@ using Screen = POSTransactionsScreenController;
 
 class SalesScreen : public SalesScreenFixture
 {
+protected:
+    // A validated sale of one item, recorded and then refused by the service: the created state.
+    void recordARefusedSale()
+    {
+        load();
+        add(QStringLiteral("PARA-500"));
+        screen->startCheckout();
+        await(controller().validate());
+        payInCash();
+        service.onJson("POST", draftPath, QJsonObject{{"data", QJsonValue()}, {"errorMessage", "Stock closed"}}, 400);
+        await(controller().createTransaction());
+    }
 };
 
 TEST_F(SalesScreen, TheDetailsPanelFollowsCheckoutThenTheLineThenTheItem)
@@ -117,13 +129,7 @@ TEST_F(SalesScreen, OfflineASaleIsCreatedWithoutValidationAndLeftToTheSync)
 
 TEST_F(SalesScreen, ARetriedSubmissionSendsTheSaleOnceHoweverOftenItIsPressed)
 {
-    load();
-    add(QStringLiteral("PARA-500"));
-    screen->startCheckout();
-    await(controller().validate());
-    payInCash();
-    service.onJson("POST", draftPath, QJsonObject{{"data", QJsonValue()}, {"errorMessage", "Stock closed"}}, 400);
-    await(controller().createTransaction());
+    recordARefusedSale();
     ASSERT_EQ(screen->stateKind(), Screen::StateKind::CreatedState);
     const size_t refused = submissions();
 
@@ -376,8 +382,36 @@ TEST_F(SalesScreen, AScannedBarcodePutsItsItemInTheCartWithOneToastNamingItsTitl
     EXPECT_EQ(cart().lines().first()->id, QStringLiteral("VIT-C"));
     EXPECT_EQ(presenter.toasts, QStringList{POSTexts::text(QStringLiteral("item_added_successfully"), {QStringLiteral("VIT-C title")})});
     screen->scanCode(QStringLiteral("UNKNOWN"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return presenter.toasts.contains(POSTexts::text(QStringLiteral("item_not_found"))); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return presenter.toasts.contains(QStringLiteral("Item not found: UNKNOWN")); }, 3000));
     EXPECT_EQ(cart().lines().size(), 1);
+}
+
+TEST_F(SalesScreen, ARecordedSaleRefusesAScanAndItsNewAsksWhileTheServiceHasNotTakenIt)
+{
+    profile.forceOnlineMode = true;
+    POSSessionFixture::storeProfile(*till->manager, profile);
+    recordARefusedSale();
+    ASSERT_EQ(screen->stateKind(), Screen::StateKind::CreatedState);
+
+    presenter.toasts.clear();
+    screen->scanCode(QStringLiteral("VIT-C-BAR"));
+    const QString refused = POSTexts::text(QStringLiteral("sale_already_recorded"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return presenter.toasts.contains(refused); }, 10000));
+    EXPECT_EQ(cart().lines().size(), 1);
+
+    // The created row's "new" and the portrait pull-down both ask before the unsent sale goes.
+    confirmAnswer = false;
+    screen->newSaleNow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !questions.isEmpty(); }, 5000));
+    EXPECT_EQ(questions, QStringList{POSTexts::text(QStringLiteral("unsent_transaction_new_sale"))});
+    EXPECT_EQ(screen->stateKind(), Screen::StateKind::CreatedState);
+    EXPECT_FALSE(await(screen->leaveCheck()->mayLeave()));
+    EXPECT_EQ(screen->stateKind(), Screen::StateKind::CreatedState);
+
+    confirmAnswer = true;
+    screen->newSaleNow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->stateKind() == Screen::StateKind::LoadedState; }, 5000));
+    EXPECT_FALSE(screen->hasLines());
 }
 
 } // namespace

@@ -58,7 +58,7 @@ EditorTextField {
         id: offersPopup
         objectName: "offers"
         y: root.height
-        width: Math.max(root.width, 160)
+        width: Math.max(root.width, 320)
         padding: 0
         focus: false
         closePolicy: Popup.NoAutoClose

@@ -35,7 +35,7 @@ ColumnLayout {
             text: root.controller.discountValueText
             enabled: root.isEnabled
             color: root.isEnabled ? AppTheme.text : AppTheme.grey
-            validator: RegularExpressionValidator { regularExpression: /[0-9.]*/ }
+            validator: RegularExpressionValidator { regularExpression: /[0-9]{0,9}([.][0-9]{0,2})?/ }
             inputMethodHints: Qt.ImhFormattedNumbersOnly
             background: null
             font.family: AppTheme.fontFamily
@@ -53,7 +53,7 @@ ColumnLayout {
             text: root.controller.discountPercentText
             enabled: root.isEnabled
             color: root.isEnabled ? AppTheme.text : AppTheme.grey
-            validator: RegularExpressionValidator { regularExpression: /[0-9.]*/ }
+            validator: RegularExpressionValidator { regularExpression: /[0-9]{0,3}([.][0-9]{0,2})?/ }
             inputMethodHints: Qt.ImhFormattedNumbersOnly
             background: null
             font.family: AppTheme.fontFamily

@@ -26,7 +26,7 @@ ColumnLayout {
             Layout.fillWidth: true
             text: root.text
             inputMethodHints: Qt.ImhFormattedNumbersOnly
-            validator: RegularExpressionValidator { regularExpression: /[0-9.]*/ }
+            validator: RegularExpressionValidator { regularExpression: /[0-9]{0,9}([.][0-9]{0,2})?/ }
             background: null
             font.family: AppTheme.fontFamily
             onTextEdited: root.edited(input.text)

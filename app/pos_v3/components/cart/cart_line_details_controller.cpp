@@ -19,6 +19,15 @@ QString whole(double value)
     return QString::number(static_cast<qint64>(value));
 }
 
+// A batch as the cashier chooses it: its number with its expiry date and stock beside it.
+QString batchLabel(const POSBatch &batch)
+{
+    const QString stock = POSTexts::plainNumber(batch.batchQty);
+    if (!batch.expiryDate)
+        return POSTexts::text(QStringLiteral("batch_choice_no_expiry"), {batch.batchId, stock});
+    return POSTexts::text(QStringLiteral("batch_choice"), {batch.batchId, DateTimeHelper::convertTimeStampToDate(*batch.expiryDate), stock});
+}
+
 } // namespace
 
 CartLineDetailsController::CartLineDetailsController(Setup setup, CartLinePtr line, QObject *parent)
@@ -156,14 +165,11 @@ QCoro::Task<bool> CartLineDetailsController::passesChecks(std::optional<double> 
                                            {whole(m_line->maxAllowedDiscountPercent)}));
         co_return false;
     }
+    // An approval covers the quantity it was given for: lowering it, or saving other values, asks nothing.
     const auto &maximum = m_line->maxAllowedQtyPerTransaction;
-    if (maximum && m_setup.totalItemQtyWithoutTableItem + *quantity > *maximum) {
-        const bool approved = co_await m_setup.appModel.checkTOTPFeature(POSCartController::maxQuantityFeature);
-        if (!approved) {
-            presenter.showToast(POSTexts::text(QStringLiteral("Exceeded maximum allowed quantity")));
-            co_return false;
-        }
-        if (!self)
+    if (maximum && m_setup.totalItemQtyWithoutTableItem + *quantity > *maximum && *quantity > m_line->enteredQuantity()) {
+        auto approval = POSCartController::approveAboveMaximum(m_setup.appModel, presenter, *m_line);
+        if (!co_await std::move(approval) || !self)
             co_return false;
     }
     if (POSTransactionType::isReturns(m_setup.transactionType)) {
@@ -210,7 +216,8 @@ QCoro::Task<bool> CartLineDetailsController::passesBatchAndSerial(CartLinePtr pr
 {
     const QPointer<CartLineDetailsController> self(this);
     const QPointer<POSCartController> cart = m_setup.cartController;
-    auto batch = cart->hasEnteredValidBatch(probe, m_serialText, m_batchText, m_expiryDateText);
+    // The copy carries the edited quantity and stands for the cart's line in the batch's sum.
+    auto batch = cart->hasEnteredValidBatch(probe, m_serialText, m_batchText, m_expiryDateText, m_line);
     if (const auto refused = co_await std::move(batch)) {
         if (self)
             emit warning(*refused);
@@ -530,8 +537,14 @@ QCoro::Task<QStringList> CartLineDetailsController::suggestionsFor(QString field
         co_return {};
     } else if (field == QStringLiteral("batch")) {
         auto batches = m_setup.cartController->getBatches(typed, itemCode(), m_serialText);
-        for (const POSBatch &batch : co_await std::move(batches))
-            entries << batch.batchId;
+        const std::vector<POSBatch> found = co_await std::move(batches);
+        if (!self)
+            co_return {};
+        for (const POSBatch &batch : found) {
+            const QString label = batchLabel(batch);
+            m_batchLabels.insert(label, batch.batchId);
+            entries << label;
+        }
     } else if (field == QStringLiteral("serial")) {
         auto serials = m_setup.cartController->getAvailableSerials(m_batchText, itemCode(), typed);
         for (const POSSerial &serial : co_await std::move(serials))
@@ -547,7 +560,7 @@ void CartLineDetailsController::pick(const QString &field, const QString &value)
     if (field == QStringLiteral("unit")) {
         chooseUnit(value, m_unitFactors.value(value, 1));
     } else if (field == QStringLiteral("batch")) {
-        chooseBatch(value);
+        chooseBatch(m_batchLabels.value(value, value));
     } else if (field == QStringLiteral("serial")) {
         chooseSerial(value);
     } else if (field == QStringLiteral("expiry")) {

@@ -189,5 +189,7 @@ private:
     bool m_unitChooserEnabled = false;
     QVariantMap m_suggestions;
     QMap<QString, double> m_unitFactors;
+    // The batch offered under each label.
+    QMap<QString, QString> m_batchLabels;
     std::optional<LineUOMsLandscapeState::Counts> m_unitCounts;
 };

@@ -3,8 +3,10 @@
 #include "configuration/policy_presenter.h"
 #include "controls/app_dialog_service.h"
 #include "controls/window_orientation.h"
+#include "logger_with_tag.h"
 #include "pos_v3/controllers/pos_transactions_state.h"
 #include "pos_v3/controllers/pos_texts.h"
+#include "pos_v3/database/search_input.h"
 #include "pos_v3/models/as_fixed_str.h"
 #include "pos_v3/models/pos_transaction_type.h"
 
@@ -59,7 +61,17 @@ QCoro::Task<PagingController::Page> POSItemListController::addItemsToList(int pa
 {
     const QPointer<POSItemListController> self(this);
     const int size = pageSize();
-    const QList<SearchItemResult> results = co_await m_items.loadItemPage(pageKey, size);
+    PolicyPresenter &presenter = m_presenter;
+    QList<SearchItemResult> results;
+    try {
+        auto loading = m_items.loadItemPage(pageKey, size);
+        results = co_await std::move(loading);
+    } catch (const std::invalid_argument &refused) {
+        // The store refuses a text it cannot search: the cashier is told, the list shows nothing.
+        makeLogger(QStringLiteral("POSItemList")).error(QStringLiteral("The item search was refused: ") + QString::fromUtf8(refused.what()));
+        presenter.showToast(POSTexts::text(QStringLiteral("search_text_too_long"), {QString::number(SearchInput::maxLength)}));
+        co_return {};
+    }
     if (!self)
         co_return {};
     PagingController::Page page;
@@ -348,9 +360,16 @@ QCoro::Task<bool> POSItemListController::scan(QString code)
 {
     const QPointer<POSItemListController> self(this);
     PolicyPresenter &presenter = m_presenter;
-    const std::optional<POSItem> item = co_await m_items.tryFindByBarcode(code.trimmed());
+    const QString barcode = code.trimmed();
+    std::optional<POSItem> item;
+    try {
+        auto lookup = m_items.tryFindByBarcode(barcode);
+        item = co_await std::move(lookup);
+    } catch (const std::invalid_argument &refused) {
+        makeLogger(QStringLiteral("POSItemList")).error(QStringLiteral("The barcode lookup was refused: ") + QString::fromUtf8(refused.what()));
+    }
     if (!item) {
-        presenter.showToast(POSTexts::text(QStringLiteral("item_not_found")));
+        presenter.showToast(POSTexts::text(QStringLiteral("item_not_found_code"), {barcode.left(SearchInput::maxLength)}));
         co_return false;
     }
     if (!self)

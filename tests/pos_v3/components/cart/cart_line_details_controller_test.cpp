@@ -91,15 +91,17 @@ TEST_F(CartLineDetailsControllerTest, ARefusedSaveLeavesTheLineAsItWas)
         const char *name;
         QString quantity;
         double discount;
-        QString toast;
+        QStringList toasts;
         int prompts;
     };
     const QList<Case> cases{
         {"discount above the item's maximum", QStringLiteral("2"), 5.01,
-         POSTexts::text(QStringLiteral("exceeded_max_discount_percent"), {QStringLiteral("10")}), 0},
-        {"quantity above the maximum, code refused", QStringLiteral("11"), 0,
-         POSTexts::text(QStringLiteral("Exceeded maximum allowed quantity")), 1},
-        {"quantity that is not a number", QStringLiteral("1.2.3"), 0, POSTexts::text(QStringLiteral("qty_not_a_number")), 0},
+         {POSTexts::text(QStringLiteral("exceeded_max_discount_percent"), {QStringLiteral("10")})}, 0},
+        {"quantity above the maximum, code refused", QStringLiteral("99999"), 0,
+         {QStringLiteral("More than 10.0 of PLAIN title in one sale needs a supervisor's code."),
+          QStringLiteral("Exceeded maximum allowed quantity: at most 10.0 in one sale.")},
+         1},
+        {"quantity that is not a number", QStringLiteral("1.2.3"), 0, {POSTexts::text(QStringLiteral("qty_not_a_number"))}, 0},
     };
     const CartLinePtr line = add(QStringLiteral("PLAIN"));
     for (const Case &c : cases) {
@@ -113,7 +115,7 @@ TEST_F(CartLineDetailsControllerTest, ARefusedSaveLeavesTheLineAsItWas)
         EXPECT_FALSE(await(controller->onSave()));
         EXPECT_EQ(line->enteredQuantity(), 1);
         EXPECT_EQ(line->enteredDiscountValue(), 0);
-        EXPECT_EQ(presenter.toasts, QStringList{c.toast});
+        EXPECT_EQ(presenter.toasts, c.toasts);
         EXPECT_EQ(codePrompts, c.prompts);
     }
     EXPECT_TRUE(saved.isEmpty());
@@ -484,4 +486,66 @@ TEST_F(CartLineDetailsControllerTest, TheTableKeepsCountsAndQuantityWhenTheCartR
     EXPECT_TRUE(await(state->onSave()));
     EXPECT_EQ(line->enteredQuantity(), 13);
     EXPECT_EQ(line->lineUOMsWithQty.value(QStringLiteral("Box")), 1);
+}
+
+TEST_F(CartLineDetailsControllerTest, TheBatchCheckReadsTheEditedQuantityAgainstThatBatchAlone)
+{
+    const auto items = await(till.manager->databaseController().getPOSItemRepository());
+    await(items->saveBatches({POSBatch{QStringLiteral("B-FIVE"), std::nullopt, QStringLiteral("2032-03-01 00:00:00"), QStringLiteral("BATCHED"), 5}}));
+    const CartLinePtr other = add(QStringLiteral("BATCHED"));
+    other->batchNumber = QStringLiteral("B-LATE");
+    other->setEnteredQuantity(45);
+    const CartLinePtr line = add(QStringLiteral("BATCHED"));
+    line->batchNumber = QStringLiteral("B-FIVE");
+    line->expiryDate = QStringLiteral("2032-03-01");
+
+    auto controller = editor(line);
+    QSignalSpy warnings(controller.get(), &CartLineDetailsController::warning);
+    controller->setProperty("quantityText", QStringLiteral("50"));
+    EXPECT_FALSE(await(controller->onSave()));
+    ASSERT_EQ(warnings.count(), 1);
+    EXPECT_EQ(warnings[0][0].toString(), POSTexts::text(QStringLiteral("invalid_qty"), {QStringLiteral("5.0")}));
+    EXPECT_EQ(line->enteredQuantity(), 1);
+
+    // The 45 of another batch do not count against this one.
+    controller->setProperty("quantityText", QStringLiteral("5"));
+    ASSERT_TRUE(await(controller->onSave()));
+    EXPECT_EQ(line->enteredQuantity(), 5);
+}
+
+TEST_F(CartLineDetailsControllerTest, AnApprovalAppliesTheQuantityItWasGivenForAndCoversNoMore)
+{
+    const CartLinePtr line = add(QStringLiteral("BATCHED"));
+    line->maxAllowedQtyPerTransaction = 10;
+    supervisorApproves = true;
+    auto first = editor(line);
+    first->chooseBatch(QStringLiteral("B-LATE"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !first->property("expiryDateText").toString().isEmpty(); }));
+    first->setProperty("quantityText", QStringLiteral("11"));
+    ASSERT_TRUE(await(first->onSave()));
+    EXPECT_EQ(codePrompts, 1);
+    EXPECT_EQ(line->enteredQuantity(), 11);
+    EXPECT_EQ(line->batchNumber, QStringLiteral("B-LATE"));
+
+    // Saving the approved quantity again asks nothing; raising it asks anew.
+    auto again = editor(line);
+    again->setProperty("quantityText", QStringLiteral("11"));
+    ASSERT_TRUE(await(again->onSave()));
+    EXPECT_EQ(codePrompts, 1);
+    supervisorApproves = false;
+    auto raised = editor(line);
+    raised->setProperty("quantityText", QStringLiteral("13"));
+    EXPECT_FALSE(await(raised->onSave()));
+    EXPECT_EQ(codePrompts, 2);
+    EXPECT_EQ(line->enteredQuantity(), 11);
+}
+
+TEST_F(CartLineDetailsControllerTest, BatchChoicesShowExpiryAndStockAndPickTheBatchNumber)
+{
+    const CartLinePtr line = add(QStringLiteral("BATCHED"));
+    auto controller = editor(line);
+    const QStringList offered = await(controller->suggestionsFor(QStringLiteral("batch"), QString()));
+    EXPECT_TRUE(offered.contains(QStringLiteral("B-SOON · expires 2030-01-31 · 50.0 in stock")));
+    controller->pick(QStringLiteral("batch"), QStringLiteral("B-SOON · expires 2030-01-31 · 50.0 in stock"));
+    EXPECT_EQ(controller->property("batchText").toString(), QStringLiteral("B-SOON"));
 }

@@ -153,7 +153,7 @@ TEST_F(POSItemListControllerTest, AScanIsTrimmedAndLeavesTheAddedToastToTheCart)
 {
     auto view = list(POSItemListController::ItemListMode::fullViewMode);
     EXPECT_FALSE(await(view->scan(QStringLiteral("0000"))));
-    EXPECT_EQ(presenter.toasts, QStringList{POSTexts::text(QStringLiteral("item_not_found"))});
+    EXPECT_EQ(presenter.toasts, QStringList{QStringLiteral("Item not found: 0000")});
     EXPECT_TRUE(chosen.isEmpty());
 
     presenter.toasts.clear();
@@ -250,4 +250,17 @@ TEST_F(POSItemListControllerTest, TheScannerStaysClosedOfflineUnderForcedOnlineM
     grid->setForceOnline(false);
     grid->openScanner();
     EXPECT_EQ(opening.count(), 1);
+}
+
+TEST_F(POSItemListControllerTest, ATextTheStoreRefusesIsToldAndLeavesTheListEmpty)
+{
+    auto view = list(POSItemListController::ItemListMode::fullViewMode);
+    view->filterItems(QString(300, QLatin1Char('a')));
+    settle(*view->paging());
+    EXPECT_EQ(view->paging()->rowCount(), 0);
+    EXPECT_EQ(presenter.toasts, QStringList{QStringLiteral("The search text is too long: at most 256 characters.")});
+
+    presenter.toasts.clear();
+    EXPECT_FALSE(await(view->scan(QString(300, QLatin1Char('7')))));
+    EXPECT_EQ(presenter.toasts, QStringList{QStringLiteral("Item not found: ") + QString(256, QLatin1Char('7'))});
 }
