@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace DraftInvoiceDesk {
@@ -40,8 +41,7 @@ FakeService::Response refused(const QString &message)
 struct Draft
 {
     QJsonArray lines;
-    std::vector<double> taxes; // per tax of the profile, in its order, not rounded
-    double netTotal = 0;
+    PricedSale priced; // its taxes per tax of the profile, in its order
     double quantity = 0;
 };
 
@@ -52,6 +52,8 @@ struct Terms
     // A return against an invoice is priced as that invoice sold it.
     QString returnedInvoiceId;
     QJsonArray invoiceLines;
+    // A sale of the sync: priced at the rate and discount it carries, per the item's stock unit.
+    bool synced = false;
 };
 
 // One sent line, priced; the message of its refusal when the service would not sell it.
@@ -69,7 +71,7 @@ public:
         if (!item)
             return QStringLiteral("Item %1 was not found").arg(m_code);
         m_item = *item;
-        m_uom = text("uom").isEmpty() ? m_item.value(QStringLiteral("uom")).toString() : text("uom");
+        m_uom = text("uom").isEmpty() || m_terms.synced ? m_item.value(QStringLiteral("uom")).toString() : text("uom");
         const std::optional<double> factor = ServedCatalogue::unitFactor(m_item, m_uom);
         if (!factor)
             return QStringLiteral("Item %1 is not sold by the %2").arg(m_code, m_uom);
@@ -79,7 +81,8 @@ public:
             return tracking;
         if (!m_terms.returnedInvoiceId.isEmpty())
             return pricedAsSold();
-        m_priceListRate = m_catalogue.listPrice(m_item, m_uom, *factor, text("batchNumber"));
+        m_priceListRate = m_terms.synced ? m_sent.value(QStringLiteral("rate")).toDouble()
+                                         : m_catalogue.listPrice(m_item, m_uom, *factor, text("batchNumber"));
         m_discount = m_sent.value(QStringLiteral("totalAppliedDiscountValue")).toDouble();
         const double maxPercent = m_item.value(QStringLiteral("maxAllowedDiscountPercent")).toDouble();
         if (maxPercent > 0 && m_discount > maxPercent * m_priceListRate / 100 + kCent)
@@ -91,8 +94,9 @@ public:
     void addTo(Draft &draft, const QJsonArray &profileTaxes, double sign) const
     {
         const double q = quantity();
-        // The rate as the client will hold it, so both reckon the same amounts.
-        const double rate = round2(m_priceListRate - m_discount);
+        // The rate as the client will hold it, so both reckon the same amounts. A synced rate is
+        // per stock unit, which need not come to whole cents.
+        const double rate = m_terms.synced ? m_priceListRate - m_discount : round2(m_priceListRate - m_discount);
         double included = 0;
         std::vector<double> percents;
         for (const QJsonValue tax : profileTaxes) {
@@ -101,11 +105,18 @@ public:
             if (isIncluded)
                 included += percent;
         }
-        // Every tax is taken on the rate without the taxes it includes.
+        // Every tax is taken on the rate without the taxes it includes; each tax of each line in cents.
         const double netRate = rate / (1 + included / 100);
-        for (size_t i = 0; i < percents.size(); ++i)
-            draft.taxes[i] += sign * q * percents[i] / 100 * netRate;
-        draft.netTotal += sign * round2(q * netRate);
+        PricedSale::Line priced{m_code, sign * q, sign * rate, sign * round2(q * netRate), 0};
+        double lineTaxes = 0;
+        for (size_t i = 0; i < percents.size(); ++i) {
+            const double tax = round2(q * (percents[i] / 100) * netRate);
+            draft.priced.taxes[i] += sign * tax;
+            lineTaxes += tax;
+        }
+        priced.amount = round2(priced.netAmount + sign * lineTaxes);
+        draft.priced.netTotal += priced.netAmount;
+        draft.priced.lines.push_back(priced);
         draft.quantity += sign * q;
 
         const double discountPercent = m_priceListRate > 0 ? m_discount / m_priceListRate * 100 : 0;
@@ -203,14 +214,16 @@ struct InvoiceDiscount
 };
 
 // The percent is taken on the service's own total; the client sends the amount it reckoned from the
-// percent beside it, so the amount counts only without a percent.
+// percent beside it, so the amount counts only without a percent. The grand total is rounded to
+// cents and the discount is what it takes off, as the till reckons both.
 InvoiceDiscount invoiceDiscount(const QJsonObject &sent, double itemsTotal)
 {
     const double percent = sent.value(QStringLiteral("grandTotalDiscountPercentage")).toDouble();
     const double value = sent.value(QStringLiteral("grandTotalDiscountValue")).toDouble();
-    if (percent > 0 || value <= 0)
-        return {round2(itemsTotal * percent / 100), percent};
-    return {round2(value), itemsTotal != 0 ? value / itemsTotal * 100 : 0};
+    const bool byPercent = percent > 0 || value <= 0;
+    const double entered = byPercent ? (percent / 100) * itemsTotal : value;
+    const double amount = round2(itemsTotal - round2(itemsTotal - entered));
+    return {amount, byPercent ? percent : (itemsTotal != 0 ? value / itemsTotal * 100 : 0)};
 }
 
 // The smaller of the two caps when both are set, as the client reckons it; 0 is no cap.
@@ -221,42 +234,62 @@ double discountCap(const QJsonObject &profile, double itemsTotal)
     return round2(byPercent != 0 && byAmount != 0 ? std::min(byPercent, byAmount) : std::max(byPercent, byAmount));
 }
 
-FakeService::Response answer(const FakeService &service, std::atomic<int> &drafts, const FakeService::Request &request)
+// The sale priced line by line and totalled; the refusal's message when the service would not take it.
+std::variant<Draft, QString> priceSale(const ServedCatalogue &catalogue, const QJsonObject &sent, bool synced)
 {
-    const QJsonObject sent = request.json().toObject();
     if (!sent.value(QStringLiteral("items")).isArray())
-        return refused(QStringLiteral("The draft has no items"));
-    const ServedCatalogue catalogue(service);
+        return QStringLiteral("The draft has no items");
     const QJsonObject &profile = catalogue.profile();
     const QJsonArray profileTaxes = profile.value(QStringLiteral("taxes")).toArray();
-    const bool submitting = sent.value(QStringLiteral("isSubmit")).toBool();
+    const bool submitting = synced || sent.value(QStringLiteral("isSubmit")).toBool();
     const bool isReturn = sent.value(QStringLiteral("isReturn")).toBool();
     const double sign = isReturn ? -1 : 1;
-    Terms terms{submitting, isReturn ? sent.value(QStringLiteral("returnedInvoiceId")).toString() : QString(), {}};
+    Terms terms{submitting, isReturn ? sent.value(QStringLiteral("returnedInvoiceId")).toString() : QString(), {}, synced};
     if (!terms.returnedInvoiceId.isEmpty())
         terms.invoiceLines = catalogue.invoiceLines(terms.returnedInvoiceId);
 
     Draft draft;
-    draft.taxes.assign(profileTaxes.size(), 0.0);
+    draft.priced.taxes.assign(profileTaxes.size(), 0.0);
     for (const QJsonValue value : sent.value(QStringLiteral("items")).toArray()) {
         Line line(catalogue, value.toObject(), terms);
         if (const std::optional<QString> refusal = line.refusal())
-            return refused(*refusal);
+            return *refusal;
         line.addTo(draft, profileTaxes, sign);
     }
 
+    PricedSale &priced = draft.priced;
+    priced.netTotal = round2(priced.netTotal);
     double allTaxes = 0;
-    QJsonArray taxes;
-    for (qsizetype i = 0; i < profileTaxes.size(); ++i) {
-        allTaxes += draft.taxes[i];
-        taxes.append(QJsonObject{{QStringLiteral("id"), profileTaxes.at(i).toObject().value(QStringLiteral("id"))},
-                                 {QStringLiteral("amount"), round2(draft.taxes[i])}});
+    for (double &tax : priced.taxes) {
+        tax = round2(tax);
+        allTaxes += tax;
     }
-    const double itemsTotal = round2(draft.netTotal + allTaxes);
-    const InvoiceDiscount discount = invoiceDiscount(sent, std::abs(itemsTotal));
-    const double cap = discountCap(profile, std::abs(itemsTotal));
+    priced.itemsTotal = round2(priced.netTotal + allTaxes);
+    const InvoiceDiscount discount = invoiceDiscount(sent, std::abs(priced.itemsTotal));
+    const double cap = discountCap(profile, std::abs(priced.itemsTotal));
     if (submitting && cap > 0 && discount.amount > cap + kCent && !sent.value(QStringLiteral("bypassGrandTotalDiscountValidations")).toBool())
-        return refused(QStringLiteral("The invoice discount is above the maximum of %1").arg(cap, 0, 'f', 2));
+        return QStringLiteral("The invoice discount is above the maximum of %1").arg(cap, 0, 'f', 2);
+    priced.discountPercent = sign * discount.percent;
+    priced.discountAmount = sign * discount.amount;
+    priced.grandTotal = round2(priced.itemsTotal - priced.discountAmount);
+    return draft;
+}
+
+FakeService::Response answer(const FakeService &service, std::atomic<int> &drafts, const FakeService::Request &request)
+{
+    const QJsonObject sent = request.json().toObject();
+    const ServedCatalogue catalogue(service);
+    const std::variant<Draft, QString> result = priceSale(catalogue, sent, false);
+    if (const auto *refusal = std::get_if<QString>(&result))
+        return refused(*refusal);
+    const Draft &draft = std::get<Draft>(result);
+    const PricedSale &priced = draft.priced;
+    const QJsonObject &profile = catalogue.profile();
+    const QJsonArray profileTaxes = profile.value(QStringLiteral("taxes")).toArray();
+    QJsonArray taxes;
+    for (qsizetype i = 0; i < profileTaxes.size(); ++i)
+        taxes.append(QJsonObject{{QStringLiteral("id"), profileTaxes.at(i).toObject().value(QStringLiteral("id"))},
+                                 {QStringLiteral("amount"), priced.taxes[size_t(i)]}});
 
     const QJsonValue given = sent.value(QStringLiteral("invoiceId"));
     const QString invoiceId = given.isString() ? given.toString() : QStringLiteral("DRAFT-%1").arg(++drafts);
@@ -264,13 +297,13 @@ FakeService::Response answer(const FakeService &service, std::atomic<int> &draft
         {QStringLiteral("invoiceId"), invoiceId},
         {QStringLiteral("maxGrandTotalDiscountAmount"), profile.value(QStringLiteral("maxGrandTotalDiscountAmount")).toDouble()},
         {QStringLiteral("maxGrandTotalDiscountPercent"), profile.value(QStringLiteral("maxGrandTotalDiscountPercentage")).toDouble()},
-        {QStringLiteral("netTotal"), round2(draft.netTotal)},
-        {QStringLiteral("additionalDiscountPercent"), sign * discount.percent},
-        {QStringLiteral("discountAmount"), sign * discount.amount},
+        {QStringLiteral("netTotal"), priced.netTotal},
+        {QStringLiteral("additionalDiscountPercent"), priced.discountPercent},
+        {QStringLiteral("discountAmount"), priced.discountAmount},
         {QStringLiteral("additionalDiscountType"), QStringLiteral("Grand Total")},
         {QStringLiteral("totalQuantity"), draft.quantity},
-        {QStringLiteral("itemsTotal"), itemsTotal},
-        {QStringLiteral("grandTotal"), round2(itemsTotal - sign * discount.amount)},
+        {QStringLiteral("itemsTotal"), priced.itemsTotal},
+        {QStringLiteral("grandTotal"), priced.grandTotal},
         {QStringLiteral("currency"), sent.value(QStringLiteral("currency")).toString()},
         {QStringLiteral("items"), draft.lines},
         {QStringLiteral("taxes"), taxes},
@@ -282,7 +315,25 @@ FakeService::Response answer(const FakeService &service, std::atomic<int> &draft
     return {200, QJsonDocument(body).toJson(QJsonDocument::Compact)};
 }
 
+std::variant<PricedSale, QString> pricedOnly(const FakeService &service, const QJsonObject &sale, bool synced)
+{
+    std::variant<Draft, QString> result = priceSale(ServedCatalogue(service), sale, synced);
+    if (auto *refusal = std::get_if<QString>(&result))
+        return *refusal;
+    return std::get<Draft>(result).priced;
+}
+
 } // namespace
+
+std::variant<PricedSale, QString> priceDraft(const FakeService &service, const QJsonObject &sent)
+{
+    return pricedOnly(service, sent, false);
+}
+
+std::variant<PricedSale, QString> priceSynced(const FakeService &service, const QJsonObject &sale)
+{
+    return pricedOnly(service, sale, true);
+}
 
 void install(FakeService &service)
 {

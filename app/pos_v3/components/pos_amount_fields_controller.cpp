@@ -29,6 +29,8 @@ bool POSAmountFieldsController::isShown() const
 
 QString POSAmountFieldsController::paidError() const
 {
+    if (m_overpaid)
+        return AppLocalizations::text(QStringLiteral("paid_above_total"), asFixed(due()));
     return m_edited ? validatePaid(m_paidText) : QString();
 }
 
@@ -46,6 +48,15 @@ void POSAmountFieldsController::setPaidText(const QString &text)
     calculateRemaining();
 }
 
+void POSAmountFieldsController::setTotal(double total)
+{
+    if (m_total == total)
+        return;
+    m_total = total;
+    emit totalChanged();
+    calculateRemaining();
+}
+
 void POSAmountFieldsController::showSelectedAmount()
 {
     const int index = m_selection ? m_selection->selectedPaymentMethod() : -1;
@@ -58,8 +69,7 @@ void POSAmountFieldsController::showSelectedAmount()
 void POSAmountFieldsController::calculateRemaining()
 {
     const double paid = POSAmountText::parse(m_paidText).value_or(0);
-    const double due = std::abs(m_total);
-    double remaining = std::abs(paid - due);
+    double paidSum = paid;
     const auto &lines = m_paymentLines->lines();
     const int index = m_selection ? m_selection->selectedPaymentMethod() : -1;
     if (!lines.isEmpty() && index >= 0 && index < lines.size()) {
@@ -67,8 +77,10 @@ void POSAmountFieldsController::calculateRemaining()
             return candidate.id == lines.at(index).id;
         });
         m_paymentLines->setAmount(int(line - lines.begin()), paid);
-        remaining = std::abs(m_paymentLines->totalAmount() - due);
+        paidSum = m_paymentLines->totalAmount();
     }
-    m_remainingText = asFixed(remaining);
+    // In cents, as the cashier reads both; more than the total is never change to give back.
+    m_overpaid = round2(paidSum) > due();
+    m_remainingText = asFixed(std::max(round2(due() - paidSum), 0.0));
     emit remainingTextChanged();
 }

@@ -40,6 +40,7 @@ void POSDiscountDetailsState::setTexts(QString value, QString percent)
 void POSDiscountDetailsState::amountEdited(const QString &text)
 {
     m_hasChanges = true;
+    m_amountTyped = true;
     const std::optional<double> amount = POSAmountText::parse(text);
     if (!amount) {
         setTexts(QStringLiteral("0.00"), QStringLiteral("0.00"));
@@ -52,6 +53,7 @@ void POSDiscountDetailsState::amountEdited(const QString &text)
 void POSDiscountDetailsState::percentEdited(const QString &text)
 {
     m_hasChanges = true;
+    m_amountTyped = false;
     const std::optional<double> percent = POSAmountText::parse(text);
     if (!percent) {
         setTexts(QStringLiteral("0.00"), QStringLiteral("0.00"));
@@ -61,14 +63,18 @@ void POSDiscountDetailsState::percentEdited(const QString &text)
     setTexts(asFixed(m_limits.total > 0 ? *percent * m_limits.total / 100 : 0), text);
 }
 
+// Leaving a field keeps what was typed in it: going through the other field's rounded text would
+// move the discount off the amount a supervisor approves.
 void POSDiscountDetailsState::amountFinished()
 {
-    percentEdited(m_percentText);
+    if (m_hasChanges)
+        amountEdited(m_valueText);
 }
 
 void POSDiscountDetailsState::percentFinished()
 {
-    amountEdited(m_valueText);
+    if (m_hasChanges)
+        percentEdited(m_percentText);
 }
 
 void POSDiscountDetailsState::save()
@@ -122,7 +128,9 @@ bool POSDiscountDetailsState::store(double amount, bool approved)
         m_sale->bypassGrandTotalDiscountValidations = true;
         m_sale->approvedDiscount = amount;
     }
-    m_sale->cart()->setDiscountPercent(POSAmountText::parse(m_percentText).value_or(0));
+    // A typed amount is kept whole: its two-decimal percentage would come back as another amount.
+    const double percent = m_amountTyped ? percentOf(amount) : POSAmountText::parse(m_percentText).value_or(0);
+    m_sale->cart()->setDiscountPercent(percent);
     ServiceConfiguration::eventBus().fire(ValidateTransaction{});
     return true;
 }

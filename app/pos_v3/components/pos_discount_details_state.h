@@ -50,9 +50,9 @@ public:
     Q_INVOKABLE void amountEdited(const QString &text);
     // A change typed in the percentage field: the amount follows.
     Q_INVOKABLE void percentEdited(const QString &text);
-    // Enter in the amount field: the amount is taken again from the shown percentage.
+    // Enter in the amount field: the amount typed stays, the percentage follows it.
     Q_INVOKABLE void amountFinished();
-    // Enter in the percentage field: the percentage is taken again from the shown amount.
+    // Enter in the percentage field: the percentage typed stays, the amount follows it.
     Q_INVOKABLE void percentFinished();
 
     // The save button and Ctrl+S: nothing before an edit. Answers whether the discount was saved.
@@ -83,5 +83,6 @@ private:
     QString m_valueText;
     QString m_percentText;
     bool m_hasChanges = false;
+    bool m_amountTyped = false;
     bool m_isSaving = false;
 };

@@ -570,20 +570,21 @@ QCoro::Task<std::optional<QList<CartLinePtr>>> POSTransactionsController::rebuil
         for (const SalesTax &tax : profile.salesTaxes)
             taxes << CartLineTax::fromSalesTax(tax, item->taxes);
         POSItem source = *item;
-        source.priceListRate = p.priceListRate;
-        source.defaultUOM = p.unitOfMeasurement;
         source.drugInfo.reset();
         CartLine::Options options;
         options.batchCode = p.batchNumber;
         options.serialNumber = p.serialNumber;
         options.expiryDate = old ? old->expiryDate : std::nullopt;
-        options.uoms = old ? old->uoms : QList<ItemUnitOfMeasurement>();
+        options.uoms = old ? old->uoms : item->uoms;
         source.addons.clear();
         CartLinePtr line = CartLine::fromItem(taxes, profile.currency, source, i, options);
         if (old && old->id == p.id)
             line->addonLines = old->addonLines;
         line->maxAllowedDiscountPercent = p.maxDiscountPercent;
         line->setSelectedUOM(p.unitOfMeasurement);
+        // The line keeps the item's own unit and a price per that unit, so a line of a larger unit
+        // still knows how many default units it holds when it is stored or edited again.
+        line->priceListRate = p.priceListRate / line->unitFactor();
         line->setEnteredQuantity(p.quantity);
         line->setEnteredRate(p.rate);
         line->setPriceRate(p.priceListRate);
@@ -625,7 +626,7 @@ QCoro::Task<POSTransactionsController::Message> POSTransactionsController::valid
     const double discount = posCart().discountValue();
     const double cap = getMaxDiscount();
     if (cap > 0 && discount > cap) {
-        if (discount <= sale.approvedDiscount)
+        if (discount <= round2(sale.approvedDiscount))
             co_return std::nullopt;
         if (!co_await m_services.appModel->checkTOTPFeature(discountFeature)) {
             const double limit = sale.approvedDiscount != 0 ? sale.approvedDiscount : cap;
@@ -658,7 +659,7 @@ QCoro::Task<bool> POSTransactionsController::validateTransaction(std::shared_ptr
     const QList<LocalizedObject> &payments = state->paymentLines()->lines();
     const double paid = state->paymentLines()->totalAmount();
     const bool negativeLine = std::ranges::any_of(payments, [](const LocalizedObject &line) { return line.amount < 0; });
-    if (negativeLine || paid < 0 || paid > std::abs(posCart().grandTotal())) {
+    if (negativeLine || paid < 0 || round2(paid) > std::abs(posCart().grandTotal())) {
         showError(text(QStringLiteral("invalid_amount")));
         co_return false;
     }

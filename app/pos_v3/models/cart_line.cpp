@@ -2,6 +2,7 @@
 
 #include "pos_v3/models/as_fixed_str.h"
 
+#include <algorithm>
 #include <numeric>
 
 namespace {
@@ -110,7 +111,14 @@ double CartLine::taxValue() const
 
 double CartLine::lineTaxValue() const
 {
-    return m_enteredQuantity * taxValue();
+    return std::accumulate(lineTaxes.cbegin(), lineTaxes.cend(), 0.0,
+                           [this](double sum, const CartLineTax &tax) { return sum + lineTaxOf(tax); });
+}
+
+double CartLine::lineTaxOf(const CartLineTax &tax) const
+{
+    // Each tax of each line in cents, so the lines, the tax totals and the total add up.
+    return round2(m_enteredQuantity * (tax.percent / 100) * netRate());
 }
 
 double CartLine::lineNet() const
@@ -120,12 +128,12 @@ double CartLine::lineNet() const
 
 double CartLine::lineTaxedTotal() const
 {
-    return lineNet() + m_enteredQuantity * taxValue();
+    return round2(lineNet() + lineTaxValue());
 }
 
 double CartLine::lineTotal() const
 {
-    return m_enteredRate * m_enteredQuantity;
+    return round2(m_enteredRate * m_enteredQuantity);
 }
 
 double CartLine::lineDiscountValue() const
@@ -135,9 +143,17 @@ double CartLine::lineDiscountValue() const
 
 double CartLine::enteredDiscountPercent() const
 {
-    if (m_enteredDiscountValue == 0 || priceListRate <= 0)
+    // Against the price of the line's own unit: a box's discount is a share of the box's price.
+    if (m_enteredDiscountValue == 0 || m_priceRate <= 0)
         return 0;
-    return m_enteredDiscountValue / priceListRate * 100;
+    return m_enteredDiscountValue / m_priceRate * 100;
+}
+
+double CartLine::unitFactor() const
+{
+    const auto unit = std::find_if(uoms.cbegin(), uoms.cend(),
+                                   [this](const ItemUnitOfMeasurement &candidate) { return candidate.uom == m_selectedUOM; });
+    return unit == uoms.cend() || unit->conversionFactor <= 0 ? 1.0 : unit->conversionFactor;
 }
 
 QString CartLine::toString() const

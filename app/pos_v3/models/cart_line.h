@@ -72,12 +72,15 @@ public:
     [[nodiscard]] double netRate() const;
     // Per unit: every tax, included or not, applies to the net rate.
     [[nodiscard]] double taxValue() const;
+    // Every tax of the line, each in cents.
     [[nodiscard]] double lineTaxValue() const;
     [[nodiscard]] double lineNet() const;
     [[nodiscard]] double lineTaxedTotal() const;
     [[nodiscard]] double lineTotal() const;
     [[nodiscard]] double lineDiscountValue() const;
     [[nodiscard]] double enteredDiscountPercent() const;
+    // Default units in one selected unit; 1 for a unit the line does not list.
+    [[nodiscard]] double unitFactor() const;
 
     // For logs.
     [[nodiscard]] QString toString() const;
@@ -100,6 +103,8 @@ private:
     static CartLinePtr build(QList<CartLineTax> lineTaxes, const LocalizedObject &currency, const POSItem &item,
                              int lineNumber, Options options, QList<CartLinePtr> addonLines);
     void set(double &field, double value);
+    // One tax of the line in cents.
+    [[nodiscard]] double lineTaxOf(const CartLineTax &tax) const;
 
     double m_enteredQuantity = 1;
     double m_enteredDiscountValue = 0;

@@ -35,13 +35,13 @@ QList<CartLinePtr> addons(const QList<CartLinePtr> &lines)
 double netTotal(const QList<CartLinePtr> &lines)
 {
     const auto lineNet = [](const CartLine &line) { return line.lineNet(); };
-    return sum(lines, lineNet) + sum(addons(lines), lineNet);
+    return round2(sum(lines, lineNet) + sum(addons(lines), lineNet));
 }
 
 double totalTaxes(const QList<CartLinePtr> &lines)
 {
-    return sum(lines, [](const CartLine &line) { return line.enteredQuantity() * line.taxValue(); })
-           + sum(addons(lines), [](const CartLine &line) { return line.lineTaxValue(); });
+    const auto lineTaxValue = [](const CartLine &line) { return line.lineTaxValue(); };
+    return round2(sum(lines, lineTaxValue) + sum(addons(lines), lineTaxValue));
 }
 
 double total(const QList<CartLinePtr> &lines)

@@ -1,5 +1,6 @@
 #include "pos_cart.h"
 
+#include "pos_v3/models/as_fixed_str.h"
 #include "pos_v3/models/cart_lines_extensions.h"
 
 POSCart::POSCart(QList<CartLinePtr> lines, double discountPercent, std::optional<double> discountValue, QObject *parent)
@@ -88,16 +89,27 @@ double POSCart::total() const
     return m_serverTotals.total ? *m_serverTotals.total : CartLinesExtensions::total(m_lines);
 }
 
-double POSCart::discountValue() const
+double POSCart::enteredDiscount() const
 {
     if (m_cartDiscountValue && *m_cartDiscountValue > 0)
         return *m_cartDiscountValue;
     return (m_discountPercent / 100) * total();
 }
 
+double POSCart::discountValue() const
+{
+    // What the rounded grand total takes off, so total − discount = grand total to the cent.
+    return round2(total() - localGrandTotal());
+}
+
+double POSCart::localGrandTotal() const
+{
+    return round2(total() - enteredDiscount());
+}
+
 double POSCart::grandTotal() const
 {
-    return m_serverTotals.grandTotal ? *m_serverTotals.grandTotal : total() - discountValue();
+    return m_serverTotals.grandTotal ? round2(*m_serverTotals.grandTotal) : localGrandTotal();
 }
 
 double POSCart::cartLinesTotalQty() const

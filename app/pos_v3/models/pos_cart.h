@@ -54,8 +54,10 @@ public:
     [[nodiscard]] double netTotal() const;
     [[nodiscard]] double totalTaxes() const;
     [[nodiscard]] double total() const;
-    // The entered amount when above 0, else the percent of the total; not rounded.
+    // In cents: the entered amount when above 0, else the percent of the total, as the grand total
+    // takes it off.
     [[nodiscard]] double discountValue() const;
+    // In cents: what the cashier takes.
     [[nodiscard]] double grandTotal() const;
     [[nodiscard]] double cartLinesTotalQty() const;
     [[nodiscard]] int cartLinesCountDistinct() const;
@@ -68,6 +70,9 @@ signals:
 
 private:
     void watch(const CartLinePtr &line);
+    // Not rounded.
+    [[nodiscard]] double enteredDiscount() const;
+    [[nodiscard]] double localGrandTotal() const;
 
     QList<CartLinePtr> m_lines;
     double m_discountPercent = 0;

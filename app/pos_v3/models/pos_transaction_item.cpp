@@ -29,14 +29,13 @@ POSTransactionItem POSTransactionItem::fromTableItem(const CartLine &line)
     POSTransactionItem item;
     item.id = line.id;
     item.title = line.title;
-    item.priceListRate = line.enteredRate();
-    item.discountValue = line.enteredDiscountValue();
+    // The price of the chosen unit and the discount that brings it to the rate charged: a reader
+    // that takes one from the other gets exactly what the cashier took.
+    item.priceListRate = line.priceRate();
+    item.discountValue = line.priceRate() - line.enteredRate();
     item.quantity = line.enteredQuantity();
     item.lineNumber = line.lineNumber;
     item.serialNumber = line.serialNumber;
     item.batchNumber = line.batchNumber;
-    const auto unit = std::find_if(line.uoms.cbegin(), line.uoms.cend(),
-                                   [&](const ItemUnitOfMeasurement &candidate) { return candidate.uom == line.selectedUOM(); });
-    // The default unit, or a unit the line does not list, counts as one default unit.
-    return unit == line.uoms.cend() || line.selectedUOM() == line.defaultUOM ? item : item.inDefaultUnit(unit->conversionFactor);
+    return item.inDefaultUnit(line.unitFactor());
 }

@@ -13,9 +13,9 @@ class CartLine;
 // quantity, rate and discount are per the item's default unit.
 struct POSTransactionItem : LocalizedObject
 {
-    // The rate the line was really sold at (the cashier's or the service's), not the list price.
+    // The price before the line discount; less `discountValue` it is the rate the line was sold at.
     double priceListRate = 0;
-    // Per unit.
+    // Per unit; negative when the rate charged was above the price.
     double discountValue = 0;
     double quantity = 0;
     int lineNumber = 0;

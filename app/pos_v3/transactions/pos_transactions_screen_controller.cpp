@@ -139,6 +139,11 @@ void POSTransactionsScreenController::build(POSTransactionsController::Services 
             co_return true;
         co_return co_await controller->canPopScreen();
     }, this);
+    // The remaining and the change follow the grand total while the payment block is open.
+    connect(this, &POSTransactionsScreenController::saleChanged, this, [this] {
+        if (m_amountFields && m_controller)
+            m_amountFields->setTotal(m_controller->posCart().grandTotal());
+    });
     m_featuresButtons = new POSFeaturesButtonsController(controller->appModel(), m_onlineSource,
                                                          POSFeaturesButtonsController::appNavigator(), this);
     m_featuresButtons->setScreen(m_leaveCheck, m_session.get(), routeName());

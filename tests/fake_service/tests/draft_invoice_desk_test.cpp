@@ -149,7 +149,8 @@ TEST_F(DraftInvoiceDesk, EchoesEachLineAtTheCataloguePriceOfItsUnitAndBatch)
 
 TEST_F(DraftInvoiceDesk, WorksOutTaxesTotalsAndTheInvoiceDiscount)
 {
-    // Net 24.88 + 20.90; VAT 3.4826 + 2.9254; stamp 0.1244 + 0.1045.
+    // Net 24.88 + 20.90; each tax of each line in cents, as the till reckons it: VAT 3.48 + 2.93,
+    // stamp 0.12 + 0.10. The grand total is rounded once; the discount is what it took off.
     struct Case
     {
         const char *name;
@@ -157,10 +158,10 @@ TEST_F(DraftInvoiceDesk, WorksOutTaxesTotalsAndTheInvoiceDiscount)
         double netTotal, vat, stamp, itemsTotal, discountPercent, discountAmount, grandTotal, quantity;
     };
     const Case cases[] = {
-        {"no discount", {twoItems()}, 45.78, 6.41, 0.23, 52.42, 0, 0, 52.42, 5},
-        {"a percent, taken on the service's total", {twoItems(), 10, 99}, 45.78, 6.41, 0.23, 52.42, 10, 5.24, 47.18, 5},
-        {"an amount alone", {twoItems(), 0, 2}, 45.78, 6.41, 0.23, 52.42, 2 / 52.42 * 100, 2, 50.42, 5},
-        {"a return in negative amounts", {twoItems(), 10, 5.24, true}, -45.78, -6.41, -0.23, -52.42, -10, -5.24, -47.18, -5},
+        {"no discount", {twoItems()}, 45.78, 6.41, 0.22, 52.41, 0, 0, 52.41, 5},
+        {"a percent, taken on the service's total", {twoItems(), 10, 99}, 45.78, 6.41, 0.22, 52.41, 10, 5.24, 47.17, 5},
+        {"an amount alone", {twoItems(), 0, 2}, 45.78, 6.41, 0.22, 52.41, 2 / 52.41 * 100, 2, 50.41, 5},
+        {"a return in negative amounts", {twoItems(), 10, 5.24, true}, -45.78, -6.41, -0.22, -52.41, -10, -5.24, -47.17, -5},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -174,6 +175,7 @@ TEST_F(DraftInvoiceDesk, WorksOutTaxesTotalsAndTheInvoiceDiscount)
         EXPECT_DOUBLE_EQ(reply.number("discountAmount"), c.discountAmount);
         EXPECT_DOUBLE_EQ(reply.number("grandTotal"), c.grandTotal);
         EXPECT_DOUBLE_EQ(reply.number("totalQuantity"), c.quantity);
+        EXPECT_NEAR(reply.number("netTotal") + reply.tax(0) + reply.tax(1), reply.number("itemsTotal"), 1e-9) << "its parts add up";
         EXPECT_DOUBLE_EQ(reply.item(1).value("rate").toDouble(), c.sale.isReturn ? -7 : 7);
         EXPECT_EQ(reply.number("maxGrandTotalDiscountPercent"), 15);
         EXPECT_EQ(reply.number("maxGrandTotalDiscountAmount"), 500);

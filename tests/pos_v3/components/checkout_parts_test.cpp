@@ -43,7 +43,7 @@ POSPaymentLinesPtr cashAndCard()
                                                                    {QStringLiteral("Card"), QStringLiteral("Card")}});
 }
 
-TEST(POSAmountFields, RemainingIsTheDistanceBetweenPaymentsAndTotal)
+TEST(POSAmountFields, RemainingIsWhatIsStillToPayAndAnOverpaymentIsRefusedAsTyped)
 {
     struct Case
     {
@@ -53,13 +53,18 @@ TEST(POSAmountFields, RemainingIsTheDistanceBetweenPaymentsAndTotal)
         const char *typed;
         const char *remaining;
         double cashAmount;
+        bool overpaid = false;
     } const cases[] = {
         {"too little paid", 100, 0, "60", "40.00", 60},
-        {"change due", 100, 0, "130", "30.00", 130},
+        {"more than the total", 100, 0, "130", "0.00", 130, true},
         {"other methods count", 100, 25, "60", "15.00", 60},
+        {"other methods take it over the total", 100, 25, "80", "0.00", 80, true},
         {"a return's negative total", -50, 0, "50", "0.00", 50},
         {"empty text counts as 0", 100, 0, "", "100.00", 0},
+        {"exactly the total shown, in cents", 11.115, 0, "11.12", "0.00", 11.12},
+        {"a cent over the total shown", 11.115, 0, "11.13", "0.00", 11.13, true},
     };
+    useEnglish();
     for (const Case &c : cases) {
         const POSPaymentLinesPtr lines = cashAndCard();
         lines->setAmount(1, c.cardAmount);
@@ -67,6 +72,8 @@ TEST(POSAmountFields, RemainingIsTheDistanceBetweenPaymentsAndTotal)
         POSAmountFieldsController controller(lines, &selection, c.total);
         controller.setPaidText(QString::fromLatin1(c.typed));
         EXPECT_EQ(controller.remainingText(), QString::fromLatin1(c.remaining)) << c.name;
+        const QString overpaid = QStringLiteral("The amount paid is more than the total of %1.").arg(asFixed(std::abs(c.total)));
+        EXPECT_EQ(controller.paidError() == overpaid, c.overpaid) << c.name;
         EXPECT_DOUBLE_EQ(lines->lines().at(0).amount, c.cashAmount) << c.name;
         EXPECT_DOUBLE_EQ(lines->lines().at(1).amount, c.cardAmount) << c.name;
     }
@@ -89,6 +96,20 @@ TEST(POSAmountFields, StartsFromTheSelectedLineAndFollowsTheSelection)
     controller.setPaidText(QStringLiteral("80"));
     EXPECT_EQ(controller.remainingText(), QStringLiteral("0.00"));
     EXPECT_DOUBLE_EQ(lines->lines().at(1).amount, 20);
+}
+
+TEST(POSAmountFields, RemainingFollowsANewTotal)
+{
+    useEnglish();
+    POSLoadedStateValues selection;
+    POSAmountFieldsController controller(cashAndCard(), &selection, 100);
+    controller.setPaidText(QStringLiteral("90"));
+    EXPECT_EQ(controller.remainingText(), QStringLiteral("10.00"));
+    controller.setTotal(85.5);
+    EXPECT_EQ(controller.remainingText(), QStringLiteral("0.00"));
+    EXPECT_EQ(controller.paidError(), QStringLiteral("The amount paid is more than the total of 85.50."));
+    controller.setTotal(0);
+    EXPECT_FALSE(controller.isShown());
 }
 
 TEST(POSAmountFields, NoBlockForATotalOfZeroAndPaidAmountMustBeAboveZero)

@@ -90,6 +90,10 @@ TEST_P(CheckoutScreenshot, CheckoutBlockLandscapeAndPortrait)
         m_amounts.setPaidText(QStringLiteral("120"));
         m_scene.capture(name);
         EXPECT_EQ(m_scene.find(QStringLiteral("remainingField"))->property("text").toString(), QStringLiteral("30.00"));
+        // With the card's 50 this passes the total of 200: refused in the field as it is typed.
+        m_amounts.setPaidText(QStringLiteral("151"));
+        m_scene.capture(name + QStringLiteral("_overpaid"));
+        EXPECT_EQ(m_scene.find(QStringLiteral("remainingField"))->property("text").toString(), QStringLiteral("0.00"));
         m_scene.close();
         m_amounts.setPaidText(QStringLiteral("0"));
     }

@@ -7,6 +7,7 @@
 #include "pos_v3/helpers/headless_browser.h"
 #include "pos_v3/helpers/print_service.h"
 #include "pos_v3/helpers/receipt_print_error.h"
+#include "pos_v3/models/pos_cart.h"
 #include "support/await.h"
 #include "support/local_zone.h"
 #include "support/screenshots.h"
@@ -109,6 +110,44 @@ TEST_F(ReceiptTest, ReceiptValuesFollowTheSaleAndTheCart)
     EXPECT_EQ(render("{{customer_name}}|{{{customer_name}}}"), QStringLiteral("محمد &lt;Ali&gt; &amp; Sons|محمد <Ali> & Sons"));
     EXPECT_EQ(render("{{timestamp_utc}}|{{timestamp_local}}|{{time}}|{{#is_offline}}offline{{/is_offline}}"),
               QStringLiteral("2026-12-13T14:08:30.250Z|2026-12-13T17:08:30.250|Sun, 13 Dec 2026 @ 5:08 PM|offline"));
+}
+
+TEST_F(ReceiptTest, ThePrintedLinesOfASaleAddUpToItsPrintedTotal)
+{
+    // Water at 7.25 and a strip at 12.50 under 14 % VAT: each line's tax falls on half a cent.
+    const LocalizedObject currency(QStringLiteral("EGP"), QStringLiteral("EGP"));
+    const QList<CartLineTax> vat{CartLineTax{QStringLiteral("VAT"), 14, false}};
+    POSCart cart;
+    for (const auto &[code, rate] : {std::pair{QStringLiteral("WATER"), 7.25}, std::pair{QStringLiteral("PARA"), 12.5}}) {
+        POSItem item(code, code);
+        item.priceListRate = rate;
+        cart.addCartLine(CartLine::fromItem(vat, currency, item, int(cart.lines().size())));
+    }
+    cart.setDiscountPercent(10);
+    const ReceiptCart receipt = ReceiptCart::fromCart(cart);
+    POSTransaction sale = ReceiptFixture::sale(receipt);
+    sale.grandTotalDiscountValue = cart.discountValue();
+    const QString html = POSPrinterController::renderTransactionReceipt(
+        QStringLiteral("Sara"), receipt, *ReceiptFixture::customer(), false, ReceiptFixture::readText(kFolder + QStringLiteral("/receipt_template.html")),
+        sale);
+
+    const auto printed = [&html](const QString &label) {
+        const QRegularExpression row(QStringLiteral("<td>%1</td><td class=\"amount\">([-0-9.]+)</td></tr>").arg(label));
+        return row.match(html).captured(1);
+    };
+    const QRegularExpression itemRow(QStringLiteral("<div class=\"muted\">[^<]*</div></td>(?:<td class=\"amount\">[^<]*</td>){4}"
+                                                    "<td class=\"amount\">([-0-9.]+)</td></tr>"));
+    qint64 lineCents = 0;
+    int lines = 0;
+    for (auto match = itemRow.globalMatch(html); match.hasNext(); ++lines)
+        lineCents += qRound64(match.next().captured(1).toDouble() * 100);
+    ASSERT_EQ(lines, 2);
+    EXPECT_EQ(QString::number(lineCents / 100.0, 'f', 2), printed(QStringLiteral("Total")));
+    EXPECT_EQ(printed(QStringLiteral("Total")), QStringLiteral("22.52"));
+    const qint64 total = qRound64(printed(QStringLiteral("Total")).toDouble() * 100);
+    EXPECT_EQ(total - qRound64(printed(QStringLiteral("Discount")).toDouble() * 100),
+              qRound64(printed(QStringLiteral("Grand total")).toDouble() * 100));
+    EXPECT_EQ(qRound64(printed(QStringLiteral("Net total")).toDouble() * 100) + qRound64(printed(QStringLiteral("Tax")).toDouble() * 100), total);
 }
 
 TEST_F(ReceiptTest, FixtureReceiptIsAnA4PdfWithItsMarginsAndText)

@@ -1,7 +1,9 @@
 #include "pos_v3/controllers/pos_transactions_controller.h"
 
 #include "configuration/service_configuration.h"
+#include "pos_v3/components/pos_discount_details_state.h"
 #include "pos_v3/controllers/pos_events.h"
+#include "pos_v3/models/as_fixed_str.h"
 #include "pos_v3/helpers/print_service.h"
 #include "pos_v3/master_data/master_data_controller.h"
 #include "pos_v3/models/pos_shift_input_models.h"
@@ -599,6 +601,68 @@ TEST_F(POSTransactionsControllerTest, ADiscountAboveTheCapPassesWithTheSuperviso
     EXPECT_EQ(submitted->transaction.bypassGrandTotalDiscountValidations, true);
     const auto sent = service.requestsTo("POST", kDraftPath).back().json().toObject();
     EXPECT_TRUE(sent.value("bypassGrandTotalDiscountValidations").toBool());
+}
+
+TEST_F(POSTransactionsControllerTest, ADiscountedSaleIsPaidAtTheCentsItShows)
+{
+    POSItem cheap = storeItem(QStringLiteral("CHEAP"));
+    cheap.priceListRate = 12.35;
+    await(await(till->manager->databaseController().getPOSItemRepository())->saveItems({cheap}));
+    serveCatalogue(profile, {cheap});
+    // 10 % off 12.35 is 1.235: the total shown is 11.12.
+    struct Case
+    {
+        const char *name;
+        double paid;
+        QString refusal;
+    } const cases[] = {
+        {"a cent short", 11.11, QStringLiteral("The paid amount is less than the total.")},
+        {"a cent over", 11.13, QStringLiteral("Invalid amount")},
+        {"the total shown", 11.12, QString()},
+    };
+    checkoutOneItem(QStringLiteral("CHEAP"));
+    cart().setDiscountPercent(10);
+    ASSERT_EQ(asFixed(cart().grandTotal()), QStringLiteral("11.12"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        presenter.errorDialogs.clear();
+        pay(c.paid);
+        await(controller->createTransaction());
+        EXPECT_EQ(errorTitles(), c.refusal.isEmpty() ? QStringList{} : QStringList{c.refusal});
+    }
+    const auto submitted = sale().stateAs<POSTransactionSubmittedState>();
+    ASSERT_TRUE(submitted);
+    EXPECT_EQ(submitted->transaction.grandTotal, 11.12);
+    EXPECT_EQ(submitted->transaction.grandTotalDiscountValue, 1.23);
+    EXPECT_EQ(submitted->transaction.changeAmount, 0);
+}
+
+TEST_F(POSTransactionsControllerTest, TheDiscountASupervisorApprovedInTheDialogIsNotAskedForAgain)
+{
+    profile.allowSupervisorToBypassInvoiceGrandTotalDiscount = true;
+    storeProfile(*till->manager, profile);
+    controller = make(till->session);
+    await(controller->loadMasterDataFromCache());
+    for (int i = 0; i < 3; ++i)
+        add(QStringLiteral("PARA-500"));
+    controller->startCheckout();
+    ASSERT_EQ(cart().total(), 300);
+    // The cap is 10 % of 300; 50 of 300 is 16.666… %, whose two-decimal form would come back as 50.01.
+    POSDiscountDetailsState dialog(sale(), {cart().total(), QStringLiteral("EGP"), true, controller->getMaxDiscount()}, model, presenter);
+    dialog.amountEdited(QStringLiteral("50"));
+    dialog.amountFinished();
+    ASSERT_TRUE(await(dialog.onSave()));
+    EXPECT_EQ(codesAsked, QStringList{POSDiscountDetailsState::featureCode});
+    EXPECT_EQ(cart().discountValue(), 50);
+
+    pay(cart().grandTotal());
+    await(controller->createTransaction());
+    EXPECT_EQ(codesAsked, QStringList{POSDiscountDetailsState::featureCode}) << "asked once, in the dialog";
+    EXPECT_TRUE(errorTitles().isEmpty());
+    const auto submitted = sale().stateAs<POSTransactionSubmittedState>();
+    ASSERT_TRUE(submitted);
+    EXPECT_EQ(submitted->transaction.grandTotal, 250);
+    EXPECT_EQ(submitted->transaction.grandTotalDiscountValue, 50);
 }
 
 TEST_F(POSTransactionsControllerTest, ARestrictedReturnNeedsTheSupervisor)

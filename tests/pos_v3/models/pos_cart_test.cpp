@@ -80,10 +80,11 @@ TEST(CartLineAmounts, FollowTheTaxesIncludedInTheRateOrAddedToIt)
     } const cases[] = {
         {"one tax included", 11.5, 3, {tax("VAT", 15, true)}, 10, 1.5, 30, 4.5, 34.5, 34.5, 34.5},
         {"one tax added", 100, 2, {tax("VAT", 15, false)}, 100, 15, 200, 30, 230, 200, 230},
+        // Each tax of the line in cents: 15.39 and 3.08.
         {"included and added", 118, 1, {tax("VAT", 15, true), tax("CITY", 3, false)}, 118 / 1.15, 0.18 * (118 / 1.15), 102.61,
-         0.18 * (118 / 1.15), 102.61 + 0.18 * (118 / 1.15), 118, 121.08},
-        {"no tax", 9.99, 3, {}, 9.99, 0, 29.97, 0, 29.97, 9.99 * 3, 29.97},
-        {"a half cent on the line net", 0.125, 1, {}, 0.125, 0, 0.13, 0, 0.13, 0.125, 0.13},
+         18.47, 121.08, 118, 121.08},
+        {"no tax", 9.99, 3, {}, 9.99, 0, 29.97, 0, 29.97, 29.97, 29.97},
+        {"a half cent on the line net", 0.125, 1, {}, 0.125, 0, 0.13, 0, 0.13, 0.13, 0.13},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -232,35 +233,73 @@ TEST(POSTransactionType, ComparesWithoutLetterCase)
     EXPECT_TRUE(POSTransactionType::isReturns(QStringLiteral("RETURNS")));
 }
 
-TEST(POSTransactionItem, ALineIsSoldAtItsChargedRateRestatedInTheDefaultUnit)
+TEST(POSCart, EveryAmountTheCashierSeesIsInCentsAndAddsUp)
+{
+    // 10 % off 12.35 is 1.235: the grand total is rounded once, and the discount is what it took off.
+    const POSCart discounted({line(item(QStringLiteral("A"), 12.35), 1)}, 10);
+    EXPECT_DOUBLE_EQ(discounted.grandTotal(), 11.12);
+    EXPECT_DOUBLE_EQ(discounted.discountValue(), 1.23);
+
+    // Three lines whose taxes each fall on half a cent: 7.25 + 1.015, 12.5 + 1.75, 0.75 + 0.105.
+    const QList<SalesTax> vat{tax("VAT", 14, false)};
+    const POSCart cart({line(item(QStringLiteral("W"), 7.25), 1, vat), line(item(QStringLiteral("P"), 12.5), 1, vat),
+                        line(item(QStringLiteral("C"), 0.75), 1, vat)});
+    double lines = 0;
+    double taxes = 0;
+    for (const CartLinePtr &cartLine : cart.lines()) {
+        EXPECT_DOUBLE_EQ(cartLine->lineTaxedTotal(), round2(cartLine->lineTaxedTotal()));
+        lines += cartLine->lineTaxedTotal();
+        taxes += cartLine->lineTaxValue();
+    }
+    EXPECT_DOUBLE_EQ(cart.total(), round2(lines));
+    EXPECT_DOUBLE_EQ(cart.totalTaxes(), round2(taxes));
+    EXPECT_DOUBLE_EQ(cart.total(), round2(cart.netTotal() + cart.totalTaxes()));
+    EXPECT_DOUBLE_EQ(cart.total(), 23.38);
+}
+
+TEST(POSTransactionItem, AStoredLineComesToTheRateChargedInTheDefaultUnit)
 {
     POSItem source = item(QStringLiteral("PARA"), 12);
     source.uoms = {ItemUnitOfMeasurement{QStringLiteral("PARA"), QStringLiteral("Box"), 1},
-                   ItemUnitOfMeasurement{QStringLiteral("PARA"), QStringLiteral("Carton"), 10}};
-    CartLine::Options options;
-    options.uoms = source.uoms;
-    options.batchCode = QStringLiteral("B-1");
-    const CartLinePtr sold = CartLine::fromItem({}, kCurrency, source, 4, options);
-    sold->setEnteredQuantity(3);
-    sold->setEnteredRate(11);
-    sold->setEnteredDiscountValue(2.5);
+                   ItemUnitOfMeasurement{QStringLiteral("PARA"), QStringLiteral("Pack"), 6}};
+    struct Case
+    {
+        const char *name;
+        QString unit;
+        double quantity;
+        double price; // of the unit, before the discount
+        double charged;
+        double discount; // as the editor keeps it
+        double storedQuantity;
+        double gross;
+        double storedDiscount;
+    } const cases[] = {
+        {"a changed rate without a discount", QStringLiteral("Box"), 2, 12, 14, -2, 2, 12, -2},
+        {"a discount on the list rate", QStringLiteral("Box"), 2, 12, 10.8, 1.2, 2, 12, 1.2},
+        {"a changed rate and a discount", QStringLiteral("Box"), 3, 12, 11, 1, 3, 12, 1},
+        {"a pack of six", QStringLiteral("Pack"), 2, 72, 66, 6, 12, 12, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CartLine::Options options;
+        options.uoms = source.uoms;
+        options.batchCode = QStringLiteral("B-1");
+        const CartLinePtr sold = CartLine::fromItem({}, kCurrency, source, 4, options);
+        sold->setSelectedUOM(c.unit);
+        sold->setEnteredQuantity(c.quantity);
+        sold->setPriceRate(c.price);
+        sold->setEnteredRate(c.charged);
+        sold->setEnteredDiscountValue(c.discount);
 
-    POSTransactionItem inBoxes = POSTransactionItem::fromTableItem(*sold);
-    EXPECT_EQ(inBoxes.priceListRate, 11);
-    EXPECT_EQ(inBoxes.discountValue, 2.5);
-    EXPECT_EQ(inBoxes.quantity, 3);
-    EXPECT_EQ(inBoxes.lineNumber, 4);
-    EXPECT_EQ(inBoxes.batchNumber, QStringLiteral("B-1"));
-    EXPECT_FALSE(inBoxes.serialNumber);
-    EXPECT_EQ(inBoxes.amount, 0);
-
-    sold->setSelectedUOM(QStringLiteral("Carton"));
-    sold->setEnteredRate(110);
-    sold->setEnteredDiscountValue(20);
-    const POSTransactionItem inCartons = POSTransactionItem::fromTableItem(*sold);
-    EXPECT_EQ(inCartons.quantity, 30);
-    EXPECT_EQ(inCartons.priceListRate, 11);
-    EXPECT_EQ(inCartons.discountValue, 2);
+        const POSTransactionItem stored = POSTransactionItem::fromTableItem(*sold);
+        EXPECT_DOUBLE_EQ(stored.quantity, c.storedQuantity);
+        EXPECT_DOUBLE_EQ(stored.priceListRate, c.gross);
+        EXPECT_DOUBLE_EQ(stored.discountValue, c.storedDiscount);
+        EXPECT_DOUBLE_EQ(stored.quantity * (stored.priceListRate - stored.discountValue), c.quantity * c.charged);
+        EXPECT_EQ(stored.lineNumber, 4);
+        EXPECT_EQ(stored.batchNumber, QStringLiteral("B-1"));
+        EXPECT_FALSE(stored.serialNumber);
+    }
 
     POSItem untitled = source;
     untitled.title.reset();

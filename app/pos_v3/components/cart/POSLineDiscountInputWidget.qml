@@ -40,7 +40,7 @@ ColumnLayout {
             background: null
             font.family: AppTheme.fontFamily
             onTextEdited: { root.controller.discountValueText = amount.text; if (root.controller.onDiscountAmountTyped()) amount.selectAll() }
-            onEditingFinished: root.controller.onDiscountPercentTyped()
+            onEditingFinished: root.controller.onDiscountAmountTyped()
         }
         Label { text: root.controller.currencyTitle; font.family: AppTheme.fontFamily }
         Rectangle { width: 1; Layout.fillHeight: true; color: AppTheme.dragHandle }

@@ -45,6 +45,8 @@ CartLineDetailsController::CartLineDetailsController(Setup setup, CartLinePtr li
     for (const CartLinePtr &addon : m_line->addonLines)
         m_addonQuantityTexts << POSTexts::plainNumber(addon->enteredQuantity());
     m_discountValue = m_line->enteredDiscountValue();
+    // A line reopened in a larger unit goes on from that unit, not from one default unit.
+    m_unitFactor = m_line->unitFactor();
     m_unitChooserEnabled = m_setup.isOnline() && bool(m_setup.getUOMs);
 }
 
@@ -255,8 +257,9 @@ void CartLineDetailsController::writeLine(std::optional<double> quantity, std::o
 
 bool CartLineDetailsController::hasExceededMaxDiscount(double discountPerUnit) const
 {
-    const double limit = m_line->maxAllowedDiscountPercent * m_line->priceListRate / 100;
-    return limit > 0 && discountPerUnit > limit;
+    // The maximum is a share of the chosen unit's price: a box may take ten boxes' worth of a piece's limit.
+    const double limit = round2(m_line->maxAllowedDiscountPercent * m_unitRate / 100);
+    return limit > 0 && round2(discountPerUnit) > limit;
 }
 
 void CartLineDetailsController::onRateChanged()
@@ -271,8 +274,8 @@ void CartLineDetailsController::onRateChanged()
     if (*rate <= 0)
         return;
     // Against the rate of the chosen unit, so a box is not discounted against one piece.
-    const double listRate = unitListRate();
-    m_discountValue = listRate - *rate;
+    const double listRate = m_unitRate;
+    m_discountValue = round2(listRate - *rate);
     m_discountValueText = asFixed(std::max(m_discountValue, 0.0));
     m_discountPercentText = asFixed(listRate > 0 ? std::max(m_discountValue / listRate * 100, 0.0) : 0.0);
     emit valuesChanged();
@@ -327,7 +330,8 @@ bool CartLineDetailsController::onDiscountPercentTyped()
             percent = 100;
             selectAll = true;
         }
-        m_discountValue = *percent * m_unitRate / 100;
+        // In cents, as the rate it leaves is shown and charged.
+        m_discountValue = round2(*percent * m_unitRate / 100);
         m_discountValueText = asFixed(m_discountValue);
     }
     emit valuesChanged();
@@ -366,10 +370,13 @@ QCoro::Task<> CartLineDetailsController::updateRateController(double factor)
         co_return;
     double discount = 0;
     if (*percent > 0) {
-        discount = *percent * m_unitRate / 100;
+        discount = round2(*percent * m_unitRate / 100);
         m_discountValueText = POSTexts::plainNumber(discount);
     }
+    // The discount saved is the one shown: the same share of the new unit's price.
+    m_discountValue = discount;
     m_rateText = asFixed(m_unitRate - discount);
+    emit valuesChanged();
     emit textsChanged();
 }
 

@@ -166,7 +166,6 @@ private:
     QCoro::Task<std::vector<POSBatch>> itemBatches();
     void writeLine(std::optional<double> quantity, std::optional<double> rate, const QList<std::optional<double>> &addonQuantities,
                    double discount);
-    [[nodiscard]] double unitListRate() const { return m_line->priceListRate * m_unitFactor; }
     void close();
 
     Setup m_setup;

@@ -295,7 +295,7 @@ TEST_F(CartLineDetailsControllerTest, TheDiscountFieldsFollowEachOther)
                           Case{"amount", QStringLiteral("80"), QStringLiteral("50.00"), QStringLiteral("100.00"), 50, true},
                           Case{"amount", QString(), QStringLiteral("0.00"), QStringLiteral("0.00"), 0, true},
                           Case{"percent", QStringLiteral("150"), QStringLiteral("50.00"), QStringLiteral("100.00"), 50, true},
-                          Case{"percent", QStringLiteral("33.333"), QStringLiteral("16.67"), QStringLiteral("33.333"), 16.6665, false}}) {
+                          Case{"percent", QStringLiteral("33.333"), QStringLiteral("16.67"), QStringLiteral("33.333"), 16.67, false}}) {
         SCOPED_TRACE(std::string(c.field) + " " + c.typed.toStdString());
         const bool amount = std::string(c.field) == "amount";
         controller->setProperty(amount ? "discountValueText" : "discountPercentText", c.typed);
@@ -548,4 +548,50 @@ TEST_F(CartLineDetailsControllerTest, BatchChoicesShowExpiryAndStockAndPickTheBa
     EXPECT_TRUE(offered.contains(QStringLiteral("B-SOON · expires 2030-01-31 · 50.0 in stock")));
     controller->pick(QStringLiteral("batch"), QStringLiteral("B-SOON · expires 2030-01-31 · 50.0 in stock"));
     EXPECT_EQ(controller->property("batchText").toString(), QStringLiteral("B-SOON"));
+}
+
+TEST_F(CartLineDetailsControllerTest, ALineInADozenIsDiscountedAgainstTheDozenWhenReopened)
+{
+    POSItem boxed = storeItem(QStringLiteral("BOXED"));
+    boxed.maxAllowedDiscountPercent = 10;
+    boxed.uoms = {ItemUnitOfMeasurement{QStringLiteral("BOXED"), QStringLiteral("Box"), 1},
+                  ItemUnitOfMeasurement{QStringLiteral("BOXED"), QStringLiteral("Dozen"), 12}};
+    const auto items = await(till.manager->databaseController().getPOSItemRepository());
+    await(items->saveItems({boxed}));
+    const CartLinePtr line = add(QStringLiteral("BOXED"));
+    auto first = editor(line);
+    first->chooseUnit(QStringLiteral("Dozen"), 12);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first->unitRate() == 600; }));
+    ASSERT_TRUE(await(first->onSave()));
+
+    // Reopened: the editor goes on from the dozen's price of 600.
+    auto second = editor(line);
+    EXPECT_EQ(second->unitFactor(), 12);
+    second->editRate(QStringLiteral("580"));
+    EXPECT_EQ(second->discountValue(), 20);
+    EXPECT_EQ(second->property("discountPercentText").toString(), QStringLiteral("3.33"));
+    ASSERT_TRUE(await(second->onSave()));
+    EXPECT_EQ(line->enteredRate(), 580);
+    EXPECT_EQ(line->enteredDiscountValue(), 20);
+
+    // The item's 10 % is 60 off a dozen.
+    struct Case
+    {
+        const char *name;
+        QString percent;
+        bool saved;
+        double rate;
+    };
+    for (const Case &c : {Case{"5 % of a dozen", QStringLiteral("5"), true, 570}, Case{"10 % of a dozen", QStringLiteral("10"), true, 540},
+                          Case{"above 10 %", QStringLiteral("10.01"), false, 540}}) {
+        SCOPED_TRACE(c.name);
+        presenter.toasts.clear();
+        auto again = editor(line);
+        again->setProperty("discountPercentText", c.percent);
+        again->onDiscountPercentTyped();
+        EXPECT_EQ(await(again->onSave()), c.saved);
+        EXPECT_EQ(presenter.toasts.isEmpty(), c.saved);
+        EXPECT_EQ(line->enteredRate(), c.rate);
+        EXPECT_DOUBLE_EQ(line->enteredDiscountPercent(), (600 - c.rate) / 600 * 100);
+    }
 }
