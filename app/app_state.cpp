@@ -1,10 +1,12 @@
 #include "app_state.h"
 
 #include "app_localizations.h"
+#include "app_offline_controller.h"
 #include "configuration/detached_task.h"
 #include "controls/app_dialog_service.h"
 #include "notification_comp/push_notification_handler.h"
 #include "pos_v3/managers/pos_session_manager.h"
+#include "screen_services.h"
 #include "totp/validate_totp_controller.h"
 
 #include <QJSEngine>
@@ -103,6 +105,9 @@ QCoro::Task<> AppState::completeSignOut()
     } catch (const std::exception &error) {
         m_logger.error(QStringLiteral("Removing the push subscription failed: ") + QString::fromUtf8(error.what()));
     }
+    // Nothing is sent without a signed-in user; the queue waits for the next sign-in.
+    if (m_sessionManager)
+        m_sessionManager->stopSync();
     try {
         co_await m_model->logOut();
     } catch (const std::exception &error) {
@@ -116,15 +121,33 @@ POSSessionManager *AppState::ensurePosSessionManager()
     const QString &organizationCode = m_model->organizationCode();
     const QString &userId = m_model->userId();
     if (m_sessionManager && !organizationCode.isNull() && m_sessionManager->isSameOrganization(organizationCode)
-        && !userId.isNull() && m_sessionManager->isSameUser(userId))
+        && !userId.isNull() && m_sessionManager->isSameUser(userId)) {
+        // The same user signed in again after signing out.
+        if (m_model->isLoggedIn())
+            startPosSync();
         return m_sessionManager;
+    }
     if (!m_model->isLoggedIn() || organizationCode.isNull() || userId.isNull())
         throw std::logic_error("Can't create a POS Session manager without a logged in user");
     // Views may still hold the previous manager until they are rebuilt.
-    if (m_sessionManager)
+    if (m_sessionManager) {
+        m_sessionManager->stopSync();
         m_sessionManager->deleteLater();
+    }
     m_sessionManager = new POSSessionManager(organizationCode, userId, this);
+    startPosSync();
     return m_sessionManager;
+}
+
+void AppState::startPosSync()
+{
+    const ScreenServices services = ScreenServices::current();
+    // The error policy needs the dialogs, which the first screen brings.
+    if (m_sessionManager->sync() || !services.presenter)
+        return;
+    m_sessionManager->ensureSync({.client = std::make_shared<const POSClient>(makeLogger(QStringLiteral("POSSyncClient")), *m_model),
+                                  .onlineSource = &AppOfflineController::instance(),
+                                  .policy = services.errorPolicy()});
 }
 
 POSSessionManager *AppState::posSessionManager()

@@ -53,7 +53,8 @@ public:
     QCoro::Task<> completeSignOut();
 
     // The session manager of the signed-in user, kept while the same organisation and user stay
-    // signed in and replaced when another signs in; throws std::logic_error when nobody is signed in.
+    // signed in and replaced when another signs in, with the sending of the store's queued sales
+    // running; throws std::logic_error when nobody is signed in.
     POSSessionManager *ensurePosSessionManager();
     // The same for views: none, with the reason logged, when nobody is signed in.
     Q_INVOKABLE POSSessionManager *posSessionManager();
@@ -64,6 +65,8 @@ signals:
 private:
     QCoro::Task<> load();
     [[nodiscard]] bool showsHome() const;
+    // The signed-in user's till sends its queued sales, shift or no shift.
+    void startPosSync();
 
     AppModel *m_model;
     POSSessionManager *m_sessionManager = nullptr;

@@ -108,6 +108,8 @@ QCoro::Task<> HomeScreenController::load()
         m_onlineSubscription = connect(m_offline, &AppOfflineController::isOnlineChanged, this, &HomeScreenController::onOnlineChanged);
     startDetached(getAppSettings(), m_logger);
     startDetached(getDeletionMasterData(), m_logger);
+    // The signed-in user's till starts sending its queued sales, shift or no shift.
+    queuedSalesSync();
     registerUpdateRolesNotificationHandler();
     co_await getFeatures();
     if (!self)
@@ -123,6 +125,8 @@ QCoro::Task<> HomeScreenController::reload()
         co_return;
     const QPointer<HomeScreenController> self(this);
     setReloading(true);
+    if (POSSyncTransactionController *sync = queuedSalesSync())
+        startDetached(sync->sendQueuedNow(), m_logger);
     try {
         co_await getFeatures();
         if (self)
@@ -294,6 +298,12 @@ QCoro::Task<> HomeScreenController::runFeature(FeatureDescription feature)
     const bool allowed = co_await m_appModel.checkTOTPFeature(feature.id);
     if (self && allowed && feature.action)
         co_await feature.action();
+}
+
+POSSyncTransactionController *HomeScreenController::queuedSalesSync() const
+{
+    POSSessionManager *manager = m_services.posSessionManager ? m_services.posSessionManager() : nullptr;
+    return manager ? manager->sync() : nullptr;
 }
 
 QCoro::Task<> HomeScreenController::navigateWithPosShift(QString route)

@@ -13,6 +13,7 @@
 
 class AppModel;
 class AppOfflineController;
+class POSSyncTransactionController;
 
 // The home's state: the user's features turned into modules and feature buttons, quick access,
 // the loading flag, and the account-deletion check at load and at every return to the foreground.
@@ -71,6 +72,8 @@ private:
     void onApplicationStateChanged(Qt::ApplicationState state);
     void launch(const FeatureDescription &feature);
     QCoro::Task<> runFeature(FeatureDescription feature);
+    // The sender of the signed-in user's queued sales; asking for the till starts it.
+    POSSyncTransactionController *queuedSalesSync() const;
     // Opens a point-of-sale screen once the user has an open shift.
     QCoro::Task<> navigateWithPosShift(QString route);
 

@@ -5,10 +5,14 @@
 #include "configuration/policy_presenter.h"
 #include "controls/app_dialog_service.h"
 #include "controls/web_address.h"
+#include "configuration/detached_task.h"
 #include "date_time_helper.h"
+#include "pos_v3/managers/pos_session_manager.h"
 #include "delete_account/app_delete_account_dialogs.h"
 #include "string_extensions.h"
 #include "totp/totp_list_controller.h"
+
+#include <QPointer>
 
 namespace {
 
@@ -34,14 +38,15 @@ QString deletionDateHint(const QString &willDeleteAt)
 
 SideMenuController::SideMenuController(QObject *parent)
     : SideMenuController(ScreenServices::current(), std::make_shared<AppDeleteAccountDialogs>(AppDialogService::current()),
-                         QDateTime::currentDateTimeUtc, parent)
+                         QDateTime::currentDateTimeUtc, &AppDialogService::confirm, parent)
 {
 }
 
 SideMenuController::SideMenuController(ScreenServices services, std::shared_ptr<DeleteAccountDialogs> dialogs,
-                                       DeleteAccountController::Clock now, QObject *parent)
+                                       DeleteAccountController::Clock now, Confirm confirm, QObject *parent)
     : QObject(parent), m_services(std::move(services)), m_appModel(*m_services.appModel),
-      m_deleteAccount(new DeleteAccountController(m_services, m_logger, std::move(dialogs), std::move(now), this))
+      m_deleteAccount(new DeleteAccountController(m_services, m_logger, std::move(dialogs), std::move(now), this)),
+      m_confirm(std::move(confirm))
 {
     connect(&m_appModel, &AppModel::changed, this, &SideMenuController::changed);
     connect(m_deleteAccount, &DeleteAccountController::stateChanged, this, &SideMenuController::changed);
@@ -113,9 +118,31 @@ void SideMenuController::activate(const QString &route)
     } else if (route == kCancelDeleteAccount) {
         m_deleteAccount->openCancelDeleteAccountDialog();
     } else if (route == kLogout) {
-        // The sign-out takes the place of every page.
-        m_services.presenter->replaceAllRoutes(route);
+        startDetached(signOut(), m_logger);
     } else {
         m_services.pushRoute(route);
     }
+}
+
+QCoro::Task<> SideMenuController::signOut()
+{
+    const QPointer<SideMenuController> self(this);
+    POSSessionManager *manager = m_services.posSessionManager ? m_services.posSessionManager() : nullptr;
+    if (manager && m_confirm) {
+        POSDatabaseController store = manager->databaseController();
+        const std::unique_ptr<POSTransactionRepository> sales = co_await store.getPOSTransactionRepository();
+        QCoro::Task<std::optional<qint64>> counting = sales->getUnsyncedOfflineTransactionCount();
+        const qint64 unsent = (co_await std::move(counting)).value_or(0);
+        if (!self)
+            co_return;
+        if (unsent > 0) {
+            QCoro::Task<bool> answer = m_confirm(AppLocalizations::text(QStringLiteral("unsent_sales_sign_out"), QString::number(unsent)),
+                                                 AppLocalizations::text(QStringLiteral("logout")),
+                                                 AppLocalizations::text(QStringLiteral("cancel")));
+            if (!co_await std::move(answer) || !self)
+                co_return;
+        }
+    }
+    // The sign-out takes the place of every page.
+    m_services.presenter->replaceAllRoutes(kLogout);
 }

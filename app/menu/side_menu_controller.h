@@ -32,10 +32,14 @@ public:
     static inline const QString kDeleteAccount = QStringLiteral("/deleteAccount");
     static inline const QString kCancelDeleteAccount = QStringLiteral("/cancelDeleteAccount");
 
+    // Asks a yes-or-no question with its confirming and cancelling button texts; true when confirmed.
+    using Confirm = std::function<QCoro::Task<bool>(QString question, QString confirmText, QString cancelText)>;
+
     // The menu makes it with the services and dialogs of the run.
     explicit SideMenuController(QObject *parent = nullptr);
     SideMenuController(ScreenServices services, std::shared_ptr<DeleteAccountDialogs> dialogs,
-                       DeleteAccountController::Clock now = QDateTime::currentDateTimeUtc, QObject *parent = nullptr);
+                       DeleteAccountController::Clock now = QDateTime::currentDateTimeUtc, Confirm confirm = {},
+                       QObject *parent = nullptr);
 
     [[nodiscard]] QString fullName() const;
     [[nodiscard]] QString companyLine() const;
@@ -54,9 +58,12 @@ signals:
 private:
     // The deletion entry as the flow's state shows it; none when the menu offers none.
     [[nodiscard]] std::optional<QVariantMap> deletionItem() const;
+    // Sales still queued at the till are sent only while someone is signed in: the cashier is told first.
+    QCoro::Task<> signOut();
 
     ScreenServices m_services;
     AppModel &m_appModel;
     LoggerWithTag m_logger = makeLogger(QStringLiteral("SideMenuDrawer"));
     DeleteAccountController *m_deleteAccount;
+    Confirm m_confirm;
 };

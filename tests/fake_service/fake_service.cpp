@@ -151,6 +151,13 @@ void FakeService::handle(const QString &method, const QString &path, Handler han
     m_routes[routeKey(method, path)] = std::move(handler);
 }
 
+FakeService::Handler FakeService::handler(const QString &method, const QString &path) const
+{
+    const std::lock_guard lock(m_mutex);
+    const auto found = m_routes.find(routeKey(method, path));
+    return found == m_routes.end() ? Handler() : found->second;
+}
+
 void FakeService::fault(const QString &method, const QString &path, Fault fault)
 {
     const std::lock_guard lock(m_mutex);

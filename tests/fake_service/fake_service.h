@@ -81,6 +81,8 @@ public:
     void on(const QString &method, const QString &path, Response response);
     void onJson(const QString &method, const QString &path, const QJsonValue &body, int status = 200);
     void handle(const QString &method, const QString &path, Handler handler);
+    // The handler of exactly that route, so another can wrap it; none when there is none.
+    [[nodiscard]] Handler handler(const QString &method, const QString &path) const;
     void fault(const QString &method, const QString &path, Fault fault);
     void clearFaults();
     // Endpoints need a token unless set otherwise; the sign-in requests are anonymous from the start.

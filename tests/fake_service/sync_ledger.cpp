@@ -73,19 +73,63 @@ FakeService::Response SyncLedger::answer(const FakeService::Request &request)
         }
         for (const QJsonValue &sale : transactions) {
             const QJsonObject object = sale.toObject();
-            const QString localId = object.value(QStringLiteral("localId")).toString();
-            const QByteArray body = QJsonDocument(object).toJson(QJsonDocument::Compact);
-            const auto [it, inserted] = m_recorded.emplace(localId, body);
-            if (!inserted) {
-                ++m_resends;
-                if (it->second != body)
-                    ++m_conflicts;
-            }
+            record(object.value(QStringLiteral("localId")).toString(), QJsonDocument(object).toJson(QJsonDocument::Compact),
+                   QStringLiteral("sync"));
         }
+        if (fault == Fault::DropAfterRecording)
+            m_answersLost += static_cast<int>(transactions.size());
     }
     if (fault == Fault::Slow)
         std::this_thread::sleep_for(slowDelay);
     return {200, kAccepted, "application/json", fault == Fault::DropAfterRecording};
+}
+
+void SyncLedger::record(const QString &localId, const QByteArray &body, const QString &endpoint)
+{
+    const auto [it, inserted] = m_recorded.emplace(localId, body);
+    if (inserted) {
+        m_recordedBy[localId] = endpoint;
+        return;
+    }
+    ++m_resends;
+    if (m_recordedBy[localId] == endpoint && it->second != body)
+        ++m_conflicts;
+}
+
+void SyncLedger::holdSubmittedDrafts(FakeService &service)
+{
+    const QString path = QStringLiteral("/api/pos/create-update-validate-draft-invoice");
+    const FakeService::Handler drafts = service.handler(QStringLiteral("POST"), path);
+    service.handle(QStringLiteral("POST"), path, [this, drafts](const FakeService::Request &request) {
+        FakeService::Response response = drafts ? drafts(request) : FakeService::Response{404, {}};
+        const QJsonObject sent = request.json().toObject();
+        const QString localId = sent.value(QStringLiteral("localId")).toString();
+        if (!sent.value(QStringLiteral("isSubmit")).toBool() || localId.isEmpty())
+            return response;
+        const std::lock_guard lock(m_mutex);
+        ++m_arrivals[localId];
+        if (response.status == 200) {
+            ++m_draftSubmissions[localId];
+            record(localId, QJsonDocument(sent).toJson(QJsonDocument::Compact), QStringLiteral("draft"));
+            if (loseDraftAnswers) {
+                ++m_answersLost;
+                response.dropConnection = true;
+            }
+        }
+        return response;
+    });
+}
+
+int SyncLedger::answersLost() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_answersLost;
+}
+
+std::map<QString, int> SyncLedger::draftSubmissions() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_draftSubmissions;
 }
 
 std::map<QString, QByteArray> SyncLedger::recorded() const

@@ -6,13 +6,16 @@
 #include <QSet>
 #include <QString>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <map>
 #include <mutex>
 
 // The service's side of the offline sale sync: it records each sale once by its local id, however
-// often it arrives, counts every arrival, and can fail requests the way a real network does.
+// often and by whichever endpoint it arrives (the sync, or a submitted draft once
+// holdSubmittedDrafts is on), counts every arrival and every repeat, and can fail sync requests the
+// way a real network does.
 class SyncLedger
 {
 public:
@@ -26,6 +29,8 @@ public:
 
     // Answers POST /api/pos/sync from now on.
     void install(FakeService &service);
+    // Submitted drafts with a local id join the ledger; the draft route installed before keeps answering.
+    void holdSubmittedDrafts(FakeService &service);
 
     // Chooses the fault of each request; called on the service's thread.
     void setFaults(std::function<Fault()> choose);
@@ -36,23 +41,34 @@ public:
     [[nodiscard]] std::map<QString, QByteArray> recorded() const;
     // How many times the service received each local id, refused and failed requests included.
     [[nodiscard]] std::map<QString, int> arrivals() const;
-    // Sales that reached the service again after it had recorded them.
+    // Sales that reached the service again after it had recorded them, by either endpoint.
     [[nodiscard]] int resends() const;
+    // Sales recorded whose answer the service then lost: each may fairly come again.
+    [[nodiscard]] int answersLost() const;
+    // Local ids of submitted drafts the service answered with success, however often each came.
+    [[nodiscard]] std::map<QString, int> draftSubmissions() const;
     // Arrivals of a local id whose content differs from what was recorded first.
     [[nodiscard]] int conflicts() const;
     [[nodiscard]] int requests() const;
 
     std::chrono::milliseconds slowDelay{300};
+    // A submitted draft is recorded, then its answer is lost.
+    std::atomic<bool> loseDraftAnswers = false;
 
 private:
     FakeService::Response answer(const FakeService::Request &request);
+    // Called with the mutex held; `endpoint` keeps content checks to sales sent the same way.
+    void record(const QString &localId, const QByteArray &body, const QString &endpoint);
 
     mutable std::mutex m_mutex;
     std::function<Fault()> m_choose;
     QSet<QString> m_refused;
     std::map<QString, QByteArray> m_recorded;
+    std::map<QString, QString> m_recordedBy;
     std::map<QString, int> m_arrivals;
+    std::map<QString, int> m_draftSubmissions;
     int m_resends = 0;
+    int m_answersLost = 0;
     int m_conflicts = 0;
     int m_requests = 0;
 };

@@ -1,5 +1,8 @@
 #include "home/home_screen_controller.h"
 #include "pos_v3/managers/pos_shift_navigation.h"
+#include "pos_v3/database/pos_sample_sale.h"
+#include "support/fake_online_flag.h"
+#include "sync_ledger.h"
 
 #include "app_localizations.h"
 #include "app_router.h"
@@ -377,4 +380,26 @@ TEST_F(HomeScreenControllerTest, NothingMoreOpensWhenTheHomeGoesWhileTheShiftIsO
     await(sales.action());
     whileScreenShown = nullptr;
     EXPECT_EQ(pushedRoutes, QStringList{POSShiftNavigation::openShiftRoute()});
+}
+
+TEST_F(HomeScreenControllerTest, TheSyncButtonSendsTheQueuedSalesWithNoShiftOpen)
+{
+    SyncLedger sales;
+    sales.install(service);
+    POSTransaction queued = sampleSale(7);
+    ASSERT_TRUE(await(await(tills.databaseController().getPOSTransactionRepository())->createTransaction(queued)));
+    // Offline since sign-in, so only the button can send it now.
+    FakeOnlineFlag signedInOffline;
+    signedInOffline.set(false);
+    POSSyncTransactionController &sync = tills.ensureSync(
+        {.client = std::make_shared<const POSClient>(makeLogger(QStringLiteral("test")), *model), .onlineSource = &signedInOffline,
+         .policy = UnauthorizedHandler(presenter, []() -> QCoro::Task<> { co_return; })});
+    const auto home = makeController();
+    await(home->load());
+    await(sync.whenIdle());
+    EXPECT_TRUE(sales.recorded().empty());
+
+    await(home->reload());
+    await(sync.whenIdle());
+    EXPECT_EQ(sales.recorded().count(*queued.posTransactionId), 1u);
 }

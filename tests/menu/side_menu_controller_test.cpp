@@ -3,6 +3,8 @@
 #include "app_localizations.h"
 #include "app_model.h"
 #include "in_memory_credential_store.h"
+#include "pos_v3/database/pos_sample_sale.h"
+#include "pos_v3/managers/pos_session_manager.h"
 #include "support/await.h"
 #include "support/clean_preferences.h"
 #include "support/fake_policy_presenter.h"
@@ -12,6 +14,8 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimeZone>
 
 namespace {
@@ -136,5 +140,41 @@ TEST_F(SideMenuControllerTest, TheGeneratorGroupAndTheProfileLines)
         menu->activate(route);
     EXPECT_EQ(pushed, kAlways + QStringList{QStringLiteral("/totp")});
     menu->activate(QStringLiteral("/logout"));
+    EXPECT_EQ(presenter.routes, QStringList{QStringLiteral("/logout")});
+}
+
+TEST_F(SideMenuControllerTest, SigningOutWithUnsentSalesWarnsWithTheirCount)
+{
+    QTemporaryDir folder;
+    POSSessionManager till(QStringLiteral("demo"), model->userId(), nullptr, folder.path());
+    ScreenServices services = this->services();
+    services.posSessionManager = [&till] { return &till; };
+    QStringList questions;
+    bool signOutAnyway = false;
+    SideMenuController menu(services, dialogs, QDateTime::currentDateTimeUtc,
+                            [&](QString question, QString, QString) -> QCoro::Task<bool> {
+                                questions << question;
+                                co_return signOutAnyway;
+                            });
+
+    menu.activate(QStringLiteral("/logout"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !presenter.routes.isEmpty(); }, 10000)) << "nothing unsent: no question";
+    EXPECT_TRUE(questions.isEmpty());
+
+    presenter.routes.clear();
+    auto sales = await(till.databaseController().getPOSTransactionRepository());
+    for (int number : {1, 2}) {
+        POSTransaction sale = sampleSale(number);
+        ASSERT_TRUE(await(sales->createTransaction(sale)));
+    }
+    menu.activate(QStringLiteral("/logout"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return questions.size() == 1; }, 10000));
+    EXPECT_EQ(questions[0], QStringLiteral("2 sales have not been sent yet. They are sent after the next sign-in. Sign out anyway?"));
+    QTest::qWait(10);
+    EXPECT_TRUE(presenter.routes.isEmpty()) << "the cashier stayed";
+
+    signOutAnyway = true;
+    menu.activate(QStringLiteral("/logout"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !presenter.routes.isEmpty(); }, 10000));
     EXPECT_EQ(presenter.routes, QStringList{QStringLiteral("/logout")});
 }

@@ -1,6 +1,7 @@
 #include "pos_v3/controllers/pos_transactions_controller.h"
 
 #include "app_model.h"
+#include "configuration/detached_task.h"
 #include "configuration/policy_presenter.h"
 #include "configuration/service_configuration.h"
 #include "pos_v3/controllers/pos_events.h"
@@ -19,7 +20,6 @@
 namespace {
 
 constexpr std::chrono::milliseconds emptiedCartDelay{200};
-constexpr std::chrono::seconds syncInterval{10};
 
 QString text(const QString &key, const QStringList &values = {})
 {
@@ -42,10 +42,8 @@ POSTransactionsController::POSTransactionsController(Services services, LoggerWi
       m_printerController(std::make_shared<POSPrinterController>(m_services.printService)),
       m_transactionManager(std::make_unique<POSTransactionManager>(*m_services.appModel, m_session))
 {
-    m_syncController = new POSSyncTransactionController(std::make_shared<POSClient>(m_logger, *m_services.appModel),
-                                                        m_services.onlineSource, m_session->dbController(), syncInterval,
-                                                        m_services.policy, m_services.syncDelay,
-                                                        POSSyncTransactionController::defaultFailedSyncInterval, this);
+    Q_ASSERT(m_services.sync);
+    m_syncController = m_services.sync;
     const auto online = [source = QPointer<QObject>(m_services.onlineSource)] { return isOnlineOf(source); };
     m_customerController = new POSCustomerController(*m_services.appModel, m_session, m_transactionType, m_services.policy,
                                                      *m_services.presenter, online, [] { return false; }, this);
@@ -59,7 +57,6 @@ POSTransactionsController::~POSTransactionsController()
 {
     m_itemController->toggleSyncData(false);
     ServiceConfiguration::eventBus().cancel(m_validateSubscription);
-    m_syncController->dispose();
 }
 
 bool POSTransactionsController::isSales() const
@@ -793,35 +790,61 @@ QCoro::Task<bool> POSTransactionsController::submitTransaction()
     const auto created = currentTransaction().stateAs<POSTransactionCreatedState>();
     if (!created)
         co_return false;
+    const QPointer<POSSyncTransactionController> sync = m_syncController;
     if (!isOnline()) {
-        auto refresh = m_syncController->refresh();
-        QCoro::connect(std::move(refresh), this, [] {});
+        if (sync)
+            startDetached(sync->refresh(), m_logger);
         co_return true;
     }
     const POSCustomerTransactionPtr sale = m_session->currentTransaction();
     const POSTransaction record = created->transaction;
-    co_await m_syncController->pause();
+    const QString localId = record.posTransactionId.value_or(QString());
+    if (sync) {
+        co_await sync->pause();
+        // Waits for a send in progress that may carry this sale; the sync leaves it alone from now on.
+        co_await sync->hold(localId);
+    }
+    const QPointer<POSTransactionsController> self(this);
+    const LoggerWithTag logger = m_logger;
+    const auto handOver = [sync, localId, logger] {
+        if (!sync)
+            return;
+        sync->release(localId);
+        startDetached(sync->resume(), logger);
+    };
+    // A retry must not send again what another path has delivered meanwhile.
+    POSDatabaseController store = m_session->dbController();
+    auto repository = co_await store.getPOSTransactionRepository();
+    const bool delivered = co_await repository->isTransactionSynced(localId);
+    if (delivered || !self) {
+        handOver();
+        co_return delivered;
+    }
     created->setLoading(true);
     const QDateTime time = QDateTime::currentDateTimeUtc();
     // The request recorded with the sale: the screen may show something else by now.
     auto request = m_transactionManager->sendDraftRequest(created->recorded.submission ? *created->recorded.submission
                                                                                          : draftRequest(*sale, *created, true, record.posTransactionId));
-    auto guarded = m_services.policy.call(std::move(request));
+    // A lost answer is told below: the sale may have reached the service.
+    auto guarded = m_services.policy.call(std::move(request), record.forceOnline);
     const std::optional<ApiResult<POSDraftInvoiceOutputModel>> reply = co_await std::move(guarded);
     created->setLoading(false);
     bool submitted = false;
     if (reply && reply->isSuccess) {
-        co_await m_transactionManager->setTransactionAsSynced(record.posTransactionId.value_or(QString()), time);
+        co_await m_transactionManager->setTransactionAsSynced(localId, time);
         m_unsentTransaction.reset();
         submitted = true;
     } else if (reply) {
         const QString message = reply->error && reply->error->message ? *reply->error->message : text(QStringLiteral("Error"));
         showError(message);
-        co_await m_transactionManager->setTransactionAsFailed(record.posTransactionId.value_or(QString()), time);
+        co_await m_transactionManager->setTransactionAsFailed(localId, time);
+    } else if (!record.forceOnline) {
+        // Unresolved: the sync sends it, and the service keeps one sale per local id.
+        m_services.presenter->showToast(text(QStringLiteral("sale_queued_after_lost_answer")));
+        submitted = true;
     }
     // Queued sales of earlier attempts still wait for the sync, whatever became of this one.
-    auto resume = m_syncController->resume();
-    QCoro::connect(std::move(resume), this, [] {});
+    handOver();
     co_return submitted;
 }
 

@@ -68,7 +68,8 @@ public:
         DownloadDialog downloadDialog;
         DeviceIdSource deviceId;
         std::shared_ptr<PrintService> printService;
-        Delay syncDelay = realDelay();
+        // The store's one sender of queued sales (POSSessionManager::ensureSync); it outlives the screen.
+        POSSyncTransactionController *sync = nullptr;
     };
 
     POSTransactionsController(Services services, LoggerWithTag logger, POSSessionPtr session, QString transactionType,
@@ -204,7 +205,7 @@ private:
     std::shared_ptr<POSCacheClient> m_cacheClient;
     std::shared_ptr<POSPrinterController> m_printerController;
     std::unique_ptr<POSTransactionManager> m_transactionManager;
-    POSSyncTransactionController *m_syncController = nullptr;
+    QPointer<POSSyncTransactionController> m_syncController;
     POSCustomerController *m_customerController = nullptr;
     POSItemController *m_itemController = nullptr;
     POSCartController *m_cartController = nullptr;

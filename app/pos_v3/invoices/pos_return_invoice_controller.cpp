@@ -48,6 +48,7 @@ POSSessionPtr sessionOfRun()
 POSReturnInvoiceController::Services servicesOfRun()
 {
     const ScreenServices screen = ScreenServices::current();
+    POSSessionManager *manager = screen.posSessionManager ? screen.posSessionManager() : nullptr;
     return {
         .appModel = &screen.model(),
         .presenter = screen.presenter,
@@ -55,6 +56,7 @@ POSReturnInvoiceController::Services servicesOfRun()
         .onlineSource = &AppOfflineController::instance(),
         .deviceId = [] { return DeviceHelper::getDeviceId(); },
         .printService = nullptr,
+        .sync = manager ? manager->sync() : nullptr,
     };
 }
 
@@ -678,19 +680,41 @@ QCoro::Task<bool> POSReturnInvoiceController::submitTransaction()
     const QPointer<POSReturnInvoiceController> self(this);
     const QString localId = created->transaction.posTransactionId.value_or(QString());
     created->setLoading(true);
+    const QPointer<POSSyncTransactionController> sync = m_services.sync;
+    // The sync waits until this submission is resolved; a lost answer leaves the return to it.
+    const auto handOver = [sync, localId, logger = m_logger] {
+        if (!sync)
+            return;
+        sync->release(localId);
+        startDetached(sync->resume(), logger);
+    };
+    POSDatabaseController store = m_session->dbController();
+    if (sync)
+        co_await sync->hold(localId);
+    // A retry must not send again what the sync has delivered meanwhile.
+    const auto stored = co_await store.getPOSTransactionRepository();
+    if (co_await stored->isTransactionSynced(localId)) {
+        handOver();
+        created->setLoading(false);
+        co_return true;
+    }
     const QDateTime time = QDateTime::currentDateTime();
     auto request = m_services.policy.timedCall(sendDraft(*created, true, localId));
     const std::optional<ApiResult<POSDraftInvoiceOutputModel>> reply = co_await std::move(request);
     created->setLoading(false);
-    if (!self || !reply)
+    if (!self || !reply) {
+        handOver();
         co_return false;
+    }
     if (reply->isSuccess) {
         co_await m_transactionManager->setTransactionAsSynced(localId, time);
+        handOver();
         co_return true;
     }
     const std::optional<QString> message = reply->error ? reply->error->message : std::nullopt;
     showToast(message.value_or(text(QStringLiteral("error"))));
     co_await m_transactionManager->setTransactionAsFailed(localId, time);
+    handOver();
     co_return false;
 }
 

@@ -28,6 +28,8 @@ class AppModel;
 class PolicyPresenter;
 class PrintService;
 
+
+class POSSyncTransactionController;
 // A return of goods against one posted invoice: loads the invoice as a return cart, lets the
 // cashier lower or drop quantities and enter refunds, checks the return with the service, stores
 // it, submits it at once, puts the returned stock back and prints the receipt.
@@ -69,6 +71,8 @@ public:
         QObject *onlineSource = nullptr;
         std::function<QCoro::Task<QString>()> deviceId;
         std::shared_ptr<PrintService> printService;
+        // The store's sender of queued sales, kept off the return while its own submission runs.
+        QPointer<POSSyncTransactionController> sync;
     };
 
     // The screen's form: the services of the run and its session; the invoice id comes as a property.

@@ -45,3 +45,22 @@ QCoro::Task<POSSessionResult> POSSessionManager::ensureSessionOpened()
         m_session = created.value();
     co_return Result::right(m_session);
 }
+
+POSSyncTransactionController &POSSessionManager::ensureSync(SyncServices services)
+{
+    if (!m_sync)
+        m_sync = new POSSyncTransactionController(std::move(services.client), services.onlineSource, m_databaseController,
+                                                  services.syncInterval, std::move(services.policy), std::move(services.delay),
+                                                  services.failedSyncInterval, this);
+    return *m_sync;
+}
+
+void POSSessionManager::stopSync()
+{
+    if (!m_sync)
+        return;
+    m_sync->dispose();
+    // A caller may still be waiting on it; it goes once control is back in the event loop.
+    m_sync->deleteLater();
+    m_sync = nullptr;
+}

@@ -3,17 +3,19 @@
 #include "either.h"
 #include "pos_v3/database/pos_database_controller.h"
 #include "pos_v3/managers/pos_session.h"
+#include "pos_v3/models/pos_sync_transaction_controller.h"
 
 #include <QCoroTask>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <memory>
 
-// The point-of-sale side of one signed-in user of one organisation: that organisation's store and
-// the session of the user's open shift.
+// The point-of-sale side of one signed-in user of one organisation: that organisation's store, the
+// session of the user's open shift and the one sender of the store's queued sales.
 class POSSessionManager : public QObject
 {
     Q_OBJECT
@@ -21,6 +23,18 @@ class POSSessionManager : public QObject
     QML_UNCREATABLE("The root state makes the session manager of the signed-in user")
 
 public:
+    // What the sender of the queued sales works with.
+    struct SyncServices
+    {
+        std::shared_ptr<const POSClient> client;
+        // Any object with a bool property "isOnline" and its notify signal.
+        QObject *onlineSource = nullptr;
+        UnauthorizedHandler policy;
+        Delay delay = realDelay();
+        std::chrono::milliseconds syncInterval{10'000};
+        std::chrono::milliseconds failedSyncInterval = POSSyncTransactionController::defaultFailedSyncInterval;
+    };
+
     // The store's folder defaults to the application-support folder.
     POSSessionManager(const QString &organizationCode, QString userId, QObject *parent = nullptr, QString folder = {});
 
@@ -43,6 +57,14 @@ public:
     void closeSession() { m_session.reset(); }
     [[nodiscard]] const POSSessionPtr &session() const { return m_session; }
 
+    // The store's one sender of queued sales, shift or no shift: made with the first caller's services
+    // and shared by every later caller (timers, sales screen, close shift, home), so no sale goes twice.
+    POSSyncTransactionController &ensureSync(SyncServices services);
+    // The running sender; none before ensureSync and after stopSync.
+    [[nodiscard]] POSSyncTransactionController *sync() const { return m_sync; }
+    // Signing out: nothing is sent until the sender is made again.
+    void stopSync();
+
     // Runs an operation with a new shift repository of this organisation's store. What it needs is
     // copied first, so the manager may be replaced while the operation runs.
     template<typename T>
@@ -58,4 +80,5 @@ private:
     QString m_userId;
     POSDatabaseController m_databaseController;
     POSSessionPtr m_session;
+    QPointer<POSSyncTransactionController> m_sync;
 };

@@ -68,11 +68,10 @@ QCoro::Task<> MasterDataController::load()
     const std::array<MasterDataStep *, 4> steps{m_itemStep, m_itemPriceStep, m_profileStep, m_customerStep};
     for (MasterDataStep *step : steps) {
         QCoro::Task<bool> run = step->run();
-        const bool completed = co_await std::move(run);
+        co_await std::move(run);
+        // A failed step leaves the later ones to run: each stores what it can on its own.
         if (!guard)
             co_return;
-        if (!completed)
-            break;
     }
     m_finished = true;
     emit finishedChanged();

@@ -14,8 +14,8 @@
 #include <memory>
 
 // Runs the download of a profile's master data for its dialog: items, item prices, the profile,
-// customers, one after the other. A step that fails stops the ones after it; the next download
-// goes on from the stored page ids.
+// customers, one after the other. A step that fails does not stop the ones after it; the next
+// download goes on from the stored page ids.
 class MasterDataController : public QObject
 {
     Q_OBJECT

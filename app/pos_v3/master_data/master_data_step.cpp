@@ -1,5 +1,8 @@
 #include "master_data_step.h"
 
+#include "app_localizations.h"
+#include "logger_with_tag.h"
+
 #include <QPointer>
 
 #include <exception>
@@ -21,6 +24,8 @@ QCoro::Task<bool> MasterDataStep::run()
 {
     QPointer<MasterDataStep> guard(this);
     const Action action = m_action;
+    const LoggerWithTag logger = makeLogger(QStringLiteral("MasterDataStep"));
+    const QString title = m_title;
     m_state = State::InProgress;
     emit changed();
     std::optional<QString> error;
@@ -28,7 +33,9 @@ QCoro::Task<bool> MasterDataStep::run()
         QCoro::Task<std::optional<QString>> work = action(*this);
         error = co_await std::move(work);
     } catch (const std::exception &failure) {
-        error = QString::fromUtf8(failure.what());
+        // The fault's own text is for the log; the row tells the cashier in the current language.
+        logger.error(title + QStringLiteral(": ") + QString::fromUtf8(failure.what()));
+        error = AppLocalizations::text(QStringLiteral("server_error"));
     }
     if (!guard)
         co_return false;

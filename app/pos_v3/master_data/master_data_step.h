@@ -39,7 +39,8 @@ public:
 
     void setProgress(double progress);
 
-    // Runs the action once; a raised error fails the step with its text. True when it completed.
+    // Runs the action once; a raised error is logged and fails the step with the translated server error.
+    // True when it completed.
     QCoro::Task<bool> run();
 
 signals:

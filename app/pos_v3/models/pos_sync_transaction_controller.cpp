@@ -6,6 +6,8 @@
 
 #include <QMetaProperty>
 
+#include <algorithm>
+
 namespace {
 
 const char *const kOnlineProperty = "isOnline";
@@ -51,7 +53,12 @@ QCoro::Task<> POSSyncTransactionController::resume()
 
 QCoro::Task<> POSSyncTransactionController::pause()
 {
-    return serialised([this] { return updateSyncStatus(false); });
+    return serialised([this]() -> QCoro::Task<> {
+        QPointer<POSSyncTransactionController> guard(this);
+        co_await updateSyncStatus(false);
+        if (guard)
+            co_await whenTicksIdle();
+    });
 }
 
 QCoro::Task<> POSSyncTransactionController::refresh()
@@ -80,6 +87,26 @@ QCoro::Task<> POSSyncTransactionController::whenIdle()
         auto next = nextEmission(this, m_tickRunning ? &POSSyncTransactionController::ticksIdle : &POSSyncTransactionController::operationDone);
         co_await std::move(next);
     }
+}
+
+QCoro::Task<> POSSyncTransactionController::whenTicksIdle()
+{
+    QPointer<POSSyncTransactionController> guard(this);
+    while (guard && m_tickRunning) {
+        auto idle = nextEmission(this, &POSSyncTransactionController::ticksIdle);
+        co_await std::move(idle);
+    }
+}
+
+QCoro::Task<> POSSyncTransactionController::hold(QString localId)
+{
+    m_held.insert(std::move(localId));
+    return whenTicksIdle();
+}
+
+void POSSyncTransactionController::release(const QString &localId)
+{
+    m_held.remove(localId);
 }
 
 QCoro::Task<> POSSyncTransactionController::serialised(std::function<QCoro::Task<>()> operation)
@@ -202,18 +229,19 @@ QCoro::Task<> POSSyncTransactionController::drainTicks()
 QCoro::Task<> POSSyncTransactionController::sendQueuedNow()
 {
     QPointer<POSSyncTransactionController> guard(this);
-    while (guard && m_tickRunning) {
-        auto idle = nextEmission(this, &POSSyncTransactionController::ticksIdle);
-        co_await std::move(idle);
-    }
+    co_await whenTicksIdle();
     if (!guard || m_disposed)
         co_return;
     m_tickRunning = true;
     for (const bool syncFailed : {false, true}) {
-        bool movedOn = true;
-        while (guard && movedOn) {
-            QCoro::Task<bool> batch = tick(syncFailed);
-            movedOn = co_await std::move(batch);
+        // A batch of sales that all had their turn in this pass ends it: the others were reached.
+        QSet<QString> tried;
+        while (guard) {
+            QCoro::Task<QStringList> batch = tick(syncFailed);
+            const QStringList sent = co_await std::move(batch);
+            if (sent.isEmpty() || std::ranges::all_of(sent, [&tried](const QString &id) { return tried.contains(id); }))
+                break;
+            tried.unite(QSet<QString>(sent.begin(), sent.end()));
         }
     }
     if (!guard)
@@ -223,24 +251,27 @@ QCoro::Task<> POSSyncTransactionController::sendQueuedNow()
     // Timer ticks that came meanwhile were held back.
     if (m_syncTimer.tickPending || m_failedSyncTimer.tickPending)
         startDetached(drainTicks(), m_logger);
+    // What is left goes with the timers, which may have stopped while nothing was queued.
+    if (readOnline())
+        startDetached(serialised([this] { return updateSyncStatus(true); }), m_logger);
 }
 
-QCoro::Task<bool> POSSyncTransactionController::tick(bool syncFailed)
+QCoro::Task<QStringList> POSSyncTransactionController::tick(bool syncFailed)
 {
     const LoggerWithTag logger = m_logger;
     const UnauthorizedHandler policy = m_policy;
     try {
-        QCoro::Task<bool> batch = syncBatch(syncFailed);
+        QCoro::Task<QStringList> batch = syncBatch(syncFailed);
         co_return co_await std::move(batch);
     } catch (const UnauthorizedException &) {
         policy.logout();
     } catch (const std::exception &error) {
         logger.error(QStringLiteral("Sync tick ended: ") + QString::fromUtf8(error.what()));
     }
-    co_return false;
+    co_return QStringList();
 }
 
-QCoro::Task<bool> POSSyncTransactionController::syncBatch(bool syncFailed)
+QCoro::Task<QStringList> POSSyncTransactionController::syncBatch(bool syncFailed)
 {
     QPointer<POSSyncTransactionController> guard(this);
     const LoggerWithTag logger = m_logger;
@@ -249,31 +280,35 @@ QCoro::Task<bool> POSSyncTransactionController::syncBatch(bool syncFailed)
     const std::unique_ptr<POSTransactionRepository> repository = co_await controller.getPOSTransactionRepository();
     QCoro::Task<QList<POSTransaction>> read =
         syncFailed ? repository->getFailedOfflineTransactions() : repository->getNeverSyncedOfflineTransactions();
-    const QList<POSTransaction> sales = co_await std::move(read);
+    QList<POSTransaction> sales = co_await std::move(read);
     if (!guard)
-        co_return false;
+        co_return QStringList();
     if (sales.isEmpty()) {
         logger.info(syncFailed ? QStringLiteral("All synced. Stopping failed sync timer")
                                : QStringLiteral("All synced. Stopping sync timer"));
         if (timer(syncFailed).running)
             stopTimer(timer(syncFailed));
-        co_return false;
+        co_return QStringList();
     }
+    sales.removeIf([this](const POSTransaction &sale) { return m_held.contains(*sale.posTransactionId); });
+    if (sales.isEmpty())
+        co_return QStringList();
     logger.info(QStringLiteral("Syncing a batch of %1 unsynced transactions").arg(sales.size()));
     const QDateTime syncTime = QDateTime::currentDateTime();
     QCoro::Task<bool> batch = send(*repository, sales, syncTime);
-    bool tookSome = co_await std::move(batch);
-    if (!tookSome && sales.size() > 1) {
+    if (!co_await std::move(batch) && sales.size() > 1) {
         // One sale the service refuses must not hold the others back.
         for (const POSTransaction &sale : sales) {
             QCoro::Task<bool> single = send(*repository, QList<POSTransaction>{sale}, syncTime);
-            tookSome = co_await std::move(single) || tookSome;
+            co_await std::move(single);
         }
     }
     if (guard)
         co_await updateUnsyncedCount();
-    // Each never-sent sale is now marked sent or failed, so that queue always moves on.
-    co_return !syncFailed || tookSome;
+    QStringList ids;
+    for (const POSTransaction &sale : sales)
+        ids << *sale.posTransactionId;
+    co_return ids;
 }
 
 QCoro::Task<bool> POSSyncTransactionController::send(POSTransactionRepository &repository, QList<POSTransaction> sales,

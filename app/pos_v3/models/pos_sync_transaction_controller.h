@@ -10,6 +10,7 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QtQml/qqmlregistration.h>
 
 #include <chrono>
@@ -42,7 +43,7 @@ public:
 
     // Recount and start the missing timers when sales are queued, whatever the online flag says.
     QCoro::Task<> resume();
-    // Recount and stop both timers; a tick already sending finishes and marks its sales.
+    // Recount and stop both timers; completes once a tick already sending has marked its sales.
     QCoro::Task<> pause();
     // Stop, then start anew, so a tick runs at once when sales are queued.
     QCoro::Task<> refresh();
@@ -52,9 +53,15 @@ public:
     // Completes when no tick is running or waiting to run.
     QCoro::Task<> whenIdle();
 
-    // Sends the queued sales at once, batch after batch while the queues move on, whatever the timers
-    // and the online flag say. A running tick is waited for first, so no sale goes twice.
+    // Sends the queued sales at once, batch after batch until each queued sale had its turn, whatever the
+    // timers and the online flag say. A running tick is waited for first, so no sale goes twice. Sales
+    // left queued are then retried by the timers while the till is online.
     QCoro::Task<> sendQueuedNow();
+
+    // The sale's own submission is under way: no path of the sync sends it until it is released.
+    // Completes once a send in progress, which may carry the sale, has marked what it sent.
+    QCoro::Task<> hold(QString localId);
+    void release(const QString &localId);
 
 signals:
     void unsyncedCountChanged();
@@ -83,10 +90,10 @@ private:
     QCoro::Task<> runTimer(bool syncFailed, quint64 generation);
     void requestTick(bool syncFailed);
     QCoro::Task<> drainTicks();
-    // True when the queue it read moved on (see syncBatch); false after a failure.
-    QCoro::Task<bool> tick(bool syncFailed);
-    // True when the batch was not empty and, for the failed queue, the service took some of it.
-    QCoro::Task<bool> syncBatch(bool syncFailed);
+    QCoro::Task<> whenTicksIdle();
+    // The local ids of the batch it read; none after a failure.
+    QCoro::Task<QStringList> tick(bool syncFailed);
+    QCoro::Task<QStringList> syncBatch(bool syncFailed);
     // Sends the sales and marks them; true when the service took them.
     QCoro::Task<bool> send(POSTransactionRepository &repository, QList<POSTransaction> sales, QDateTime syncTime);
     Timer &timer(bool syncFailed) { return syncFailed ? m_failedSyncTimer : m_syncTimer; }
@@ -107,5 +114,6 @@ private:
     bool m_disposed = false;
     quint64 m_nextTicket = 0;
     quint64 m_servingTicket = 0;
+    QSet<QString> m_held;
     QMetaObject::Connection m_onlineSubscription;
 };

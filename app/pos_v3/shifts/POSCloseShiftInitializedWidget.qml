@@ -68,6 +68,16 @@ ColumnLayout {
             field.text: root.controller.totalSoldItemsText
         }
     }
+    Label {
+        objectName: "unsentNote"
+        Layout.fillWidth: true
+        visible: text !== ""
+        text: root.controller.unsentNote
+        wrapMode: Text.Wrap
+        color: AppTheme.text
+        font.family: AppTheme.fontFamily
+        font.pixelSize: AppTheme.fontCaption
+    }
     Item {
         Layout.preferredHeight: Qt.inputMethod.keyboardRectangle.height + 80
     }

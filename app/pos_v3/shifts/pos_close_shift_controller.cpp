@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr std::chrono::milliseconds kSyncInterval{10'000};
-
 QString text(const char *key)
 {
     return AppLocalizations::text(QString::fromLatin1(key));
@@ -51,10 +49,9 @@ POSCloseShiftController::POSCloseShiftController(ScreenServices services, POSSes
       m_state(new State(m_logger, POSCloseShiftInitialState{}, this)),
       m_closeButton(new AppRoundedLoadingButtonController([this] { return closeShift(); }, this))
 {
+    // The store's one sender, shared with the sales screen that may still be sending under this one.
     if (sessionManager)
-        m_sync = new POSSyncTransactionController(m_client, onlineSource, sessionManager->databaseController(), kSyncInterval,
-                                                  m_policy, realDelay(), POSSyncTransactionController::defaultFailedSyncInterval,
-                                                  this);
+        m_sync = &sessionManager->ensureSync({.client = m_client, .onlineSource = onlineSource, .policy = m_policy});
 }
 
 const POSCloseShiftInitializedState *POSCloseShiftController::initialized() const
@@ -139,8 +136,11 @@ QCoro::Task<> POSCloseShiftController::initialize()
     // Every stored sale counts, also those still queued: the money is in the till either way.
     const QList<POSTransaction> transactions = co_await sales->getShiftTransactions(shift->openShiftId);
     const QList<POSPaymentEntry> entries = co_await sales->getShiftPaymentEntries(shift->openShiftId);
+    QCoro::Task<Unsent> counting = unsentCount(store, shift->openShiftId);
+    const Unsent unsent = co_await std::move(counting);
     if (!guard)
         co_return;
+    m_unsentNote = unsentText("unsent_sales_in_summary", unsent);
     POSOpenShift counted{shift->openShiftId, shift->profile.calculateExpectedClosingAmounts(transactions, entries)};
     for (const auto &amount : counted.profile.shiftAmounts)
         connect(amount.get(), &POSShiftAmount::closingAmountChanged, this, &POSCloseShiftController::totalsChanged);
@@ -203,35 +203,52 @@ QCoro::Task<bool> POSCloseShiftController::closeShift()
 QCoro::Task<bool> POSCloseShiftController::sendQueuedSales(POSDatabaseController store, QString shiftId)
 {
     const QPointer<POSCloseShiftController> guard(this);
-    QCoro::Task<qint64> before = unsentCount(store, shiftId);
-    const qint64 queued = co_await std::move(before);
+    QCoro::Task<Unsent> before = unsentCount(store, shiftId);
+    const Unsent queued = co_await std::move(before);
     if (!guard)
         co_return false;
-    if (queued == 0)
+    if (queued.count == 0)
         co_return true;
     setLoading(true, text("sending_queued_sales"));
-    QCoro::Task<> sending = m_sync->sendQueuedNow();
-    co_await std::move(sending);
+    if (m_sync) {
+        QCoro::Task<> sending = m_sync->sendQueuedNow();
+        co_await std::move(sending);
+    }
     if (!guard)
         co_return false;
-    QCoro::Task<qint64> after = unsentCount(store, shiftId);
-    const qint64 left = co_await std::move(after);
+    QCoro::Task<Unsent> after = unsentCount(store, shiftId);
+    const Unsent left = co_await std::move(after);
     if (!guard)
         co_return false;
+    m_unsentNote = unsentText("unsent_sales_in_summary", left);
     setLoading(false);
-    if (left == 0)
+    if (left.count == 0)
         co_return true;
     // They stay queued and go with the next sync; the cashier may rather wait for it.
-    const QString question = AppLocalizations::text(QStringLiteral("unsent_sales_warning"), QString::number(left));
-    QCoro::Task<bool> answer = m_confirm(question, text("close_anyway"), text("wait"));
+    QCoro::Task<bool> answer = m_confirm(unsentText("unsent_sales_warning", left), text("close_anyway"), text("wait"));
     co_return co_await std::move(answer);
 }
 
-QCoro::Task<qint64> POSCloseShiftController::unsentCount(POSDatabaseController store, QString shiftId)
+QCoro::Task<POSCloseShiftController::Unsent> POSCloseShiftController::unsentCount(POSDatabaseController store, QString shiftId)
 {
     const std::unique_ptr<POSTransactionRepository> sales = co_await store.getPOSTransactionRepository();
-    QCoro::Task<qint64> counting = sales->getUnsyncedShiftTransactionCount(std::move(shiftId));
-    co_return co_await std::move(counting);
+    Unsent unsent;
+    QCoro::Task<qint64> counting = sales->getUnsyncedShiftTransactionCount(shiftId);
+    unsent.count = co_await std::move(counting);
+    QCoro::Task<qint64> failing = sales->getFailedShiftTransactionCount(std::move(shiftId));
+    unsent.failing = co_await std::move(failing);
+    co_return unsent;
+}
+
+QString POSCloseShiftController::unsentText(const char *key, Unsent unsent)
+{
+    if (unsent.count == 0)
+        return {};
+    const QString sentence = AppLocalizations::text(QString::fromLatin1(key), QString::number(unsent.count));
+    if (unsent.failing == 0)
+        return sentence;
+    return AppLocalizations::text(QStringLiteral("unsent_sales_failing"), QString::number(unsent.failing)) + QLatin1Char(' ')
+           + sentence;
 }
 
 void POSCloseShiftController::setLoading(bool loading, const QString &message)

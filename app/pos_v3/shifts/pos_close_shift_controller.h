@@ -35,6 +35,8 @@ class POSCloseShiftController : public QObject
     Q_PROPERTY(QString grandTotalText READ grandTotalText NOTIFY totalsChanged)
     Q_PROPERTY(QString expectedGrandTotalText READ expectedGrandTotalText NOTIFY changed)
     Q_PROPERTY(QString totalSoldItemsText READ totalSoldItemsText NOTIFY changed)
+    // Which figures count sales the service has not received yet; empty when it has them all.
+    Q_PROPERTY(QString unsentNote READ unsentNote NOTIFY changed)
     Q_PROPERTY(AppRoundedLoadingButtonController *closeButton READ closeButton CONSTANT)
 
 public:
@@ -46,7 +48,7 @@ public:
 
     // The screen makes it with the services of the run and the signed-in user's session manager.
     explicit POSCloseShiftController(QObject *parent = nullptr);
-    // `onlineSource` is what the sync of the queued sales follows (see POSSyncTransactionController).
+    // `onlineSource` is what the store's sync follows when this screen is the first to need it.
     POSCloseShiftController(ScreenServices services, POSSessionManager *sessionManager, QObject *onlineSource,
                             Confirm confirm, Warning onWarning, QObject *parent = nullptr);
 
@@ -59,6 +61,7 @@ public:
     [[nodiscard]] QString grandTotalText() const;
     [[nodiscard]] QString expectedGrandTotalText() const;
     [[nodiscard]] QString totalSoldItemsText() const;
+    [[nodiscard]] const QString &unsentNote() const { return m_unsentNote; }
     [[nodiscard]] AppRoundedLoadingButtonController *closeButton() const { return m_closeButton; }
     // The initialized state's shift, when there is one.
     [[nodiscard]] const POSCloseShiftInitializedState *initialized() const;
@@ -84,7 +87,15 @@ private:
     void setLoading(bool loading, const QString &message = {});
     // True when the shift's queued sales were sent or the cashier closes without them.
     QCoro::Task<bool> sendQueuedSales(POSDatabaseController store, QString shiftId);
-    static QCoro::Task<qint64> unsentCount(POSDatabaseController store, QString shiftId);
+    struct Unsent
+    {
+        qint64 count = 0;
+        // Of those, the ones the service refused or failed on so far.
+        qint64 failing = 0;
+    };
+    static QCoro::Task<Unsent> unsentCount(POSDatabaseController store, QString shiftId);
+    // `key`'s sentence with the count, after one naming the failing ones when there are.
+    static QString unsentText(const char *key, Unsent unsent);
     void showToast(const QString &text) const;
 
     ScreenServices m_services;
@@ -95,9 +106,10 @@ private:
     LoggerWithTag m_logger = makeLogger(QStringLiteral("POSCloseShiftScreen"));
     std::shared_ptr<const POSClient> m_client;
     State *m_state;
-    POSSyncTransactionController *m_sync = nullptr;
+    QPointer<POSSyncTransactionController> m_sync;
     bool m_isLoading = false;
     QString m_message;
     QString m_error;
+    QString m_unsentNote;
     AppRoundedLoadingButtonController *m_closeButton;
 };

@@ -66,6 +66,7 @@ POSTransactionsScreenController::~POSTransactionsScreenController()
 POSTransactionsController::Services POSTransactionsScreenController::appServices()
 {
     const ScreenServices screen = ScreenServices::current();
+    POSSessionManager *manager = screen.posSessionManager ? screen.posSessionManager() : nullptr;
     return {
         .appModel = screen.appModel,
         .presenter = screen.presenter,
@@ -75,6 +76,7 @@ POSTransactionsController::Services POSTransactionsScreenController::appServices
         .downloadDialog = &MasterDataController::showMasterDataLoader,
         .deviceId = &DeviceHelper::getDeviceId,
         .printService = PrintService::forScreens(),
+        .sync = manager ? manager->sync() : nullptr,
     };
 }
 
@@ -91,7 +93,12 @@ void POSTransactionsScreenController::componentComplete()
         logger().error(QStringLiteral("The sales screen was opened without a session"));
         return;
     }
-    build(appServices());
+    POSTransactionsController::Services services = appServices();
+    if (!services.sync) {
+        logger().error(QStringLiteral("The sales screen was opened without the sending of queued sales"));
+        return;
+    }
+    build(std::move(services));
     // The desktop's scanner types into the window; its codes go to the item list, not into a field.
     m_scanner = new KeyboardWedgeScanner(this);
     m_scanner->setListening(m_isCurrentPage);

@@ -130,7 +130,9 @@ public:
         POSServiceTest::TearDown();
     }
 
-    std::unique_ptr<Controller> make(POSSessionPtr session, const QString &type = QStringLiteral("Sales"))
+    // The sales go out through the sync of `store`'s manager, the till's by default.
+    std::unique_ptr<Controller> make(POSSessionPtr session, const QString &type = QStringLiteral("Sales"),
+                                     POSSessionManager *store = nullptr)
     {
         Controller::Services services{
             .appModel = &model,
@@ -151,8 +153,16 @@ public:
                 ++printDialogs;
                 co_return true;
             }),
+            .sync = &(store ? store : till->manager.get())->ensureSync(syncServices()),
         };
         return std::make_unique<Controller>(std::move(services), makeLogger(QStringLiteral("test")), std::move(session), type);
+    }
+
+    POSSessionManager::SyncServices syncServices()
+    {
+        return {.client = std::make_shared<const POSClient>(makeLogger(QStringLiteral("sync")), model),
+                .onlineSource = &online,
+                .policy = UnauthorizedHandler(presenter, []() -> QCoro::Task<> { co_return; })};
     }
 
     POSCustomerTransaction &sale() const { return controller->currentTransaction(); }
@@ -1009,7 +1019,7 @@ TEST_F(POSTransactionsControllerTest, ASaleOnlineAndASaleOfflineEachReachTheServ
     await(download.load());
     const POSSessionPtr session = await(manager.ensureSessionOpened()).value();
     controller.reset();
-    controller = make(session);
+    controller = make(session, QStringLiteral("Sales"), &manager);
     await(controller->loadMasterDataFromCache());
     ASSERT_TRUE(loaded());
     const auto items = await(manager.databaseController().getPOSItemRepository());

@@ -172,6 +172,7 @@ protected:
             .onlineSource = &online,
             .deviceId = []() -> QCoro::Task<QString> { co_return QStringLiteral("DEVICE-1"); },
             .printService = std::make_shared<PrintService>(std::make_shared<QPrinter>(), [](QPrinter &) -> QCoro::Task<bool> { co_return true; }),
+            .sync = {},
         };
         return std::make_unique<POSReturnInvoiceController>(std::move(services), QStringLiteral("INV-0001"), makeLogger("test"), till.session);
     }

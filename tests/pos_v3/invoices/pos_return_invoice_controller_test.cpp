@@ -144,6 +144,7 @@ public:
                 ++printDialogs;
                 co_return printerAnswers;
             }),
+            .sync = {},
         };
         return std::make_unique<Controller>(std::move(services), QStringLiteral("INV-0001"), makeLogger("test"), till->session);
     }

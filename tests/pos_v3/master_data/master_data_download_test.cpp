@@ -179,7 +179,7 @@ TEST_F(MasterDataDownloadTest, FourStagesRunInOrderAndStoreTheProfileWithItsCash
     EXPECT_THAT(requestedPages(kItems), ElementsAre(QString(), QStringLiteral("items-2"))) << "the next run goes on from the stored page";
 }
 
-TEST_F(MasterDataDownloadTest, FailedPageStopsTheRemainingStepsAndTheNextRunResumesFromTheStoredPage)
+TEST_F(MasterDataDownloadTest, AFailedPageLeavesTheLaterStepsToRunAndTheNextRunResumesFromTheStoredPage)
 {
     PagedRoute items;
     items.pages[QString()] = page(itemsWith({QStringLiteral("A-1"), QStringLiteral("A-2")}), 40, QStringLiteral("p2"));
@@ -194,7 +194,7 @@ TEST_F(MasterDataDownloadTest, FailedPageStopsTheRemainingStepsAndTheNextRunResu
     EXPECT_DOUBLE_EQ(first->itemStep()->progress(), 0.0);
     EXPECT_TRUE(first->itemStep()->indeterminate());
     for (MasterDataStep *step : {first->itemPriceStep(), first->profileStep(), first->customerStep()})
-        EXPECT_EQ(step->state(), MasterDataStep::State::NotStarted);
+        EXPECT_EQ(step->state(), MasterDataStep::State::Completed);
     EXPECT_TRUE(first->finished()) << "the dialog can be closed";
     EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM POSItemEntity")), 5) << "the page before the failure stays";
     EXPECT_EQ(await(cache->getNextItemPageId(kProfileId)), QStringLiteral("p2"));
@@ -297,7 +297,7 @@ TEST_F(MasterDataDownloadTest, LostConnectionShowsThePopupAndFailsTheRowWithTheS
     EXPECT_EQ(download->itemStep()->state(), MasterDataStep::State::Failed);
     EXPECT_EQ(download->itemStep()->errorText(), AppLocalizations::text(QStringLiteral("server_error")));
     EXPECT_EQ(presenter.noInternetPopups.size(), 1u);
-    EXPECT_EQ(download->itemPriceStep()->state(), MasterDataStep::State::NotStarted);
+    EXPECT_EQ(download->itemPriceStep()->state(), MasterDataStep::State::Completed);
 }
 
 TEST_F(MasterDataDownloadTest, ProfileWithoutPrintFormatStoresItsLookupsOnlyAndFailsItsRow)
@@ -311,8 +311,9 @@ TEST_F(MasterDataDownloadTest, ProfileWithoutPrintFormatStoresItsLookupsOnlyAndF
     auto download = controller();
     await(download->load());
     EXPECT_EQ(download->profileStep()->state(), MasterDataStep::State::Failed);
-    EXPECT_FALSE(download->profileStep()->errorText().isEmpty());
-    EXPECT_EQ(download->customerStep()->state(), MasterDataStep::State::NotStarted);
+    EXPECT_EQ(download->profileStep()->errorText(), AppLocalizations::text(QStringLiteral("server_error")))
+        << "a reading fault is told in the current language, not in the fault's own words";
+    EXPECT_EQ(download->customerStep()->state(), MasterDataStep::State::Completed);
     EXPECT_TRUE(download->finished());
     EXPECT_GT(stored(QStringLiteral("SELECT COUNT(*) FROM POSCustomerGroupEntity")), 0);
     EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM POSProfileSettingsEntity")), 0);

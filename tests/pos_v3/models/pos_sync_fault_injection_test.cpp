@@ -1,5 +1,6 @@
 #include "pos_v3/models/pos_sync_transaction_input_model.h"
 #include "pos_v3/database/pos_database_controller.h"
+#include "pos_v3/database/repositories/pos_transaction_repository.h"
 #include "sync_ledger.h"
 #include "support/await.h"
 #include "support/fake_service_test.h"
@@ -141,4 +142,6 @@ TEST_F(POSSyncFaultInjectionTest, KilledAndFailingTillLosesNoSaleAndRecordsNoneT
     EXPECT_EQ(ledger.conflicts(), 0) << "no two different sales shared a local id";
     EXPECT_EQ(unsynced, 0) << "the store's synced flags agree with the service";
     EXPECT_EQ(recorded.size(), stored.size());
+    EXPECT_LE(ledger.resends(), ledger.answersLost() + kills * POSTransactionRepository::syncBatchSize)
+        << "every repeat follows an answer the service lost or a till killed before it marked its batch";
 }

@@ -213,6 +213,62 @@ TEST_F(POSSyncTransactionControllerTest, RefusedBatchIsRetriedSaleBySaleAndOnlyT
     EXPECT_EQ(ledger.recorded().size(), 3u);
 }
 
+TEST_F(POSSyncTransactionControllerTest, EveryFailedSaleGetsItsTurnWhileFiveAreRefusedForEver)
+{
+    struct Case
+    {
+        const char *name;
+        // One turn of sending the failed sales.
+        std::function<void(POSSyncTransactionController &)> pass;
+    };
+    const std::vector<Case> cases = {
+        {"the failed-sync timer", [this](POSSyncTransactionController &) { advance(60s); }},
+        {"sending before closing", [](POSSyncTransactionController &sync) { await(sync.sendQueuedNow()); }},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        const QStringList ids = queue(6);
+        const QSet<QString> refused(ids.begin(), ids.begin() + 5);
+        ledger.refuse(refused);
+        auto repository = await(m_store.getPOSTransactionRepository());
+        for (const QString &id : ids)
+            await(repository->setTransactionAsFailed(id, QDateTime(QDate(2026, 12, 14), QTime(9, 0), QTimeZone::utc())));
+        auto &sync = start();
+
+        test.pass(sync);
+        test.pass(sync);
+        EXPECT_EQ(ledger.recorded().count(ids[5]), 1u) << "the sixth was reached";
+        EXPECT_EQ(sync.unsyncedCount(), 5);
+        for (const QString &id : refused)
+            EXPECT_FALSE(ledger.recorded().contains(id));
+        ledger.refuse({});
+        m_controller.reset();
+        auto database = await(m_store.database());
+        // The next case starts with nothing queued.
+        await(database->run([](SqlConnection &connection) { connection.execute(QStringLiteral("UPDATE POSTransactionEntity SET isSynced = 1")); }));
+    }
+}
+
+TEST_F(POSSyncTransactionControllerTest, AHeldSaleIsLeftAloneByEveryPathUntilReleased)
+{
+    online.set(false);
+    const QStringList ids = queue(2);
+    auto &sync = start();
+    await(sync.hold(ids[0]));
+    await(sync.refresh());
+    settle();
+    await(sync.sendQueuedNow());
+    ASSERT_EQ(batches().size(), 1u);
+    EXPECT_EQ(batches()[0], QStringList{ids[1]});
+    EXPECT_TRUE(sync.isSyncTimerRunning()) << "a held sale keeps the timer for later";
+
+    sync.release(ids[0]);
+    await(sync.sendQueuedNow());
+    ASSERT_EQ(batches().size(), 2u);
+    EXPECT_EQ(batches()[1], QStringList{ids[0]});
+    EXPECT_EQ(sync.unsyncedCount(), 0);
+}
+
 TEST_F(POSSyncTransactionControllerTest, GoingOfflineStopsBothTimersAndComingBackSendsAtOnce)
 {
     online.set(false);
@@ -272,7 +328,7 @@ TEST_F(POSSyncTransactionControllerTest, ForceOnlineSalesAreNeitherCountedNorSen
     EXPECT_FALSE(ledger.arrivals().contains(forced[0]));
 }
 
-TEST_F(POSSyncTransactionControllerTest, PauseDuringATickLetsItFinishAndStartsNoOther)
+TEST_F(POSSyncTransactionControllerTest, PauseDuringATickWaitsForItToFinishAndStartsNoOther)
 {
     ledger.slowDelay = 300ms;
     ledger.setFaults([] { return SyncLedger::Fault::Slow; });
@@ -281,9 +337,9 @@ TEST_F(POSSyncTransactionControllerTest, PauseDuringATickLetsItFinishAndStartsNo
     auto &sync = start();
     await(sync.refresh());
     await(sync.pause());
+    EXPECT_EQ(stored(QStringLiteral("isSynced = 1")), 5) << "the pause waits for the tick under way to mark its batch";
     settle();
     EXPECT_EQ(batches().size(), 1u);
-    EXPECT_EQ(stored(QStringLiteral("isSynced = 1")), 5) << "the tick under way still marks its batch";
     EXPECT_EQ(sync.unsyncedCount(), 2);
     advance(70s);
     EXPECT_EQ(batches().size(), 1u);

@@ -5,6 +5,7 @@
 #include "pos_v3/shifts/pos_open_shift_controller.h"
 #include "shift_test_fixture.h"
 #include "support/fake_online_flag.h"
+#include "support/manual_clock.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -133,6 +134,8 @@ TEST_F(POSCloseShiftControllerTest, TheExpectedAmountsCountEveryStoredSaleAndEnt
     EXPECT_EQ(amount(*controller, 0).closingAmount(), 0);
     EXPECT_EQ(controller->expectedGrandTotalText(), QStringLiteral("290.00 Egyptian Pound"));
     EXPECT_EQ(controller->totalSoldItemsText(), QStringLiteral("2"));
+    EXPECT_EQ(controller->unsentNote(), QStringLiteral("The expected amounts, the total sold items and the sales count sent on "
+                                                       "closing include 1 sales the service has not received yet."));
 
     QSignalSpy totals(controller.get(), &POSCloseShiftController::totalsChanged);
     amount(*controller, 0).setClosingAmount(215);
@@ -211,9 +214,15 @@ TEST_F(POSCloseShiftControllerTest, ARefusedCloseOrAMissingShiftLeavesEverything
 }
 
 // Open a shift, sell nothing and close it; open another, sell offline, close it with the sale
-// unsent, and see the sale reach the service later.
-TEST_F(POSCloseShiftControllerTest, ADayWithAnOfflineSaleClosesAndTheSaleIsSentLater)
+// unsent while the service's sync fails, and see the sale reach the service once the service
+// recovers, with no shift open.
+TEST_F(POSCloseShiftControllerTest, ASaleQueuedAtCloseAnywayIsSentWithNoShiftOpen)
 {
+    // As at sign-in: the store's sender runs before any screen needs it.
+    ManualClock clock;
+    POSSyncTransactionController &sync = manager->ensureSync(
+        {.client = std::make_shared<const POSClient>(makeLogger(QStringLiteral("test")), model), .onlineSource = &online,
+         .policy = services().errorPolicy(), .delay = clock.delay()});
     const auto openShiftOnScreen = [this] {
         POSOpenShiftController opening(services(), manager.get(), [] { return std::optional<QString>(QStringLiteral("/opt/r")); },
                                        []() -> QCoro::Task<QString> { co_return QStringLiteral("DEVICE-1"); });
@@ -240,7 +249,8 @@ TEST_F(POSCloseShiftControllerTest, ADayWithAnOfflineSaleClosesAndTheSaleIsSentL
     EXPECT_DOUBLE_EQ(amount(*closing, 0).expectedClosingAmount(), 45);
     EXPECT_FALSE(await(closing->closeShift()));
     ASSERT_EQ(questions.size(), 1);
-    EXPECT_TRUE(questions[0].startsWith(QStringLiteral("1 sales"))) << questions[0].toStdString();
+    EXPECT_TRUE(questions[0].startsWith(QStringLiteral("1 sales keep failing at the service. 1 sales of this shift")))
+        << questions[0].toStdString();
     EXPECT_TRUE(storedShift());
 
     closeAnyway = true;
@@ -252,10 +262,11 @@ TEST_F(POSCloseShiftControllerTest, ADayWithAnOfflineSaleClosesAndTheSaleIsSentL
     closing.reset();
 
     sales.setFaults(nullptr);
-    POSSyncTransactionController later(std::make_shared<const POSClient>(makeLogger(QStringLiteral("test")), model), &online,
-                                       manager->databaseController(), std::chrono::milliseconds(10'000), services().errorPolicy());
-    await(later.sendQueuedNow());
+    clock.advance(POSSyncTransactionController::defaultFailedSyncInterval);
+    await(sync.whenIdle());
     EXPECT_EQ(sales.recorded().count(*offline.posTransactionId), 1u);
+    EXPECT_EQ(sales.resends(), 0);
+    EXPECT_FALSE(storedShift()) << "no new shift was needed";
 }
 
 } // namespace

@@ -83,6 +83,9 @@ protected:
                 ++printDialogs;
                 co_return true;
             }),
+            .sync = &till->manager->ensureSync({.client = std::make_shared<const POSClient>(makeLogger(QStringLiteral("sync")), model),
+                                                .onlineSource = &online,
+                                                .policy = UnauthorizedHandler(presenter, []() -> QCoro::Task<> { co_return; })}),
         };
         return std::make_unique<POSTransactionsScreenController>(std::move(services), till->session, type);
     }

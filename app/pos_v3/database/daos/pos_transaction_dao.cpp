@@ -68,8 +68,9 @@ std::vector<POSTransactionEntity> POSTransactionDAO::getNeverSyncedOfflineTransa
 std::vector<POSTransactionEntity> POSTransactionDAO::getFailedOfflineTransactions(SqlConnection &connection, int limit)
 {
     return connection.query<POSTransactionEntity>(
+        // The longest waiting first: each attempt stamps lastSync, so refused sales take turns with the rest.
         QStringLiteral("SELECT * FROM POSTransactionEntity WHERE isSynced = 0 AND forceOnline = 0 AND hasFailed = 1 "
-                       "LIMIT ?1"),
+                       "ORDER BY lastSync, dbTransactionId LIMIT ?1"),
         {limit});
 }
 
@@ -91,6 +92,18 @@ QCoro::Task<std::optional<qint64>> POSTransactionDAO::getUnsyncedShiftTransactio
     return queryInteger(
         QStringLiteral("SELECT COUNT(*) AS count FROM POSTransactionEntity WHERE isSynced = 0 AND shiftId = ?1"),
         {shiftId});
+}
+
+QCoro::Task<std::optional<qint64>> POSTransactionDAO::getFailedShiftTransactionCount(QString shiftId)
+{
+    return queryInteger(QStringLiteral("SELECT COUNT(*) AS count FROM POSTransactionEntity "
+                                       "WHERE isSynced = 0 AND hasFailed = 1 AND shiftId = ?1"),
+                        {shiftId});
+}
+
+QCoro::Task<std::optional<qint64>> POSTransactionDAO::getSyncedFlag(QString transactionId)
+{
+    return queryInteger(QStringLiteral("SELECT isSynced FROM POSTransactionEntity WHERE transactionId = ?1"), {transactionId});
 }
 
 QCoro::Task<std::optional<qint64>> POSTransactionDAO::getUnsyncedOfflineTransactionCount()

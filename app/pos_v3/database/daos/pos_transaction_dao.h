@@ -28,6 +28,9 @@ public:
     // Every stored sale and return of the shift, sent or not.
     static std::vector<POSTransactionEntity> getShiftTransactions(SqlConnection &connection, const QString &shiftId);
     QCoro::Task<std::optional<qint64>> getUnsyncedShiftTransactionCount(QString shiftId);
+    QCoro::Task<std::optional<qint64>> getFailedShiftTransactionCount(QString shiftId);
+    // 1 when the service has the sale, 0 when not, none when no such sale is stored.
+    QCoro::Task<std::optional<qint64>> getSyncedFlag(QString transactionId);
 
     // Queued and failed together; sales made under force-online are never counted.
     QCoro::Task<std::optional<qint64>> getUnsyncedOfflineTransactionCount();

@@ -303,6 +303,12 @@ QCoro::Task<> POSTransactionRepository::setTransactionAsFailed(QString transacti
     return m_transactionDAO.setTransactionAsFailed(POSTimestamp::toUtcText(time), std::move(transactionId));
 }
 
+QCoro::Task<bool> POSTransactionRepository::isTransactionSynced(QString transactionId)
+{
+    QCoro::Task<std::optional<qint64>> reading = m_transactionDAO.getSyncedFlag(std::move(transactionId));
+    co_return (co_await std::move(reading)).value_or(0) != 0;
+}
+
 QCoro::Task<QList<POSTransaction>> POSTransactionRepository::getSyncedShiftTransactions(QString shiftId)
 {
     return m_database->run([languageKey = m_languageKey, shiftId](SqlConnection &connection) {
@@ -321,6 +327,12 @@ QCoro::Task<QList<POSTransaction>> POSTransactionRepository::getShiftTransaction
 QCoro::Task<qint64> POSTransactionRepository::getUnsyncedShiftTransactionCount(QString shiftId)
 {
     QCoro::Task<std::optional<qint64>> counting = m_transactionDAO.getUnsyncedShiftTransactionCount(std::move(shiftId));
+    co_return (co_await std::move(counting)).value_or(0);
+}
+
+QCoro::Task<qint64> POSTransactionRepository::getFailedShiftTransactionCount(QString shiftId)
+{
+    QCoro::Task<std::optional<qint64>> counting = m_transactionDAO.getFailedShiftTransactionCount(std::move(shiftId));
     co_return (co_await std::move(counting)).value_or(0);
 }
 

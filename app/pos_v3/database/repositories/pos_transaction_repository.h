@@ -43,11 +43,15 @@ public:
     // Marking an id that is not stored changes nothing.
     QCoro::Task<> setTransactionAsSynced(QString transactionId, QDateTime time);
     QCoro::Task<> setTransactionAsFailed(QString transactionId, QDateTime time);
+    // Read before a sale is sent again: another path may have delivered it meanwhile.
+    QCoro::Task<bool> isTransactionSynced(QString transactionId);
 
     QCoro::Task<QList<POSTransaction>> getSyncedShiftTransactions(QString shiftId);
     // Every stored sale and return of the shift, whether the service has it yet or not.
     QCoro::Task<QList<POSTransaction>> getShiftTransactions(QString shiftId);
     QCoro::Task<qint64> getUnsyncedShiftTransactionCount(QString shiftId);
+    // The shift's sales the service refused or failed on, still waiting to be sent again.
+    QCoro::Task<qint64> getFailedShiftTransactionCount(QString shiftId);
 
     // True when the stored entry can be read back.
     QCoro::Task<bool> addPaymentEntry(const POSPaymentEntry &entry);
