@@ -16,6 +16,7 @@ Item {
     }
     Flickable {
         id: column
+        objectName: "returnColumn"
         property bool pulledFarEnough: false
         anchors.fill: parent
         visible: root.controller.lineEditor === null

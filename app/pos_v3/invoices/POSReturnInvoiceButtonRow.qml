@@ -48,8 +48,9 @@ RowLayout {
         objectName: "printButton"
         visible: root.stage === "submitted"
         Layout.fillWidth: true
-        text: root.stage === "submitted" && root.state.printCount > 0 ? qsTr("reprint") : qsTr("print")
-        badgeCount: root.stage === "submitted" ? root.state.printCount : 0
+        // Read together from the controller: the row's own copies change one after the other.
+        text: root.controller.stage === "submitted" && root.controller.state.printCount > 0 ? qsTr("reprint") : qsTr("print")
+        badgeCount: root.controller.stage === "submitted" ? root.controller.state.printCount : 0
         isLoading: root.stage === "submitted" && root.state.isLoading
         onTriggered: root.controller.startPrint()
     }

@@ -38,7 +38,7 @@ ColumnLayout {
         id: amounts
         objectName: "returnAmounts"
         Layout.fillWidth: true
-        Layout.maximumWidth: root.width
+        Layout.preferredWidth: root.width
         controller: root.controller.amountFields
     }
 }

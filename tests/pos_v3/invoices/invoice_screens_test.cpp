@@ -300,6 +300,47 @@ TEST_P(InvoiceScreensScreenshot, ReturnCartLinesFollowTheirHeader)
     }
 }
 
+// On a portrait till the refund's paid and remaining fields lie inside the screen, and the refund
+// typed there is the one the return is submitted with.
+TEST_P(InvoiceScreensScreenshot, ThePortraitRefundFitsAndIsSubmittedAsTyped)
+{
+    for (const QSize size : {QSize(360, 640), QSize(800, 1280)}) {
+        SCOPED_TRACE(std::to_string(size.width()));
+        const auto returns = makeReturn();
+        ASSERT_NE(scene.show(kReturnScene, size, {{"returns", QVariant::fromValue(returns.get())}, {"invoice", foundInvoice()}}), nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return returns->stage() == QStringLiteral("loaded"); }, 5000));
+        await(returns->validate());
+        // The refund is at the end of the column: the cashier scrolls down to it.
+        QQuickItem *column = scene.find("returnColumn");
+        ASSERT_NE(column, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return scene.find("amountPaidField") != nullptr; }, 5000));
+        column->setProperty("contentY", std::max(0.0, column->property("contentHeight").toReal() - column->height()));
+        scene.capture(QStringLiteral("return_refund_portrait_%1").arg(size.width()));
+        QQuickItem *paid = scene.find("amountPaidField");
+        QQuickItem *remaining = scene.find("remainingField");
+        ASSERT_NE(paid, nullptr);
+        ASSERT_NE(remaining, nullptr);
+        for (QQuickItem *field : {paid, remaining}) {
+            const QRectF box = field->mapRectToScene(QRectF(0, 0, field->width(), field->height()));
+            EXPECT_GE(box.left(), 0) << field->objectName().toStdString();
+            EXPECT_LE(box.right(), size.width()) << field->objectName().toStdString();
+        }
+        scene.click(paid);
+        QTest::keyClick(scene.window(), Qt::Key_A, Qt::ControlModifier);
+        scene.type(QStringLiteral("20"));
+        await(returns->createTransaction());
+        EXPECT_EQ(returns->stage(), QStringLiteral("submitted"));
+        const auto created = returns->stateAs<POSReturnInvoiceCreatedState>();
+        ASSERT_TRUE(created);
+        const auto held = ledger.held();
+        const auto found = held.find(created->transaction.posTransactionId.value_or(QString()));
+        ASSERT_NE(found, held.end());
+        const QJsonObject sent = QJsonDocument::fromJson(found->second).object();
+        EXPECT_EQ(sent.value("payments").toArray().at(0).toObject().value("paidAmount").toDouble(), 20);
+        scene.close();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, InvoiceScreensScreenshot, ::testing::Values("en", "ar"));
 
 // Whether the focused item is, or lies inside, the item of that name.
