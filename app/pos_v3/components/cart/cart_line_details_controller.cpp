@@ -19,13 +19,20 @@ QString whole(double value)
     return QString::number(static_cast<qint64>(value));
 }
 
+// Left to right inside any text, so an Arabic label does not turn a date or a batch number around.
+QString isolated(const QString &text)
+{
+    return QChar(0x2066) + text + QChar(0x2069);
+}
+
 // A batch as the cashier chooses it: its number with its expiry date and stock beside it.
 QString batchLabel(const POSBatch &batch)
 {
+    const QString id = isolated(batch.batchId);
     const QString stock = POSTexts::plainNumber(batch.batchQty);
     if (!batch.expiryDate)
-        return POSTexts::text(QStringLiteral("batch_choice_no_expiry"), {batch.batchId, stock});
-    return POSTexts::text(QStringLiteral("batch_choice"), {batch.batchId, DateTimeHelper::convertTimeStampToDate(*batch.expiryDate), stock});
+        return POSTexts::text(QStringLiteral("batch_choice_no_expiry"), {id, stock});
+    return POSTexts::text(QStringLiteral("batch_choice"), {id, isolated(DateTimeHelper::convertTimeStampToDate(*batch.expiryDate)), stock});
 }
 
 } // namespace

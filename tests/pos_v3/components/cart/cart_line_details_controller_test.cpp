@@ -545,8 +545,9 @@ TEST_F(CartLineDetailsControllerTest, BatchChoicesShowExpiryAndStockAndPickTheBa
     const CartLinePtr line = add(QStringLiteral("BATCHED"));
     auto controller = editor(line);
     const QStringList offered = await(controller->suggestionsFor(QStringLiteral("batch"), QString()));
-    EXPECT_TRUE(offered.contains(QStringLiteral("B-SOON · expires 2030-01-31 · 50.0 in stock")));
-    controller->pick(QStringLiteral("batch"), QStringLiteral("B-SOON · expires 2030-01-31 · 50.0 in stock"));
+    const QString soon = QStringLiteral("\u2066B-SOON\u2069 · expires \u20662030-01-31\u2069 · 50.0 in stock");
+    EXPECT_TRUE(offered.contains(soon));
+    controller->pick(QStringLiteral("batch"), soon);
     EXPECT_EQ(controller->property("batchText").toString(), QStringLiteral("B-SOON"));
 }
 

@@ -2,6 +2,7 @@
 #include "pos_v3/components/cart/cart_table_model.h"
 
 #include "app_model.h"
+#include "pos_v3/controllers/pos_texts.h"
 #include "in_memory_credential_store.h"
 #include "support/fake_policy_presenter.h"
 #include "support/pos_session_fixture.h"
@@ -130,6 +131,33 @@ TEST_P(CartViewsScreenshot, CartAndOpenEditorInBothShapes)
     scene.capture(QStringLiteral("cart_editor_landscape"));
     scene.window()->resize(600, 1100);
     scene.capture(QStringLiteral("cart_editor_portrait"));
+    scene.close();
+}
+
+TEST_P(CartViewsScreenshot, BatchOffersShowTheirExpiryAndStock)
+{
+    const auto items = await(till.manager->databaseController().getPOSItemRepository());
+    await(items->saveItems({*lines[0]}));
+    await(items->saveBatches({POSBatch{QStringLiteral("B-2030"), std::nullopt, QStringLiteral("2030-01-31 00:00:00"), QStringLiteral("AMOX"), 40},
+                              POSBatch{QStringLiteral("B-OPEN"), std::nullopt, std::nullopt, QStringLiteral("AMOX"), 6}}));
+    auto editor = editorFor(lines[0]);
+    // An empty field offers every batch of the item.
+    editor->typeInto(QStringLiteral("batch"), QString());
+    const QVariantMap properties{{QStringLiteral("table"), QVariant::fromValue(&table)},
+                                 {QStringLiteral("editor"), QVariant::fromValue(editor.get())}};
+    SceneWindow scene;
+    QQuickWindow *window = scene.show(kScene, QSize(1280, 1000), properties);
+    ASSERT_NE(window, nullptr);
+    QQuickItem *batch = scene.find(QStringLiteral("batchField"));
+    ASSERT_NE(batch, nullptr);
+    batch->forceActiveFocus();
+    QTest::keyClick(window, Qt::Key_Down);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->suggestions().value(QStringLiteral("batch")).toStringList().size() == 2; }));
+    const QStringList offers = editor->suggestions().value(QStringLiteral("batch")).toStringList();
+    EXPECT_TRUE(offers.contains(POSTexts::text(QStringLiteral("batch_choice_no_expiry"), {QStringLiteral("\u2066B-OPEN\u2069"), QStringLiteral("6.0")})));
+    scene.capture(QStringLiteral("cart_editor_batch_offers"));
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_EQ(editor->property("batchText").toString(), QStringLiteral("B-2030"));
     scene.close();
 }
 
