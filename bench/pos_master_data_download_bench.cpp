@@ -1,7 +1,8 @@
 // Downloads a generated catalogue of 100,000 items with their prices and 20,000 customers from the
 // fake service on loopback, page by page through the POS client, the paged loaders and the
 // master-data cache writer, and prints the time and items per second beside the store-only figure:
-// the same records written straight through the repositories.
+// the same records written straight through the repositories; and how much the process's peak
+// memory grew while the items came in, beside the size of one page's text.
 //
 // Pages of 1,000 rows. Ratios per item: 1 tax, 1.3 barcodes, 1.5 units, 70% with drug details,
 // 1.5 prices. Each customer has 1 phone, 1 e-mail and every second one an address.
@@ -16,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
@@ -26,7 +28,21 @@
 
 namespace {
 
-constexpr int pageSize = 1000;
+// Rows per page: 1,000, or as given as the third argument.
+int pageSize = 1000;
+
+// The most memory the process has held so far, in MiB.
+double peakMiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
 
 class SilentPresenter : public PolicyPresenter
 {
@@ -186,8 +202,12 @@ QCoro::Task<int> run(const QString &folder, int itemCount, int customerCount, QT
     const QString profile = QStringLiteral("BENCH");
     const auto ignore = [](qint64) {};
 
+    const double peakBefore = peakMiB();
     const double itemSeconds = co_await timed(MasterDataLoaders::loadMasterItemData(cache, client, policy, ignore, profile), out,
                                               QStringLiteral("items"));
+    out << "Peak memory grew by " << peakMiB() - peakBefore << " MiB while the items came in pages of " << pageSize
+        << " rows (" << peakBefore << " MiB before, the pages' texts already held by the bench's service; reference, "
+        << "one page's text: " << double(itemPages.bodies.begin()->second.size()) / (1024 * 1024) << " MiB)" << Qt::endl;
     const double priceSeconds = co_await timed(MasterDataLoaders::loadMasterItemPrice(cache, client, policy, ignore, profile),
                                                out, QStringLiteral("prices"));
     const double customerSeconds = co_await timed(
@@ -229,5 +249,7 @@ int main(int argc, char *argv[])
     // Sizes may be given for a quicker run; the target is for 100,000 items and 20,000 customers.
     const int items = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
     const int customers = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 20000;
+    if (argc > 3)
+        pageSize = QString::fromLocal8Bit(argv[3]).toInt();
     return QCoro::waitFor(run(dir.path(), items, customers, out));
 }
