@@ -9,12 +9,15 @@
 #include "configuration/service_configuration.h"
 #include "controls/app_dialog_service.h"
 #include "pos_v3/controllers/pos_events.h"
+#include "pos_v3/controllers/pos_texts.h"
 #include "pos_v3/managers/pos_session_manager.h"
 #include "pos_v3/master_data/master_data_loaders.h"
 #include "pos_v3/models/as_fixed_str.h"
 
 #include <QDateTime>
 #include <QTimer>
+
+#include <cmath>
 
 namespace {
 
@@ -81,6 +84,14 @@ QString POSCloseShiftController::currencyTitle() const
 QString POSCloseShiftController::amountText(double amount) const
 {
     return asFixed(amount) + QLatin1Char(' ') + currencyTitle();
+}
+
+QString POSCloseShiftController::differenceText(double difference) const
+{
+    if (asFixed(difference) == asFixed(0))
+        return amountText(0);
+    const QString key = difference > 0 ? QStringLiteral("difference_short") : QStringLiteral("difference_over");
+    return POSTexts::text(key, {amountText(std::abs(difference))});
 }
 
 QString POSCloseShiftController::grandTotalText() const
@@ -177,6 +188,9 @@ QCoro::Task<bool> POSCloseShiftController::closeShift()
         co_return false;
     }
 
+    // What was closed, told once the shift is gone from the screen.
+    const QString summary = POSTexts::text(QStringLiteral("shift_closed_summary"),
+                                           {QString::number(transactionsCount), grandTotalText(), expectedGrandTotalText()});
     const std::unique_ptr<POSShiftRepository> shifts = co_await store.getPOSShiftRepository();
     QCoro::Task<> closing = shifts->setShiftAsClosed(openShift.openShiftId);
     co_await std::move(closing);
@@ -184,6 +198,7 @@ QCoro::Task<bool> POSCloseShiftController::closeShift()
         co_return false;
     if (m_sessionManager)
         m_sessionManager->closeSession();
+    showToast(summary);
     // Home follows the shift on both paths, with or without the service's warning.
     ServiceConfiguration::eventBus().fire(POSShiftStateChangedEvent{false});
     if (result->data->withWarning && m_onWarning) {
@@ -222,7 +237,8 @@ QCoro::Task<bool> POSCloseShiftController::sendQueuedSales(POSDatabaseController
     if (left == 0)
         co_return true;
     // They stay queued and go with the next sync; the cashier may rather wait for it.
-    const QString question = AppLocalizations::text(QStringLiteral("unsent_sales_warning"), QString::number(left));
+    const QString question = left == 1 ? text("unsent_sale_warning")
+                                       : AppLocalizations::text(QStringLiteral("unsent_sales_warning"), QString::number(left));
     QCoro::Task<bool> answer = m_confirm(question, text("close_anyway"), text("wait"));
     co_return co_await std::move(answer);
 }

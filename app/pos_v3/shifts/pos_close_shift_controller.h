@@ -65,6 +65,8 @@ public:
 
     // An amount with two decimals and the shift's currency.
     Q_INVOKABLE QString amountText(double amount) const;
+    // Expected minus counted, said as what it means: so much short, or so much over.
+    Q_INVOKABLE QString differenceText(double difference) const;
     // Opens the detail page where the amount of one payment method is counted.
     Q_INVOKABLE void openAmounts(int index);
 
