@@ -37,7 +37,7 @@ ApplicationWindow {
     AppKeyboardNavigation {
         id: keyboard
         window: root
-        onBackRequested: if (navigator.depth > 1) AppRouter.goBack()
+        onBackRequested: AppRouter.leaveTopPage()
     }
     AppFocusRing {
         parent: root.Overlay.overlay

@@ -1,5 +1,9 @@
 #include "app_router.h"
 
+#include "configuration/detached_task.h"
+#include "controls/app_bar_back_action.h"
+#include "logger_with_tag.h"
+
 #include <QCoroFuture>
 #include <QJSEngine>
 
@@ -182,6 +186,27 @@ void AppRouter::closeWaitingPageOnTop()
 void AppRouter::goBack()
 {
     emit closeRequested();
+}
+
+void AppRouter::leaveTopPage()
+{
+    const QList<QQuickItem *> pages = navigatorPages();
+    if (pages.size() < 2)
+        return;
+    startDetached(leaveAfterCheck(pages.last()), makeLogger(QStringLiteral("AppRouter")));
+}
+
+QCoro::Task<> AppRouter::leaveAfterCheck(QPointer<QQuickItem> page)
+{
+    if (auto *check = page->property("leaveCheck").value<AppBarBackAction *>()) {
+        auto asked = check->mayLeave();
+        const bool leave = co_await std::move(asked);
+        // The cashier may have gone elsewhere while the check asked.
+        const QList<QQuickItem *> pages = navigatorPages();
+        if (!leave || !page || pages.isEmpty() || pages.last() != page)
+            co_return;
+    }
+    goBack();
 }
 
 void AppRouter::popToFirst()

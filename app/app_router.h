@@ -52,6 +52,9 @@ public:
     Q_INVOKABLE void closePage(QQuickItem *page, const QVariant &result = {});
     // Goes back one page (the app bars' back arrow).
     Q_INVOKABLE void goBack();
+    // Goes back from the top page by the keyboard: a page holding a `leaveCheck` (an
+    // AppBarBackAction) is left only when that check agrees.
+    Q_INVOKABLE void leaveTopPage();
     // Closes every page above the first one.
     void popToFirst();
 
@@ -74,6 +77,7 @@ private:
     QCoro::Task<QVariant> open(QUrl source, QVariantMap properties, bool animated, QString routeName);
     [[nodiscard]] QList<QQuickItem *> navigatorPages() const;
     Q_SLOT void closeWaitingPageOnTop();
+    QCoro::Task<> leaveAfterCheck(QPointer<QQuickItem> page);
 
     QHash<int, OpenedPage> m_opened;
     QPointer<QQuickItem> m_navigator;

@@ -65,6 +65,9 @@ QtObject {
     readonly property color focusRing: "#1565C0"
     readonly property int focusRingWidth: 2
     readonly property int focusRingRadius: 6
+    readonly property int outlineWidth: 2
+    // How long the pointer rests on a control before its shortcut hint shows.
+    readonly property int hintDelay: 500
     readonly property int featureTileMinWidth: 64
     // How far a list must be pulled down past its top to reload it.
     readonly property int pullToRefreshDistance: 80

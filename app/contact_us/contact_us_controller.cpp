@@ -44,7 +44,7 @@ QStringList ContactUsController::requestTypeTitles()
 {
     QStringList titles;
     for (const LocalizedObject &type : requestTypes())
-        titles << type.title.value_or(QString());
+        titles << AppLocalizations::text(type.id.value_or(QString()));
     return titles;
 }
 

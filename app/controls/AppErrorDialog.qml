@@ -10,6 +10,9 @@ AppPopup {
     property string details
     signal done()
 
+    // Once the pop-up around it is open the keyboard sits on "ok", marked: Enter or Escape closes.
+    Component.onCompleted: Qt.callLater(okButton.forceActiveFocus, Qt.TabFocusReason)
+
     child: Component { WarningImage {} }
 
     Rectangle {
@@ -35,6 +38,8 @@ AppPopup {
         }
     }
     AppPrimaryButton {
+        id: okButton
+        objectName: "errorOkButton"
         Layout.alignment: Qt.AlignHCenter
         Layout.preferredWidth: root.Window.width / 3
         label: qsTr("ok")

@@ -6,6 +6,7 @@ import Vendora
 // typed as the question shows, must not throw work away.
 OkCancelPopupWidget {
     id: root
+    cancelOutlined: true
     Component.onCompleted: root.cancelButton.forceActiveFocus()
     onConfirmed: AppDialogService.closeTopmost(true)
     onCancelled: AppDialogService.closeTopmost(false)

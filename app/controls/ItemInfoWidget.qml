@@ -29,7 +29,10 @@ Item {
             font.family: AppTheme.fontFamily
             font.weight: Font.Medium
             font.pixelSize: AppTheme.fontBody
-            wrapMode: Text.Wrap
+            // Whole words only: a word too long for a narrow field is drawn smaller, never broken.
+            wrapMode: Text.WordWrap
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: AppTheme.fontSmall
         }
         subtitle: Label {
             horizontalAlignment: Text.AlignLeft
@@ -38,7 +41,9 @@ Item {
             font.family: AppTheme.fontFamily
             font.bold: true
             font.pixelSize: AppTheme.fontBody
-            wrapMode: Text.Wrap
+            wrapMode: Text.WordWrap
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: AppTheme.fontSmall
         }
     }
     Rectangle {

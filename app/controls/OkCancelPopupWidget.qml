@@ -7,6 +7,8 @@ AppPopup {
     id: root
     property string confirmLabel
     property string cancelLabel
+    // The cancel answer drawn outlined, so the answer that changes something stands apart.
+    property bool cancelOutlined: false
     readonly property alias confirmButton: confirm
     readonly property alias cancelButton: cancel
     signal confirmed()
@@ -35,6 +37,7 @@ AppPopup {
         Layout.topMargin: 12
         objectName: "cancelButton"
         label: root.cancelLabel
+        outlined: root.cancelOutlined
         onClicked: root.cancelled()
         Keys.onReturnPressed: root.cancelled()
         Keys.onEnterPressed: root.cancelled()

@@ -91,7 +91,7 @@ FocusRequester {
                 width: parent.width - 2 * AppTheme.spacing
                 visible: root.state.pagingController.status === PagingController.NoItemsFound
                          || root.state.pagingController.status === PagingController.FirstPageError
-                text: root.state.pagingController.status === PagingController.NoItemsFound ? qsTr("no_items")
+                text: root.state.pagingController.status === PagingController.NoItemsFound ? root.state.emptyText
                                                                                            : root.state.pagingController.errorText
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap

@@ -31,6 +31,8 @@ struct PagedItemSelector
     std::function<void(const QString &searchText, const QVariantMap &filterValues)> searchCallback;
     QVariantList selection;
     bool showInPopup = false;
+    // The translation key shown when nothing is found.
+    QString emptyTextKey = QStringLiteral("no_items");
 };
 
 // Presents the selector in a dialog (popup) or a bottom sheet and answers the list it was closed

@@ -1,5 +1,6 @@
 #include "controls/paged_item_selector_state.h"
 
+#include "app_localizations.h"
 #include "configuration/detached_task.h"
 #include "controls/app_dialog_service.h"
 #include "controls/app_directionality.h"
@@ -13,6 +14,11 @@ PagedItemSelectorState::PagedItemSelectorState(PagedItemSelector selector, QObje
     m_searchWorker->setSingleShot(true);
     m_searchWorker->setInterval(debounce);
     connect(m_searchWorker, &QTimer::timeout, this, &PagedItemSelectorState::onFilterUpdate);
+}
+
+QString PagedItemSelectorState::emptyText() const
+{
+    return AppLocalizations::text(m_selector.emptyTextKey);
 }
 
 void PagedItemSelectorState::setSearchText(const QString &text)

@@ -20,6 +20,7 @@ class PagedItemSelectorState : public QObject
     Q_PROPERTY(bool showInPopup READ showInPopup CONSTANT)
     Q_PROPERTY(QUrl leadingView READ leadingView CONSTANT)
     Q_PROPERTY(QUrl trailingView READ trailingView CONSTANT)
+    Q_PROPERTY(QString emptyText READ emptyText CONSTANT)
     Q_PROPERTY(int selectionRevision READ selectionRevision NOTIFY selectionChanged)
 
 public:
@@ -35,6 +36,7 @@ public:
     [[nodiscard]] bool showInPopup() const { return m_selector.showInPopup; }
     [[nodiscard]] QUrl leadingView() const { return m_selector.leadingView; }
     [[nodiscard]] QUrl trailingView() const { return m_selector.trailingView; }
+    [[nodiscard]] QString emptyText() const;
     [[nodiscard]] int selectionRevision() const { return m_selectionRevision; }
     [[nodiscard]] const QVariantMap &filterValues() const { return m_filterValues; }
     [[nodiscard]] const QVariantList &selection() const { return m_selection; }

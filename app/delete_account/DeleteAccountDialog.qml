@@ -13,8 +13,9 @@ Rectangle {
     radius: AppTheme.sheetRadius
     implicitWidth: 440
     implicitHeight: column.implicitHeight + 2 * AppTheme.spacing * 1.5
-    // Once the pop-up around it is open; marked, as the keyboard is how a till is worked.
-    Component.onCompleted: Qt.callLater(mainButton.forceActiveFocus, Qt.TabFocusReason)
+    // Once the pop-up around it is open, on the answer that deletes nothing; marked, as the
+    // keyboard is how a till is worked.
+    Component.onCompleted: Qt.callLater(cancelButton.forceActiveFocus, Qt.TabFocusReason)
 
     ColumnLayout {
         id: column
@@ -66,6 +67,8 @@ Rectangle {
                 Keys.onReturnPressed: root.controller.startGetMasterData()
             }
             FlatButton {
+                id: cancelButton
+                objectName: "cancelDeletionButton"
                 text: qsTr("cancel")
                 onClicked: root.controller.closeDialog()
             }

@@ -11,6 +11,10 @@ AppDirectionalScaffold {
     LoginScreenController { id: controller }
     // The keyboard starts in the first field still to fill.
     Component.onCompleted: [organizationField, userIdField, passwordField][controller.firstEmptyField].forceActiveFocus()
+    Connections {
+        target: controller
+        function onFieldToCorrect(field) { [organizationField, userIdField, passwordField][field].forceActiveFocus() }
+    }
 
     AppBackgroundWidget { anchors.fill: parent }
 

@@ -178,6 +178,7 @@ QCoro::Task<> LoginScreenController::runLogin()
     if (!validate()) {
         showErrorMessage(AppLocalizations::text(QStringLiteral("missing_fields")));
         setBusy(false);
+        emit fieldToCorrect(firstEmptyField());
         co_return;
     }
     hideMessage();
@@ -192,14 +193,18 @@ QCoro::Task<> LoginScreenController::runLogin()
     if (!self)
         co_return;
     setBusy(false);
-    if (!result)
+    if (!result) {
+        emit fieldToCorrect(Field::Password);
         co_return;
+    }
     if (const auto *refusal = std::get_if<FailedLoginResult>(&*result)) {
         showErrorMessage(refusalText(*refusal));
+        emit fieldToCorrect(Field::Password);
         co_return;
     }
     if (std::holds_alternative<InvalidLoginResult>(*result)) {
         showErrorMessage(AppLocalizations::text(QStringLiteral("server_error")));
+        emit fieldToCorrect(Field::Password);
         co_return;
     }
     co_await completeLogin(std::get<SuccessfulLoginResult>(*result), organizationCode, userId);

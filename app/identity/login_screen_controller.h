@@ -78,6 +78,8 @@ signals:
     void busyChanged();
     void messageChanged();
     void versionLineChanged();
+    // A sign-in that did not go through: the keyboard goes back to the field to correct.
+    void fieldToCorrect(LoginScreenController::Field field);
 
 private:
     void setBusy(bool busy);

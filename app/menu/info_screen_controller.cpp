@@ -1,5 +1,6 @@
 #include "menu/info_screen_controller.h"
 
+#include "app_localizations.h"
 #include "app_router.h"
 #include "configuration/detached_task.h"
 #include "configuration/service_configuration.h"
@@ -29,7 +30,7 @@ InfoScreenController::InfoScreenController(QObject *parent)
 
 InfoScreenController::InfoScreenController(Services services, QString environment, bool isProduction, QString version, QObject *parent)
     : QObject(parent), m_services(std::move(services)), m_isProduction(isProduction),
-      m_versionLine(QStringLiteral("Build Version: %1 %2").arg(version, environment))
+      m_versionLine(QStringLiteral("%1: %2 %3").arg(AppLocalizations::text(QStringLiteral("build_version_line")), version, environment))
 {
 }
 

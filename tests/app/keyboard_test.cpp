@@ -100,6 +100,27 @@ TEST_F(Keyboard, SignInStartsInTheFirstFieldAndEnterInThePasswordSignsIn)
 
 }
 
+// A refused sign-in leaves the keyboard in the password, where the cashier types it again.
+TEST_F(Keyboard, AFailedSignInLeavesTheKeyboardInThePassword)
+{
+    ASSERT_TRUE(showRoot());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() && focused()->objectName() == QStringLiteral("organizationCodeField"); }, 5000));
+    type(DemoIdentity::organizationCode);
+    press(Qt::Key_Return);
+    type(DemoIdentity::userId);
+    press(Qt::Key_Return);
+    type(QStringLiteral("wrong"));
+    press(Qt::Key_Return);
+
+    LoginScreenController *login = alive<LoginScreenController>().value(0);
+    ASSERT_TRUE(login);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !login->errorText().isEmpty() && !login->busy(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() && focused()->objectName() == QStringLiteral("passwordField"); }, 5000))
+        << (focused() ? focused()->objectName().toStdString() : "nothing");
+    type(QStringLiteral("x"));
+    EXPECT_EQ(login->password(), QStringLiteral("wrongx"));
+}
+
 TEST_F(Keyboard, TabReachesEveryControlOfTheSignInScreen)
 {
     ASSERT_TRUE(showRoot());
@@ -233,18 +254,34 @@ TEST_F(Keyboard, ContactFormIsFilledAndSentFromTheKeyboard)
     EXPECT_EQ(body.value(QStringLiteral("details")).toString(), QStringLiteral("Jams"));
 }
 
-TEST_F(Keyboard, DeletionDialogOpensWithItsMainButtonMarkedAndEscapeClosesIt)
+// A question that throws something away opens on the answer that keeps it; an error opens on its
+// close button. Either is marked, and Enter or Escape answers it without a Tab.
+TEST_F(Keyboard, DeletionQuestionOpensOnCancelAndEnterKeepsTheAccount)
 {
     ASSERT_TRUE(signedInAt(QStringLiteral("/sideMenu")));
     SideMenuController *menu = RootWindow::waitFor<SideMenuController>(*m_window);
     ASSERT_TRUE(menu);
     menu->activate(QStringLiteral("/deleteAccount"));
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() && focused()->objectName() == QStringLiteral("continueButton"); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() && focused()->objectName() == QStringLiteral("cancelDeletionButton"); }, 3000));
     EXPECT_TRUE(keyboard()->focusVisible());
-    press(Qt::Key_Escape);
+    press(Qt::Key_Return);
     EXPECT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 0; }, 2000));
     EXPECT_EQ(depth(), 2);
+}
+
+TEST_F(Keyboard, AnErrorOpensOnItsOkWhichEnterOrEscapePresses)
+{
+    ASSERT_TRUE(signedInAt(QStringLiteral("/underConstruction")));
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        auto dialog = m_dialogs.showErrorDialog(QStringLiteral("Invalid amount"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return focused() && focused()->objectName() == QStringLiteral("errorOkButton"); }, 3000)) << key;
+        EXPECT_TRUE(keyboard()->focusVisible());
+        press(key);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 0; }, 2000)) << key;
+        await(std::move(dialog));
+        EXPECT_EQ(depth(), 2);
+    }
 }
 
 TEST_F(Keyboard, TheLogListIsOpenedFromTheKeyboardOutsideProduction)

@@ -48,6 +48,10 @@ protected:
 TEST_F(ContactUsControllerTest, TheButtonIsEnabledOnlyWithATypeATitleAndDetails)
 {
     const auto controller = makeController();
+    AppLocalizations::instance().loadTranslations();
+    AppLocalizations::instance().setCurrentLanguage(QStringLiteral("ar"));
+    EXPECT_EQ(controller->requestTypeTitles(), (QStringList{QStringLiteral("استفسار"), QStringLiteral("اقتراح"), QStringLiteral("شكوى")}));
+    AppLocalizations::instance().setCurrentLanguage(QStringLiteral("en"));
     EXPECT_EQ(controller->requestTypeTitles(), (QStringList{QStringLiteral("Inquiry"), QStringLiteral("Suggestion"), QStringLiteral("Complaint")}));
     EXPECT_EQ(controller->requestType(), -1);
     EXPECT_FALSE(controller->sendButton()->enabled());

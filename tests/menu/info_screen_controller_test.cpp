@@ -1,5 +1,6 @@
 #include "menu/info_screen_controller.h"
 
+#include "app_localizations.h"
 #include "support/await.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,10 @@ protected:
 
 TEST_F(InfoScreenControllerTest, TheVersionLineNamesTheEnvironmentAndOnlyProductionKeepsTheLogsClosed)
 {
+    AppLocalizations::instance().loadTranslations();
+    AppLocalizations::instance().setCurrentLanguage(QStringLiteral("ar"));
+    EXPECT_EQ(makeController(dir.path())->versionLine(), QStringLiteral("رقم الإصدار: 1.0.0 TEST"));
+    AppLocalizations::instance().setCurrentLanguage(QStringLiteral("en"));
     const auto test = makeController(dir.path());
     EXPECT_EQ(test->versionLine(), QStringLiteral("Build Version: 1.0.0 TEST"));
     EXPECT_TRUE(test->canOpenLogs());

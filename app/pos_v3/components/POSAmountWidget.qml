@@ -63,6 +63,7 @@ ColumnLayout {
     }
     AppUnderline {
         Layout.fillWidth: true
+        focused: field.activeFocus
     }
     Label {
         visible: input.errorText !== ""

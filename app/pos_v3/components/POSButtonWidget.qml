@@ -13,6 +13,8 @@ Item {
     property int badgeCount: 0
     // The width in portrait; 0 means a third of the window.
     property real preferredWidth: 0
+    // The keys that do the same, shown while the pointer rests on the button or the keyboard is on it.
+    property string hint
     readonly property bool active: root.isEnabled && !root.isLoading
     signal pressed()
     signal longPressed()
@@ -25,6 +27,10 @@ Item {
     Keys.onReturnPressed: if (root.active) root.pressed()
     Keys.onEnterPressed: if (root.active) root.pressed()
     Keys.onSpacePressed: if (root.active) root.pressed()
+    ToolTip.text: root.hint
+    ToolTip.visible: root.hint !== "" && (hover.hovered || root.activeFocus)
+    ToolTip.delay: AppTheme.hintDelay
+    HoverHandler { id: hover }
 
     Rectangle {
         anchors.fill: parent

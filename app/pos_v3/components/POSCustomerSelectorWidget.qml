@@ -10,6 +10,10 @@ import Vendora
 Item {
     id: root
     required property POSCustomerSelectorState state
+    // The keys of the search, the details and the new-customer form, shown on pointing at them.
+    property string searchHint
+    property string detailsHint
+    property string addHint
 
     implicitWidth: row.implicitWidth
     implicitHeight: 56
@@ -17,6 +21,10 @@ Item {
 
     component PickerButton: ToolButton {
         id: button
+        property string hint
+        ToolTip.text: button.hint
+        ToolTip.visible: button.hint !== "" && (button.hovered || button.visualFocus)
+        ToolTip.delay: AppTheme.hintDelay
         enabled: false
         opacity: enabled ? 1 : 0.5
         icon.color: AppTheme.primary
@@ -44,6 +52,9 @@ Item {
                 enabled: !root.state.hasCustomer || root.state.isChangeable
                 activeFocusOnTab: true
                 onClicked: root.state.showSearchDialog()
+                ToolTip.text: root.searchHint
+                ToolTip.visible: root.searchHint !== "" && (card.hovered || card.visualFocus)
+                ToolTip.delay: AppTheme.hintDelay
                 Keys.onReturnPressed: root.state.showSearchDialog()
                 Keys.onEnterPressed: root.state.showSearchDialog()
                 background: Rectangle {
@@ -90,6 +101,7 @@ Item {
             visible: root.state.hasDetailsButton
             enabled: root.state.hasCustomer
             icon.source: "qrc:/Vendora/assets/icons/info.svg"
+            hint: root.detailsHint
             onClicked: root.state.showChosenCustomerDetails()
         }
         PickerButton {
@@ -97,6 +109,7 @@ Item {
             visible: root.state.hasAddButton
             enabled: root.state.isCreateCustomerEnabled
             icon.source: "qrc:/Vendora/assets/icons/plus_circle.svg"
+            hint: root.addHint
             onClicked: root.state.addCustomer()
         }
     }

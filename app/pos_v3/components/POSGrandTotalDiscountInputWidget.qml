@@ -34,7 +34,8 @@ ColumnLayout {
             validator: RegularExpressionValidator { regularExpression: /[0-9]{0,9}([.][0-9]{0,2})?/ }
             font.family: AppTheme.fontFamily
             font.pixelSize: AppTheme.fontTitle
-            background: null
+            // The keyboard's field is underlined: the caret alone is easily missed.
+            background: AppUnderline { y: parent.height - height; visible: focused; focused: amount.activeFocus }
             onTextEdited: root.state.amountEdited(text)
             onAccepted: percent.forceActiveFocus()
             onEditingFinished: root.state.amountFinished()
@@ -64,7 +65,7 @@ ColumnLayout {
             validator: RegularExpressionValidator { regularExpression: /[0-9]{0,3}([.][0-9]{0,2})?/ }
             font.family: AppTheme.fontFamily
             font.pixelSize: AppTheme.fontTitle
-            background: null
+            background: AppUnderline { y: parent.height - height; visible: focused; focused: percent.activeFocus }
             onTextEdited: root.state.percentEdited(text)
             onEditingFinished: root.state.percentFinished()
             onActiveFocusChanged: if (activeFocus) selectAll()

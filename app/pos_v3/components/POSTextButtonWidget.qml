@@ -7,6 +7,8 @@ Item {
     id: root
     property string text
     property color color: AppTheme.primary
+    // The keys that do the same, shown while the pointer rests on it or the keyboard is on it.
+    property string hint
     signal pressed()
 
     implicitWidth: button.implicitWidth
@@ -27,5 +29,8 @@ Item {
             verticalAlignment: Text.AlignVCenter
         }
         onClicked: root.pressed()
+        ToolTip.text: root.hint
+        ToolTip.visible: root.hint !== "" && (button.hovered || button.visualFocus)
+        ToolTip.delay: AppTheme.hintDelay
     }
 }

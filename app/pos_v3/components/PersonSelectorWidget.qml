@@ -25,7 +25,7 @@ RowLayout {
             objectName: "personPrompt"
             anchors.fill: parent
             visible: !root.hasPerson
-            prompt: "Customers"
+            prompt: qsTr("customers")
             onChosen: root.selectRequested()
         }
         PersonSelectedWidget {

@@ -190,6 +190,7 @@ QCoro::Task<> POSCustomerSelectorState::showSearchDialogNow()
         selector.selection = {entry(*m_options.sale->customer())};
     const bool popup = m_options.isLandscape();
     selector.showInPopup = popup;
+    selector.emptyTextKey = QStringLiteral("no_customers");
     QPointer<POSCustomerSelectorState> self(this);
     const QVariantList chosen = co_await showPagedItemSelector(std::move(selector), popup);
     if (self)

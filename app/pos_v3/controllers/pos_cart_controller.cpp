@@ -8,6 +8,7 @@
 #include "pos_v3/controllers/pos_texts.h"
 #include "pos_v3/models/as_fixed_str.h"
 #include "pos_v3/models/cart_lines_extensions.h"
+#include "string_extensions.h"
 
 namespace {
 
@@ -110,7 +111,8 @@ QCoro::Task<> POSCartController::addOrReplaceItem(SearchItemResult result)
         line->isUnconfirmed = false;
     }
     cart().addCartLine(line);
-    m_presenter.showToast(POSTexts::text(QStringLiteral("item_added_successfully"), {item.title.value_or(QString())}));
+    // The name is set apart, so an Arabic name keeps its place in an English sentence and the reverse.
+    m_presenter.showToast(StringExtensions::withValue(POSTexts::text(QStringLiteral("item_added_successfully")), item.title.value_or(QString())));
 }
 
 CartLinePtr POSCartController::lineMissingBatchOrSerial(const QList<CartLinePtr> &lines)

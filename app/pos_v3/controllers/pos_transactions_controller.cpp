@@ -12,10 +12,13 @@
 #include "pos_v3/models/pos_transaction_type.h"
 
 #include <QDateTime>
+#include <QKeySequence>
+#include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -346,8 +349,13 @@ QCoro::Task<bool> POSTransactionsController::startNewTransaction()
 
 QCoro::Task<> POSTransactionsController::clearCurrentTransactionAndReload()
 {
-    auto question = m_services.confirm(text(QStringLiteral("clear_transaction")), text(QStringLiteral("proceed")),
-                                       text(QStringLiteral("cancel")));
+    auto cleared = askToClearTransaction(QStringLiteral("clear_transaction"));
+    co_await std::move(cleared);
+}
+
+QCoro::Task<> POSTransactionsController::askToClearTransaction(QString questionKey)
+{
+    auto question = m_services.confirm(text(questionKey), text(QStringLiteral("proceed")), text(QStringLiteral("cancel")));
     if (co_await std::move(question))
         co_await startNewTransaction();
 }
@@ -365,7 +373,9 @@ QCoro::Task<> POSTransactionsController::returnedOffline()
     m_itemController->toggleSyncData(false);
     if (currentTransaction().stateAs<POSMasterDataLoadedState>())
         co_await m_customerController->setCustomerBalance();
-    co_await clearCurrentTransactionAndReload();
+    // The question comes unasked for: it says why.
+    auto cleared = askToClearTransaction(QStringLiteral("offline_clear_transaction"));
+    co_await std::move(cleared);
 }
 
 POSTransactionsController::Message POSTransactionsController::holdTransaction() const
@@ -398,6 +408,23 @@ QCoro::Task<bool> POSTransactionsController::canPopScreen()
         co_return false;
     session->resetCurrentTransaction();
     co_return true;
+}
+
+QCoro::Task<bool> POSTransactionsController::canLeaveByKeyboard()
+{
+    if (currentTransaction().inCheckout() || disableBackButton()) {
+        closeCurrentScreen();
+        co_return false;
+    }
+    if (posCart().isNotEmpty() && !currentTransaction().stateAs<POSTransactionCreatedState>()) {
+        const QPointer<POSTransactionsController> self(this);
+        auto question = m_services.confirm(text(QStringLiteral("clear_transaction")), text(QStringLiteral("proceed")),
+                                           text(QStringLiteral("cancel")));
+        if (!co_await std::move(question) || !self)
+            co_return false;
+    }
+    auto leave = canPopScreen();
+    co_return co_await std::move(leave);
 }
 
 // ---- Draft-invoice validation ----------------------------------------------------------------
@@ -931,31 +958,48 @@ void POSTransactionsController::initializeShortcuts()
 {
     const auto run = [this](QCoro::Task<> task) { QCoro::connect(std::move(task), this, [] {}); };
     EventBus &bus = ServiceConfiguration::eventBus();
-    m_shortcuts = {
-        {{Qt::Key_S, false, true, false}, [&bus] { bus.fire(POSSelectCustomerEvent{}); }},
-        {{Qt::Key_C, false, false, true}, [&bus] { bus.fire(POSDetailsCustomerEvent{}); }},
-        {{Qt::Key_N, false, false, true}, [&bus] { bus.fire(POSCreateNewCustomerEvent{}); }},
-        {{Qt::Key_N, false, true, false},
+    // Each with the name under which the screens show its keys beside its control.
+    const std::vector<std::tuple<QString, KeyboardShortcut, std::function<void()>>> named{
+        {QStringLiteral("selectCustomer"), {Qt::Key_S, false, true, false}, [&bus] { bus.fire(POSSelectCustomerEvent{}); }},
+        {QStringLiteral("customerDetails"), {Qt::Key_C, false, false, true}, [&bus] { bus.fire(POSDetailsCustomerEvent{}); }},
+        {QStringLiteral("newCustomer"), {Qt::Key_N, false, false, true}, [&bus] { bus.fire(POSCreateNewCustomerEvent{}); }},
+        {QStringLiteral("newSale"), {Qt::Key_N, false, true, false},
          [this] {
              auto task = startNewTransaction();
              QCoro::connect(std::move(task), this, [](bool) {});
          }},
-        {{Qt::Key_C, false, true, false}, [this] { startCheckout(); }},
-        {{Qt::Key_V, false, true, false}, [this, run] { run(validate()); }},
-        {{Qt::Key_R, false, false, true}, [this, run] { run(reloadMasterData()); }},
-        {{Qt::Key_I, false, false, true}, [this] { emit itemListFocusRequested(); }},
-        {{Qt::Key_I, false, true, false}, [this] { emit cartTableFocusRequested(); }},
-        {{Qt::Key_P, false, true, false}, [this, run] { run(printReceipt()); }},
-        {{Qt::Key_Delete, false, false, false}, [this] { deleteCartLine(); }},
-        {{Qt::Key_C, true, true, false},
+        {QStringLiteral("checkout"), {Qt::Key_C, false, true, false}, [this] { startCheckout(); }},
+        {QStringLiteral("validate"), {Qt::Key_V, false, true, false}, [this, run] { run(validate()); }},
+        {QStringLiteral("reload"), {Qt::Key_R, false, false, true}, [this, run] { run(reloadMasterData()); }},
+        {QStringLiteral("itemSearch"), {Qt::Key_I, false, false, true}, [this] { emit itemListFocusRequested(); }},
+        {QStringLiteral("cart"), {Qt::Key_I, false, true, false}, [this] { emit cartTableFocusRequested(); }},
+        {QStringLiteral("print"), {Qt::Key_P, false, true, false}, [this, run] { run(printReceipt()); }},
+        {QStringLiteral("deleteLine"), {Qt::Key_Delete, false, false, false}, [this] { deleteCartLine(); }},
+        {QStringLiteral("create"), {Qt::Key_C, true, true, false},
          [this, run] {
              const auto current = state();
              if (current && typeid(*current) == typeid(POSTransactionCheckoutState))
                  run(createTransaction());
          }},
-        {{Qt::Key_D, false, true, false}, [this] { onDiscountTap(); }},
-        {{Qt::Key_Escape, false, false, true}, [this] { closeCurrentScreen(); }},
+        {QStringLiteral("discount"), {Qt::Key_D, false, true, false}, [this] { onDiscountTap(); }},
+        {QStringLiteral("editSale"), {Qt::Key_Escape, false, false, true}, [this] { closeCurrentScreen(); }},
     };
+    for (const auto &[name, keys, action] : named) {
+        m_shortcuts.emplace_back(keys, action);
+        m_shortcutNames.insert(name, keys);
+    }
+}
+
+QString POSTransactionsController::shortcutText(const QString &name) const
+{
+    const auto found = m_shortcutNames.constFind(name);
+    if (found == m_shortcutNames.constEnd())
+        return {};
+    Qt::KeyboardModifiers modifiers;
+    modifiers.setFlag(Qt::ShiftModifier, found->shift);
+    modifiers.setFlag(Qt::AltModifier, found->alt);
+    modifiers.setFlag(Qt::ControlModifier, found->control);
+    return QKeySequence(QKeyCombination(modifiers, Qt::Key(found->key))).toString(QKeySequence::NativeText);
 }
 
 bool POSTransactionsController::onPOSKey(const QKeyEvent &event)

@@ -18,6 +18,7 @@
 #include "pos_v3/models/pos_sync_transaction_controller.h"
 
 #include <QCoroTask>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
@@ -124,6 +125,9 @@ public:
     // The same for the views: false, with the current sale kept, when no held sale has this id.
     Q_INVOKABLE bool trySwitchTransaction(const QString &id);
     QCoro::Task<bool> canPopScreen();
+    // Escape on the screen: it first backs out of checkout or an open line or item; a sale with
+    // lines that is not stored yet is dropped only once the cashier agrees.
+    QCoro::Task<bool> canLeaveByKeyboard();
     [[nodiscard]] static Message validateMasterData(const POSProfileData &profile);
 
     // Draft-invoice validation.
@@ -144,6 +148,9 @@ public:
 
     // Keyboard entry.
     bool onPOSKey(const QKeyEvent &event);
+    [[nodiscard]] const ShortcutTable &shortcuts() const { return m_shortcuts; }
+    // The keys of a shortcut by its name ("checkout", "cart", ...), as the keyboard labels them.
+    [[nodiscard]] QString shortcutText(const QString &name) const;
     void deleteCartLine();
     void closeCurrentScreen();
     // Alt+D and the panel's discount link.
@@ -170,6 +177,7 @@ private slots:
     void onOnlineChanged();
 
 private:
+    QCoro::Task<> askToClearTransaction(QString questionKey);
     void initializeListeners();
     void initializeShortcuts();
     void watchCart();
@@ -210,6 +218,7 @@ private:
     POSItemController *m_itemController = nullptr;
     POSCartController *m_cartController = nullptr;
     ShortcutTable m_shortcuts;
+    QHash<QString, KeyboardShortcut> m_shortcutNames;
     std::optional<QString> m_deviceName;
     bool m_isValidated = false;
     bool m_needsReview = false;

@@ -54,7 +54,7 @@ AppDirectionalScaffold {
                 width: parent.width
                 isStatic: true
                 title: qsTr("difference")
-                field.text: root.controller.amountText(root.amount.closingDifference)
+                field.text: root.controller.differenceText(root.amount.closingDifference)
             }
         }
     }

@@ -9,12 +9,15 @@
 #include "configuration/service_configuration.h"
 #include "controls/app_dialog_service.h"
 #include "pos_v3/controllers/pos_events.h"
+#include "pos_v3/controllers/pos_texts.h"
 #include "pos_v3/managers/pos_session_manager.h"
 #include "pos_v3/master_data/master_data_loaders.h"
 #include "pos_v3/models/as_fixed_str.h"
 
 #include <QDateTime>
 #include <QTimer>
+
+#include <cmath>
 
 namespace {
 
@@ -80,6 +83,14 @@ QString POSCloseShiftController::amountText(double amount) const
     return asFixed(amount) + QLatin1Char(' ') + currencyTitle();
 }
 
+QString POSCloseShiftController::differenceText(double difference) const
+{
+    if (asFixed(difference) == asFixed(0))
+        return amountText(0);
+    const QString key = difference > 0 ? QStringLiteral("difference_short") : QStringLiteral("difference_over");
+    return POSTexts::text(key, {amountText(std::abs(difference))});
+}
+
 QString POSCloseShiftController::grandTotalText() const
 {
     const POSCloseShiftInitializedState *shift = initialized();
@@ -140,7 +151,7 @@ QCoro::Task<> POSCloseShiftController::initialize()
     const Unsent unsent = co_await std::move(counting);
     if (!guard)
         co_return;
-    m_unsentNote = unsentText("unsent_sales_in_summary", unsent);
+    m_unsentNote = unsentText("unsent_sale_in_summary", "unsent_sales_in_summary", unsent);
     POSOpenShift counted{shift->openShiftId, shift->profile.calculateExpectedClosingAmounts(transactions, entries)};
     for (const auto &amount : counted.profile.shiftAmounts)
         connect(amount.get(), &POSShiftAmount::closingAmountChanged, this, &POSCloseShiftController::totalsChanged);
@@ -177,6 +188,9 @@ QCoro::Task<bool> POSCloseShiftController::closeShift()
         co_return false;
     }
 
+    // What was closed, told once the shift is gone from the screen.
+    const QString summary = POSTexts::text(QStringLiteral("shift_closed_summary"),
+                                           {QString::number(transactionsCount), grandTotalText(), expectedGrandTotalText()});
     const std::unique_ptr<POSShiftRepository> shifts = co_await store.getPOSShiftRepository();
     QCoro::Task<> closing = shifts->setShiftAsClosed(openShift.openShiftId);
     co_await std::move(closing);
@@ -184,6 +198,7 @@ QCoro::Task<bool> POSCloseShiftController::closeShift()
         co_return false;
     if (m_sessionManager)
         m_sessionManager->closeSession();
+    showToast(summary);
     // Home follows the shift on both paths, with or without the service's warning.
     ServiceConfiguration::eventBus().fire(POSShiftStateChangedEvent{false});
     if (result->data->withWarning && m_onWarning) {
@@ -220,12 +235,12 @@ QCoro::Task<bool> POSCloseShiftController::sendQueuedSales(POSDatabaseController
     const Unsent left = co_await std::move(after);
     if (!guard)
         co_return false;
-    m_unsentNote = unsentText("unsent_sales_in_summary", left);
+    m_unsentNote = unsentText("unsent_sale_in_summary", "unsent_sales_in_summary", left);
     setLoading(false);
     if (left.count == 0)
         co_return true;
     // They stay queued and go with the next sync; the cashier may rather wait for it.
-    QCoro::Task<bool> answer = m_confirm(unsentText("unsent_sales_warning", left), text("close_anyway"), text("wait"));
+    QCoro::Task<bool> answer = m_confirm(unsentText("unsent_sale_warning", "unsent_sales_warning", left), text("close_anyway"), text("wait"));
     co_return co_await std::move(answer);
 }
 
@@ -240,15 +255,16 @@ QCoro::Task<POSCloseShiftController::Unsent> POSCloseShiftController::unsentCoun
     co_return unsent;
 }
 
-QString POSCloseShiftController::unsentText(const char *key, Unsent unsent)
+QString POSCloseShiftController::unsentText(const char *one, const char *many, Unsent unsent)
 {
     if (unsent.count == 0)
         return {};
-    const QString sentence = AppLocalizations::text(QString::fromLatin1(key), QString::number(unsent.count));
+    const QString sentence = unsent.count == 1 ? text(one) : AppLocalizations::text(QString::fromLatin1(many), QString::number(unsent.count));
     if (unsent.failing == 0)
         return sentence;
-    return AppLocalizations::text(QStringLiteral("unsent_sales_failing"), QString::number(unsent.failing)) + QLatin1Char(' ')
-           + sentence;
+    const QString failing = unsent.failing == 1 ? text("unsent_sale_failing")
+                                                : AppLocalizations::text(QStringLiteral("unsent_sales_failing"), QString::number(unsent.failing));
+    return failing + QLatin1Char(' ') + sentence;
 }
 
 void POSCloseShiftController::setLoading(bool loading, const QString &message)

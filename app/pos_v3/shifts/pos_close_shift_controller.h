@@ -68,6 +68,8 @@ public:
 
     // An amount with two decimals and the shift's currency.
     Q_INVOKABLE QString amountText(double amount) const;
+    // Expected minus counted, said as what it means: so much short, or so much over.
+    Q_INVOKABLE QString differenceText(double difference) const;
     // Opens the detail page where the amount of one payment method is counted.
     Q_INVOKABLE void openAmounts(int index);
 
@@ -95,7 +97,7 @@ private:
     };
     static QCoro::Task<Unsent> unsentCount(POSDatabaseController store, QString shiftId);
     // `key`'s sentence with the count, after one naming the failing ones when there are.
-    static QString unsentText(const char *key, Unsent unsent);
+    static QString unsentText(const char *one, const char *many, Unsent unsent);
     void showToast(const QString &text) const;
 
     ScreenServices m_services;

@@ -17,6 +17,7 @@ WidgetDisabler {
         anchors.margins: 8
         visible: root.screen.isLoaded
         list: root.screen.itemList
+        searchHint: root.screen.shortcutHint("itemSearch")
     }
     Connections {
         target: root.screen

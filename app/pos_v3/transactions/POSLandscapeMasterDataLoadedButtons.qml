@@ -17,6 +17,7 @@ Column {
             text: qsTr("validate")
             isEnabled: root.screen.validateEnabled
             isLoading: root.screen.isValidating
+            hint: root.screen.shortcutHint("validate")
             onPressed: root.screen.validate()
         }
         POSButtonWidget {
@@ -25,6 +26,7 @@ Column {
             text: qsTr("POS_checkout_landscape")
             isEnabled: root.screen.checkoutEnabled
             isLoading: root.screen.isLoading
+            hint: root.screen.shortcutHint("checkout")
             onPressed: root.screen.startCheckout()
         }
         POSLandscapeHoldTransactionButton {
@@ -36,6 +38,7 @@ Column {
             Layout.alignment: Qt.AlignHCenter
             text: qsTr("new")
             color: AppTheme.secondary
+            hint: root.screen.shortcutHint("newSale")
             onPressed: root.screen.newSale()
         }
     }

@@ -83,6 +83,9 @@ POSLandscapeAppBar {
         icon.height: 30
         Accessible.name: qsTr("reload_master_data")
         onClicked: root.screen.reloadData()
+        ToolTip.text: root.screen.shortcutHint("reload")
+        ToolTip.visible: hovered || visualFocus
+        ToolTip.delay: AppTheme.hintDelay
     }
     ToolButton {
         objectName: "connectionIndicator"

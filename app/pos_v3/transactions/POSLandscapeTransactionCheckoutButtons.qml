@@ -14,12 +14,14 @@ RowLayout {
         text: qsTr("validate")
         isEnabled: root.screen.validateEnabled
         isLoading: root.screen.isValidating
+        hint: root.screen.shortcutHint("validate")
         onPressed: root.screen.validate()
     }
     POSButtonWidget {
         objectName: "editButton"
         Layout.alignment: Qt.AlignHCenter
         text: qsTr("edit")
+        hint: root.screen.shortcutHint("editSale")
         onPressed: root.screen.editSale()
     }
     POSLandscapeHoldTransactionButton {
@@ -31,6 +33,7 @@ RowLayout {
         Layout.alignment: Qt.AlignHCenter
         text: qsTr("new")
         color: AppTheme.secondary
+        hint: root.screen.shortcutHint("newSale")
         onPressed: root.screen.newSale()
     }
 }

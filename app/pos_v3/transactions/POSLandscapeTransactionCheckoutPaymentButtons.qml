@@ -9,5 +9,6 @@ POSButtonWidget {
     text: qsTr("create")
     isEnabled: root.screen.createEnabled
     isLoading: root.screen.isBusy
+    hint: root.screen.shortcutHint("create")
     onPressed: root.screen.createSale()
 }

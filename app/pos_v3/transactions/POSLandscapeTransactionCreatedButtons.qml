@@ -12,6 +12,7 @@ RowLayout {
         Layout.alignment: Qt.AlignHCenter
         text: qsTr("new")
         color: AppTheme.secondary
+        hint: root.screen.shortcutHint("newSale")
         onPressed: root.screen.newSaleNow()
     }
 }

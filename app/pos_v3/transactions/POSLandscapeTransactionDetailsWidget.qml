@@ -57,6 +57,9 @@ ColumnLayout {
                         Layout.preferredWidth: 600
                         Layout.maximumWidth: Math.max(0, root.width - 80)
                         state: root.screen.customerSelector
+                        searchHint: root.screen.shortcutHint("selectCustomer")
+                        detailsHint: root.screen.shortcutHint("customerDetails")
+                        addHint: root.screen.shortcutHint("newCustomer")
                     }
                     ContractingButton {
                         visible: root.screen.isSales
@@ -90,6 +93,8 @@ ColumnLayout {
                             Layout.fillWidth: true
                             visible: root.screen.hasLines
                             model: root.screen.cartTable
+                            focusHint: root.screen.shortcutHint("cart")
+                            deleteHint: root.screen.shortcutHint("deleteLine")
                         }
                         RowLayout {
                             Layout.fillWidth: true
@@ -112,6 +117,7 @@ ColumnLayout {
                                     id: discountLink
                                     objectName: "addDiscount"
                                     text: qsTr("add_discount")
+                                    hint: root.screen.shortcutHint("discount")
                                     onPressed: root.screen.discountTapped()
                                 }
                             }

@@ -9,5 +9,6 @@ POSButtonWidget {
     text: root.screen.printLabel
     badgeCount: root.screen.printCount
     isLoading: root.screen.isBusy
+    hint: root.screen.shortcutHint("print")
     onPressed: root.screen.printSale()
 }

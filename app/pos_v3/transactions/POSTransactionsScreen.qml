@@ -3,19 +3,22 @@ import QtQuick.Controls
 import Vendora
 
 // The sales and returns screen: the landscape layout while the window is wider than high, else the
-// portrait one; both read the same controller, so turning the device keeps the sale. Its keys
-// carry the screen's shortcuts.
+// portrait one; both read the same controller, so turning the device keeps the sale. The keys of
+// whatever has the focus inside it carry the screen's shortcuts.
 Item {
     id: root
     // Given by the jump buttons; the route from home leaves it to the signed-in user's session.
     property POSSession session
     property string transactionType: "Sales"
     readonly property bool landscape: AppLayoutMetrics.isLandscape(root.width, root.height)
+    // Asked by the router before Escape leaves the page.
+    readonly property AppBarBackAction leaveCheck: screen.keyboardLeaveCheck
 
     POSTransactionsScreenController {
         id: screen
         session: root.session
         transactionType: root.transactionType
+        keyArea: root
         // Shown outside a page stack, the screen is the page; a code scanned while it slides in is taken.
         isCurrentPage: !root.StackView.view || root.StackView.status === StackView.Active
                        || root.StackView.status === StackView.Activating
@@ -53,6 +56,4 @@ Item {
             return
         layout.setSource(source, { screen: screen })
     }
-
-    Keys.onReleased: (event) => { event.accepted = screen.keyReleased(event.key, event.modifiers, event.isAutoRepeat) }
 }

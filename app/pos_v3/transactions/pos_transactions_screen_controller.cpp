@@ -9,6 +9,7 @@
 #include "configuration/detached_task.h"
 #include "configuration/service_configuration.h"
 #include "controls/app_dialog_service.h"
+#include "controls/shortcut_key_filter.h"
 #include "controls/device_helper.h"
 #include "controls/window_orientation.h"
 #include "database/database_viewer_controller.h"
@@ -25,8 +26,6 @@
 #include "pos_v3/models/cart_lines_extensions.h"
 #include "pos_v3/models/pos_transaction_type.h"
 #include "screen_services.h"
-
-#include <QKeyEvent>
 
 #include <limits>
 
@@ -151,6 +150,14 @@ void POSTransactionsScreenController::build(POSTransactionsController::Services 
         if (m_amountFields && m_controller)
             m_amountFields->setTotal(m_controller->posCart().grandTotal());
     });
+    m_keyboardLeaveCheck = new AppBarBackAction([controller = QPointer(controller)]() -> QCoro::Task<std::optional<bool>> {
+        if (!controller)
+            co_return true;
+        auto asked = controller->canLeaveByKeyboard();
+        co_return co_await std::move(asked);
+    }, this);
+    m_shortcutKeys = new ShortcutKeyFilter(controller->shortcuts(), this);
+    m_shortcutKeys->setArea(m_keyArea);
     m_featuresButtons = new POSFeaturesButtonsController(controller->appModel(), m_onlineSource,
                                                          POSFeaturesButtonsController::appNavigator(), this);
     m_featuresButtons->setScreen(m_leaveCheck, m_session.get(), routeName());
@@ -750,10 +757,19 @@ QCoro::Task<> POSTransactionsScreenController::showDiscountEditor()
         state->deleteLater();
 }
 
-bool POSTransactionsScreenController::keyReleased(int key, int modifiers, bool autoRepeat)
+QString POSTransactionsScreenController::shortcutHint(const QString &name) const
 {
-    const QKeyEvent event(QEvent::KeyRelease, key, Qt::KeyboardModifiers(modifiers), QString(), autoRepeat);
-    return m_controller && m_controller->onPOSKey(event);
+    return m_controller ? m_controller->shortcutText(name) : QString();
+}
+
+void POSTransactionsScreenController::setKeyArea(QQuickItem *area)
+{
+    if (area == m_keyArea)
+        return;
+    m_keyArea = area;
+    if (m_shortcutKeys)
+        m_shortcutKeys->setArea(area);
+    emit keyAreaChanged();
 }
 
 void POSTransactionsScreenController::pickHeldTransaction(int index)

@@ -15,11 +15,13 @@
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
+#include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
 
 class KeyboardWedgeScanner;
+class ShortcutKeyFilter;
 
 // The sales and returns screen in either layout: it makes the sales controller for its session and
 // type, keeps the screen parts' controllers on the sale in progress, and tells the layouts which
@@ -36,9 +38,13 @@ class POSTransactionsScreenController : public QObject, public QQmlParserStatus
     Q_PROPERTY(bool isSales READ isSales NOTIFY readyChanged)
     Q_PROPERTY(QString routeName READ routeName NOTIFY readyChanged)
     Q_PROPERTY(AppBarBackAction *leaveCheck READ leaveCheck NOTIFY readyChanged)
+    // Escape's way out, which backs out of checkout or an open line first and asks before dropping lines.
+    Q_PROPERTY(AppBarBackAction *keyboardLeaveCheck READ keyboardLeaveCheck NOTIFY readyChanged)
     Q_PROPERTY(POSItemListController *itemList READ itemList NOTIFY readyChanged)
     Q_PROPERTY(POSFeaturesButtonsController *featuresButtons READ featuresButtons NOTIFY readyChanged)
     Q_PROPERTY(bool databaseViewerAllowed READ databaseViewerAllowed CONSTANT)
+    // Set by the page: the item whose focused controls the shortcuts cover.
+    Q_PROPERTY(QQuickItem *keyArea READ keyArea WRITE setKeyArea NOTIFY keyAreaChanged)
     // Set by the page: a page pushed over it takes the scanner's keys, dialogs over it do not.
     Q_PROPERTY(bool isCurrentPage READ isCurrentPage WRITE setCurrentPage NOTIFY currentPageChanged)
 
@@ -115,6 +121,7 @@ public:
     [[nodiscard]] bool isSales() const;
     [[nodiscard]] QString routeName() const;
     [[nodiscard]] AppBarBackAction *leaveCheck() const { return m_leaveCheck; }
+    [[nodiscard]] AppBarBackAction *keyboardLeaveCheck() const { return m_keyboardLeaveCheck; }
     [[nodiscard]] POSItemListController *itemList() const { return m_itemList; }
     [[nodiscard]] POSFeaturesButtonsController *featuresButtons() const { return m_featuresButtons; }
     [[nodiscard]] static bool databaseViewerAllowed();
@@ -192,15 +199,18 @@ public:
     Q_INVOKABLE void startLoad();
     // A code read by a scanner: the item with that barcode goes into the cart.
     Q_INVOKABLE void scanCode(const QString &code);
-    // A key released anywhere on the screen: its shortcuts.
-    Q_INVOKABLE bool keyReleased(int key, int modifiers, bool autoRepeat);
+    // The keys of a shortcut by its name, shown beside the control it stands for.
+    Q_INVOKABLE QString shortcutHint(const QString &name) const;
 
     [[nodiscard]] bool isCurrentPage() const { return m_isCurrentPage; }
     void setCurrentPage(bool current);
+    [[nodiscard]] QQuickItem *keyArea() const { return m_keyArea; }
+    void setKeyArea(QQuickItem *area);
 
 signals:
     void readyChanged();
     void currentPageChanged();
+    void keyAreaChanged();
     void stateChanged();
     void stateFlagsChanged();
     void detailsContentChanged();
@@ -237,6 +247,7 @@ private:
     QString m_transactionType = QStringLiteral("Sales");
     POSTransactionsController *m_controller = nullptr;
     AppBarBackAction *m_leaveCheck = nullptr;
+    AppBarBackAction *m_keyboardLeaveCheck = nullptr;
     POSItemListController *m_itemList = nullptr;
     bool m_itemsListed = false;
     POSFeaturesButtonsController *m_featuresButtons = nullptr;
@@ -249,6 +260,8 @@ private:
     CartLineDetailsController *m_lineEditor = nullptr;
     QPointer<QObject> m_onlineSource;
     KeyboardWedgeScanner *m_scanner = nullptr;
+    ShortcutKeyFilter *m_shortcutKeys = nullptr;
+    QPointer<QQuickItem> m_keyArea;
     bool m_isCurrentPage = true;
     QMetaObject::Connection m_cartConnection;
     QMetaObject::Connection m_customerConnection;

@@ -342,8 +342,9 @@ TEST_F(POSTransactionsControllerTest, GoingOfflineAsksBeforeClearingAndReloadDow
     add(QStringLiteral("PARA-500"));
     confirmAnswer = false;
     online.set(false);
-    QTest::qWait(50);
-    EXPECT_EQ(questions, QStringList{QStringLiteral("Clear the current sale?")});
+    // Unasked for, the question says why it comes.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !questions.isEmpty(); }, 5000));
+    EXPECT_EQ(questions, QStringList{QStringLiteral("The till went offline. Clear the current sale?")});
     EXPECT_EQ(cart().lines().size(), 1);
 
     await(controller->reloadMasterData());

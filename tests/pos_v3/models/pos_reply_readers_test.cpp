@@ -309,7 +309,7 @@ TEST(POSReplyReaders, PaymentEntryReplies)
         {"modes converted", {}, {}, [](const M &m) {
              const POSPaymentEntryMasterData data = m.toDomainModel();
              EXPECT_TRUE(data.modesOfPayment[1].needsReference);
-             EXPECT_EQ(data.modesOfPayment[1].title, QStringLiteral("شيك"));
+             EXPECT_EQ(data.modesOfPayment[1].title, QStringLiteral("Cheque"));
              EXPECT_EQ(data.costCenters[0].id, QStringLiteral("CC-1"));
          }},
         {"mode without type", QStringLiteral("modesOfPayment/0/type"), removed(), {}},

@@ -135,7 +135,7 @@ TEST_F(POSCloseShiftControllerTest, TheExpectedAmountsCountEveryStoredSaleAndEnt
     EXPECT_EQ(controller->expectedGrandTotalText(), QStringLiteral("290.00 Egyptian Pound"));
     EXPECT_EQ(controller->totalSoldItemsText(), QStringLiteral("2"));
     EXPECT_EQ(controller->unsentNote(), QStringLiteral("The expected amounts, the total sold items and the sales count sent on "
-                                                       "closing include 1 sales the service has not received yet."));
+                                                       "closing include 1 sale the service has not received yet."));
 
     QSignalSpy totals(controller.get(), &POSCloseShiftController::totalsChanged);
     amount(*controller, 0).setClosingAmount(215);
@@ -143,6 +143,10 @@ TEST_F(POSCloseShiftControllerTest, TheExpectedAmountsCountEveryStoredSaleAndEnt
     EXPECT_EQ(totals.count(), 2);
     EXPECT_EQ(controller->grandTotalText(), QStringLiteral("210.00 Egyptian Pound"));
     EXPECT_DOUBLE_EQ(amount(*controller, 0).closingDifference(), 5);
+    // The difference says which way it goes.
+    EXPECT_EQ(controller->differenceText(5), QStringLiteral("5.00 Egyptian Pound short"));
+    EXPECT_EQ(controller->differenceText(-2.5), QStringLiteral("2.50 Egyptian Pound over"));
+    EXPECT_EQ(controller->differenceText(0.001), QStringLiteral("0.00 Egyptian Pound"));
 }
 
 TEST_F(POSCloseShiftControllerTest, ClosingSendsTheQueuedSalesThenClosesAtTheServiceAndInTheStore)
@@ -171,6 +175,8 @@ TEST_F(POSCloseShiftControllerTest, ClosingSendsTheQueuedSalesThenClosesAtTheSer
     EXPECT_EQ(finished.count(), 0);
     EXPECT_TRUE(finished.wait(2000));
     EXPECT_TRUE(warnings.isEmpty());
+    // The cashier is told what was closed.
+    EXPECT_EQ(presenter.toasts, QStringList{QStringLiteral("The shift is closed. Sales: 1. Counted 157.50 Egyptian Pound against 160.00 Egyptian Pound expected.")});
 }
 
 TEST_F(POSCloseShiftControllerTest, TheServicesWarningIsShownAndStillClosesTheShiftForHome)
@@ -249,7 +255,7 @@ TEST_F(POSCloseShiftControllerTest, ASaleQueuedAtCloseAnywayIsSentWithNoShiftOpe
     EXPECT_DOUBLE_EQ(amount(*closing, 0).expectedClosingAmount(), 45);
     EXPECT_FALSE(await(closing->closeShift()));
     ASSERT_EQ(questions.size(), 1);
-    EXPECT_TRUE(questions[0].startsWith(QStringLiteral("1 sales keep failing at the service. 1 sales of this shift")))
+    EXPECT_TRUE(questions[0].startsWith(QStringLiteral("1 sale keeps failing at the service. 1 sale of this shift")))
         << questions[0].toStdString();
     EXPECT_TRUE(storedShift());
 

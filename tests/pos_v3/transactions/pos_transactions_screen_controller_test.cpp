@@ -5,6 +5,7 @@
 #include "pos_v3/controllers/pos_events.h"
 #include "pos_v3/controllers/pos_texts.h"
 #include "pos_v3/transactions/pos_features_buttons_controller.h"
+#include "string_extensions.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -380,7 +381,7 @@ TEST_F(SalesScreen, AScannedBarcodePutsItsItemInTheCartWithOneToastNamingItsTitl
     screen->scanCode(QStringLiteral("VIT-C-BAR"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen->hasLines(); }, 10000));
     EXPECT_EQ(cart().lines().first()->id, QStringLiteral("VIT-C"));
-    EXPECT_EQ(presenter.toasts, QStringList{POSTexts::text(QStringLiteral("item_added_successfully"), {QStringLiteral("VIT-C title")})});
+    EXPECT_EQ(presenter.toasts, QStringList{StringExtensions::withValue(POSTexts::text(QStringLiteral("item_added_successfully")), QStringLiteral("VIT-C title"))});
     screen->scanCode(QStringLiteral("UNKNOWN"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return presenter.toasts.contains(QStringLiteral("Item not found: UNKNOWN")); }, 3000));
     EXPECT_EQ(cart().lines().size(), 1);

@@ -6,6 +6,7 @@
 #include "pos_v3/controllers/pos_texts.h"
 #include "pos_v3/managers/pos_session_manager.h"
 #include "pos_v3/models/cart_lines_extensions.h"
+#include "string_extensions.h"
 #include "support/await.h"
 #include "support/pos_session_fixture.h"
 #include "support/root_session.h"
@@ -307,7 +308,7 @@ TEST_F(SalesScreenKeys, AScanIntoTheSearchFieldAddsTheItemAndLeavesTheFieldAsItW
     EXPECT_EQ(focusedName(), "itemSearchField");
     for (const Filter &filter : m_sales->controller()->itemController().filters)
         EXPECT_NE(filter.value, kBarcode);
-    const QString added = POSTexts::text(QStringLiteral("item_added_successfully"), {QStringLiteral("Zinc tablets")});
+    const QString added = StringExtensions::withValue(POSTexts::text(QStringLiteral("item_added_successfully")), QStringLiteral("Zinc tablets"));
     EXPECT_EQ(toasts().filter(QRegularExpression(QStringLiteral("Zinc tablets|ZINC-50"))), QStringList{added})
         << toasts().join(u'|').toStdString();
 
@@ -376,4 +377,216 @@ TEST_F(SalesScreenKeys, ANewSaleEmptiesTheSearchFieldAsItListsEveryItemAgain)
     EXPECT_TRUE(QTest::qWaitFor([&] { return searchField()->property("text").toString().isEmpty(); }, 10000))
         << searchField()->property("text").toString().toStdString();
     EXPECT_TRUE(m_sales->itemList()->searchText().isEmpty());
+}
+
+namespace {
+
+using StateKind = POSTransactionsScreenController::StateKind;
+
+// The sales screen worked from the keyboard alone: where the focus goes, and what Escape, Tab and
+// the shortcuts do.
+class SalesScreenKeyboard : public SalesScreenKeys
+{
+protected:
+    void chord(Qt::Key key, Qt::KeyboardModifiers modifiers) { QTest::keyClick(m_window, key, modifiers); }
+
+    // The object names of the controls that Tab reaches, once round from the focused one.
+    QStringList tabStops()
+    {
+        QStringList stops;
+        QSet<QQuickItem *> seen;
+        for (int presses = 0; presses < 80; ++presses) {
+            press(Qt::Key_Tab);
+            QQuickItem *item = m_window->activeFocusItem();
+            if (!item || seen.contains(item))
+                break;
+            seen.insert(item);
+            stops << (item->objectName().isEmpty() ? QString::fromLatin1(item->metaObject()->className()) : item->objectName());
+        }
+        return stops;
+    }
+
+    bool tabTo(const std::string &name)
+    {
+        for (int presses = 0; presses < 80 && focusedName() != name; ++presses)
+            press(Qt::Key_Tab);
+        return focusedName() == name;
+    }
+
+    // The hint a control shows for its shortcut.
+    [[nodiscard]] static QString hintOf(const QQuickItem *control)
+    {
+        for (const QObject *child : control->children()) {
+            if (child->inherits("QQuickToolTipAttached"))
+                return child->property("text").toString();
+        }
+        return {};
+    }
+
+    [[nodiscard]] QString searchText() const { return searchField()->property("text").toString(); }
+    bool questionHoldsTheKeyboard() const
+    {
+        return QTest::qWaitFor([&] { return openSurfaces() == 1 && insidePopup(m_window->activeFocusItem()); }, 10000);
+    }
+    bool reaches(StateKind kind) const { return QTest::qWaitFor([&] { return m_sales->stateKind() == kind; }, 10000); }
+    // Whether the focused control lies inside the visible item of that name.
+    [[nodiscard]] bool focusInside(const QString &name) const
+    {
+        const QQuickItem *area = visibleItem(name);
+        return area && area->isAncestorOf(m_window->activeFocusItem());
+    }
+
+    void storeTracked(const QString &code, const QString &barcode, bool batch)
+    {
+        POSItem item(code, code + QStringLiteral(" tablets"));
+        item.itemGroup = LocalizedObject(QStringLiteral("Drugs"), QStringLiteral("Drugs"));
+        item.priceListRate = 20;
+        item.quantity = 100;
+        item.barcodes = {barcode};
+        item.isBatchRequired = batch;
+        item.isSerialRequired = !batch;
+        await(await(m_state->posSessionManager()->databaseController().getPOSItemRepository())->saveItems({item}));
+    }
+};
+
+} // namespace
+
+TEST_F(SalesScreenKeyboard, EscapeAsksBeforeDroppingTheSaleAndTheSafeAnswerKeepsIt)
+{
+    scan(kBarcode);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lines() == 1; }, 10000));
+    const int salesDepth = depth();
+
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(questionHoldsTheKeyboard());
+    EXPECT_EQ(focusedName(), "cancelButton");
+    press(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return openSurfaces() == 0; }, 10000));
+    EXPECT_EQ(depth(), salesDepth);
+    EXPECT_EQ(lines(), 1);
+    EXPECT_EQ(focusedName(), "itemSearchField");
+
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(questionHoldsTheKeyboard());
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focusedName(), "confirmButton");
+    press(Qt::Key_Return);
+    ASSERT_TRUE(settlesAt(salesDepth - 1));
+    EXPECT_TRUE(m_state->posSessionManager()->session()->currentTransaction()->cart()->lines().isEmpty());
+}
+
+TEST_F(SalesScreenKeyboard, EscapeInCheckoutGoesBackToTheSaleAndLeavesAnEmptySaleAtOnce)
+{
+    scan(kBarcode);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lines() == 1; }, 10000));
+    const int salesDepth = depth();
+    chord(Qt::Key_C, Qt::AltModifier);
+    ASSERT_TRUE(reaches(StateKind::CheckoutState));
+
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(reaches(StateKind::LoadedState));
+    EXPECT_EQ(openSurfaces(), 0);
+    EXPECT_EQ(depth(), salesDepth);
+    EXPECT_EQ(m_sales->detailsContent(), POSTransactionsScreenController::DetailsContent::ItemList);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return visibleItem(QStringLiteral("checkoutButton")) && searchField(); }, 10000));
+    EXPECT_EQ(visibleItem(QStringLiteral("createButton")), nullptr);
+    EXPECT_EQ(lines(), 1);
+
+    // The line goes by Delete on its row; then nothing is lost by leaving.
+    chord(Qt::Key_I, Qt::AltModifier);
+    ASSERT_EQ(focusedName(), "cartRow");
+    press(Qt::Key_Delete);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lines() == 0; }, 10000));
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(settlesAt(salesDepth - 1));
+    EXPECT_EQ(openSurfaces(), 0);
+}
+
+TEST_F(SalesScreenKeyboard, ShortcutsTypeNothingAndShowTheirKeysWhereTheirActionIs)
+{
+    scan(kBarcode);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lines() == 1; }, 10000));
+    type(QStringLiteral("zi"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return searchText() == QStringLiteral("zi"); }, 10000));
+
+    chord(Qt::Key_I, Qt::AltModifier);
+    EXPECT_EQ(focusedName(), "cartRow");
+    chord(Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(focusedName(), "itemSearchField");
+    EXPECT_EQ(searchText(), QStringLiteral("zi"));
+
+    // A quick Alt+I: Alt comes up before the I.
+    QTest::keyPress(m_window, Qt::Key_I, Qt::AltModifier);
+    QTest::keyRelease(m_window, Qt::Key_Alt, Qt::NoModifier);
+    QTest::keyRelease(m_window, Qt::Key_I, Qt::NoModifier);
+    EXPECT_EQ(focusedName(), "cartRow");
+    EXPECT_EQ(searchText(), QStringLiteral("zi"));
+
+    // Delete in the search field edits the text and leaves the cart alone.
+    chord(Qt::Key_I, Qt::ControlModifier);
+    press(Qt::Key_Home);
+    press(Qt::Key_Delete);
+    EXPECT_EQ(searchText(), QStringLiteral("i"));
+    EXPECT_EQ(lines(), 1);
+
+    const std::pair<const char *, const char *> hints[] = {{"checkoutButton", "Alt+C"}, {"newButton", "Alt+N"},
+                                                           {"validateButton", "Alt+V"}, {"customerCard", "Alt+S"}};
+    for (const auto &[control, keys] : hints) {
+        QQuickItem *item = visibleItem(QString::fromLatin1(control));
+        ASSERT_NE(item, nullptr) << control;
+        EXPECT_EQ(hintOf(item), QString::fromLatin1(keys)) << control;
+    }
+}
+
+TEST_F(SalesScreenKeyboard, TabReachesTheItemCardsAndTheCartRowsWhichEnterOpens)
+{
+    scan(kBarcode);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lines() == 1 && visibleItem(QStringLiteral("itemGrid"))->property("count").toInt() > 0; }, 10000));
+    const QStringList stops = tabStops();
+    for (const char *control : {"itemSearchField", "itemCard", "customerCard", "cartRow", "checkoutButton", "newButton"})
+        EXPECT_TRUE(stops.contains(QString::fromLatin1(control))) << control << " not in " << stops.join(u' ').toStdString();
+
+    // The keyboard's row is ringed while the keyboard is on the lines, and only then.
+    ASSERT_TRUE(tabTo("cartRow"));
+    const QPointer<QQuickItem> ring = SceneWindow::findIn(visibleItem(QStringLiteral("cartList")), QStringLiteral("cartFocusRing"));
+    ASSERT_NE(ring, nullptr);
+    capture(QStringLiteral("sales_keyboard_cart_row"));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_sales->lineEditor() != nullptr && focusInside(QStringLiteral("lineEditor")); }, 10000));
+    EXPECT_TRUE(!ring || !ring->isVisible());
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_sales->lineEditor() == nullptr && focusedName() == "itemSearchField"; }, 10000)) << focusedName();
+    EXPECT_EQ(lines(), 1);
+}
+
+// A batch warning over a new line: Enter and Escape each close only the warning.
+TEST_F(SalesScreenKeyboard, TheBatchWarningOpensOnItsOkAndClosesAloneByEnterOrEscape)
+{
+    storeTracked(QStringLiteral("IRON"), QStringLiteral("6221000000093"), true);
+    scan(QStringLiteral("6221000000093"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lines() == 1 && focusInside(QStringLiteral("lineEditor")); }, 10000)) << focusedName();
+    for (const Qt::Key answer : {Qt::Key_Escape, Qt::Key_Return}) {
+        QQuickItem *quantity = m_window->activeFocusItem();
+        QTest::keyClick(m_window, Qt::Key_A, Qt::ControlModifier);
+        type(answer == Qt::Key_Escape ? QStringLiteral("2") : QStringLiteral("3"));
+        press(Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() == "warningOkButton"; }, 10000)) << focusedName();
+        capture(QStringLiteral("sales_keyboard_batch_warning"));
+        press(answer);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return visibleItem(QStringLiteral("warningOkButton")) == nullptr; }, 10000)) << answer;
+        EXPECT_NE(m_sales->lineEditor(), nullptr) << answer;
+        EXPECT_EQ(lines(), 1) << answer;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_window->activeFocusItem() == quantity; }, 10000)) << focusedName();
+    }
+}
+
+// A line that needs its serial number keeps the keyboard in its editor until it is done.
+TEST_F(SalesScreenKeyboard, TheEditorOfANewSerialLineHoldsTheKeyboard)
+{
+    storeTracked(QStringLiteral("PHONE"), QStringLiteral("6221000000086"), false);
+    scan(QStringLiteral("6221000000086"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lines() == 1 && focusInside(QStringLiteral("lineEditor")); }, 10000)) << focusedName();
+    EXPECT_EQ(focusedName(), "serialField");
+    press(Qt::Key_Tab);
+    EXPECT_TRUE(focusInside(QStringLiteral("lineEditor"))) << focusedName();
 }

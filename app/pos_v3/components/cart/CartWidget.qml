@@ -12,6 +12,9 @@ Item {
     readonly property real rowHeight: root.Window.height * 0.35 / 5
     readonly property var shares: root.model.showDiscount ? [3, 3, 3, 3, 3, 3, 3, 2] : [3, 3, 3, 3, 3, 3, 2]
     property alias currentIndex: list.currentIndex
+    // The keys that bring the keyboard to the lines and that remove one, shown on pointing at them.
+    property string focusHint
+    property string deleteHint
 
     implicitHeight: root.model.count === 0 ? 0 : card.implicitHeight + 20
     visible: root.model.count > 0
@@ -47,6 +50,10 @@ Item {
         color: AppTheme.surface
         border.color: AppTheme.shadow
         border.width: 1
+        HoverHandler { id: cardHover }
+        ToolTip.text: root.focusHint
+        ToolTip.visible: root.focusHint !== "" && cardHover.hovered && !list.activeFocus
+        ToolTip.delay: AppTheme.hintDelay
 
         ColumnLayout {
             id: content
@@ -81,18 +88,30 @@ Item {
                                                        : root.model.displayedCount * root.rowHeight
                 clip: true
                 focus: true
+                activeFocusOnTab: true
                 keyNavigationEnabled: true
                 model: root.model
                 currentIndex: 0
                 highlightMoveDuration: 0
                 highlightResizeDuration: 0
-                highlight: Rectangle { color: AppTheme.pressedOverlay }
+                // The keyboard's row is ringed, and only while the keyboard is on the lines: a shade
+                // would read as the pointer's row or as a line chosen for editing.
+                highlight: Rectangle {
+                    objectName: "cartFocusRing"
+                    visible: list.activeFocus
+                    color: "transparent"
+                    radius: AppTheme.focusRingRadius
+                    border.color: AppTheme.focusRing
+                    border.width: AppTheme.focusRingWidth
+                    z: 2
+                }
                 Keys.onReturnPressed: root.model.tap(list.currentIndex)
                 Keys.onEnterPressed: root.model.tap(list.currentIndex)
                 Keys.onDeletePressed: root.model.remove(list.currentIndex)
 
                 delegate: Item {
                     id: row
+                    objectName: "cartRow"
                     required property int index
                     required property string title
                     required property string discountText
@@ -194,6 +213,9 @@ Item {
                                 focusPolicy: Qt.NoFocus
                                 contentItem: Image { source: "qrc:/Vendora/assets/pos_delete_icon.svg"; sourceSize.width: 30 }
                                 onClicked: root.model.remove(row.index)
+                                ToolTip.text: root.deleteHint
+                                ToolTip.visible: root.deleteHint !== "" && hovered
+                                ToolTip.delay: AppTheme.hintDelay
                             }
                         }
                     }

@@ -11,6 +11,10 @@ Popup {
 
     anchors.centerIn: Overlay.overlay
     modal: true
+    // The keyboard moves onto "ok": Enter closes the warning, and Escape closes only the warning,
+    // never the editor (and its new line) behind it.
+    focus: true
+    onOpened: okButton.forceActiveFocus(Qt.TabFocusReason)
     padding: 0
     background: null
     AppPopup {
@@ -18,6 +22,8 @@ Popup {
         title: root.message
         child: Component { Image { source: "qrc:/Vendora/assets/warning_image.svg"; sourceSize.width: 60 } }
         POSButtonWidget {
+            id: okButton
+            objectName: "warningOkButton"
             Layout.alignment: Qt.AlignHCenter
             text: qsTr("ok")
             onPressed: root.close()

@@ -7,6 +7,7 @@ import Vendora
 // Enter saves once something changed, Escape leaves without writing.
 FocusScope {
     id: root
+    objectName: "lineEditor"
     required property CartLineDetailsController controller
     property string warehouse
     property bool allowRateEdit: false
@@ -23,7 +24,8 @@ FocusScope {
     Keys.onEscapePressed: root.controller.cancel()
     Keys.onReturnPressed: if (root.controller.hasChanges) root.controller.save()
     Keys.onEnterPressed: if (root.controller.hasChanges) root.controller.save()
-    Component.onCompleted: quantity.field.forceActiveFocus()
+    // A serial line's quantity is fixed: its serial number is what the cashier enters first.
+    Component.onCompleted: (quantity.field.enabled ? quantity.field : serial).forceActiveFocus()
 
     Connections {
         target: root.controller
@@ -132,6 +134,7 @@ FocusScope {
                     title: qsTr("serial_number")
                     showError: root.controller.isSerialRequiredAndNotEntered
                     DropdownListWidget {
+                        id: serial
                         objectName: "serialField"
                         controller: root.controller
                         field: "serial"

@@ -37,7 +37,8 @@ ColumnLayout {
             color: root.isEnabled ? AppTheme.text : AppTheme.grey
             validator: RegularExpressionValidator { regularExpression: /[0-9]{0,9}([.][0-9]{0,2})?/ }
             inputMethodHints: Qt.ImhFormattedNumbersOnly
-            background: null
+            // The keyboard's field is underlined: the caret alone is easily missed.
+            background: AppUnderline { y: parent.height - height; visible: focused; focused: amount.activeFocus }
             font.family: AppTheme.fontFamily
             onTextEdited: { root.controller.discountValueText = amount.text; if (root.controller.onDiscountAmountTyped()) amount.selectAll() }
             onEditingFinished: root.controller.onDiscountAmountTyped()
@@ -55,7 +56,7 @@ ColumnLayout {
             color: root.isEnabled ? AppTheme.text : AppTheme.grey
             validator: RegularExpressionValidator { regularExpression: /[0-9]{0,3}([.][0-9]{0,2})?/ }
             inputMethodHints: Qt.ImhFormattedNumbersOnly
-            background: null
+            background: AppUnderline { y: parent.height - height; visible: focused; focused: percent.activeFocus }
             font.family: AppTheme.fontFamily
             onTextEdited: { root.controller.discountPercentText = percent.text; if (root.controller.onDiscountPercentTyped()) percent.selectAll() }
             onEditingFinished: root.controller.onDiscountAmountTyped()

@@ -37,5 +37,5 @@ ColumnLayout {
             font.family: AppTheme.fontFamily
         }
     }
-    Rectangle { Layout.fillWidth: true; height: 1; color: AppTheme.dragHandle }
+    AppUnderline { Layout.fillWidth: true; focused: input.activeFocus }
 }

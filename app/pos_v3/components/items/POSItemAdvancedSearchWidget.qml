@@ -122,7 +122,7 @@ ColumnLayout {
         Layout.alignment: Qt.AlignHCenter
         Layout.bottomMargin: AppTheme.spacing
         implicitWidth: 200
-        text: "Filter"
+        text: qsTr("filter")
         onPressed: root.form.onDone()
     }
 }

@@ -10,6 +10,7 @@ ColumnLayout {
     required property POSItemListController list
     readonly property bool landscape: root.Window.width > root.Window.height
     property alias searchField: search.field
+    property alias searchHint: search.hint
     readonly property Item results: root.list.isListView ? table : grid
 
     spacing: 8
@@ -124,6 +125,7 @@ ColumnLayout {
         cellWidth: width / 2
         // The card's shape, unless a narrow column would leave its lines no room.
         cellHeight: Math.max(cellWidth / (root.landscape ? 1.3 : 1.25), 150)
+        activeFocusOnTab: true
         keyNavigationEnabled: true
         currentIndex: 0
         onAtYEndChanged: if (atYEnd) root.list.paging.loadMore()
@@ -132,6 +134,7 @@ ColumnLayout {
         onActiveFocusChanged: if (activeFocus && currentIndex < 0) currentIndex = 0
         Keys.onUpPressed: grid.currentIndex < 2 ? search.field.forceActiveFocus() : grid.moveCurrentIndexUp()
         delegate: Item {
+            objectName: "itemCard"
             required property var entry
             required property int index
             width: grid.cellWidth

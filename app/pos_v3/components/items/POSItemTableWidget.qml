@@ -29,6 +29,7 @@ FocusScope {
             Layout.fillHeight: true
             clip: true
             focus: true
+            activeFocusOnTab: true
             model: root.visible ? root.list.paging : null
             keyNavigationEnabled: true
             currentIndex: 0

@@ -8,6 +8,8 @@ Rectangle {
     id: root
     required property POSItemListController list
     property alias field: input
+    // The keys that bring the cursor here, shown while the pointer rests on the field.
+    property string hint
 
     implicitHeight: 50
     radius: 10
@@ -27,6 +29,9 @@ Rectangle {
             font.family: AppTheme.fontFamily
             onTextEdited: root.list.searchText = input.text
             onAccepted: root.list.submit()
+            ToolTip.text: root.hint
+            ToolTip.visible: root.hint !== "" && input.hovered
+            ToolTip.delay: AppTheme.hintDelay
         }
         AbstractButton {
             objectName: "searchFieldIcon"
