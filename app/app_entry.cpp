@@ -8,6 +8,7 @@
 #include "configuration/deployment_settings.h"
 #include "configuration/detached_task.h"
 #include "configuration/service_configuration.h"
+#include "diagnostic_log_file.h"
 #include "controls/app_dialog_service.h"
 #include "keychain_credential_store.h"
 #include "logger_with_tag.h"
@@ -56,6 +57,8 @@ int vendora_run(int argc, char *argv[])
     QGuiApplication::setApplicationName(QStringLiteral("Vendora"));
     QGuiApplication::setOrganizationName(QStringLiteral("Vendora"));
     QQuickStyle::setStyle(QStringLiteral("Material"));
+    // The log list of the information screen shows these files.
+    const DiagnosticLogFile logFile(DiagnosticLogFile::defaultFolder());
 
     const auto credentials = std::make_shared<KeychainCredentialStore>();
     AppLocalizations::instance().loadTranslations();

@@ -22,6 +22,7 @@ QtObject {
     readonly property color errorRed: "#F31717"
     readonly property color success: "#48A53A"
     readonly property color grey: "#9E9E9E"
+    readonly property color darkGrey: "#626262"
     readonly property color inactive: "#CCC9C9"
     readonly property color text: "#22242A"
     readonly property color dragHandle: "#EDECEC"

@@ -29,6 +29,7 @@ ToolBar {
 
     ToolButton {
         id: leading
+        objectName: root.hasBackButton ? "appBarBack" : "appBarHome"
         anchors.left: parent.left
         anchors.verticalCenter: parent.verticalCenter
         visible: root.hasLeading

@@ -68,8 +68,10 @@ void PagedItemSelectorState::openFilters()
         if (self)
             self->applyFilterValues(values);
     };
-    startDetached(GenericFilterScreenState::show(filterForm(), onDone, {}, m_selector.showInPopup),
-                  makeLogger(QStringLiteral("PagedItemSelector")));
+    // The selector's own sheet would cover a page; the form then opens in a sheet above it.
+    auto form = m_selector.showInPopup ? GenericFilterScreenState::show(filterForm(), onDone, {}, true)
+                                       : GenericFilterScreenState::showInSheet(filterForm(), onDone);
+    startDetached(std::move(form), makeLogger(QStringLiteral("PagedItemSelector")));
 }
 
 void PagedItemSelectorState::applyFilterValues(const QList<std::pair<QString, QString>> &values)

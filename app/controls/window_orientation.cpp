@@ -7,7 +7,9 @@
 
 namespace WindowOrientation {
 
-bool isLandscape()
+namespace {
+
+QWindow *appWindow()
 {
     QWindow *window = QGuiApplication::focusWindow();
     if (!window) {
@@ -15,7 +17,21 @@ bool isLandscape()
         const auto shown = std::find_if(windows.begin(), windows.end(), [](QWindow *candidate) { return candidate->isVisible(); });
         window = shown == windows.end() ? nullptr : *shown;
     }
+    return window;
+}
+
+} // namespace
+
+bool isLandscape()
+{
+    const QWindow *window = appWindow();
     return window && AppLayoutMetrics::isLandscape(window->width(), window->height());
+}
+
+bool isPortrait()
+{
+    const QWindow *window = appWindow();
+    return window && !AppLayoutMetrics::isLandscape(window->width(), window->height());
 }
 
 } // namespace WindowOrientation

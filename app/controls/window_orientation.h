@@ -4,5 +4,7 @@
 namespace WindowOrientation {
 
 [[nodiscard]] bool isLandscape();
+// A window is shown and it is not wider than high; false without a window.
+[[nodiscard]] bool isPortrait();
 
 } // namespace WindowOrientation

@@ -125,6 +125,7 @@ QCoro::Task<> DatabaseViewerController::loadTable(QString tableName)
     if (!m_tableNames.contains(tableName))
         throw std::invalid_argument("No such table in the database");
     const QPointer<DatabaseViewerController> self(this);
+    const int read = ++m_tableRead;
     m_isLoadingTable = true;
     setState(State::Loaded);
     std::optional<TableData> table;
@@ -133,7 +134,8 @@ QCoro::Task<> DatabaseViewerController::loadTable(QString tableName)
     } catch (const std::exception &error) {
         m_logger.error(QStringLiteral("Cannot read table %1: %2").arg(tableName, QString::fromUtf8(error.what())));
     }
-    if (!self)
+    // Only the latest read may show: an older one would put its rows under another table's title.
+    if (!self || read != m_tableRead)
         co_return;
     m_isLoadingTable = false;
     if (!table || table->rows.isEmpty()) {
@@ -148,6 +150,7 @@ QCoro::Task<> DatabaseViewerController::loadTable(QString tableName)
 void DatabaseViewerController::resetTable()
 {
     ensureLoaded();
+    ++m_tableRead;
     m_isLoadingTable = false;
     setState(State::Loaded);
 }

@@ -61,6 +61,8 @@ private:
     State m_state = State::Initializing;
     QStringList m_tableNames;
     bool m_isLoadingTable = false;
+    // Counts the table reads asked for and dropped, so an answer knows whether it is still wanted.
+    int m_tableRead = 0;
     QString m_message;
     DatabaseTableModel *m_rows;
     LoggerWithTag m_logger = makeLogger(QStringLiteral("DatabaseViewerController"));

@@ -28,7 +28,7 @@ Rectangle {
     }
     Component.onCompleted: {
         editor.text = root.initialText
-        controller.text = root.initialText
+        controller.setInitialText(root.initialText)
     }
 
     TextField {

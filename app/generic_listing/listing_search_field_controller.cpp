@@ -28,6 +28,14 @@ void ListingSearchFieldController::setTrim(bool trim)
     emit trimChanged();
 }
 
+void ListingSearchFieldController::setInitialText(const QString &text)
+{
+    m_editorText = text;
+    emit editorTextChanged();
+    m_text = handedOut(text);
+    emit textChanged();
+}
+
 void ListingSearchFieldController::edited(const QString &editorText)
 {
     m_editorText = editorText;

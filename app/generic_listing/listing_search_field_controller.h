@@ -31,6 +31,8 @@ public:
     void setText(const QString &text);
     void setTrim(bool trim);
 
+    // The text the field opens with: shown, and the owner's, without a report.
+    Q_INVOKABLE void setInitialText(const QString &text);
     Q_INVOKABLE void edited(const QString &editorText);
     Q_INVOKABLE void submitted();
     Q_INVOKABLE void searchPressed();

@@ -33,7 +33,7 @@ struct PosFeature
 };
 
 constexpr PosFeature kPosFeatures[] = {
-    {"sales", "Vendora_Sales", "assets/create_pos_transaction.svg", "/pos"},
+    {"sales", "Vendora_Sales", "assets/create_pos_transaction.svg", "/pos/sales"},
     {"search_invoices", "Vendora_Return_Invoice", "assets/return_invoice_feature_icon.svg", "/pos/search-invoices"},
     {"return_item", "Vendora_Returns", "assets/return_item_feature_icon.svg", "/pos/returns"},
     {"payment_entry", "Vendora_Payment_Entry", "assets/payment_entry_feature_icon.svg", "/pos/payment_entry"},

@@ -4,10 +4,10 @@
 #include "app_router.h"
 #include "configuration/detached_task.h"
 #include "configuration/service_configuration.h"
+#include "diagnostic_log_file.h"
 
 #include <QDesktopServices>
 #include <QDir>
-#include <QStandardPaths>
 
 #include <algorithm>
 
@@ -15,7 +15,7 @@ namespace {
 
 InfoScreenController::Services runServices()
 {
-    return {QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/logs"),
+    return {DiagnosticLogFile::defaultFolder(),
             [](QUrl source, QVariantMap properties) { return AppRouter::instance().normalNavigate(std::move(source), std::move(properties)); },
             [](const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }};
 }

@@ -61,7 +61,7 @@ TEST(AppRouter, HasExactlyTheNamedRoutes)
     QStringList expected = {"/", "/home", "/sideMenu", "/underConstruction", "/logout", "/about/info", "/settings",
                             "/contactUs", "/microsoft", "/apple", "/pos", "/edit_quick_access", "/totp",
                             "/pos/search-invoices", "/pos/payment_entry",
-                            "/pos/open_shift", "/pos/close_shift", "/pos/returns"};
+                            "/pos/open_shift", "/pos/close_shift", "/pos/returns", "/pos/sales"};
     expected.sort();
     EXPECT_EQ(names, expected);
 }

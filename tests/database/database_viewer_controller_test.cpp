@@ -94,3 +94,30 @@ TEST_F(DatabaseViewer, IsNotOfferedAgainstTheProductionService)
     await(DatabaseViewerController::show(storeFile()));
     EXPECT_EQ(pages.count(), 0);
 }
+
+// A large table asked for first and a small one next: the small one's rows stay whichever read
+// finishes last, and the table screen's closing drops a read still on its way.
+TEST_F(DatabaseViewer, AnOlderReadFinishingLateIsDropped)
+{
+    execute(QStringLiteral("tables.db"),
+            "CREATE TABLE big (note TEXT); CREATE TABLE small (code TEXT); INSERT INTO small VALUES ('ONLY');"
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000)"
+            " INSERT INTO big SELECT 'row ' || i FROM n;");
+    DatabaseViewerController viewer(QStringLiteral("tables.db"), m_dir.path());
+    await(viewer.initialize());
+    ASSERT_EQ(viewer.state(), DatabaseViewerController::State::Loaded);
+
+    QCoro::Task<> older = viewer.loadTable(QStringLiteral("big"));
+    await(viewer.loadTable(QStringLiteral("small")));
+    await(std::move(older));
+    ASSERT_EQ(viewer.state(), DatabaseViewerController::State::TableLoaded);
+    EXPECT_EQ(viewer.rows()->columns(), QStringList{QStringLiteral("code")});
+    EXPECT_EQ(viewer.rows()->rowCount(), 1);
+    EXPECT_FALSE(viewer.isLoadingTable());
+
+    QCoro::Task<> leftBehind = viewer.loadTable(QStringLiteral("big"));
+    viewer.resetTable();
+    await(std::move(leftBehind));
+    EXPECT_EQ(viewer.state(), DatabaseViewerController::State::Loaded);
+    EXPECT_EQ(viewer.rows()->columns(), QStringList{QStringLiteral("code")});
+}

@@ -312,7 +312,7 @@ TEST_F(HomeScreenControllerTest, ARejectedSessionSignsOutAtOnceAndOpensLogout)
 TEST_F(HomeScreenControllerTest, AFeatureOpensItsScreenOnlyOnceTheUserHasAnOpenShiftAndASession)
 {
     const QString openShift = POSShiftNavigation::openShiftRoute();
-    const QString salesScreen = QStringLiteral("/pos");
+    const QString salesScreen = QStringLiteral("/pos/sales");
     POSSessionFixture::useEnglish();
     const auto controller = makeController();
     await(controller->load());

@@ -15,12 +15,12 @@ AppDirectionalScaffold {
 
     Connections {
         target: root.state
-        function onCloseRequested() { root.state.inPopup ? AppDialogService.closeTopmost() : AppRouter.closePage(root) }
+        function onCloseRequested() { root.state.onPage ? AppRouter.closePage(root) : AppDialogService.closeTopmost() }
     }
 
     header: CustomAppBar {
         title: qsTr("filter").toLocaleUpperCase()
-        hasBackButton: !root.landscape
+        hasBackButton: root.state.onPage && !root.landscape
         ToolButton {
             objectName: "clearAllButton"
             focusPolicy: Qt.NoFocus

@@ -32,10 +32,25 @@ QCoro::Task<> GenericFilterScreenState::show(QList<FilterDefinition> filters, On
         new GenericFilterScreenState(std::move(filters), std::move(onDone), std::move(validator), inPopup, dialogs);
     const QUrl source(QStringLiteral("qrc:/Vendora/pos_v3/components/GenericFilterScreen.qml"));
     const QVariantMap properties{{QStringLiteral("state"), QVariant::fromValue(state.data())}};
-    if (inPopup && dialogs)
+    if (inPopup && dialogs) {
         co_await dialogs->showLandscapePopup(source, properties, kPopupWidth);
-    else
+    } else {
+        state->m_onPage = true;
         co_await AppRouter::instance().normalNavigate(source, properties);
+    }
+    if (state)
+        state->deleteLater();
+}
+
+QCoro::Task<> GenericFilterScreenState::showInSheet(QList<FilterDefinition> filters, OnDone onDone)
+{
+    AppDialogService *dialogs = AppDialogService::current();
+    if (!dialogs)
+        co_return;
+    const QPointer<GenericFilterScreenState> state = new GenericFilterScreenState(std::move(filters), std::move(onDone), {}, false, dialogs);
+    const QVariantMap properties{{QStringLiteral("state"), QVariant::fromValue(state.data())}};
+    auto sheet = dialogs->showBottomSheet(QUrl(QStringLiteral("qrc:/Vendora/pos_v3/components/GenericFilterScreen.qml")), properties, std::nullopt);
+    co_await std::move(sheet);
     if (state)
         state->deleteLater();
 }

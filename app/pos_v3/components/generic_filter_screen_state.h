@@ -33,6 +33,7 @@ class GenericFilterScreenState : public QObject
     Q_PROPERTY(int revision READ revision NOTIFY valuesChanged)
     Q_PROPERTY(QString validationMessage READ validationMessage NOTIFY validationMessageChanged)
     Q_PROPERTY(bool inPopup READ inPopup CONSTANT)
+    Q_PROPERTY(bool onPage READ onPage CONSTANT)
 
 public:
     using Values = QList<std::pair<QString, QString>>;
@@ -44,6 +45,8 @@ public:
 
     // Shows the form in a 500-wide dialog (inPopup) or pushes it as a page; completes when it is gone.
     static QCoro::Task<> show(QList<FilterDefinition> filters, OnDone onDone, Validator validator, bool inPopup);
+    // Shows the form in a bottom sheet, above the sheet that asked for it (a page would open under it).
+    static QCoro::Task<> showInSheet(QList<FilterDefinition> filters, OnDone onDone);
 
     [[nodiscard]] QVariantList fields() const;
     [[nodiscard]] const Values &values() const { return m_values; }
@@ -52,6 +55,8 @@ public:
     [[nodiscard]] Q_INVOKABLE QVariant dateValueOf(const QString &id) const;
     [[nodiscard]] const QString &validationMessage() const { return m_validationMessage; }
     [[nodiscard]] bool inPopup() const { return m_inPopup; }
+    // Pushed as a page: it leaves by the navigator, not as a dialog.
+    [[nodiscard]] bool onPage() const { return m_onPage; }
 
     // A text field changed.
     Q_INVOKABLE void setText(const QString &id, const QString &text);
@@ -84,6 +89,7 @@ private:
     OnDone m_onDone;
     Validator m_validator;
     bool m_inPopup;
+    bool m_onPage = false;
     bool m_enterPressed = false;
     Values m_values;
     QString m_validationMessage;

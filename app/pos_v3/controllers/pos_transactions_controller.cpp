@@ -4,6 +4,7 @@
 #include "configuration/detached_task.h"
 #include "configuration/policy_presenter.h"
 #include "configuration/service_configuration.h"
+#include "controls/window_orientation.h"
 #include "pos_v3/controllers/pos_events.h"
 #include "pos_v3/controllers/pos_texts.h"
 #include "pos_v3/helpers/mustache_template.h"
@@ -49,7 +50,7 @@ POSTransactionsController::POSTransactionsController(Services services, LoggerWi
     m_syncController = m_services.sync;
     const auto online = [source = QPointer<QObject>(m_services.onlineSource)] { return isOnlineOf(source); };
     m_customerController = new POSCustomerController(*m_services.appModel, m_session, m_transactionType, m_services.policy,
-                                                     *m_services.presenter, online, [] { return false; }, this);
+                                                     *m_services.presenter, online, &WindowOrientation::isPortrait, this);
     m_itemController = new POSItemController(*m_services.appModel, m_logger, m_session, m_services.policy, online, this);
     m_cartController = new POSCartController(m_session, *m_services.appModel, *m_services.presenter, online, this);
     initializeListeners();
@@ -1024,6 +1025,23 @@ void POSTransactionsController::onDiscountTap()
     if (!validateConnection(*loaded))
         return;
     emit discountEditorRequested();
+}
+
+void POSTransactionsController::onPromoCodeTap()
+{
+    const auto loaded = currentTransaction().stateAs<POSMasterDataLoadedState>();
+    if (!loaded || !validateConnection(*loaded))
+        return;
+    if (!posCart().lines().isEmpty())
+        emit promoCodeDialogRequested();
+}
+
+void POSTransactionsController::setExtrasEnabled(bool enabled)
+{
+    if (m_extrasEnabled == enabled)
+        return;
+    m_extrasEnabled = enabled;
+    emit extrasEnabledChanged();
 }
 
 void POSTransactionsController::closeCurrentScreen()

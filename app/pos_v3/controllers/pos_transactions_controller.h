@@ -84,6 +84,7 @@ public:
     [[nodiscard]] const UnauthorizedHandler &policy() const { return m_services.policy; }
     [[nodiscard]] bool isReturns() const;
     [[nodiscard]] bool isOnline() const;
+    [[nodiscard]] QObject *onlineSource() const { return m_services.onlineSource; }
     [[nodiscard]] POSCustomerTransaction &currentTransaction() const { return *m_session->currentTransaction(); }
     [[nodiscard]] POSCart &posCart() const { return *currentTransaction().cart(); }
     [[nodiscard]] const POSTransactionsStatePtr &state() const { return currentTransaction().state(); }
@@ -155,6 +156,11 @@ public:
     void closeCurrentScreen();
     // Alt+D and the panel's discount link.
     void onDiscountTap();
+    // The promo-code link: the dialog, for a cart with lines, and only online when online mode is forced.
+    void onPromoCodeTap();
+    // The draft picker, the promo codes and the alternatives; no operation of the app turns them on.
+    [[nodiscard]] bool extrasEnabled() const { return m_extrasEnabled; }
+    void setExtrasEnabled(bool enabled);
     QCoro::Task<> addOrReplaceItem(SearchItemResult result);
     void autoAddItemToCart(const QList<SearchItemResult> &page, int offset);
 
@@ -171,6 +177,8 @@ signals:
     void itemListRefreshRequested();
     // Alt+D with a cart the discount may apply to; the screen shows the discount editor.
     void discountEditorRequested();
+    void promoCodeDialogRequested();
+    void extrasEnabledChanged();
     void isSubmittingChanged();
 
 private slots:
@@ -229,6 +237,7 @@ private:
     // A sale stored under forced online mode that the service has not taken yet.
     std::optional<POSTransaction> m_unsentTransaction;
     bool m_isSubmitting = false;
+    bool m_extrasEnabled = false;
     // The local id of the last sale the service took (or the sync queued).
     std::optional<QString> m_submittedId;
     QMetaObject::Connection m_cartLinesConnection;

@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Vendora
 
 // The portrait return: one scrolling column of customer, invoice card, cart, totals and refund;
-// pulling it down starts the return over. An open line's editor takes the column's place.
+// pulling it down starts the return over. A tapped line opens its editor in a sheet.
 Item {
     id: root
     required property POSReturnInvoiceController controller
@@ -19,7 +19,6 @@ Item {
         objectName: "returnColumn"
         property bool pulledFarEnough: false
         anchors.fill: parent
-        visible: root.controller.lineEditor === null
         contentHeight: loaded.implicitHeight + 2 * AppTheme.smallSpacing
         clip: true
         boundsBehavior: Flickable.DragOverBounds
@@ -33,6 +32,7 @@ Item {
             width: column.width - 2 * AppTheme.smallSpacing
             active: root.controller.stage !== "initial"
             sourceComponent: WidgetDisabler {
+                readonly property Item amountField: payment.amountFields.paidField
                 implicitHeight: content.implicitHeight
                 disabled: root.controller.stage !== "loaded"
                 ColumnLayout {
@@ -46,6 +46,7 @@ Item {
                         fillCart: false
                     }
                     POSReturnInvoicePaymentDetailsWidget {
+                        id: payment
                         Layout.fillWidth: true
                         controller: root.controller
                         invoice: root.invoice
@@ -56,15 +57,8 @@ Item {
             }
         }
     }
-    Loader {
-        anchors.fill: parent
-        active: root.controller.lineEditor !== null
-        sourceComponent: LandscapeCartLineDetailsWidget {
-            objectName: "returnLineEditor"
-            controller: root.controller.lineEditor
-            warehouse: root.controller.warehouse
-            allowRateEdit: root.controller.allowRateEdit
-            maxReturnLineQty: root.controller.maxReturnLineQty
-        }
+    Connections {
+        target: root.controller
+        function onCashChosen() { loaded.item.amountField.forceActiveFocus() }
     }
 }

@@ -3,6 +3,7 @@
 #include "app_model.h"
 #include "app_offline_controller.h"
 #include "configuration/detached_task.h"
+#include "controls/window_orientation.h"
 #include "configuration/policy_presenter.h"
 #include "configuration/service_configuration.h"
 #include "controls/app_layout_metrics.h"
@@ -208,13 +209,20 @@ void POSReturnInvoiceController::makeViewModels()
         }
         const auto &lines = loaded->cart().lines();
         const auto found = std::ranges::find_if(lines, [line](const CartLinePtr &candidate) { return candidate.get() == line; });
-        if (found != lines.end())
-            setSelectedLine(*found);
+        if (found == lines.end())
+            return;
+        setSelectedLine(*found);
+        if (WindowOrientation::isPortrait())
+            startDetached(editLineInSheet(*found), m_logger);
     });
     connect(m_cartTable, &CartTableModel::lineRemoved, this, [this] { fireValidate(); });
     connect(cart, &POSCart::linesChanged, this, &POSReturnInvoiceController::linesChanged);
     connect(cart, &POSCart::changed, this, &POSReturnInvoiceController::makeAmountFields);
     m_paymentMethods = new POSPaymentMethodsModel(loaded->paymentLines(), &loaded->selection(), currencyTitle(), this);
+    connect(m_paymentMethods, &POSPaymentMethodsModel::selected, this, [this, methods = m_paymentMethods] {
+        if (methods->data(methods->index(methods->selectedIndex()), POSPaymentMethodsModel::IdRole).toString() == QStringLiteral("Cash"))
+            emit cashChosen();
+    });
     m_customerHolder->setCustomer(loaded->invoice().customer);
     POSCustomerSelectorState::Options options;
     options.loadCustomerPage = [](int, QString, CustomerFilters) -> QCoro::Task<QList<POSCustomerPtr>> { co_return {}; };
@@ -260,7 +268,8 @@ void POSReturnInvoiceController::setSelectedLine(CartLinePtr line)
                 if (self)
                     co_await self->checkQuantity(std::move(saved));
             },
-            .forceOnline = true,
+            // Only the portrait sheet checks the connection before it saves.
+            .forceOnline = WindowOrientation::isPortrait() && m_session->profileData().forceOnlineMode,
             .isOnline = [self] { return self && self->isOnline(); },
             .totalItemQtyWithoutTableItem = 0,
             .transactionType = POSTransactionType::returns,
@@ -555,6 +564,24 @@ QCoro::Task<> POSReturnInvoiceController::checkQuantity(CartLinePtr line)
     }
     fireValidate();
     co_return;
+}
+
+QCoro::Task<> POSReturnInvoiceController::editLineInSheet(CartLinePtr line)
+{
+    const QPointer<POSReturnInvoiceController> self(this);
+    const QPointer<CartLineDetailsController> editor = m_lineEditor;
+    if (!editor)
+        co_return;
+    auto sheet = editor->showPortraitSheet(allowRateEdit());
+    co_await std::move(sheet);
+    if (!self)
+        co_return;
+    const auto loaded = stateAs<POSReturnInvoiceLoadedState>();
+    const qsizetype position = loaded ? loaded->cart().lines().indexOf(line) : -1;
+    if (position >= 0 && line->enteredQuantity() <= 0)
+        removeItem(static_cast<int>(position));
+    if (m_selectedLine == line)
+        closeLineEditor();
 }
 
 void POSReturnInvoiceController::removeItem(int position)

@@ -142,6 +142,8 @@ signals:
     void linesChanged();
     void selectedLineChanged();
     void amountFieldsChanged();
+    // Cash was chosen as the refund's method: the portrait layout moves to the amount.
+    void cashChosen();
 
 private:
     QCoro::Task<> load(std::shared_ptr<POSTransactionsInitialState> loading);
@@ -150,6 +152,8 @@ private:
     void setSelectedLine(CartLinePtr line);
     void makeViewModels();
     void makeAmountFields();
+    // The portrait editor of a tapped line, in a sheet; a line left at no quantity goes.
+    QCoro::Task<> editLineInSheet(CartLinePtr line);
     void initializeListeners();
     void onValidateReturnInvoiceTransaction();
     void fireValidate();

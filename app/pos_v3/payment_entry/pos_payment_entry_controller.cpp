@@ -7,7 +7,6 @@
 #include "configuration/policy_presenter.h"
 #include "generic_listing/listing_item_selector.h"
 #include "pos_v3/controllers/pos_texts.h"
-#include "pos_v3/controllers/pos_transactions_controller.h"
 #include "pos_v3/helpers/receipt_print_error.h"
 #include "pos_v3/managers/pos_session_manager.h"
 #include "screen_services.h"
@@ -349,14 +348,12 @@ QCoro::Task<> POSPaymentEntryController::printReceipt()
     if (!submitted || submitted->isPrinting())
         co_return;
     submitted->setPrinting(true);
-    const bool allowed = submitted->printCount() == 0 || co_await m_deps.appModel->checkTOTPFeature(POSTransactionsController::reprintFeature);
+    // The entry's receipt is the service's own text: reprinting it needs no supervisor.
     bool printed = false;
-    if (allowed) {
-        try {
-            printed = co_await m_deps.printer->printReceipt(submitted->receipt().receipt, std::nullopt);
-        } catch (const ReceiptPrintError &error) {
-            m_logger.error(QStringLiteral("The receipt was not printed: ") + QString::fromUtf8(error.what()));
-        }
+    try {
+        printed = co_await m_deps.printer->printReceipt(submitted->receipt().receipt, std::nullopt);
+    } catch (const ReceiptPrintError &error) {
+        m_logger.error(QStringLiteral("The receipt was not printed: ") + QString::fromUtf8(error.what()));
     }
     submitted->setPrinting(false);
     if (printed)

@@ -7,7 +7,7 @@ WidgetDisabler {
     required property POSTransactionsScreenController screen
 
     disabled: !root.screen.hasCustomer
-    onTappedWhileDisabled: root.screen.customerRequiredShown()
+    onTappedWhileDisabled: root.screen.explainCustomerRequired()
     // Back from the line editor or the item details, whose closing took the focus with them.
     onVisibleChanged: if (visible) list.searchField.forceActiveFocus()
 

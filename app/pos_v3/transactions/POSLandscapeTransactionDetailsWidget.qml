@@ -73,7 +73,7 @@ ColumnLayout {
                     Layout.fillWidth: true
                     Layout.preferredHeight: cart.implicitHeight
                     disabled: !root.screen.hasCustomer
-                    onTappedWhileDisabled: root.screen.customerRequiredShown()
+                    onTappedWhileDisabled: root.screen.explainCustomerRequired()
                     ColumnLayout {
                         id: cart
                         width: parent.width
@@ -126,11 +126,13 @@ ColumnLayout {
                                 text: "/"
                                 color: AppTheme.grey
                             }
-                            // Inactive: the promo code belongs to the extras, which nothing turns on.
+                            // Inactive while the extras are off, as nothing turns them on.
                             POSTextButtonWidget {
+                                objectName: "addPromoCode"
                                 visible: root.screen.isSales
                                 text: qsTr("add_promo_code")
                                 color: root.screen.extrasEnabled ? AppTheme.primary : AppTheme.grey
+                                onPressed: root.screen.promoCodeTapped()
                             }
                         }
                         POSPricingTableWidget {

@@ -45,8 +45,8 @@ WidgetDisabler {
             POSItemListWidget {
                 id: items
                 width: parent.width
-                // The search field and the three rows of the limited list's six cards.
-                height: 50 + spacing + 3 * width / 2.5
+                // The search field, the three rows of the limited list's six cards and the "see all" link.
+                height: 50 + 2 * spacing + 3 * width / 2.5 + 24
                 list: root.state.itemList
             }
         }
@@ -70,6 +70,15 @@ WidgetDisabler {
                 Layout.rightMargin: AppTheme.spacing
                 text: qsTr("add_discount")
                 onPressed: root.screen.discountTapped()
+            }
+            POSTextButtonWidget {
+                objectName: "addPromoCode"
+                visible: root.screen.isSales && root.screen.extrasEnabled
+                Layout.alignment: Qt.AlignRight
+                Layout.rightMargin: AppTheme.spacing
+                text: qsTr("add_promo_code")
+                color: AppTheme.darkGrey
+                onPressed: root.screen.promoCodeTapped()
             }
             POSPricingTableWidget {
                 Layout.fillWidth: true

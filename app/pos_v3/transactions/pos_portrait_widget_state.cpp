@@ -48,6 +48,9 @@ void POSPortraitWidgetState::watchScreen()
     m_itemList = new POSItemListController(sales->itemController(), sales->session(), *sales->presenter(),
                                            POSItemListController::ItemListMode::limitedMode, sales->transactionType(),
                                            [this](SearchItemResult result) { return addChosenItem(std::move(result)); }, this);
+    m_itemList->followOnline(sales->onlineSource());
+    m_itemList->setCartController(&sales->cartController());
+    m_itemList->setForceOnline(sales->session()->profileData().forceOnlineMode);
     connect(sales, &POSTransactionsController::itemListRefreshRequested, m_itemList, &POSItemListController::clearSearch);
     connect(m_itemList, &POSItemListController::detailsRequested, this, [this](int key) { run(openItemDetails(key)); });
     connect(m_screen, &POSTransactionsScreenController::stateChanged, this, &POSPortraitWidgetState::changed);
@@ -223,6 +226,10 @@ QCoro::Task<> POSPortraitWidgetState::openSelectedLine(bool enableDrag)
 QCoro::Task<> POSPortraitWidgetState::openItemDetails(int key)
 {
     const QPointer<POSPortraitWidgetState> self(this);
+    if (POSTransactionsController *sales = controller(); sales && !sales->isOnline() && sales->session()->profileData().forceOnlineMode) {
+        sales->presenter()->showNoInternetPopup(true);
+        co_return;
+    }
     const QPointer<ItemDetailsController> details = m_itemList ? m_itemList->detailsFor(key) : nullptr;
     if (!details || !m_dialogs)
         co_return;

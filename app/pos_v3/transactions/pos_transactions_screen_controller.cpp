@@ -7,6 +7,7 @@
 #include "app_router.h"
 #include "pos_v3/managers/pos_shift_navigation.h"
 #include "configuration/detached_task.h"
+#include "configuration/policy_presenter.h"
 #include "configuration/service_configuration.h"
 #include "controls/app_dialog_service.h"
 #include "controls/shortcut_key_filter.h"
@@ -16,8 +17,10 @@
 #include "pos_shared/keyboard_wedge_scanner.h"
 #include "pos_v3/contracting/pos_contracting_screen_state.h"
 #include "pos_v3/components/pos_discount_details_state.h"
+#include "pos_v3/components/pos_promo_code_details_state.h"
 #include "pos_v3/controllers/pos_events.h"
 #include "pos_v3/helpers/headless_browser.h"
+#include "pos_v3/controllers/pos_texts.h"
 #include "pos_v3/helpers/print_service.h"
 #include "pos_v3/helpers/template_value.h"
 #include "pos_v3/managers/pos_session_manager.h"
@@ -174,6 +177,9 @@ void POSTransactionsScreenController::build(POSTransactionsController::Services 
         if (controller)
             controller->autoAddItemToCart(page, offset);
     });
+    m_itemList->followOnline(m_onlineSource);
+    m_itemList->setCartController(&controller->cartController());
+    m_itemList->setShowScanButton(false);
     connect(m_itemList, &POSItemListController::detailsRequested, m_itemList, &POSItemListController::detailsFor);
     // The switch on the list is the sale's auto-add flag; nothing else sets it.
     m_itemList->setAutoAdd(controller->autoAddEnabled);
@@ -184,6 +190,8 @@ void POSTransactionsScreenController::build(POSTransactionsController::Services 
     connect(controller, &POSTransactionsController::cartTableFocusRequested, this, &POSTransactionsScreenController::cartFocusRequested);
     connect(controller, &POSTransactionsController::amountFocusRequested, this, &POSTransactionsScreenController::amountFocusRequested);
     connect(controller, &POSTransactionsController::discountEditorRequested, this, [this] { run(showDiscountEditor()); });
+    connect(controller, &POSTransactionsController::promoCodeDialogRequested, this, [this] { run(showPromoCodeDialog()); });
+    connect(controller, &POSTransactionsController::extrasEnabledChanged, this, &POSTransactionsScreenController::extrasChanged);
     connect(controller, &POSTransactionsController::isValidatedChanged, this, &POSTransactionsScreenController::saleChanged);
     connect(controller, &POSTransactionsController::isSubmittingChanged, this, &POSTransactionsScreenController::stateFlagsChanged);
     connect(controller, &POSTransactionsController::deviceNameChanged, this, &POSTransactionsScreenController::profileChanged);
@@ -355,7 +363,8 @@ void POSTransactionsScreenController::remakeLineEditor()
                 if (cart)
                     co_await cart->checkQuantity(std::move(edited));
             },
-            .forceOnline = loaded->profileData().forceOnlineMode,
+            // Only the portrait sheet checks the connection before it saves.
+            .forceOnline = WindowOrientation::isPortrait() && loaded->profileData().forceOnlineMode,
             .isOnline = online,
             .totalItemQtyWithoutTableItem = CartLinesExtensions::totalItemQtyWithoutLine(m_controller->posCart().lines(), *line),
             .transactionType = m_transactionType,
@@ -721,6 +730,12 @@ void POSTransactionsScreenController::customerCleared()
         loaded->values().setCustomerBalance(POSCustomerBalance{0, 0, 0});
 }
 
+void POSTransactionsScreenController::explainCustomerRequired()
+{
+    if (m_controller)
+        run(m_controller->presenter()->showErrorDialog(POSTexts::text(QStringLiteral("select_customer_first")), QString()));
+}
+
 void POSTransactionsScreenController::closeItemDetails()
 {
     m_controller->itemController().setSelectedItem(std::nullopt);
@@ -732,6 +747,26 @@ void POSTransactionsScreenController::scanCode(const QString &code)
         if (list)
             co_await list->scan(std::move(scanned));
     }(m_itemList, code));
+}
+
+void POSTransactionsScreenController::promoCodeTapped()
+{
+    if (extrasEnabled())
+        m_controller->onPromoCodeTap();
+}
+
+// The same frame in either orientation.
+QCoro::Task<> POSTransactionsScreenController::showPromoCodeDialog()
+{
+    AppDialogService *dialogs = AppDialogService::current();
+    if (!dialogs)
+        co_return;
+    const QPointer<POSPromoCodeDetailsState> state = new POSPromoCodeDetailsState(m_controller->currentTransaction(), *m_controller->presenter());
+    const QVariantMap properties{{QStringLiteral("state"), QVariant::fromValue(state.data())}};
+    auto dialog = dialogs->showLandscapePopup(QUrl(QStringLiteral("qrc:/Vendora/pos_v3/components/POSPromoCodeDetailsWidget.qml")), properties);
+    co_await std::move(dialog);
+    if (state)
+        state->deleteLater();
 }
 
 QCoro::Task<> POSTransactionsScreenController::showDiscountEditor()

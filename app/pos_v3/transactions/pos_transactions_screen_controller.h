@@ -84,7 +84,7 @@ class POSTransactionsScreenController : public QObject, public QQmlParserStatus
     Q_PROPERTY(bool discountAllowed READ discountAllowed NOTIFY profileChanged)
     Q_PROPERTY(bool rateEditable READ rateEditable NOTIFY profileChanged)
     // No operation turns the extras on: the promo-code and draft links stay inactive.
-    Q_PROPERTY(bool extrasEnabled READ extrasEnabled CONSTANT)
+    Q_PROPERTY(bool extrasEnabled READ extrasEnabled NOTIFY extrasChanged)
 
     Q_PROPERTY(CartTableModel *cartTable READ cartTable NOTIFY saleModelsChanged)
     Q_PROPERTY(POSPricingTable *pricingTable READ pricingTable NOTIFY saleModelsChanged)
@@ -161,7 +161,7 @@ public:
     [[nodiscard]] QString warehouse() const;
     [[nodiscard]] bool discountAllowed() const;
     [[nodiscard]] bool rateEditable() const;
-    [[nodiscard]] static bool extrasEnabled() { return false; }
+    [[nodiscard]] bool extrasEnabled() const { return m_controller && m_controller->extrasEnabled(); }
 
     [[nodiscard]] CartTableModel *cartTable() const { return m_cartTable; }
     [[nodiscard]] POSPricingTable *pricingTable() const { return m_pricingTable; }
@@ -189,10 +189,14 @@ public:
     Q_INVOKABLE void openCloseShift();
     Q_INVOKABLE void openDatabaseViewer();
     Q_INVOKABLE void discountTapped();
+    // The promo-code link, which acts only while the extras are on.
+    Q_INVOKABLE void promoCodeTapped();
     // The contracting form, sized from the window.
     Q_INVOKABLE void contractingTapped(qreal windowWidth, qreal windowHeight);
     Q_INVOKABLE void paymentMethodSelected();
     Q_INVOKABLE void customerCleared();
+    // No customer yet: a tap on the greyed item list or cart says why it is inactive.
+    Q_INVOKABLE void explainCustomerRequired();
     Q_INVOKABLE void closeItemDetails();
     // The hold prompt for the held sale at that entry.
     Q_INVOKABLE void pickHeldTransaction(int index);
@@ -221,14 +225,13 @@ signals:
     void saleModelsChanged();
     void paymentModelsChanged();
     void lineEditorChanged();
+    void extrasChanged();
     // The layouts move the focus.
     void itemFocusRequested();
     void cartFocusRequested();
     void amountFocusRequested();
     // Choosing Cash sends the cashier to the amount.
     void cashChosen();
-    // No customer yet: the tap explains why the area is inactive.
-    void customerRequiredShown();
 
 private:
     void build(POSTransactionsController::Services services);
@@ -240,6 +243,7 @@ private:
     void followSelectedItem();
     void run(QCoro::Task<> task);
     QCoro::Task<> showDiscountEditor();
+    QCoro::Task<> showPromoCodeDialog();
     [[nodiscard]] std::shared_ptr<POSMasterDataLoadedState> loadedState() const;
     [[nodiscard]] static POSTransactionsController::Services appServices();
 

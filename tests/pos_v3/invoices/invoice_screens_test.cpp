@@ -409,3 +409,38 @@ TEST_P(InvoiceScreens, AReturnWhoseInvoiceCannotBeLoadedSaysWhy)
 INSTANTIATE_TEST_SUITE_P(Languages, InvoiceScreens, ::testing::Values("en"));
 
 } // namespace
+
+// In portrait a tapped line opens the portrait editor in a sheet over the return, and choosing
+// Cash moves the keyboard to the amount.
+TEST_P(InvoiceScreensScreenshot, APortraitReturnLineOpensInASheetAndCashLeadsToTheAmount)
+{
+    const auto returns = makeReturn();
+    showPartialReturn(*returns, QSize(420, 820));
+    const int lines = static_cast<int>(returns->cartTable()->rowCount());
+    returns->cartTable()->tap(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.surfaces()->rowCount() == 1; }, 5000));
+    const QModelIndex top = dialogs.surfaces()->index(0);
+    EXPECT_EQ(dialogs.surfaces()->data(top, AppSurfaceModel::KindRole).value<AppSurfaceModel::Kind>(), AppSurfaceModel::Kind::BottomSheet);
+    EXPECT_TRUE(dialogs.surfaces()->data(top, AppSurfaceModel::OptionsRole).toMap().value("source").toUrl().toString().endsWith("PortraitCartLineDetailsWidget.qml"));
+    scene.capture("return_line_sheet_portrait");
+    dialogs.surfaces()->closeTopmost();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.surfaces()->rowCount() == 0 && returns->lineEditor() == nullptr; }, 5000));
+    EXPECT_EQ(returns->cartTable()->rowCount(), lines);
+
+    const POSPaymentMethodsModel &methods = *returns->paymentMethods();
+    int cash = -1;
+    for (int row = 0; row < methods.rowCount(); ++row) {
+        if (methods.data(methods.index(row), POSPaymentMethodsModel::IdRole).toString() == "Cash")
+            cash = row;
+    }
+    ASSERT_GE(cash, 0);
+    returns->paymentMethods()->select(cash);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        for (QQuickItem *item = scene.window()->activeFocusItem(); item; item = item->parentItem()) {
+            if (item->objectName() == "amountPaidField")
+                return true;
+        }
+        return false;
+    }, 5000));
+    scene.close();
+}

@@ -11,7 +11,7 @@ using namespace POSSessionFixture;
 
 namespace {
 
-const QString kScreen = QStringLiteral("/pos");
+const QString kScreen = QStringLiteral("/pos/sales");
 
 // A till with an open shift whose profile's settings never reached the store, against the fake
 // service that holds them.

@@ -179,7 +179,7 @@ TEST_F(POSPaymentEntryControllerTest, AnAcceptedEntryWhoseRowCannotBeStoredIsSub
     EXPECT_EQ(ledger.arrivals(), 1);
 }
 
-TEST_F(POSPaymentEntryControllerTest, AReprintNeedsTheSupervisorsCode)
+TEST_F(POSPaymentEntryControllerTest, AReprintAsksForNoSupervisorCode)
 {
     const auto entry = withInvoices();
     controller->setAmount(50);
@@ -191,14 +191,10 @@ TEST_F(POSPaymentEntryControllerTest, AReprintNeedsTheSupervisorsCode)
 
     supervisorApproves = false;
     await(controller->printReceipt());
-    EXPECT_EQ(codesAsked, QStringList{POSTransactionsController::reprintFeature});
-    EXPECT_EQ(printDialogs, 1);
-    EXPECT_EQ(submitted->printCount(), 1);
-
-    supervisorApproves = true;
     await(controller->printReceipt());
-    EXPECT_EQ(printDialogs, 2);
-    EXPECT_EQ(submitted->printCount(), 2);
+    EXPECT_TRUE(codesAsked.isEmpty());
+    EXPECT_EQ(printDialogs, 3);
+    EXPECT_EQ(submitted->printCount(), 3);
 }
 
 TEST_F(POSPaymentEntryControllerTest, TheServicesReceiptPrintsWithoutRunningItsScript)

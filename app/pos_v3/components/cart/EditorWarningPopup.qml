@@ -3,10 +3,12 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Vendora
 
-// A batch or serial problem of the line editor: the warning picture, the message and "ok".
+// A batch or serial problem of the line editor, or its expiry notice: the warning picture, the
+// message and "ok".
 Popup {
     id: root
     property string message
+    property int wantedWidth: 300
     function show(text) { root.message = text; root.open() }
 
     anchors.centerIn: Overlay.overlay
@@ -18,7 +20,7 @@ Popup {
     padding: 0
     background: null
     AppPopup {
-        wantedWidth: 300
+        wantedWidth: root.wantedWidth
         title: root.message
         child: Component { Image { source: "qrc:/Vendora/assets/warning_image.svg"; sourceSize.width: 60 } }
         POSButtonWidget {

@@ -30,7 +30,7 @@ FocusScope {
     Connections {
         target: root.controller
         function onWarning(message) { warning.show(message) }
-        function onExpiryNotice(message) { warning.show(message) }
+        function onExpiryNotice(message) { expiryNotice.show(message) }
     }
 
     Rectangle { anchors.fill: parent; color: AppTheme.surface; radius: 10 }
@@ -164,6 +164,7 @@ FocusScope {
                         Layout.fillWidth: false
                         title: modelData
                         text: root.controller.addonQuantityTexts[index]
+                        maxValue: root.controller.addonReturnLimits[index]
                         onEdited: text => root.controller.editAddonQuantity(index, text)
                     }
                 }
@@ -206,5 +207,6 @@ FocusScope {
         }
     }
 
-    EditorWarningPopup { id: warning }
+    EditorWarningPopup { id: warning; objectName: "editorWarning" }
+    EditorWarningPopup { id: expiryNotice; objectName: "expiryNotice"; wantedWidth: 400 }
 }

@@ -22,7 +22,7 @@ FocusScope {
     Connections {
         target: root.controller
         function onWarning(message) { warning.show(message) }
-        function onExpiryNotice(message) { warning.show(message) }
+        function onExpiryNotice(message) { expiryNotice.show(message) }
     }
 
     Rectangle { anchors.fill: parent; color: AppTheme.surface }
@@ -66,6 +66,7 @@ FocusScope {
                     Layout.fillWidth: true
                     title: modelData
                     text: root.controller.addonQuantityTexts[index]
+                    maxValue: root.controller.addonReturnLimits[index]
                     onEdited: text => root.controller.editAddonQuantity(index, text)
                 }
             }
@@ -159,5 +160,6 @@ FocusScope {
         Item { Layout.fillWidth: true }
     }
 
-    EditorWarningPopup { id: warning }
+    EditorWarningPopup { id: warning; objectName: "editorWarning" }
+    EditorWarningPopup { id: expiryNotice; objectName: "expiryNotice"; wantedWidth: 400 }
 }

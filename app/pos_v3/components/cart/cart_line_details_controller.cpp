@@ -98,6 +98,15 @@ QStringList CartLineDetailsController::addonTitles() const
     return titles;
 }
 
+QVariantList CartLineDetailsController::addonReturnLimits() const
+{
+    const bool returns = POSTransactionType::isReturns(m_setup.transactionType);
+    QVariantList limits;
+    for (const CartLinePtr &addon : m_line->addonLines)
+        limits << (returns ? addon->maxReturnQuantity.value_or(0) : 0.0);
+    return limits;
+}
+
 void CartLineDetailsController::editQuantity(const QString &text)
 {
     // Counts per unit no longer add up to a quantity typed over their total.

@@ -51,6 +51,8 @@ class CartLineDetailsController : public QObject
     Q_PROPERTY(QString currencyTitle READ currencyTitle CONSTANT)
     Q_PROPERTY(QString enteredRateText READ enteredRateText CONSTANT)
     Q_PROPERTY(QStringList addonTitles READ addonTitles CONSTANT)
+    // Per add-on, the most that may be returned; 0, no limit, outside returns.
+    Q_PROPERTY(QVariantList addonReturnLimits READ addonReturnLimits CONSTANT)
     Q_PROPERTY(bool isSerialTracked READ isSerialTracked CONSTANT)
     Q_PROPERTY(bool isBatchTracked READ isBatchTracked CONSTANT)
     Q_PROPERTY(bool unitChooserEnabled READ unitChooserEnabled CONSTANT)
@@ -98,6 +100,7 @@ public:
     [[nodiscard]] QString currencyTitle() const { return m_line->currency.title.value_or(QString()); }
     [[nodiscard]] QString enteredRateText() const;
     [[nodiscard]] QStringList addonTitles() const;
+    [[nodiscard]] QVariantList addonReturnLimits() const;
     [[nodiscard]] bool isSerialTracked() const { return m_line->isSerialRequired; }
     [[nodiscard]] bool isBatchTracked() const { return m_line->isBatchRequired; }
     [[nodiscard]] bool unitChooserEnabled() const { return m_unitChooserEnabled; }

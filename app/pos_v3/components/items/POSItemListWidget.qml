@@ -144,7 +144,7 @@ ColumnLayout {
                 anchors.margins: 6
                 entry: parent.entry
                 landscapeForm: root.landscape
-                online: root.list.isOnline()
+                online: root.list.online
                 extrasEnabled: root.list.extrasEnabled
                 focusPolicy: Qt.NoFocus
                 current: grid.activeFocus && grid.currentIndex === parent.index
@@ -174,5 +174,12 @@ ColumnLayout {
         Layout.fillHeight: true
         list: root.list
         onLeftAtTop: search.field.forceActiveFocus()
+    }
+    AppLinkButton {
+        objectName: "seeAll"
+        visible: root.list.limited
+        Layout.alignment: Qt.AlignRight
+        text: qsTr("see_all")
+        onClicked: root.list.openFullView()
     }
 }

@@ -44,6 +44,14 @@ POSItemListController::POSItemListController(POSItemController &items, POSSessio
     connect(&m_items, &POSItemController::isListViewChanged, this, &POSItemListController::isListViewChanged);
 }
 
+void POSItemListController::followOnline(QObject *source)
+{
+    m_isOnline = [source = QPointer(source)] { return source && source->property("isOnline").toBool(); };
+    if (source)
+        connect(source, SIGNAL(isOnlineChanged()), this, SIGNAL(onlineChanged()));
+    emit onlineChanged();
+}
+
 void POSItemListController::setSearchText(const QString &text)
 {
     m_searchText = text;
@@ -337,6 +345,53 @@ void POSItemListController::setAutoAdd(bool autoAdd)
         return;
     m_autoAdd = autoAdd;
     emit autoAddChanged();
+}
+
+POSItemListController *POSItemListController::makeFullView()
+{
+    auto *copy = new POSItemListController(m_items, m_session, m_presenter, ItemListMode::fullViewMode, m_transactionType,
+                                           m_onItemChosen, this);
+    copy->m_isOnline = m_isOnline;
+    connect(this, &POSItemListController::onlineChanged, copy, &POSItemListController::onlineChanged);
+    copy->setCartController(m_cartController);
+    copy->setForceOnline(m_forceOnline);
+    copy->setShowScanButton(m_showScanButton);
+    copy->m_searchText = m_searchText;
+    copy->m_hasText = m_hasText;
+    // A card of the copy opens this list's details, under a key of this list.
+    connect(copy, &POSItemListController::detailsRequested, this, [this, copy](int key) {
+        const std::optional<SearchItemResult> result = copy->resultOf(key);
+        if (!result)
+            return;
+        const int own = m_nextKey++;
+        m_results.emplace(own, *result);
+        emit detailsRequested(own);
+    });
+    copy->m_paging->refresh();
+    return copy;
+}
+
+void POSItemListController::openFullView()
+{
+    [](QPointer<POSItemListController> self) -> QCoro::Task<> {
+        AppDialogService *dialogs = AppDialogService::current();
+        if (!dialogs || !self)
+            co_return;
+        const QPointer<POSItemListController> copy = self->makeFullView();
+        // The scanner's sheet takes the full view's place.
+        connect(copy, &POSItemListController::scannerOpening, dialogs, [dialogs] { dialogs->closeTopmost(); });
+        const QUrl source(QStringLiteral("qrc:/Vendora/pos_v3/components/items/POSItemListFullView.qml"));
+        const QVariantMap properties{{QStringLiteral("list"), QVariant::fromValue(copy.data())}};
+        auto sheet = dialogs->showBottomSheet(source, properties, std::nullopt, QColor(0xF7, 0xF7, 0xF8));
+        co_await std::move(sheet);
+        if (!self || !copy)
+            co_return;
+        self->m_searchText = copy->m_searchText;
+        self->m_hasText = copy->m_hasText;
+        emit self->searchTextChanged();
+        self->filterItems(self->m_searchText);
+        copy->deleteLater();
+    }(this);
 }
 
 void POSItemListController::openScanner()

@@ -37,6 +37,7 @@ class POSItemListController : public QObject
     // Nothing turns the extras on: while off, the list button stays and the alternatives icon hides.
     Q_PROPERTY(bool extrasEnabled READ extrasEnabled CONSTANT)
     Q_PROPERTY(bool showScanButton MEMBER m_showScanButton CONSTANT)
+    Q_PROPERTY(bool online READ isOnline NOTIFY onlineChanged)
 
 public:
     enum class ItemListMode { fullViewMode, limitedMode };
@@ -52,6 +53,8 @@ public:
 
     void setOnPageLoaded(OnPageLoaded callback) { m_onPageLoaded = std::move(callback); }
     void setOnlineCheck(OnlineCheck isOnline) { m_isOnline = std::move(isOnline); }
+    // Any object with a bool property "isOnline" and its notify signal: the cards follow it.
+    void followOnline(QObject *source);
     void setCartController(QPointer<POSCartController> cart) { m_cartController = std::move(cart); }
     void setForceOnline(bool forceOnline) { m_forceOnline = forceOnline; }
     void setShowScanButton(bool show) { m_showScanButton = show; }
@@ -60,8 +63,8 @@ public:
     [[nodiscard]] bool autoAdd() const { return m_autoAdd; }
     void setAutoAdd(bool autoAdd);
     [[nodiscard]] bool extrasEnabled() const { return false; }
-    // Read when a card is built: the stock icon and the pictures need the service.
-    Q_INVOKABLE [[nodiscard]] bool isOnline() const { return m_isOnline(); }
+    // The stock icon and the pictures need the service.
+    [[nodiscard]] bool isOnline() const { return m_isOnline(); }
     [[nodiscard]] PagingController *paging() const { return m_paging; }
     [[nodiscard]] const QString &searchText() const { return m_searchText; }
     // Typing: the search runs once the typing pauses.
@@ -109,6 +112,9 @@ public:
     // The stock icon: the item's stock in the other warehouses.
     Q_INVOKABLE void showStock(int key);
     [[nodiscard]] POSItemMenuController *menuFor(int key);
+    // The "see_all" link of the limited list: a full-view copy over the same searches in a sheet;
+    // once it closes, this list searches again with the text left there.
+    Q_INVOKABLE void openFullView();
     // The scan button: the scanner in a sheet that stays open for the next code.
     Q_INVOKABLE void openScanner();
     QCoro::Task<bool> scan(QString code);
@@ -117,6 +123,7 @@ public:
 signals:
     void searchTextChanged();
     void filtersChanged();
+    void onlineChanged();
     void detailsRequested(int key);
     void itemGroupsChanged();
     void isListViewChanged();
@@ -127,6 +134,7 @@ signals:
 private:
     [[nodiscard]] QVariantMap card(int key, const POSItem &item) const;
     [[nodiscard]] QString itemGroupId(const QString &title) const;
+    [[nodiscard]] POSItemListController *makeFullView();
 
     POSItemController &m_items;
     POSSessionPtr m_session;

@@ -1,0 +1,132 @@
+#include "pos_v3/controllers/pos_home_controller.h"
+
+#include "app_router.h"
+#include "configuration/service_configuration.h"
+#include "pos_routes.h"
+#include "pos_v3/controllers/pos_events.h"
+#include "pos_v3/managers/pos_session_manager.h"
+#include "pos_v3/shifts/pos_close_shift_controller.h"
+#include "pos_v3/transactions/pos_transactions_screen_controller.h"
+#include "support/pos_session_fixture.h"
+#include "support/root_session.h"
+#include "support/scene_window.h"
+
+#include <QTest>
+
+namespace {
+
+// The point-of-sale home in the app's root, opened by the home's "Point of sale" bar with the demo
+// cashier's shift open.
+class POSHomeScreenScreenshot : public RootSessionTest
+{
+protected:
+    void SetUp() override
+    {
+        RootSessionTest::SetUp();
+        QString error;
+        ASSERT_TRUE(PosRoutes::install(service, &error)) << error.toStdString();
+    }
+
+    void openTill()
+    {
+        POSSessionManager &manager = *m_state->posSessionManager();
+        POSSessionFixture::storeProfile(manager);
+        POSSessionFixture::openShiftOf(manager, DemoIdentity::userId);
+    }
+
+    [[nodiscard]] QQuickItem *visibleItem(const QString &name) const { return SceneWindow::findIn(m_window->contentItem(), name); }
+
+    void click(QQuickItem *item) const
+    {
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    }
+
+    // The "Point of sale" bar of the home opens the point-of-sale home, which asks for the shift.
+    POSHomeController *openPosHome(int homeDepth)
+    {
+        QQuickItem *header = visibleItem(QStringLiteral("moduleHeader"));
+        if (!header)
+            return nullptr;
+        click(header);
+        POSHomeController *posHome = nullptr;
+        (void)QTest::qWaitFor([&] { return (posHome = alive<POSHomeController>().value(0)) && posHome->isShiftOpen().has_value(); }, 10000);
+        EXPECT_TRUE(settlesAt(homeDepth + 1));
+        return posHome;
+    }
+};
+
+TEST_F(POSHomeScreenScreenshot, TheModuleBarOpensTheFeaturesAndTheCloseShiftButtonFollowsTheShift)
+{
+    ASSERT_NE(showRoot(), nullptr);
+    ASSERT_NE(signIn(), nullptr);
+    openTill();
+    const int homeDepth = depth();
+    for (const QSize size : {QSize(1280, 800), QSize(420, 820)}) {
+        for (const char *language : {"en", "ar"}) {
+            SCOPED_TRACE(std::string(language) + (size.width() > size.height() ? " landscape" : " portrait"));
+            m_window->resize(size);
+            AppLocalizations::instance().setCurrentLanguage(QString::fromLatin1(language));
+            POSHomeController *posHome = openPosHome(homeDepth);
+            ASSERT_NE(posHome, nullptr);
+            EXPECT_EQ(posHome->title(), AppLocalizations::text(QStringLiteral("zunta_pos")));
+            QQuickItem *closeShift = nullptr;
+            ASSERT_TRUE(QTest::qWaitFor([&] { return (closeShift = visibleItem(QStringLiteral("posHomeCloseShift"))) != nullptr; }, 5000));
+            QQuickItem *features = visibleItem(QStringLiteral("posHomeFeatures"));
+            ASSERT_NE(features, nullptr);
+            EXPECT_EQ(features->property("featureList").value<QObject *>()->property("count").toInt(), 4);
+            capture(QStringLiteral("pos_home_") + (size.width() > size.height() ? QStringLiteral("landscape") : QStringLiteral("portrait")));
+
+            // The shift screens' events take the button away and bring it back without a reload.
+            ServiceConfiguration::eventBus().fire(POSShiftStateChangedEvent{false});
+            EXPECT_TRUE(QTest::qWaitFor([&] { return visibleItem(QStringLiteral("posHomeCloseShift")) == nullptr; }, 5000));
+            ServiceConfiguration::eventBus().fire(POSShiftStateChangedEvent{true});
+            EXPECT_TRUE(QTest::qWaitFor([&] { return visibleItem(QStringLiteral("posHomeCloseShift")) != nullptr; }, 5000));
+
+            // The home button goes back to the home.
+            QQuickItem *homeButton = visibleItem(QStringLiteral("appBarHome"));
+            ASSERT_NE(homeButton, nullptr);
+            click(homeButton);
+            EXPECT_TRUE(settlesAt(homeDepth));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return alive<POSHomeController>().isEmpty(); }, 5000));
+        }
+    }
+}
+
+TEST_F(POSHomeScreenScreenshot, AFeatureOpensItsScreenAndTheCloseShiftButtonItsScreen)
+{
+    ASSERT_NE(showRoot(QSize(1280, 800)), nullptr);
+    HomeScreenController *home = signIn();
+    ASSERT_NE(home, nullptr);
+    openTill();
+    const int homeDepth = depth();
+    ASSERT_NE(openPosHome(homeDepth), nullptr);
+
+    // The first feature, sales, opens its screen above the point-of-sale home.
+    QQuickItem *features = visibleItem(QStringLiteral("posHomeFeatures"));
+    ASSERT_NE(features, nullptr);
+    ASSERT_FALSE(features->childItems().isEmpty());
+    QQuickItem *sales = nullptr;
+    for (QQuickItem *child : features->childItems()) {
+        if (!sales && child->property("label").toString() == AppLocalizations::text(QStringLiteral("sales")))
+            sales = child;
+    }
+    ASSERT_NE(sales, nullptr);
+    click(sales);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !alive<POSTransactionsScreenController>().isEmpty(); }, 10000));
+    ASSERT_TRUE(settlesAt(homeDepth + 2));
+    AppRouter::instance().goBack();
+    ASSERT_TRUE(settlesAt(homeDepth + 1));
+
+    QQuickItem *closeShift = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (closeShift = visibleItem(QStringLiteral("posHomeCloseShift"))) != nullptr; }, 5000));
+    click(closeShift);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !alive<POSCloseShiftController>().isEmpty(); }, 10000));
+    ASSERT_TRUE(settlesAt(homeDepth + 2));
+    // Left with the shift still open: the point-of-sale home stays.
+    AppRouter::instance().goBack();
+    EXPECT_TRUE(settlesAt(homeDepth + 1));
+    EXPECT_FALSE(alive<POSHomeController>().isEmpty());
+    EXPECT_TRUE(await(m_state->posSessionManager()->hasOpenShift()));
+}
+
+} // namespace
