@@ -5,6 +5,7 @@
 #include "pos_v3/shifts/pos_open_shift_controller.h"
 #include "shift_test_fixture.h"
 #include "support/fake_online_flag.h"
+#include "support/test_time.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -163,10 +164,10 @@ TEST_F(POSCloseShiftControllerTest, ClosingSendsTheQueuedSalesThenClosesAtTheSer
                           QJsonObject{{QStringLiteral("paymentMethod"), QStringLiteral("Card")}, {QStringLiteral("amount"), -2.5}}}));
     EXPECT_FALSE(storedShift());
     EXPECT_EQ(manager->session(), nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !shiftEvents.empty(); }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shiftEvents.empty(); }, TestTime::limit(1000)));
     EXPECT_EQ(shiftEvents, std::vector<bool>{false});
     EXPECT_EQ(finished.count(), 0);
-    EXPECT_TRUE(finished.wait(2000));
+    EXPECT_TRUE(finished.wait(TestTime::limit(2000)));
     EXPECT_TRUE(warnings.isEmpty());
 }
 
@@ -179,10 +180,10 @@ TEST_F(POSCloseShiftControllerTest, TheServicesWarningIsShownAndStillClosesTheSh
 
     ASSERT_TRUE(await(controller->closeShift()));
 
-    EXPECT_TRUE(finished.count() == 1 || finished.wait(500));
+    EXPECT_TRUE(finished.count() == 1 || finished.wait(TestTime::limit(500)));
     EXPECT_EQ(warnings, QStringList{QStringLiteral("The cash count is short")});
     EXPECT_FALSE(storedShift());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !shiftEvents.empty(); }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shiftEvents.empty(); }, TestTime::limit(1000)));
     EXPECT_EQ(shiftEvents, std::vector<bool>{false});
 }
 
