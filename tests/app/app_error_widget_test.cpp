@@ -1,5 +1,6 @@
 #include "support/log_capture.h"
 #include "support/screenshots.h"
+#include "support/test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,7 @@ protected:
         if (m_engine->rootObjects().isEmpty())
             return nullptr;
         auto *window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window, TestTime::limit(5000)));
         return window;
     }
 
@@ -70,7 +71,7 @@ TEST_F(AppErrorWidgetTest, SwipingTheCardAwayReportsItOnce)
         QTest::mouseMove(window, start + QPoint(dx, 0), 10);
     QTest::mouseRelease(window, Qt::LeftButton, {}, start + QPoint(360, 0));
 
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window->property("dismissals").toInt() == 1; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->property("dismissals").toInt() == 1; }, TestTime::limit(5000)));
     QTest::qWait(100);
     EXPECT_EQ(window->property("dismissals").toInt(), 1);
 }

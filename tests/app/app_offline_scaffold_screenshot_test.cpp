@@ -1,5 +1,6 @@
 #include "support/log_capture.h"
 #include "support/screenshots.h"
+#include "support/test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +65,7 @@ TEST_P(AppOfflineScaffoldScreenshot, StatusBarSitsUnderTheAppBar)
     engine.loadData(scene, QUrl(QStringLiteral("qrc:/scaffold/Scene.qml")));
     ASSERT_FALSE(engine.rootObjects().isEmpty()) << m_log.lines().join(QLatin1Char('\n')).toStdString();
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, TestTime::limit(5000)));
 
     auto *scaffold = window->findChild<QQuickItem *>(QStringLiteral("scaffold"));
     ASSERT_TRUE(scaffold);

@@ -5,6 +5,7 @@
 #include "in_memory_credential_store.h"
 #include "support/await.h"
 #include "support/root_window.h"
+#include "support/test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ protected:
     // Waits for the page on top to settle and answers it.
     QQuickItem *pageOnTop(int expectedDepth)
     {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return depth() == expectedDepth && !m_navigator->property("busy").toBool(); }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return depth() == expectedDepth && !m_navigator->property("busy").toBool(); }, TestTime::limit(2000)));
         return currentPage();
     }
 

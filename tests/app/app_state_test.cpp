@@ -3,6 +3,7 @@
 #include "pos_v3/managers/pos_session_manager.h"
 #include "in_memory_credential_store.h"
 #include "support/await.h"
+#include "support/test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,7 @@ std::shared_ptr<CredentialStore> storeWithToken(const QString &token)
 
 bool loaded(const AppState &state)
 {
-    return QTest::qWaitFor([&] { return !state.isLoading(); });
+    return QTest::qWaitFor([&] { return !state.isLoading(); }, TestTime::limit(5000));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "shift_ledger.h"
 #include "support/await.h"
 #include "support/root_session.h"
+#include "support/test_time.h"
 
 #include <QDir>
 #include <QJsonDocument>
@@ -82,7 +83,7 @@ using KeyboardScreenshot = Keyboard;
 TEST_F(Keyboard, SignInStartsInTheFirstFieldAndEnterInThePasswordSignsIn)
 {
     ASSERT_TRUE(showRoot());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() && focused()->objectName() == QStringLiteral("organizationCodeField"); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() && focused()->objectName() == QStringLiteral("organizationCodeField"); }, TestTime::limit(5000)));
 
     type(DemoIdentity::organizationCode);
     press(Qt::Key_Return);
@@ -96,7 +97,7 @@ TEST_F(Keyboard, SignInStartsInTheFirstFieldAndEnterInThePasswordSignsIn)
     EXPECT_TRUE(QTest::qWaitFor([&] {
         const auto homes = alive<HomeScreenController>();
         return homes.size() == 1 && !homes.front()->isLoading();
-    }, 5000));
+    }, TestTime::limit(5000)));
 
 }
 
@@ -124,7 +125,7 @@ TEST_F(Keyboard, AFailedSignInLeavesTheKeyboardInThePassword)
 TEST_F(Keyboard, TabReachesEveryControlOfTheSignInScreen)
 {
     ASSERT_TRUE(showRoot());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() && focused()->objectName() == QStringLiteral("organizationCodeField"); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() && focused()->objectName() == QStringLiteral("organizationCodeField"); }, TestTime::limit(5000)));
     const QStringList stops = tabStops();
     for (const char *control : {"englishButton", "arabicButton", "organizationCodeField", "userIdField", "passwordField", "passwordVisibilityButton",
                                 "loginTextButton", "loginButton", "microsoftButton", "appleButton", "privacyPolicyLink", "termsLink"})
@@ -140,7 +141,7 @@ TEST_F(Keyboard, TabReachesEveryControlOfTheSignInScreen)
 TEST_F(Keyboard, SwitchingTheLanguageKeepsTheFieldBeingFilled)
 {
     ASSERT_TRUE(showRoot());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() && focused()->objectName() == QStringLiteral("organizationCodeField"); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() && focused()->objectName() == QStringLiteral("organizationCodeField"); }, TestTime::limit(5000)));
     press(Qt::Key_Tab);
     ASSERT_EQ(focused()->objectName(), QStringLiteral("userIdField"));
     for (const char *button : {"arabicButton", "englishButton"}) {
@@ -150,7 +151,7 @@ TEST_F(Keyboard, SwitchingTheLanguageKeepsTheFieldBeingFilled)
         ASSERT_NE(found, items.end()) << button;
         QQuickItem *language = *found;
         QTest::mouseClick(m_window, Qt::LeftButton, {}, language->mapToScene(QPointF(language->width() / 2, language->height() / 2)).toPoint());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return AppLocalizations::isSelectedLanguageRTL() == (std::string_view(button) == "arabicButton"); }, 5000)) << button;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return AppLocalizations::isSelectedLanguageRTL() == (std::string_view(button) == "arabicButton"); }, TestTime::limit(5000))) << button;
         EXPECT_EQ(focused() ? focused()->objectName().toStdString() : std::string(), "userIdField") << button;
     }
 }
@@ -182,9 +183,9 @@ TEST_F(KeyboardScreenshot, HomeIsWorkedFromTheKeyboardWithTheFocusAlwaysShown)
     AppRouter::instance().pushNamed(QStringLiteral("/underConstruction"));
     ASSERT_TRUE(settlesAt(2));
     auto dialog = m_dialogs.showErrorDialog(QStringLiteral("title"));
-    QTest::qWait(200);
+    ASSERT_TRUE(surfacesHoldFocus(1));
     press(Qt::Key_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 0; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 0; }, TestTime::limit(2000)));
     EXPECT_EQ(depth(), 2);
     await(std::move(dialog));
     press(Qt::Key_Escape);
@@ -208,7 +209,7 @@ TEST_F(Keyboard, SideMenuAndLanguageScreenAreWorkedFromTheKeyboard)
     press(Qt::Key_Return);
     ASSERT_TRUE(tabTo(QStringLiteral("confirmButton")));
     press(Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor([] { return AppLocalizations::isSelectedLanguageRTL(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return AppLocalizations::isSelectedLanguageRTL(); }, TestTime::limit(3000)));
 }
 
 TEST_F(Keyboard, ContactFormIsFilledAndSentFromTheKeyboard)
@@ -232,7 +233,7 @@ TEST_F(Keyboard, ContactFormIsFilledAndSentFromTheKeyboard)
     EXPECT_EQ(marked->objectName(), QStringLiteral("requestTypeOption:1"));
     press(Qt::Key_Return);
     // Once the list has faded out, the keyboard goes on from the drop-down.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return focused() && focused()->objectName() == QStringLiteral("requestType"); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focused() && focused()->objectName() == QStringLiteral("requestType"); }, TestTime::limit(2000)));
 
     press(Qt::Key_Tab);
     type(QStringLiteral("Printer"));
@@ -245,7 +246,7 @@ TEST_F(Keyboard, ContactFormIsFilledAndSentFromTheKeyboard)
     EXPECT_TRUE(keyboard()->focusVisible());
     press(Qt::Key_Return);
 
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !service.requestsTo(QStringLiteral("POST"), QStringLiteral("/api/crm/contactUs")).empty(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !service.requestsTo(QStringLiteral("POST"), QStringLiteral("/api/crm/contactUs")).empty(); }, TestTime::limit(3000)));
     const auto sent = service.requestsTo(QStringLiteral("POST"), QStringLiteral("/api/crm/contactUs"));
     ASSERT_EQ(sent.size(), 1u);
     const QJsonObject body = QJsonDocument::fromJson(sent.front().body).object();
@@ -263,10 +264,10 @@ TEST_F(Keyboard, DeletionQuestionOpensOnCancelAndEnterKeepsTheAccount)
     ASSERT_TRUE(menu);
     menu->activate(QStringLiteral("/deleteAccount"));
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() && focused()->objectName() == QStringLiteral("cancelDeletionButton"); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() && focused()->objectName() == QStringLiteral("cancelDeletionButton"); }, TestTime::limit(3000)));
     EXPECT_TRUE(keyboard()->focusVisible());
     press(Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 0; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 0; }, TestTime::limit(2000)));
     EXPECT_EQ(depth(), 2);
 }
 
@@ -304,15 +305,15 @@ TEST_F(Keyboard, EnterPicksTheFocusedRowOfASelectorDialog)
     ASSERT_TRUE(signedInAt(QStringLiteral("/pos/open_shift")));
     POSOpenShiftController *shift = RootWindow::waitFor<POSOpenShiftController>(*m_window);
     ASSERT_TRUE(shift);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() && focused()->inherits("QQuickItemDelegate"); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() && focused()->inherits("QQuickItemDelegate"); }, TestTime::limit(3000)));
     press(Qt::Key_Return);
     ASSERT_TRUE(surfacesHoldFocus(1));
 
     // The dialog opens on the profile's row.
     const auto onDialogRow = [&] { return focused() && focused()->inherits("QQuickItemDelegate") && insidePopup(focused()); };
-    ASSERT_TRUE(QTest::qWaitFor(onDialogRow, 10000));
+    ASSERT_TRUE(QTest::qWaitFor(onDialogRow, TestTime::limit(10000)));
     press(Qt::Key_Return);
 
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 0; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 0; }, TestTime::limit(2000)));
     EXPECT_TRUE(shift->profileSelector()->hasSelection());
 }

@@ -1,4 +1,5 @@
 #include "support/root_session.h"
+#include "support/test_time.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ protected:
     QStringList textsAfterAFreshStart(const std::function<bool()> &ready)
     {
         m_engine.reset();
-        if (!showRoot() || !QTest::qWaitFor(ready, 5000))
+        if (!showRoot() || !QTest::qWaitFor(ready, TestTime::limit(5000)))
             return {};
         return shownTexts();
     }
@@ -55,7 +56,7 @@ TEST_P(LanguageSwitchScreenshot, SignInFollowsTheLanguageAtOnce)
 {
     ASSERT_TRUE(showRoot());
     LoginScreenController *login = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (login = alive<LoginScreenController>().value(0)) != nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (login = alive<LoginScreenController>().value(0)) != nullptr; }, TestTime::limit(5000)));
     const QStringList before = shownTexts();
 
     login->selectLanguage(to());

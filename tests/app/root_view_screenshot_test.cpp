@@ -11,6 +11,7 @@
 #include "support/log_capture.h"
 #include "support/root_window.h"
 #include "support/screenshots.h"
+#include "support/test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +72,7 @@ TEST_P(RootViewScreenshot, LoadingThenSignInWithoutToken)
     capture(window, QStringLiteral("loading"));
 
     m_state->start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_state->isLoading(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_state->isLoading(); }, TestTime::limit(5000)));
     EXPECT_EQ(m_state->homeScreen(), QStringLiteral("LoginScreen"));
     capture(window, QStringLiteral("login"));
 }
@@ -80,7 +81,7 @@ TEST_P(RootViewScreenshot, HomeWithStoredTokenAndUnknownRoute)
 {
     QQuickWindow *window = showRoot(QStringLiteral("eyJ.session"));
     ASSERT_TRUE(window);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_state->isLoading(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_state->isLoading(); }, TestTime::limit(5000)));
     EXPECT_EQ(m_state->homeScreen(), QStringLiteral("HomeScreen"));
     capture(window, QStringLiteral("home"));
 
@@ -92,7 +93,7 @@ TEST_P(RootViewScreenshot, UnauthorizedCallEndsOnSignIn)
 {
     QQuickWindow *window = showRoot(QStringLiteral("eyJ.session"));
     ASSERT_TRUE(window);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_state->homeScreen() == QStringLiteral("HomeScreen"); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_state->homeScreen() == QStringLiteral("HomeScreen"); }, TestTime::limit(5000)));
     AppPolicyPresenter presenter(m_dialogs, AppRouter::instance());
     AppModel *model = m_state->appModel();
     const UnauthorizedHandler handler(presenter, [model] { return model->logOut(); });
@@ -103,7 +104,7 @@ TEST_P(RootViewScreenshot, UnauthorizedCallEndsOnSignIn)
     };
     EXPECT_FALSE(await(handler.call(refused())));
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->isLoggedIn(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->isLoggedIn(); }, TestTime::limit(5000)));
     capture(window, QStringLiteral("logout"));
 }
 

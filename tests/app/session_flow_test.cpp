@@ -1,5 +1,6 @@
 #include "app_router.h"
 #include "support/root_session.h"
+#include "support/test_time.h"
 
 #include <QSignalSpy>
 
@@ -38,9 +39,9 @@ TEST_F(SessionFlowScreenshot, SignInAndSignOutLeaveExactlyOnePage)
     rejected.status = 401;
     service.fault(QStringLiteral("GET"), QStringLiteral("/api/identity/user/features"), rejected);
     alive<HomeScreenController>().front()->startReload();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_state->appModel()->isLoggedIn(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_state->appModel()->isLoggedIn(); }, TestTime::limit(5000)));
     EXPECT_TRUE(settlesAt(1));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return alive<HomeScreenController>().isEmpty(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return alive<HomeScreenController>().isEmpty(); }, TestTime::limit(2000)));
     EXPECT_EQ(alive<LoginScreenController>().size(), 1);
     capture(QStringLiteral("signout_one_page"));
 }
@@ -57,7 +58,7 @@ TEST_F(SessionFlow, SigningInAgainAfterARejectedSessionRunsOneHomeWithTheNewToke
     rejected.status = 401;
     service.fault(QStringLiteral("GET"), QStringLiteral("/api/identity/user/features"), rejected);
     home->startReload();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_state->appModel()->isLoggedIn(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_state->appModel()->isLoggedIn(); }, TestTime::limit(5000)));
     ASSERT_TRUE(settlesAt(1));
 
     service.clearFaults();

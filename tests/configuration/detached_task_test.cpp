@@ -1,5 +1,6 @@
 #include "configuration/detached_task.h"
 #include "support/log_capture.h"
+#include "support/test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,6 @@ TEST(DetachedTask, FailureAfterASuspensionIsLoggedNotLost)
 
     startDetached(failing(), makeLogger(QStringLiteral("Probe")));
 
-    EXPECT_TRUE(QTest::qWaitFor([&] { return finished; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return finished; }, TestTime::limit(5000)));
     EXPECT_TRUE(log.contains(QStringLiteral("probe exploded")));
 }

@@ -1,4 +1,5 @@
 #include "configuration/next_emission.h"
+#include "support/test_time.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ TEST(NextEmission, TwoEmissionsBeforeTheWaiterRunsWakeItOnce)
     QCoro::Task<> waiting = countWakes(&sender, wakes);
     sender.setObjectName(QStringLiteral("first"));
     sender.setObjectName(QStringLiteral("second"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return waiting.isReady(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return waiting.isReady(); }, TestTime::limit(10000)));
     QCoreApplication::processEvents();
     EXPECT_EQ(wakes, 1);
 }
@@ -32,7 +33,7 @@ TEST(NextEmission, ASenderDestroyedFirstEndsTheWait)
     int wakes = 0;
     QCoro::Task<> waiting = countWakes(sender.get(), wakes);
     sender.reset();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return waiting.isReady(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return waiting.isReady(); }, TestTime::limit(10000)));
     EXPECT_EQ(wakes, 1);
 }
 

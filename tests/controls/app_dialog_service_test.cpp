@@ -2,6 +2,7 @@
 
 #include "support/await.h"
 #include "support/log_capture.h"
+#include "support/test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -147,7 +148,7 @@ TEST_F(AppDialogServiceTest, ToastsShowTheirKindAndGoAwayAfterTwoSeconds)
 
     EXPECT_FALSE(at(1, AppToastModel::LeavingRole).toBool());
 
-    QTRY_COMPARE_WITH_TIMEOUT(toasts->rowCount(), 0, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(toasts->rowCount(), 0, TestTime::limit(10000));
 }
 
 TEST_F(AppDialogServiceTest, ANewToastSendsAwayTheOneShownAtItsPlace)
@@ -160,7 +161,7 @@ TEST_F(AppDialogServiceTest, ANewToastSendsAwayTheOneShownAtItsPlace)
     ASSERT_EQ(toasts->rowCount(), 3);
     EXPECT_TRUE(at(0, AppToastModel::LeavingRole).toBool()) << "the earlier plain toast makes way";
     EXPECT_FALSE(at(1, AppToastModel::LeavingRole).toBool()) << "a card at the top is elsewhere";
-    QTRY_COMPARE_WITH_TIMEOUT(toasts->rowCount(), 2, 1500);
+    QTRY_COMPARE_WITH_TIMEOUT(toasts->rowCount(), 2, TestTime::limit(1500));
     EXPECT_EQ(at(1, AppToastModel::TextRole).toString(), QStringLiteral("text_copied"));
 }
 

@@ -2,6 +2,7 @@
 #include "controls/app_dialog_service.h"
 #include "support/log_capture.h"
 #include "support/screenshots.h"
+#include "support/test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -89,7 +90,7 @@ TEST_P(AutoCompleteScreenshot, SuggestionsWhileTypingAndTheEntryTakenOnDone)
     m_engine->loadData(kScene.toUtf8(), QUrl(QStringLiteral("qrc:/gallery/AutoComplete.qml")));
     ASSERT_FALSE(m_engine->rootObjects().isEmpty()) << m_log.lines().join(QLatin1Char('\n')).toStdString();
     auto *window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, TestTime::limit(5000)));
     QQuickItem *cities = findItem(window->contentItem(), [](QQuickItem *item) { return item->objectName() == QLatin1String("cities"); });
     ASSERT_TRUE(cities);
     QQuickItem *input = findItem(cities, [](QQuickItem *item) { return item->inherits("QQuickTextField"); });

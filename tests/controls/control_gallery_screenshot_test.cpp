@@ -9,6 +9,7 @@
 #include "support/log_capture.h"
 
 #include "support/screenshots.h"
+#include "support/test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +79,7 @@ protected:
         }
         auto *window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
         if (window) {
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(window, TestTime::limit(5000)));
         }
         return window;
     }

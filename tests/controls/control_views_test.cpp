@@ -1,5 +1,7 @@
 #include "app_localizations.h"
 #include "controls/app_dialog_service.h"
+#include "support/test_time.h"
+#include "support/window_settling.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +39,7 @@ ApplicationWindow {
         if (m_engine.rootObjects().isEmpty())
             return nullptr;
         auto *window = qobject_cast<QQuickWindow *>(m_engine.rootObjects().constFirst());
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window, TestTime::limit(5000)));
         return window;
     }
 
@@ -255,15 +257,15 @@ TEST_F(ControlViews, NoInternetPopupOfTheErrorPolicyStaysOnATapOutsideTheKitsOne
     AppSurfaceModel *surfaces = m_service.surfaces();
 
     m_service.showNoInternetPopup();
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return WindowSettling::popupOpen(*content->window()); }, TestTime::limit(5000)));
     click(content, QPointF(5, 5));
     EXPECT_EQ(surfaces->rowCount(), 1) << "the error policy's pop-up closes only with its close button";
 
     surfaces->closeTopmost();
     m_service.showNoInternetConnectionPopup();
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return WindowSettling::popupOpen(*content->window()); }, TestTime::limit(5000)));
     click(content, QPointF(5, 5));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return surfaces->rowCount() == 0; }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return surfaces->rowCount() == 0; }, TestTime::limit(1000)));
 }
 
 TEST_F(ControlViews, DetailLineIsAsHighAsItsTwoLineRow)

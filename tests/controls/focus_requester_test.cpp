@@ -1,4 +1,5 @@
 #include "support/log_capture.h"
+#include "support/test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ TEST(FocusRequester, TakesFocusWhenShownAndBackOnATapAnywhere)
     engine.loadData(scene, QUrl(QStringLiteral("qrc:/focus/Scene.qml")));
     ASSERT_FALSE(engine.rootObjects().isEmpty()) << log.lines().join(QLatin1Char('\n')).toStdString();
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, TestTime::limit(5000)));
     auto *requester = window->findChild<QQuickItem *>(QStringLiteral("requester"));
     auto *other = window->findChild<QQuickItem *>(QStringLiteral("other"));
     ASSERT_TRUE(requester && other);
@@ -51,7 +52,7 @@ TEST(FocusRequester, TakesFocusWhenShownAndBackOnATapAnywhere)
     other->forceActiveFocus();
     ASSERT_FALSE(requester->hasActiveFocus());
     QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(300, 250));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return requester->hasActiveFocus(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return requester->hasActiveFocus(); }, TestTime::limit(5000)));
 
     QTest::keyRelease(window, Qt::Key_F2);
     EXPECT_EQ(window->property("releases").toInt(), 1);

@@ -5,6 +5,7 @@
 #include "support/fake_service_test.h"
 #include "support/log_capture.h"
 #include "support/screenshots.h"
+#include "support/test_time.h"
 
 #include <QBuffer>
 #include <QPainter>
@@ -122,10 +123,10 @@ TEST_F(ItemImageWidgetScreenshot, StreamsOnlyOnlineItemsWithAnAddress)
     engine.loadData(scene, QUrl(QStringLiteral("qrc:/item_image/Scene.qml")));
     ASSERT_FALSE(engine.rootObjects().isEmpty()) << m_log.lines().join(QLatin1Char('\n')).toStdString();
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, TestTime::limit(5000)));
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return requestsFor(QStringLiteral("https://files.test/items/missing.png")) == 1
-                                             && requestsFor(QStringLiteral("https://files.test/items/vendora-stream-shot.png")) == 1; }));
+                                             && requestsFor(QStringLiteral("https://files.test/items/vendora-stream-shot.png")) == 1; }, TestTime::limit(5000)));
     QTest::qWait(400);
     EXPECT_TRUE(Screenshots::save(*window, QStringLiteral("item_image_widget")));
 

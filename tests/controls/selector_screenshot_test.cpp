@@ -7,6 +7,7 @@
 #include "pos_v3/components/generic_filter_screen_state.h"
 #include "support/await.h"
 #include "support/scene_window.h"
+#include "support/test_time.h"
 
 #include <QCoroTimer>
 #include <QTemporaryDir>
@@ -108,14 +109,14 @@ TEST_P(SelectorScreenshot, PagedSelectorAndItsFilterFormInALandscapePopup)
     setUpPaging();
     m_paging.refresh();
     auto shown = showPagedItemSelector(selector(true), true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_scene.find(QStringLiteral("selectorList")) != nullptr; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_scene.find(QStringLiteral("selectorList")) != nullptr; }, TestTime::limit(5000)));
     m_scene.capture(QStringLiteral("paged_selector_landscape"));
 
     m_scene.click(m_scene.find(QStringLiteral("filterButton")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_scene.find(QStringLiteral("filter_phone")) != nullptr; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_scene.find(QStringLiteral("filter_phone")) != nullptr; }, TestTime::limit(5000)));
     m_scene.capture(QStringLiteral("generic_filter_screen_popup"));
     m_scene.click(m_scene.find(QStringLiteral("doneButton")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_filters.contains(QStringLiteral("phone")); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_filters.contains(QStringLiteral("phone")); }, TestTime::limit(5000)));
 
     AppDialogService::current()->closeTopmost();
     EXPECT_EQ(await(std::move(shown)), QVariantList{}); // dismissed
@@ -124,13 +125,13 @@ TEST_P(SelectorScreenshot, PagedSelectorAndItsFilterFormInALandscapePopup)
 TEST_P(SelectorViews, PagedSelectorKeysMoveTheFocusAndTypingSearchesAfterThePause)
 {
     ASSERT_TRUE(showScene(QSize(1280, 800)));
-    ASSERT_TRUE(QTest::qWaitForWindowActive(m_scene.window()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_scene.window(), TestTime::limit(5000)));
     setUpPaging();
     m_paging.refresh();
     auto shown = showPagedItemSelector(selector(true), true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_scene.find(QStringLiteral("selectorList")) != nullptr; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_scene.find(QStringLiteral("selectorList")) != nullptr; }, TestTime::limit(5000)));
     QQuickItem *search = m_scene.find(QStringLiteral("selectorSearchField"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return search->hasActiveFocus(); })); // landscape: the cursor starts in the search field
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search->hasActiveFocus(); }, TestTime::limit(5000))); // landscape: the cursor starts in the search field
 
     QTest::keyClick(m_scene.window(), Qt::Key_S, Qt::AltModifier | Qt::ShiftModifier);
     EXPECT_FALSE(search->hasActiveFocus());
@@ -140,17 +141,17 @@ TEST_P(SelectorViews, PagedSelectorKeysMoveTheFocusAndTypingSearchesAfterThePaus
 
     m_scene.type(QStringLiteral("dina"));
     EXPECT_TRUE(m_search.isEmpty());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_search == QStringLiteral("dina"); }, 2000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_paging.rowCount() == 8; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_search == QStringLiteral("dina"); }, TestTime::limit(2000)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_paging.rowCount() == 8; }, TestTime::limit(5000)));
 
     // The filter form opens over the selector; Enter in a field applies it.
     m_scene.click(m_scene.find(QStringLiteral("filterButton")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_scene.find(QStringLiteral("filter_phone")) != nullptr; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_scene.find(QStringLiteral("filter_phone")) != nullptr; }, TestTime::limit(5000)));
     QQuickItem *phone = m_scene.find(QStringLiteral("filter_phone"));
     QTest::mouseClick(m_scene.window(), Qt::LeftButton, {}, phone->mapToScene(QPointF(phone->width() / 2, phone->height() - 12)).toPoint());
     m_scene.type(QStringLiteral("0100"));
     QTest::keyClick(m_scene.window(), Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_filters.value(QStringLiteral("phone")) == QStringLiteral("0100"); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_filters.value(QStringLiteral("phone")) == QStringLiteral("0100"); }, TestTime::limit(5000)));
     EXPECT_EQ(m_search, QStringLiteral("dina"));
 
     AppDialogService::current()->closeTopmost();
@@ -163,15 +164,15 @@ TEST_P(SelectorViews, GenericSelectorTakesTheCursorInLandscapeAndShowsItsNoResul
     for (const QString &city : {QStringLiteral("Riyadh"), QStringLiteral("Jeddah"), QStringLiteral("Dammam")})
         cities << QVariantMap{{QStringLiteral("id"), city.left(3)}, {QStringLiteral("title"), city}};
     ASSERT_TRUE(showScene(QSize(1280, 800)));
-    ASSERT_TRUE(QTest::qWaitForWindowActive(m_scene.window()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_scene.window(), TestTime::limit(5000)));
     AppGenericItemSelector::Options options{{}, true,
                                             {QUrl(QStringLiteral("qrc:/Vendora/pos_v3/components/POSEmptyWidget.qml")),
                                              {{QStringLiteral("title"), QStringLiteral("nothing")}}},
                                             true};
     auto shown = AppGenericItemSelector::show({}, cities, [](QVariantList) {}, options);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_scene.find(QStringLiteral("selectorList")) != nullptr; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_scene.find(QStringLiteral("selectorList")) != nullptr; }, TestTime::limit(5000)));
     QQuickItem *search = m_scene.find(QStringLiteral("selectorSearchField"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return search->hasActiveFocus(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search->hasActiveFocus(); }, TestTime::limit(5000)));
     m_scene.type(QStringLiteral("DA"));
     QQuickItem *list = m_scene.find(QStringLiteral("selectorList"));
     EXPECT_EQ(list->property("count").toInt(), 2);
@@ -187,7 +188,7 @@ TEST_P(SelectorScreenshot, PagedSelectorInAPortraitSheetClosesWithTheTappedEntry
     setUpPaging();
     m_paging.refresh();
     auto shown = showPagedItemSelector(selector(false), false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_scene.find(QStringLiteral("selectorList")) != nullptr; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_scene.find(QStringLiteral("selectorList")) != nullptr; }, TestTime::limit(5000)));
     EXPECT_FALSE(m_scene.find(QStringLiteral("selectorSearchField"))->hasActiveFocus());
     m_scene.capture(QStringLiteral("paged_selector_portrait"));
 
@@ -216,7 +217,7 @@ TEST_P(SelectorScreenshot, GenericSelectorShowsTheChosenFirstInADialogAndASheet)
                                                   {QStringLiteral("image"), QUrl(QStringLiteral("qrc:/Vendora/assets/no_results_image.svg"))}}},
                                                 popup};
         auto shown = AppGenericItemSelector::show({}, cities, [&](QVariantList list) { chosen = list; }, options);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_scene.find(QStringLiteral("selectorList")) != nullptr; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_scene.find(QStringLiteral("selectorList")) != nullptr; }, TestTime::limit(5000)));
         m_scene.capture(popup ? QStringLiteral("generic_selector_landscape") : QStringLiteral("generic_selector_portrait"));
 
         AppDialogService::current()->closeTopmost();
@@ -231,7 +232,7 @@ TEST_P(SelectorScreenshot, PlainSelectorCancelHandsBackTheOpeningChoice)
     std::optional<std::optional<QString>> answer;
     const QStringList sorts{QStringLiteral("Newest first"), QStringLiteral("Oldest first"), QStringLiteral("Highest total")};
     auto shown = AppItemSelector::show(2, [&](std::optional<QString> text) { answer = text; }, sorts);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_scene.find(QStringLiteral("cancelButton")) != nullptr; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_scene.find(QStringLiteral("cancelButton")) != nullptr; }, TestTime::limit(5000)));
     m_scene.capture(QStringLiteral("item_selector_portrait"));
     QQuickItem *cancel = m_scene.find(QStringLiteral("cancelButton"));
     QTest::mouseClick(m_scene.window(), Qt::LeftButton, {}, cancel->mapToScene(QPointF(cancel->width() / 2, cancel->height() / 2)).toPoint());
@@ -256,7 +257,7 @@ TEST_P(SelectorViews, PlainSelectorIsWorkedFromTheKeyboard)
         return focused && focused->inherits("QQuickItemDelegate") ? focused->property("modelData").toString() : QString();
     };
     // The chosen sort comes first and has the keyboard, marked.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedText() == sorts[0]; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedText() == sorts[0]; }, TestTime::limit(10000)));
     EXPECT_TRUE(keyboard.focusVisible());
     QTest::keyClick(window, Qt::Key_Tab);
     EXPECT_EQ(focusedText(), sorts[1]);
@@ -265,7 +266,7 @@ TEST_P(SelectorViews, PlainSelectorIsWorkedFromTheKeyboard)
     ASSERT_TRUE(answer);
     EXPECT_EQ(*answer, sorts[1]);
     // The keyboard is back where it was, marked.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window->activeFocusItem() == opener; }, 10000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->activeFocusItem() == opener; }, TestTime::limit(10000)))
         << (window->activeFocusItem() ? window->activeFocusItem()->metaObject()->className() : "nothing");
     EXPECT_TRUE(keyboard.focusVisible());
 }
@@ -281,9 +282,9 @@ TEST_P(SelectorScreenshot, FilterFormShowsDatesAndARefusal)
                                                  {QStringLiteral("from"), QStringLiteral("From"), QStringLiteral("2024-03-01 00:00:00.000"), FilterType::Date},
                                                  {QStringLiteral("to"), QStringLiteral("To"), QString(), FilterType::Date}},
                                                 [&](const GenericFilterScreenState::Values &) { ++applied; }, refuseEmptyNumber, true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_scene.find(QStringLiteral("doneButton")) != nullptr; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_scene.find(QStringLiteral("doneButton")) != nullptr; }, TestTime::limit(5000)));
     m_scene.click(m_scene.find(QStringLiteral("doneButton")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_scene.find(QStringLiteral("validationMessage")) != nullptr; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_scene.find(QStringLiteral("validationMessage")) != nullptr; }, TestTime::limit(5000)));
     EXPECT_EQ(applied, 0);
     m_scene.capture(QStringLiteral("generic_filter_screen_refused"));
 
@@ -303,17 +304,17 @@ TEST_P(SelectorScreenshot, PointOfSaleSelectorOpensTheItemSelectorAndTakesTheCho
                                             "POSSelectorWidget { objectName: \"groups\"; width: 480; title: \"Group\"; controller: window.controller }"),
                              QSize(480, 860), {{QStringLiteral("controller"), QVariant::fromValue(&controller)}}));
     m_scene.click(m_scene.find(QStringLiteral("groups")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_scene.find(QStringLiteral("selectorList")) != nullptr; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_scene.find(QStringLiteral("selectorList")) != nullptr; }, TestTime::limit(5000)));
     QQuickItem *list = m_scene.find(QStringLiteral("selectorList"));
     QQuickItem *second = nullptr;
     QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, second), Q_ARG(int, 1));
     ASSERT_TRUE(second);
     m_scene.click(second);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.hasSelection(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.hasSelection(); }, TestTime::limit(5000)));
     EXPECT_EQ(controller.selectedItem().value(QStringLiteral("id")), QStringLiteral("g2"));
 
     // Opened again from the keyboard, the list starts on the chosen row, first, marked and readable.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 0; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 0; }, TestTime::limit(10000)));
     m_scene.find(QStringLiteral("groups"))->property("tile").value<QQuickItem *>()->forceActiveFocus();
     QTest::keyClick(m_scene.window(), Qt::Key_Space);
     QQuickItem *first = nullptr;
@@ -322,7 +323,7 @@ TEST_P(SelectorScreenshot, PointOfSaleSelectorOpensTheItemSelectorAndTakesTheCho
         if (list)
             QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, first), Q_ARG(int, 0));
         return first && first->property("tile").value<QQuickItem *>()->hasActiveFocus();
-    }, 10000));
+    }, TestTime::limit(10000)));
     auto *tile = first->property("tile").value<QQuickItem *>();
     EXPECT_TRUE(tile->property("visualFocus").toBool());
     auto *title = tile->property("title").value<QQuickItem *>();

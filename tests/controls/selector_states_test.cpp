@@ -5,6 +5,7 @@
 #include "controls/selector_shortcuts.h"
 
 #include "support/await.h"
+#include "support/test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -169,12 +170,12 @@ TEST(PagingController, PagesLoadToTheEndAndARefreshDropsAPageStillOnItsWay)
     QStringList asked;
     paging.setPageRequestListener(namesUpTo(45, &asked));
     paging.refresh();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return paging.status() == PagingController::Status::Ongoing; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paging.status() == PagingController::Status::Ongoing; }, TestTime::limit(5000)));
     paging.loadMore();
     paging.loadMore(); // already on its way
-    ASSERT_TRUE(QTest::qWaitFor([&] { return paging.rowCount() == 40; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paging.rowCount() == 40; }, TestTime::limit(5000)));
     paging.loadMore();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return paging.status() == PagingController::Status::Completed; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paging.status() == PagingController::Status::Completed; }, TestTime::limit(5000)));
     EXPECT_EQ(paging.rowCount(), 45);
     EXPECT_EQ(asked, (QStringList{QStringLiteral("0"), QStringLiteral("20"), QStringLiteral("40")}));
 
@@ -182,7 +183,7 @@ TEST(PagingController, PagesLoadToTheEndAndARefreshDropsAPageStillOnItsWay)
     paging.loadMore();
     paging.setPageRequestListener(namesUpTo(3));
     paging.refresh();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return paging.status() == PagingController::Status::Completed; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paging.status() == PagingController::Status::Completed; }, TestTime::limit(5000)));
     QTest::qWait(30);
     EXPECT_EQ(paging.rowCount(), 3);
 
@@ -208,14 +209,14 @@ TEST(PagedItemSelector, TypingIsReportedOnceAfterThePauseAndClearingAtOnce)
         QTest::qWait(100);
     }
     EXPECT_TRUE(calls.empty());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !calls.empty(); }, 1500));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !calls.empty(); }, TestTime::limit(1500)));
     QTest::qWait(900);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].text, QStringLiteral("amal"));
 
     state.setSearchText(QStringLiteral("   "));
     EXPECT_FALSE(state.hasSearchText());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return calls.size() == 2; }, 1500));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calls.size() == 2; }, TestTime::limit(1500)));
     EXPECT_EQ(calls[1].text, QStringLiteral("   "));
 
     state.applyFilterValues({{QStringLiteral("phone"), QStringLiteral("0100")}});

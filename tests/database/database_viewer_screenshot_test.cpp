@@ -4,6 +4,7 @@
 #include "pos_v3/database/pos_database_controller.h"
 #include "support/await.h"
 #include "support/scene_window.h"
+#include "support/test_time.h"
 
 #include <QTemporaryDir>
 
@@ -54,7 +55,7 @@ TEST_P(DatabaseViewerScreenshot, TablesOfAStoreFileAndTheRowsOfOne)
     ASSERT_TRUE(m_scene.show(QStringLiteral("required property DatabaseViewerController viewer\n"
                                             "TableViewerScreen { anchors.fill: parent; controller: window.viewer; tableName: \"POSCountryEntity\" }"),
                              QSize(900, 700), properties));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_viewer->state() == DatabaseViewerController::State::TableLoaded; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_viewer->state() == DatabaseViewerController::State::TableLoaded; }, TestTime::limit(5000)));
     EXPECT_TRUE(m_scene.find(QStringLiteral("tableRows")));
     m_scene.capture(QStringLiteral("database_viewer_rows"));
 }

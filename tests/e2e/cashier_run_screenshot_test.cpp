@@ -10,12 +10,15 @@
 #include "support/await.h"
 #include "support/root_session.h"
 #include "support/scene_window.h"
+#include "support/test_time.h"
+#include "support/window_settling.h"
 #include "sync_ledger.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QKeyEvent>
+#include <QMetaEnum>
 #include <QPrinter>
 #include <QTemporaryDir>
 
@@ -56,7 +59,7 @@ protected:
     T *waitFor()
     {
         T *found = nullptr;
-        (void)QTest::qWaitFor([&] { return (found = alive<T>().value(0)) != nullptr; }, 10000);
+        (void)QTest::qWaitFor([&] { return (found = alive<T>().value(0)) != nullptr; }, TestTime::limit(10000));
         return found;
     }
 
@@ -65,13 +68,16 @@ protected:
     void click(const QString &name)
     {
         QQuickItem *item = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (item = find(name)) != nullptr && item->isEnabled(); }, 15000)) << name.toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (item = find(name)) != nullptr && item->isEnabled(); }, TestTime::limit(15000))) << name.toStdString();
+        ASSERT_TRUE(WindowSettling::settle(*m_window)) << name.toStdString();
         QTest::mouseClick(m_window, Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
     }
 
     // The first card of the item grid.
     void clickCard(QQuickItem *grid)
     {
+        // The model may hold the item before the grid has made its card.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !firstCardTitle(grid).isEmpty(); }, TestTime::limit(15000)));
         const qreal half = grid->property("cellWidth").toReal() / 2;
         // Right to left the first card is at the grid's right edge.
         const bool mirrored = grid->property("effectiveLayoutDirection").toInt() == Qt::RightToLeft;
@@ -87,6 +93,9 @@ protected:
 
     void keys(const QString &text, ulong gapMs)
     {
+        // Keys reach only the active window, and another test's window on the shared display may
+        // have taken that.
+        EXPECT_TRUE(Screenshots::activate(*m_window));
         stamp += 1000;
         const auto send = [this](QEvent::Type type, int key, const QString &character) {
             QKeyEvent event(type, key, Qt::NoModifier, character);
@@ -148,24 +157,42 @@ protected:
         capture(step + QStringLiteral("_paid"));
         click(QStringLiteral("createButton"));
         // Online the created sale is submitted at once; offline it waits for its own press.
-        if (!QTest::qWaitFor([&] { return sales()->stateKind() >= StateKind::CreatedState && !sales()->isBusy(); }, 10000))
+        const auto created = TestTime::waitUntil([&] { return sales()->stateKind() >= StateKind::CreatedState && !sales()->isBusy(); }, 10000,
+                                                 [&] { return seen(); });
+        if (!created) {
+            ADD_FAILURE() << step.toStdString() << " not created: " << created.message();
             return {};
+        }
         if (sales()->stateKind() == StateKind::CreatedState) {
             capture(step + QStringLiteral("_created"));
             click(QStringLiteral("submitButton"));
         }
-        if (!reaches(StateKind::SubmittedState))
+        if (const auto submitted = reaches(StateKind::SubmittedState); !submitted) {
+            ADD_FAILURE() << step.toStdString() << " not submitted: " << submitted.message();
             return {};
+        }
         capture(step + QStringLiteral("_submitted_printed"));
-        const auto created = sales()->controller()->currentTransaction().stateAs<POSTransactionCreatedState>();
-        return created ? created->transaction.posTransactionId.value_or(QString()) : QString();
+        const auto sale = sales()->controller()->currentTransaction().stateAs<POSTransactionCreatedState>();
+        return sale ? sale->transaction.posTransactionId.value_or(QString()) : QString();
     }
 
     [[nodiscard]] POSTransactionsScreenController *sales() const { return alive<POSTransactionsScreenController>().value(0); }
     [[nodiscard]] POSCart &cart() const { return sales()->controller()->posCart(); }
-    bool reaches(StateKind kind) const
+    [[nodiscard]] ::testing::AssertionResult reaches(StateKind kind) const
     {
-        return QTest::qWaitFor([&] { return sales()->stateKind() == kind && !sales()->isBusy(); }, 10000);
+        return TestTime::waitUntil([&] { return sales()->stateKind() == kind && !sales()->isBusy(); }, 10000, [&] { return seen(); });
+    }
+
+    // The sales screen's state, the dialogs over it and the app's last words, for a wait that ran out.
+    [[nodiscard]] QString seen() const
+    {
+        const POSTransactionsScreenController *screen = sales();
+        if (!screen)
+            return QStringLiteral("no sales screen");
+        return QStringLiteral("%1%2, %3 dialogs open; log: %4")
+            .arg(QString::fromLatin1(QMetaEnum::fromType<StateKind>().valueToKey(int(screen->stateKind()))),
+                 screen->isBusy() ? QStringLiteral(" (busy)") : QString(), QString::number(AppDialogService::current()->surfaces()->rowCount()),
+                 m_log.lines().mid(std::max<qsizetype>(0, m_log.lines().size() - 5)).join(QStringLiteral(" | ")));
     }
 
     // The sales the service took as submitted drafts.
@@ -199,17 +226,17 @@ TEST_P(CashierRunScreenshot, ACashierSellsOnlineAndOfflineAndEachSaleReachesTheS
     click(QStringLiteral("featureButton"));
     POSOpenShiftController *opening = waitFor<POSOpenShiftController>();
     ASSERT_NE(opening, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return opening->profileSelector()->items().size() == 1; }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opening->profileSelector()->items().size() == 1; }, TestTime::limit(15000)));
     ASSERT_TRUE(settlesAt(homeDepth + 1));
     ASSERT_TRUE(Screenshots::activate(*m_window));
     opening->profileSelector()->applyChoice({opening->profileSelector()->items().front()});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("openingAmount_Cash")) != nullptr; }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("openingAmount_Cash")) != nullptr; }, TestTime::limit(15000)));
     click(QStringLiteral("openingAmount_Cash"));
     type(QStringLiteral("500"));
     capture(QStringLiteral("e2e_02_open_shift"));
     click(QStringLiteral("startShiftButton"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sales() != nullptr && sales()->isLoaded(); }, 20000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return alive<POSOpenShiftController>().isEmpty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sales() != nullptr && sales()->isLoaded(); }, TestTime::limit(20000)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alive<POSOpenShiftController>().isEmpty(); }, TestTime::limit(10000)));
     ASSERT_EQ(shifts.shifts().size(), 1U);
     ASSERT_TRUE(reaches(StateKind::LoadedState));
     capture(QStringLiteral("e2e_03_sales_screen"));
@@ -218,33 +245,36 @@ TEST_P(CashierRunScreenshot, ACashierSellsOnlineAndOfflineAndEachSaleReachesTheS
     search(QStringLiteral("water"));
     QQuickItem *grid = find(QStringLiteral("itemGrid"));
     ASSERT_NE(grid, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->property("count").toInt() == 1; }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->property("count").toInt() == 1; }, TestTime::limit(15000)));
     capture(QStringLiteral("e2e_04_search"));
     clickCard(grid);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return cart().lines().size() == 1; }, 15000)) << cartItems().join(u' ').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cart().lines().size() == 1; }, TestTime::limit(15000))) << cartItems().join(u' ').toStdString();
     EXPECT_EQ(cartItems(), QStringList{QStringLiteral("WATER-1L/")});
     capture(QStringLiteral("e2e_05_searched_added"));
     search(QStringLiteral("para"));
     // The water's card stays until the new search has run.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return firstCardTitle(grid) == QStringLiteral("Paracetamol 500 mg"); }, 15000));
+    ASSERT_TRUE(TestTime::waitUntil([&] { return firstCardTitle(grid) == QStringLiteral("Paracetamol 500 mg"); }, 15000, [&] {
+        return QStringLiteral("first card \"%1\", search field \"%2\"")
+            .arg(firstCardTitle(grid), find(QStringLiteral("itemSearchField"))->property("text").toString());
+    }));
     clickCard(grid);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return cart().lines().size() == 2; }, 15000)) << cartItems().join(u' ').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cart().lines().size() == 2; }, TestTime::limit(15000))) << cartItems().join(u' ').toStdString();
     // The line editor asks for its batch: the cashier takes the first one offered, and Enter saves.
     click(QStringLiteral("batchField"));
     QTest::keyClick(m_window, Qt::Key_Down);
     ASSERT_TRUE(QTest::qWaitFor([&] {
         const QObject *offers = find(QStringLiteral("batchField"))->findChild<QObject *>(QStringLiteral("offers"));
         return offers && offers->property("visible").toBool();
-    }, 15000));
+    }, TestTime::limit(15000)));
     QTest::keyClick(m_window, Qt::Key_Return);
     // The batch's expiry date fills in from the store; saved before it, the line would lack it.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("expiryField"))->property("text").toString() == QStringLiteral("2027-01-10"); }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("expiryField"))->property("text").toString() == QStringLiteral("2027-01-10"); }, TestTime::limit(15000)));
     QTest::keyClick(m_window, Qt::Key_Return);
-    const bool batchAdded = QTest::qWaitFor([&] { return cart().lines().back()->batchNumber.has_value(); }, 15000);
+    const bool batchAdded = QTest::qWaitFor([&] { return cart().lines().back()->batchNumber.has_value(); }, TestTime::limit(15000));
     capture(QStringLiteral("e2e_06_batch_item"));
     ASSERT_TRUE(batchAdded) << cartItems().join(u' ').toStdString();
     // The service answers the two lines the cashier sold.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sales()->controller()->isValidated(); }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sales()->controller()->isValidated(); }, TestTime::limit(15000)));
     EXPECT_EQ(cartItems(), (QStringList{QStringLiteral("WATER-1L/"), QStringLiteral("PARA-500/B-2025-01")}));
     // The water's second barcode adds a piece: a line of its own, as the water's line is not the last.
     const auto pieces = [&] {
@@ -255,7 +285,7 @@ TEST_P(CashierRunScreenshot, ACashierSellsOnlineAndOfflineAndEachSaleReachesTheS
     };
     const double before = pieces();
     scan(QStringLiteral("6221000000048"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pieces() == before + 1; }, 15000)) << cartItems().join(u' ').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pieces() == before + 1; }, TestTime::limit(15000))) << cartItems().join(u' ').toStdString();
     capture(QStringLiteral("e2e_07_scanned"));
 
     // Paid partly in cash, the rest by card; created, submitted and printed once.
@@ -265,32 +295,32 @@ TEST_P(CashierRunScreenshot, ACashierSellsOnlineAndOfflineAndEachSaleReachesTheS
     EXPECT_GT(QFileInfo(folder.filePath(QStringLiteral("receipt.pdf"))).size(), 0);
     // "New" after the submitted sale starts an empty one at once.
     click(QStringLiteral("newButton"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return cart().lines().isEmpty(); }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cart().lines().isEmpty(); }, TestTime::limit(15000)));
     ASSERT_TRUE(reaches(StateKind::LoadedState));
 
     // Offline the till sells from its store and queues the sale; the service cannot be reached.
     sync.setFaults([] { return SyncLedger::Fault::DropBeforeRecording; });
     setOnline(false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !sales()->isOnline(); }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sales()->isOnline(); }, TestTime::limit(15000)));
     ASSERT_TRUE(reaches(StateKind::LoadedState));
     scan(QStringLiteral("6221000000031"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return cart().lines().size() == 1; }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cart().lines().size() == 1; }, TestTime::limit(15000)));
     // Going offline asks whether to clear the sale: the cashier keeps it. Clicked: on the shared
     // display of screenshot tests another window may hold the keyboard.
-    ASSERT_TRUE(QTest::qWaitFor([] { return AppDialogService::current()->surfaces()->rowCount() == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return AppDialogService::current()->surfaces()->rowCount() == 1; }, TestTime::limit(10000)));
     click(QStringLiteral("cancelButton"));
-    ASSERT_TRUE(QTest::qWaitFor([] { return AppDialogService::current()->surfaces()->rowCount() == 0; }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return AppDialogService::current()->surfaces()->rowCount() == 0; }, TestTime::limit(15000)));
     capture(QStringLiteral("e2e_10_offline_cart"));
     const QString offline = sell(QStringLiteral("e2e_11_offline"), 0);
     ASSERT_FALSE(offline.isEmpty());
     EXPECT_EQ(printed, 2);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return sales()->unsyncedCount() == 1; }, 15000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sales()->unsyncedCount() == 1; }, TestTime::limit(15000)));
     EXPECT_TRUE(sync.recorded().empty());
 
     // Back online, the sync delivers the queued sale.
     sync.setFaults([] { return SyncLedger::Fault::None; });
     setOnline(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sync.recorded().size() == 1 && sales()->unsyncedCount() == 0; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sync.recorded().size() == 1 && sales()->unsyncedCount() == 0; }, TestTime::limit(20000)));
     capture(QStringLiteral("e2e_14_synced"));
 
     // Each sale is held once: the online one as a submitted draft, the offline one by the sync.
@@ -308,11 +338,11 @@ TEST_P(CashierRunScreenshot, ACashierSellsOnlineAndOfflineAndEachSaleReachesTheS
     click(QStringLiteral("closeShiftButton"));
     POSCloseShiftController *closing = waitFor<POSCloseShiftController>();
     ASSERT_NE(closing, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return closing->amounts().size() == 2; }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closing->amounts().size() == 2; }, TestTime::limit(15000)));
     ASSERT_TRUE(settlesAt(homeDepth + 2));
     capture(QStringLiteral("e2e_15_close_shift"));
     click(QStringLiteral("closeShiftButton"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return alive<POSCloseShiftController>().isEmpty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alive<POSCloseShiftController>().isEmpty(); }, TestTime::limit(10000)));
     EXPECT_TRUE(shifts.shifts().back().closing.has_value());
     EXPECT_TRUE(settlesAt(homeDepth));
     capture(QStringLiteral("e2e_16_home_after_close"));

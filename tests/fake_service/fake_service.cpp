@@ -212,7 +212,12 @@ bool FakeService::loadRoutes(const QString &fileName, QString *error)
             return false;
         }
         const QJsonObject entry = it.value().toObject();
-        onJson(parts[0], parts[1], entry.value(QStringLiteral("body")), entry.value(QStringLiteral("status")).toInt(200));
+        const QJsonValue body = entry.value(QStringLiteral("body"));
+        const QByteArray text = (body.isArray() ? QJsonDocument(body.toArray()) : QJsonDocument(body.toObject())).toJson(QJsonDocument::Compact);
+        const int status = entry.value(QStringLiteral("status")).toInt(200);
+        handle(parts[0], parts[1], [this, text, status](const Request &) {
+            return Response{status, QByteArray(text).replace("{service}", baseUrl().toUtf8())};
+        });
     }
     return true;
 }

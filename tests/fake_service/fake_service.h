@@ -91,7 +91,8 @@ public:
     void acceptToken(const QString &token);
     void revokeToken(const QString &token);
 
-    // Loads canned answers from a JSON file: {"GET /path": {"status": 200, "body": ...}, ...}.
+    // Loads canned answers from a JSON file: {"GET /path": {"status": 200, "body": ...}, ...}. A body
+    // names the service's own address as "{service}", which it holds only once started.
     bool loadRoutes(const QString &fileName, QString *error = nullptr);
 
     // What the route would answer now, without recording the request or applying a fault: one

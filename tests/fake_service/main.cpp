@@ -2,7 +2,7 @@
 #include "demo_identity.h"
 #include "demo_listings.h"
 #include "fake_service.h"
-#include "fault_spec.h"
+#include "fault_rule.h"
 #include "pos_routes.h"
 #include "shift_ledger.h"
 
@@ -56,10 +56,10 @@ int main(int argc, char *argv[])
     DemoListings::install(service);
     for (const QString &text : parser.values(QStringLiteral("fault"))) {
         QString error;
-        const auto spec = FaultSpec::parse(text, &error);
-        if (!spec)
+        const auto rule = FaultRule::parse(text, &error);
+        if (!rule)
             return fail(QStringLiteral("bad --fault ") + error);
-        service.fault(spec->method, spec->path, spec->fault);
+        service.fault(rule->method, rule->path, rule->fault);
     }
 
     bool isNumber = false;

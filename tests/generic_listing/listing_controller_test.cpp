@@ -8,6 +8,7 @@
 #include "support/demo_session.h"
 #include "support/fake_policy_presenter.h"
 #include "support/fake_service_test.h"
+#include "support/test_time.h"
 
 #include <QCoroFuture>
 #include <QPromise>
@@ -61,7 +62,7 @@ protected:
             return !controller.isLoading() && !controller.isLoadingMore()
                 && (controller.state() == ListingController::StateKind::LoadedItems
                     || controller.state() == ListingController::StateKind::Error);
-        }));
+        }, TestTime::limit(5000)));
     }
 
     static QStringList ids(const ListingController &controller)

@@ -2,6 +2,7 @@
 #include "generic_listing/listing_search_field_controller.h"
 
 #include "app_localizations.h"
+#include "support/test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ TEST(ListingSearchField, TypingIsReportedOnceAfterThePauseEnterAndClearAtOnce)
         field.edited(text);
     EXPECT_EQ(field.text(), QStringLiteral("amal"));
     EXPECT_EQ(reports.count(), 0);
-    ASSERT_TRUE(reports.wait(1500));
+    ASSERT_TRUE(reports.wait(TestTime::limit(1500)));
     EXPECT_EQ(reports.takeFirst().at(0).toString(), QStringLiteral("amal"));
 
     field.edited(QStringLiteral("   "));

@@ -9,6 +9,7 @@
 #include "support/fake_policy_presenter.h"
 #include "support/fake_service_test.h"
 #include "support/scene_window.h"
+#include "support/test_time.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ protected:
     QQuickItem *waitForList()
     {
         QQuickItem *list = nullptr;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return (list = m_scene.find(QStringLiteral("listingList"))) != nullptr; }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (list = m_scene.find(QStringLiteral("listingList"))) != nullptr; }, TestTime::limit(5000)));
         return list;
     }
 
@@ -74,7 +75,7 @@ TEST_P(ListingScreenshot, CustomerPickerInALandscapeDialogPagesOnAtTheEnd)
               QStringLiteral("PROF-1"));
 
     QMetaObject::invokeMethod(list, "positionViewAtEnd");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list->property("count").toInt() >= 60; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->property("count").toInt() >= 60; }, TestTime::limit(5000)));
     // Each page is asked once, however often the last row is built.
     QStringList offsets;
     for (const auto &request : service.requestsTo(QStringLiteral("GET"), QStringLiteral("/api/listing/customers")))
@@ -99,7 +100,7 @@ TEST_P(ListingScreenshot, CustomerPickerInAPortraitSheetAndItsErrorView)
     service.onJson(QStringLiteral("GET"), QStringLiteral("/api/listing/customers/metadata"),
                    QJsonObject{{QStringLiteral("errorMessage"), QStringLiteral("The customers listing is closed for maintenance")}}, 503);
     auto failing = ListingItemSelector::show(services, options());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_scene.find(QStringLiteral("listingRefresh")) != nullptr; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_scene.find(QStringLiteral("listingRefresh")) != nullptr; }, TestTime::limit(5000)));
     m_scene.capture(QStringLiteral("listing_picker_error"));
     DemoListings::install(service);
     m_scene.click(m_scene.find(QStringLiteral("listingRefresh")));
@@ -116,7 +117,7 @@ class ListingViews : public ListingScreenshot
 TEST_P(ListingViews, SearchingAndTappingARowRecordsIt)
 {
     ASSERT_TRUE(m_scene.show(QString(), QSize(1280, 800)));
-    ASSERT_TRUE(QTest::qWaitForWindowActive(m_scene.window()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_scene.window(), TestTime::limit(5000)));
     auto shown = ListingItemSelector::show(services, options());
     QQuickItem *list = waitForList();
     ASSERT_TRUE(list);
@@ -124,16 +125,16 @@ TEST_P(ListingViews, SearchingAndTappingARowRecordsIt)
     ASSERT_TRUE(QTest::qWaitFor([&] {
         QQuickItem *focused = m_scene.window()->activeFocusItem();
         return focused && focused->objectName() == QStringLiteral("listingSearchEditor");
-    }, 2000));
+    }, TestTime::limit(2000)));
     m_scene.type(QStringLiteral("dina"));
     QTest::keyClick(m_scene.window(), Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible() && list->property("count").toInt() == 5; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible() && list->property("count").toInt() == 5; }, TestTime::limit(5000)));
     QTest::qWait(100);
     QQuickItem *first = nullptr;
     QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, first), Q_ARG(int, 0));
     ASSERT_TRUE(first);
     m_scene.click(first);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return chosen.has_value(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chosen.has_value(); }, TestTime::limit(5000)));
     EXPECT_EQ(chosen, QStringLiteral("CUST-0003"));
     await(std::move(shown));
 }

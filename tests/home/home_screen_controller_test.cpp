@@ -15,6 +15,7 @@
 #include "support/clean_preferences.h"
 #include "support/fake_service_test.h"
 #include "support/log_capture.h"
+#include "support/test_time.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -258,7 +259,7 @@ TEST_F(HomeScreenControllerTest, ComingBackOnlineFetchesTheFeaturesAgain)
 
     emit checker->statusChanged(false);
     emit checker->statusChanged(true);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !service.requestsTo(QStringLiteral("GET"), QStringLiteral("/api/identity/user/features")).empty(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !service.requestsTo(QStringLiteral("GET"), QStringLiteral("/api/identity/user/features")).empty(); }, TestTime::limit(2000)));
 
     service.clearRequests();
     emit checker->statusChanged(true);
@@ -303,7 +304,7 @@ TEST_F(HomeScreenControllerTest, ARejectedSessionSignsOutAtOnceAndOpensLogout)
     const auto controller = makeController();
 
     await(controller->getFeatures());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !model->isLoggedIn(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !model->isLoggedIn(); }, TestTime::limit(2000)));
 
     EXPECT_EQ(presenter.routes, QStringList{QStringLiteral("/logout")});
     EXPECT_TRUE(presenter.noInternetPopups.empty());
@@ -343,7 +344,7 @@ TEST_F(HomeScreenControllerTest, AFeatureOpensItsScreenOnlyOnceTheUserHasAnOpenS
     // A tap goes the same way.
     pushedRoutes.clear();
     controller->modules()->featuresOf(QStringLiteral("Vendora"))->activate(0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !pushedRoutes.isEmpty(); }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !pushedRoutes.isEmpty(); }, TestTime::limit(1000)));
     EXPECT_EQ(pushedRoutes, QStringList{salesScreen});
 
     // Every other feature opens its own screen under the route the point-of-sale app bar uses too.

@@ -1,4 +1,5 @@
 #include "support/root_session.h"
+#include "support/test_time.h"
 
 namespace {
 
@@ -51,8 +52,8 @@ TEST_F(HomeScreenView, OnePullFarEnoughStartsOneReload)
     EXPECT_EQ(featureRequests(), before) << "a short pull reloads nothing";
 
     pull(250);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return featureRequests() > before; }, 3000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !home->isReloading(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return featureRequests() > before; }, TestTime::limit(3000)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !home->isReloading(); }, TestTime::limit(3000)));
     QTest::qWait(300);
     EXPECT_EQ(featureRequests(), before + 1);
 }

@@ -11,6 +11,7 @@
 #include "support/manual_clock.h"
 #include "support/clean_preferences.h"
 #include "support/fake_service_test.h"
+#include "support/test_time.h"
 
 #include <QJsonObject>
 #include <QTest>
@@ -181,7 +182,7 @@ TEST_F(LoginScreenControllerTest, NoAnswerWithinTenSecondsShowsTheNoConnectionPo
     EXPECT_TRUE(controller->busy());
     clock.advance(10s);
 
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !presenter.noInternetPopups.empty(); }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !presenter.noInternetPopups.empty(); }, TestTime::limit(1000)));
     EXPECT_FALSE(controller->busy());
     EXPECT_EQ(controller->userId(), QStringLiteral("cashier"));
     EXPECT_FALSE(model.isLoggedIn());
@@ -192,7 +193,7 @@ TEST_F(LoginScreenControllerTest, MessageHidesAfterFiveSecondsAndProvidersAreRem
     const auto controller = makeController();
     await(controller->runLogin());
     ASSERT_TRUE(controller->messageVisible());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !controller->messageVisible(); }, 6000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !controller->messageVisible(); }, TestTime::limit(6000)));
 
     controller->onAppleLogin();
     EXPECT_EQ(model.lastOAuthProvider(), OAuthProvider::Apple);

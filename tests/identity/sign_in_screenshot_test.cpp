@@ -2,6 +2,7 @@
 #include "app_storage.h"
 #include "pos_v3/managers/pos_shift_navigation.h"
 #include "support/root_session.h"
+#include "support/test_time.h"
 
 #include <QQmlExpression>
 #include <QTest>
@@ -36,7 +37,7 @@ TEST_P(SignInScreenshot, SignInRefusedThenHomeWithModuleAndQuickAccess)
     login->setUserId(DemoIdentity::userId);
     login->setPassword(QStringLiteral("not-the-password"));
     login->login();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return login->messageVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return login->messageVisible(); }, TestTime::limit(5000)));
     EXPECT_EQ(login->errorText(), AppLocalizations::text(QStringLiteral("unauthorized")));
     capture(QStringLiteral("signin_refused"));
     for (const QString &line : m_log.lines())
@@ -46,7 +47,7 @@ TEST_P(SignInScreenshot, SignInRefusedThenHomeWithModuleAndQuickAccess)
     login->login();
     HomeScreenController *home = RootWindow::waitFor<HomeScreenController>(*window);
     ASSERT_TRUE(home) << m_log.lines().join(QLatin1Char('\n')).toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !home->isLoading(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !home->isLoading(); }, TestTime::limit(5000)));
     EXPECT_EQ(home->modules()->featuresOf(QStringLiteral("Vendora"))->count(), 4);
     EXPECT_EQ(home->quickAccess()->features()->count(), 2);
     EXPECT_EQ(m_state->appModel()->userId(), DemoIdentity::userId);
@@ -58,13 +59,13 @@ TEST_P(SignInScreenshot, SignInRefusedThenHomeWithModuleAndQuickAccess)
     const auto watch = QObject::connect(&AppRouter::instance(), &AppRouter::pageRequested, window,
                                         [&](int, const QUrl &source, const QVariantMap &, bool) { opened << source.toString(); });
     home->modules()->featuresOf(QStringLiteral("Vendora"))->activate(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, TestTime::limit(5000)));
     EXPECT_EQ(opened, QStringList{AppRouter::sourceOf(POSShiftNavigation::openShiftRoute()).toString()});
     const auto items = window->findChildren<QQuickItem *>();
     const auto navigator = std::ranges::find_if(items, [](QQuickItem *item) { return item->inherits("QQuickStackView"); });
     ASSERT_NE(navigator, items.end());
     QQmlExpression(qmlContext(*navigator), *navigator, QStringLiteral("pop()")).evaluate();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_log.lines().join(QLatin1Char('\n')).contains(QStringLiteral("No shift was opened")); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_log.lines().join(QLatin1Char('\n')).contains(QStringLiteral("No shift was opened")); }, TestTime::limit(5000)));
     EXPECT_EQ(opened.size(), 1);
     QObject::disconnect(watch);
 

@@ -19,6 +19,8 @@
 #include "support/log_capture.h"
 #include "support/root_window.h"
 #include "support/screenshots.h"
+#include "support/test_time.h"
+#include "support/window_settling.h"
 #include "totp/totp_helper.h"
 #include "totp/totp_list_controller.h"
 #include "totp/validate_totp_controller.h"
@@ -106,7 +108,7 @@ protected:
         if (!window)
             return nullptr;
         HomeScreenController *home = RootWindow::waitFor<HomeScreenController>(*window);
-        if (!home || !QTest::qWaitFor([&] { return !home->isLoading(); }, 5000))
+        if (!home || !QTest::qWaitFor([&] { return !home->isLoading(); }, TestTime::limit(5000)))
             return nullptr;
         return window;
     }
@@ -128,12 +130,12 @@ protected:
             QQuickItem *root = window.contentItem()->parentItem() ? window.contentItem()->parentItem() : window.contentItem();
             collect(root, name, found);
             return !found.isEmpty();
-        }, 5000);
+        }, TestTime::limit(5000));
         return found.isEmpty() ? nullptr : found.last();
     }
 
     // Lets a page's slide-in end before it is tapped.
-    static void settle() { QTest::qWait(500); }
+    static void settle(const QQuickWindow &window) { EXPECT_TRUE(WindowSettling::settle(window)); }
 
     static void typeText(QQuickWindow *window, const QString &text)
     {
@@ -144,8 +146,9 @@ protected:
     static bool click(QQuickWindow &window, const QString &name)
     {
         QQuickItem *item = visibleItem(window, name);
-        if (!item)
+        if (!item || !QTest::qWaitFor([&] { return item->isEnabled(); }, TestTime::limit(5000)))
             return false;
+        settle(window);
         QTest::mouseClick(&window, Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
         return true;
     }
@@ -168,10 +171,10 @@ protected:
     }
 
     // Back one page, once the page has slid out.
-    static void goBack()
+    static void goBack(const QQuickWindow &window)
     {
         AppRouter::instance().goBack();
-        QTest::qWait(400);
+        settle(window);
     }
 
     std::shared_ptr<InMemoryCredentialStore> m_credentials = std::make_shared<InMemoryCredentialStore>();
@@ -202,7 +205,7 @@ TEST_P(SideMenuScreenshot, TheHomeMenuButtonOpensTheMenuWhoseItemsReachEveryScre
     ASSERT_TRUE(RootWindow::waitFor<TOTPListController>(*window));
     EXPECT_TRUE(visibleItem(*window, QStringLiteral("totpCode")));
     capture(window, QStringLiteral("code_generator"));
-    goBack();
+    goBack(*window);
 
     InfoScreenController *info = openFromMenu<InfoScreenController>(*window, QStringLiteral("/about/info"));
     ASSERT_TRUE(info);
@@ -220,17 +223,17 @@ TEST_P(SideMenuScreenshot, TheHomeMenuButtonOpensTheMenuWhoseItemsReachEveryScre
     ASSERT_TRUE(logList);
     EXPECT_EQ(logList->property("count").toInt(), 1);
     capture(window, QStringLiteral("log_list"));
-    goBack();
-    goBack();
+    goBack(*window);
+    goBack(*window);
 
     ASSERT_TRUE(openFromMenu<ContactUsController>(*window, QStringLiteral("/contactUs")));
     capture(window, QStringLiteral("contact_us"));
-    goBack();
+    goBack(*window);
 
     LanguageScreenController *language = openFromMenu<LanguageScreenController>(*window, QStringLiteral("/settings"));
     ASSERT_TRUE(language);
     capture(window, QStringLiteral("language"));
-    goBack();
+    goBack(*window);
 
     // None of the menu's routes leads to the under-construction page.
     for (const QString &source : opened)
@@ -254,7 +257,7 @@ TEST_P(SideMenuScreenshot, AccountDeletionRequestedAndCancelledFromTheMenu)
     AppRouter::instance().pushNamed(QStringLiteral("/sideMenu"));
     SideMenuController *menu = RootWindow::waitFor<SideMenuController>(*window);
     ASSERT_TRUE(menu);
-    settle();
+    settle(*window);
 
     ASSERT_TRUE(click(*window, QStringLiteral("menuItem:/deleteAccount")));
     ASSERT_TRUE(visibleItem(*window, QStringLiteral("continueButton")));
@@ -273,7 +276,7 @@ TEST_P(SideMenuScreenshot, AccountDeletionRequestedAndCancelledFromTheMenu)
     ASSERT_TRUE(visibleItem(*window, QStringLiteral("deletionMessage")));
     capture(window, QStringLiteral("delete_account_requested"));
     AppDialogService::current()->closeTopmost();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->deleteAccount()->isDeletionRequested(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->deleteAccount()->isDeletionRequested(); }, TestTime::limit(3000)));
     EXPECT_EQ(m_state->appModel()->willDeleteAt(), QStringLiteral("2040-06-09 09:00:00"));
     capture(window, QStringLiteral("side_menu_deletion_pending"));
 
@@ -283,7 +286,7 @@ TEST_P(SideMenuScreenshot, AccountDeletionRequestedAndCancelledFromTheMenu)
     ASSERT_TRUE(click(*window, QStringLiteral("confirmButton")));
     ASSERT_TRUE(visibleItem(*window, QStringLiteral("deletionMessage")));
     AppDialogService::current()->closeTopmost();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->deleteAccount()->isDeletionRequested(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->deleteAccount()->isDeletionRequested(); }, TestTime::limit(3000)));
     EXPECT_TRUE(m_state->appModel()->willDeleteAt().isEmpty());
     EXPECT_TRUE(visibleItem(*window, QStringLiteral("menuItem:/deleteAccount")));
 }
@@ -299,7 +302,7 @@ TEST_P(SideMenuScreenshot, AProtectedFeatureAsksForTheSupervisorsCurrentCode)
     QQuickItem *input = visibleItem(*window, QStringLiteral("codeInput"));
     ASSERT_TRUE(input);
     // The dialog opens with the focus in its code field.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return input->hasActiveFocus(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return input->hasActiveFocus(); }, TestTime::limit(2000)));
     typeText(window, QStringLiteral("123"));
     capture(window, QStringLiteral("totp_check_dialog"));
 
@@ -307,9 +310,9 @@ TEST_P(SideMenuScreenshot, AProtectedFeatureAsksForTheSupervisorsCurrentCode)
     const QString current = *TOTPHelper::generateCode(QStringLiteral("SUPERVISOR"), 30);
     const QString wrong = current == QStringLiteral("000000") ? QStringLiteral("111111") : QStringLiteral("000000");
     typeText(window, wrong.mid(3));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return input->property("text").toString().isEmpty(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return input->property("text").toString().isEmpty(); }, TestTime::limit(2000)));
     typeText(window, *TOTPHelper::generateCode(QStringLiteral("SUPERVISOR"), 30));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return allowed.has_value(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return allowed.has_value(); }, TestTime::limit(3000)));
     EXPECT_TRUE(*allowed);
 }
 
@@ -321,22 +324,22 @@ TEST_P(SideMenuScreenshot, TheLanguageScreenSwitchesTheWholeAppAndBack)
     const QString other = wasRightToLeft ? QStringLiteral("English") : QStringLiteral("العربية");
     AppRouter::instance().pushNamed(QStringLiteral("/settings"));
     ASSERT_TRUE(RootWindow::waitFor<LanguageScreenController>(*window));
-    settle();
+    settle(*window);
 
     ASSERT_TRUE(click(*window, QStringLiteral("language:") + other));
     ASSERT_TRUE(click(*window, QStringLiteral("confirmButton")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return AppDirectionality::isRightToLeft() != wasRightToLeft; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return AppDirectionality::isRightToLeft() != wasRightToLeft; }, TestTime::limit(3000)));
     EXPECT_EQ(AppStorage(m_credentials).selectedLanguageCode(), AppLocalizations::currentLanguageCode());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !RootWindow::findIn<LanguageScreenController>(window->contentItem()); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !RootWindow::findIn<LanguageScreenController>(window->contentItem()); }, TestTime::limit(3000)));
     capture(window, QStringLiteral("home_after_switch_from"));
 
     // And back, through the menu.
     AppRouter::instance().pushNamed(QStringLiteral("/settings"));
     ASSERT_TRUE(RootWindow::waitFor<LanguageScreenController>(*window));
-    settle();
+    settle(*window);
     ASSERT_TRUE(click(*window, QStringLiteral("language:") + (wasRightToLeft ? QStringLiteral("العربية") : QStringLiteral("English"))));
     ASSERT_TRUE(click(*window, QStringLiteral("confirmButton")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return AppDirectionality::isRightToLeft() == wasRightToLeft; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return AppDirectionality::isRightToLeft() == wasRightToLeft; }, TestTime::limit(3000)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SideMenuScreenshot, ::testing::Values("en", "ar"));

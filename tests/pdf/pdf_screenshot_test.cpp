@@ -7,6 +7,7 @@
 #include "support/clean_preferences.h"
 #include "support/fake_service_test.h"
 #include "support/scene_window.h"
+#include "support/test_time.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ protected:
         await(AppStorage(credentials).setToken(DemoIdentity::token));
         m_state = std::make_unique<AppState>(credentials, noSubscription);
         m_state->start();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !m_state->isLoading(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !m_state->isLoading(); }, TestTime::limit(5000)));
     }
 
     void TearDown() override
@@ -65,18 +66,18 @@ protected:
 TEST_P(PdfScreenshot, InvoiceDocumentShowsItsFirstPageAndOffersItsActions)
 {
     ASSERT_TRUE(showDocument(QStringLiteral("INV-0003"), QSize(600, 860)));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_scene.find(QStringLiteral("pdfPages")) != nullptr; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_scene.find(QStringLiteral("pdfPages")) != nullptr; }, TestTime::limit(5000)));
     m_scene.capture(QStringLiteral("pdf_link_details"), 1500);
 
     m_scene.click(m_scene.find(QStringLiteral("actionsButton")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_scene.find(QStringLiteral("itemList")) != nullptr; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_scene.find(QStringLiteral("itemList")) != nullptr; }, TestTime::limit(5000)));
     m_scene.capture(QStringLiteral("pdf_actions"));
 }
 
 TEST_P(PdfScreenshot, MissingDocumentShowsTheServicesMessageWithARefresh)
 {
     ASSERT_TRUE(showDocument(QStringLiteral("INV-0404"), QSize(1024, 700)));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_scene.find(QStringLiteral("pdfRefresh")) != nullptr; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_scene.find(QStringLiteral("pdfRefresh")) != nullptr; }, TestTime::limit(5000)));
     m_scene.capture(QStringLiteral("pdf_not_found"));
 }
 

@@ -1,5 +1,6 @@
 #include "pos_shared/keyboard_wedge_scanner.h"
 #include "pos_shared/sunmi_scanner_controller.h"
+#include "support/test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -201,7 +202,7 @@ TEST(KeyboardWedgeScanner, KeysThatNoBurstFollowsReachTheWindowAfterAMomentOrBef
     QSignalSpy read(&scanner, &KeyboardWedgeScanner::codeRead);
     Keyboard keyboard(window);
     keyboard.type(QStringLiteral("abc"), 4);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window.typed == QStringLiteral("abc"); }, 10000)) << window.typed.toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.typed == QStringLiteral("abc"); }, TestTime::limit(10000))) << window.typed.toStdString();
     EXPECT_EQ(window.releases, 3);
 
     keyboard.type(QStringLiteral("20"), 150);

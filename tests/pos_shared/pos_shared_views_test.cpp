@@ -1,4 +1,5 @@
 #include "support/screenshots.h"
+#include "support/test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -99,7 +100,7 @@ protected:
             return nullptr;
         m_window = qobject_cast<QQuickWindow *>(m_engine.rootObjects().constFirst());
         m_window->requestActivate();
-        return QTest::qWaitForWindowExposed(m_window) ? m_window : nullptr;
+        return QTest::qWaitForWindowExposed(m_window, TestTime::limit(5000)) ? m_window : nullptr;
     }
 
     QQmlApplicationEngine m_engine;
@@ -124,7 +125,7 @@ TEST_P(PosSharedViews, MobileFieldStartsOnSaudiArabiaAndAScanReachesThePad)
     ASSERT_TRUE(load());
     auto *number = find("numberField");
     ASSERT_TRUE(number);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return number->hasActiveFocus(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return number->hasActiveFocus(); }, TestTime::limit(5000)));
     EXPECT_TRUE(find("countrySelector")->property("text").toString().contains(QStringLiteral("+966")));
     // The number sits at the field's right end in Arabic, at its left otherwise.
     const int alignment = number->property("effectiveHorizontalAlignment").toInt();
@@ -132,7 +133,7 @@ TEST_P(PosSharedViews, MobileFieldStartsOnSaudiArabiaAndAScanReachesThePad)
 
     typeText(m_window, QStringLiteral("12345"), kPersonsPaceMs);
     auto *error = find("errorLabel");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return error->isVisible(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return error->isVisible(); }, TestTime::limit(5000)));
     EXPECT_EQ(error->property("text").toString(), AppLocalizations::text(QStringLiteral("invalid_phone_number")));
 
     QTest::qWait(100);
@@ -148,20 +149,20 @@ TEST_P(PosSharedViews, CountrySelectorSearchesAndEscapeCloses)
     QTest::mouseClick(m_window, Qt::LeftButton, {}, selector->mapToScene(QPointF(selector->width() / 2, selector->height() / 2)).toPoint());
     auto *popup = find<QObject>("countryPopup");
     ASSERT_TRUE(popup);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->property("opened").toBool(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->property("opened").toBool(); }, TestTime::limit(5000)));
     auto *search = find("countrySearch");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return search->hasActiveFocus(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search->hasActiveFocus(); }, TestTime::limit(5000)));
     typeText(m_window, QString::fromLatin1(GetParam()) == u"ar" ? QStringLiteral("مصر") : QStringLiteral("Egy"), kPersonsPaceMs);
     QTest::qWait(kPersonsPaceMs);
     QTest::keyClick(m_window, Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !popup->property("visible").toBool(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !popup->property("visible").toBool(); }, TestTime::limit(5000)));
     EXPECT_TRUE(selector->property("text").toString().contains(QStringLiteral("+20")));
 
     QTest::mouseClick(m_window, Qt::LeftButton, {}, selector->mapToScene(QPointF(selector->width() / 2, selector->height() / 2)).toPoint());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->property("opened").toBool(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->property("opened").toBool(); }, TestTime::limit(5000)));
     QTest::keyClick(m_window, Qt::Key_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !popup->property("visible").toBool(); }));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return find("numberField")->hasActiveFocus(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !popup->property("visible").toBool(); }, TestTime::limit(5000)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return find("numberField")->hasActiveFocus(); }, TestTime::limit(5000)));
 }
 
 TEST_P(PosSharedViewsScreenshot, FieldWithThePadAndTheCountryList)
@@ -173,7 +174,7 @@ TEST_P(PosSharedViewsScreenshot, FieldWithThePadAndTheCountryList)
     auto *selector = find("countrySelector");
     QTest::mouseClick(m_window, Qt::LeftButton, {}, selector->mapToScene(QPointF(selector->width() / 2, selector->height() / 2)).toPoint());
     auto *popup = find<QObject>("countryPopup");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->property("opened").toBool(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->property("opened").toBool(); }, TestTime::limit(5000)));
     QTest::qWait(300);
     EXPECT_TRUE(Screenshots::save(*m_window, QStringLiteral("pos_mobile_field_countries")));
 }

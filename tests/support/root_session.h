@@ -15,6 +15,8 @@
 #include "support/log_capture.h"
 #include "support/root_window.h"
 #include "support/screenshots.h"
+#include "support/test_time.h"
+#include "support/window_settling.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -76,7 +78,7 @@ protected:
     // Waits until the navigator holds `pages` pages and no transition runs.
     ::testing::AssertionResult settlesAt(int pages) const
     {
-        if (QTest::qWaitFor([&] { return depth() == pages && !m_navigator->property("busy").toBool(); }, 10000))
+        if (QTest::qWaitFor([&] { return depth() == pages && !m_navigator->property("busy").toBool(); }, TestTime::limit(10000)))
             return ::testing::AssertionSuccess();
         auto failure = ::testing::AssertionFailure() << "the navigator holds " << depth() << " pages"
                                                      << (m_navigator->property("busy").toBool() ? " and is busy" : "") << ":";
@@ -99,7 +101,7 @@ protected:
     // sends next reach the dialog and not the page behind it.
     ::testing::AssertionResult surfacesHoldFocus(int count) const
     {
-        if (QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == count && insidePopup(m_window->activeFocusItem()); }, 10000))
+        if (QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == count && insidePopup(m_window->activeFocusItem()); }, TestTime::limit(10000)))
             return ::testing::AssertionSuccess();
         QQuickItem *focused = m_window->activeFocusItem();
         return ::testing::AssertionFailure() << m_dialogs.surfaces()->rowCount() << " dialogs open, the focus on "
@@ -125,7 +127,7 @@ protected:
     HomeScreenController *signIn()
     {
         LoginScreenController *login = nullptr;
-        if (!QTest::qWaitFor([&] { return (login = alive<LoginScreenController>().value(0)) != nullptr; }, 10000))
+        if (!QTest::qWaitFor([&] { return (login = alive<LoginScreenController>().value(0)) != nullptr; }, TestTime::limit(10000)))
             return nullptr;
         login->setOrganizationCode(DemoIdentity::organizationCode);
         login->setUserId(DemoIdentity::userId);
@@ -136,7 +138,7 @@ protected:
             const auto homes = alive<HomeScreenController>();
             home = homes.size() == 1 && !homes.front()->isLoading() ? homes.front() : nullptr;
             return home != nullptr && !m_navigator->property("busy").toBool();
-        }, 10000);
+        }, TestTime::limit(10000));
         return home;
     }
 

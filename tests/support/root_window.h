@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/log_capture.h"
+#include "support/test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ inline QQuickWindow *show(QQmlApplicationEngine &engine, const LogCapture &log, 
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
     window->resize(size);
     window->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window, TestTime::limit(5000)));
     return window;
 }
 
@@ -47,7 +48,7 @@ template<typename T>
 T *waitFor(QQuickWindow &window)
 {
     T *found = nullptr;
-    (void)QTest::qWaitFor([&] { return (found = findIn<T>(window.contentItem())) != nullptr; }, 5000);
+    (void)QTest::qWaitFor([&] { return (found = findIn<T>(window.contentItem())) != nullptr; }, TestTime::limit(5000));
     return found;
 }
 

@@ -3,6 +3,7 @@
 #include "app_localizations.h"
 #include "support/log_capture.h"
 #include "support/screenshots.h"
+#include "support/test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -62,12 +63,12 @@ ApplicationWindow {
         }
         m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
         m_window->resize(size);
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window, TestTime::limit(5000)));
         // Keys reach only the active window; without a window manager nobody else activates it.
         // Screenshot tests share one display, where another test's window may take it: they
         // click, and leave the keyboard to the view tests, which each have a display of their own.
         m_window->requestActivate();
-        (void)QTest::qWaitForWindowActive(m_window, 1000);
+        (void)QTest::qWaitForWindowActive(m_window, TestTime::limit(1000));
         return m_window;
     }
 

@@ -8,6 +8,7 @@
 
 #include "app_localizations.h"
 #include "app_theme/app_fonts.h"
+#include "support/test_time.h"
 
 // What every screenshot test of a view needs: the app's style, fonts and texts, and one folder
 // (VENDORA_SCREENSHOT_DIR, else "screenshots" in the build tree) for the pictures.
@@ -44,7 +45,7 @@ inline bool activate(QQuickWindow &window)
         if (!window.isActive())
             window.requestActivate();
         return window.isActive();
-    }, 5000);
+    }, TestTime::limit(5000));
 }
 
 } // namespace Screenshots

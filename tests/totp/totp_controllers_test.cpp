@@ -3,6 +3,7 @@
 #include "support/await.h"
 #include "support/clean_preferences.h"
 #include "support/log_capture.h"
+#include "support/test_time.h"
 #include "totp/totp_card_controller.h"
 #include "totp/totp_helper.h"
 #include "totp/totp_list_controller.h"
@@ -51,7 +52,7 @@ TEST_F(TOTPControllers, ACardShowsItsCodeAtOnceAndFollowsTheClock)
     EXPECT_DOUBLE_EQ(card.remaining(), 1.0);
 
     QSignalSpy ticks(&card, &TOTPCardController::refreshed);
-    EXPECT_TRUE(ticks.wait(1000));
+    EXPECT_TRUE(ticks.wait(TestTime::limit(1000)));
     card.onClose();
     EXPECT_FALSE(card.isRefreshing());
 }

@@ -34,8 +34,10 @@ QCoro::Task<POSSessionResult> POSSessionManager::ensureSessionOpened()
         co_return Result::right(m_session);
     const QPointer<POSSessionManager> self(this);
     const POSDatabaseController controller = m_databaseController;
-    const auto shift = co_await withRepo<std::optional<POSOpenShift>>(
+    // Named first: GCC 12 destroys a capturing lambda of a co_await expression twice.
+    auto openShift = withRepo<std::optional<POSOpenShift>>(
         [userId = m_userId](POSShiftRepository &repository) { return repository.getOpenShift(userId); });
+    const auto shift = co_await std::move(openShift);
     if (!shift)
         co_return Result::left({POSSessionFailure::Reason::noOpenShift, POSTexts::text(QStringLiteral("no_open_session"))});
     auto created = co_await POSSession::create(*shift, controller);

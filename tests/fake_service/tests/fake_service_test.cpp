@@ -1,7 +1,9 @@
 #include "demo_account.h"
 #include "demo_identity.h"
+#include "demo_listings.h"
 #include "fake_service.h"
-#include "fault_spec.h"
+#include "fault_rule.h"
+#include "pos_routes.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -125,6 +127,21 @@ TEST_F(FakeServiceChecks, TheProviderAddressFollowsThePort)
     EXPECT_EQ(send("GET", QStringLiteral("/api/identity/oauth/Apple/request"), anonymous())->status, 400);
 }
 
+// Started on any port, the service's point-of-sale answers link to its own documents.
+TEST_F(FakeServiceChecks, TheInvoicePdfAddressNamesThisServiceWhicheverItsPort)
+{
+    QString error;
+    ASSERT_TRUE(PosRoutes::install(service, &error)) << error.toStdString();
+    DemoListings::install(service);
+    const auto invoices = send("GET", QStringLiteral("/api/pos/invoices"), withToken());
+    ASSERT_EQ(invoices->status, 200);
+    const QString pdf = data(invoices)[QStringLiteral("invoices")][0][QStringLiteral("pdf")].toString();
+    ASSERT_TRUE(pdf.startsWith(service.baseUrl() + QLatin1Char('/'))) << pdf.toStdString();
+    const auto document = send("GET", pdf.mid(service.baseUrl().size()), withToken());
+    EXPECT_EQ(document->status, 200);
+    EXPECT_EQ(document->get_header_value("Content-Type"), "application/pdf");
+}
+
 TEST_F(FakeServiceChecks, ADeletionRequestIsRememberedUntilItIsCancelled)
 {
     const QString masterData = QStringLiteral("/api/settings/user-deletion-master-data");
@@ -163,31 +180,31 @@ TEST_F(FakeServiceChecks, TheDemoFeaturesHoldOneThatNeedsAOneTimeCode)
 
 TEST_F(FakeServiceChecks, AFaultFromTheCommandLineAnswersABare401)
 {
-    const auto spec = FaultSpec::parse(QStringLiteral("GET /api/identity/user/features=401,empty"), nullptr);
-    ASSERT_TRUE(spec);
-    service.fault(spec->method, spec->path, spec->fault);
+    const auto rule = FaultRule::parse(QStringLiteral("GET /api/identity/user/features=401,empty"), nullptr);
+    ASSERT_TRUE(rule);
+    service.fault(rule->method, rule->path, rule->fault);
     const auto result = send("GET", QStringLiteral("/api/identity/user/features"), withToken());
     EXPECT_EQ(result->status, 401);
     EXPECT_TRUE(result->body.empty());
 }
 
-TEST(FaultSpec, ReadsEveryKindOfFaultAndRefusesWhatItCannotRead)
+TEST(FaultRule, ReadsEveryKindOfFaultAndRefusesWhatItCannotRead)
 {
-    const auto spec = FaultSpec::parse(QStringLiteral("get /api/pos/*=503,delay:1500,drop,html"), nullptr);
-    ASSERT_TRUE(spec);
-    EXPECT_EQ(spec->method, QStringLiteral("GET"));
-    EXPECT_EQ(spec->path, QStringLiteral("/api/pos/*"));
-    EXPECT_EQ(spec->fault.status, 503);
-    EXPECT_EQ(spec->fault.delay, std::chrono::milliseconds(1500));
-    EXPECT_TRUE(spec->fault.dropConnection);
-    EXPECT_TRUE(spec->fault.nonJsonBody);
-    EXPECT_FALSE(spec->fault.emptyBody);
+    const auto rule = FaultRule::parse(QStringLiteral("get /api/pos/*=503,delay:1500,drop,html"), nullptr);
+    ASSERT_TRUE(rule);
+    EXPECT_EQ(rule->method, QStringLiteral("GET"));
+    EXPECT_EQ(rule->path, QStringLiteral("/api/pos/*"));
+    EXPECT_EQ(rule->fault.status, 503);
+    EXPECT_EQ(rule->fault.delay, std::chrono::milliseconds(1500));
+    EXPECT_TRUE(rule->fault.dropConnection);
+    EXPECT_TRUE(rule->fault.nonJsonBody);
+    EXPECT_FALSE(rule->fault.emptyBody);
 
     for (const char *text : {"GET /api/x", "/api/x=500", "GET api/x=500", "GET /api/x=", "GET /api/x=42", "GET /api/x=delay:soon",
                              "GET /api/x=slow"}) {
         SCOPED_TRACE(text);
         QString error;
-        EXPECT_FALSE(FaultSpec::parse(QString::fromLatin1(text), &error));
+        EXPECT_FALSE(FaultRule::parse(QString::fromLatin1(text), &error));
         EXPECT_TRUE(error.contains(QString::fromLatin1(text))) << error.toStdString();
     }
 }

@@ -5,6 +5,7 @@
 #include "support/pos_service_test.h"
 #include "support/pos_session_fixture.h"
 #include "support/scene_window.h"
+#include "support/window_settling.h"
 #include "controls/app_dialog_service.h"
 
 #include <QJsonArray>
@@ -145,12 +146,12 @@ TEST_P(ItemStockScreenshot, TheStockTableInBothShapes)
     scene.capture(QStringLiteral("item_stock_landscape"));
     AppDialogService::current()->closeTopmost();
     scene.window()->resize(480, 900);
-    QTest::qWait(100);
+    ASSERT_TRUE(WindowSettling::settle(*scene.window()));
     ItemStockController::show(model, POSItem(QStringLiteral("PARA-500"), QStringLiteral("Paracetamol")), POSSessionFixture::kProfile,
                               UnauthorizedHandler(presenter, []() -> QCoro::Task<> { co_return; }));
     scene.capture(QStringLiteral("item_stock_portrait"));
     AppDialogService::current()->closeTopmost();
-    QTest::qWait(100);
+    ASSERT_TRUE(WindowSettling::settle(*scene.window()));
     scene.close();
 }
 

@@ -10,6 +10,7 @@
 #include "support/await.h"
 #include "support/fake_policy_presenter.h"
 #include "support/scene_window.h"
+#include "support/test_time.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ TEST_P(CheckoutScreenshot, TappingAPaymentCardSelectsIt)
 {
     ASSERT_TRUE(showCheckout(QSize(1280, 800)));
     QQuickItem *visa = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (visa = m_scene.find(QStringLiteral("paymentMethod_1"))) != nullptr; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (visa = m_scene.find(QStringLiteral("paymentMethod_1"))) != nullptr; }, TestTime::limit(5000)));
     m_scene.click(visa);
     EXPECT_EQ(m_selection.selectedPaymentMethod(), 1);
     EXPECT_EQ(m_amounts.paidText(), QStringLiteral("50.00"));
@@ -118,7 +119,7 @@ TEST_P(CheckoutScreenshot, DiscountDialog)
         const QUrl view(QStringLiteral("qrc:/Vendora/pos_v3/components/POSDiscountDetailsWidget.qml"));
         const QVariantMap properties{{QStringLiteral("state"), QVariant::fromValue(&state)}};
         auto shown = landscape ? m_dialogs.showLandscapePopup(view, properties) : m_dialogs.showBottomSheetWithoutTitle(view, properties);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_scene.find(QStringLiteral("discountPercentField")) != nullptr; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_scene.find(QStringLiteral("discountPercentField")) != nullptr; }, TestTime::limit(5000)));
         m_scene.capture(landscape ? QStringLiteral("discount_dialog_landscape") : QStringLiteral("discount_dialog_portrait"));
         AppDialogService::current()->closeTopmost();
         await(std::move(shown));

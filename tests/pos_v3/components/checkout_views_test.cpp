@@ -8,6 +8,7 @@
 #include "support/await.h"
 #include "support/fake_policy_presenter.h"
 #include "support/scene_window.h"
+#include "support/test_time.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ protected:
     POSAmountFieldsWidget { controller: window.amounts }
 )qml"),
                                  QSize(1280, 800), {{QStringLiteral("amounts"), QVariant::fromValue(&m_amounts)}}));
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_scene.window()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_scene.window(), TestTime::limit(5000)));
     }
     void TearDown() override
     {
@@ -57,7 +58,7 @@ protected:
 TEST_F(CheckoutViews, PaidAmountTakesTheFocusInLandscapeAndTypingUpdatesTheRemaining)
 {
     QQuickItem *paid = m_scene.find(QStringLiteral("amountPaidField"))->property("field").value<QQuickItem *>();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return paid->hasActiveFocus(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paid->hasActiveFocus(); }, TestTime::limit(5000)));
     m_scene.type(QStringLiteral("150"));
     EXPECT_EQ(m_amounts.remainingText(), QStringLiteral("50.00"));
     EXPECT_DOUBLE_EQ(m_lines->lines().at(0).amount, 150);
@@ -69,7 +70,7 @@ TEST_F(CheckoutViews, DiscountDialogStartsInThePercentageAndSavesWithCtrlS)
 {
     POSDiscountDetailsState state(m_sale, {200, QStringLiteral("SAR"), false, 0}, m_appModel, m_presenter);
     auto shown = openDiscount(state);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() && focused()->objectName() == QStringLiteral("discountPercentField"); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() && focused()->objectName() == QStringLiteral("discountPercentField"); }, TestTime::limit(5000)));
     QTest::keyClick(m_scene.window(), Qt::Key_S, Qt::ControlModifier);
     QTest::qWait(50);
     EXPECT_FALSE(shown.isReady()) << "Ctrl+S before an edit does nothing";
@@ -91,7 +92,7 @@ TEST_F(CheckoutViews, DiscountDialogSavesWithEnterOnTheButtonAndEscapeClosesWith
 {
     POSDiscountDetailsState refused(m_sale, {200, QStringLiteral("SAR"), false, 0}, m_appModel, m_presenter);
     auto first = openDiscount(refused);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() && focused()->objectName() == QStringLiteral("discountPercentField"); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() && focused()->objectName() == QStringLiteral("discountPercentField"); }, TestTime::limit(5000)));
     m_scene.type(QStringLiteral("5"));
     QTest::keyClick(m_scene.window(), Qt::Key_Escape);
     EXPECT_FALSE(await(std::move(first)).isValid());
@@ -99,7 +100,7 @@ TEST_F(CheckoutViews, DiscountDialogSavesWithEnterOnTheButtonAndEscapeClosesWith
 
     POSDiscountDetailsState state(m_sale, {200, QStringLiteral("SAR"), false, 0}, m_appModel, m_presenter);
     auto second = openDiscount(state);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() && focused()->objectName() == QStringLiteral("discountPercentField"); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() && focused()->objectName() == QStringLiteral("discountPercentField"); }, TestTime::limit(5000)));
     m_scene.type(QStringLiteral("5"));
     QTest::keyClick(m_scene.window(), Qt::Key_Tab);
     QTest::keyClick(m_scene.window(), Qt::Key_Return);

@@ -1,6 +1,7 @@
 #include "pos_v3/components/customer_address_editor_controller.h"
 
 #include "support/pos_session_fixture.h"
+#include "support/test_time.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -85,6 +86,6 @@ TEST_F(CustomerAddressEditorControllerTest, ANewCountryOffersItsCitiesAndEmpties
     EXPECT_TRUE(shown->countryTitle().isEmpty());
     QSignalSpy toasts(shown.get(), &CustomerAddressEditorController::toast);
     shown->save();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !toasts.isEmpty(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !toasts.isEmpty(); }, TestTime::limit(5000)));
     EXPECT_EQ(toasts.first().first().toString(), QStringLiteral("Please fill in the required fields"));
 }

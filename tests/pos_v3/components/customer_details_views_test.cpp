@@ -12,6 +12,8 @@
 #include "support/fake_policy_presenter.h"
 #include "support/pos_session_fixture.h"
 #include "support/scene_window.h"
+#include "support/test_time.h"
+#include "support/window_settling.h"
 
 #include <QSignalSpy>
 
@@ -105,7 +107,7 @@ protected:
     QQuickItem *waitFor(const char *name)
     {
         QQuickItem *found = nullptr;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return (found = m_scene.find(QString::fromLatin1(name))) != nullptr; })) << name;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (found = m_scene.find(QString::fromLatin1(name))) != nullptr; }, TestTime::limit(5000))) << name;
         return found;
     }
 
@@ -125,7 +127,7 @@ protected:
         auto *flickable = waitFor("customerFormScroll")->property("contentItem").value<QQuickItem *>();
         QQuickItem *item = waitFor(name);
         // A sheet slides in: measure once it stands.
-        QTest::qWait(600);
+        ASSERT_TRUE(WindowSettling::settle(*m_scene.window()));
         ASSERT_TRUE(flickable && item);
         const auto bottom = [](QQuickItem *of) { return of->mapToScene(QPointF(0, of->height())).y(); };
         for (int step = 0; step < 40 && bottom(item) > bottom(flickable); ++step) {
@@ -193,7 +195,7 @@ TEST_P(CustomerDetailsViews, AddressEditorKeyboard)
     ASSERT_TRUE(showTill(true));
     showAddressEditor(homeAddress(), true);
     QQuickItem *title = waitFor("addressTitleField");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return title->property("field").value<QQuickItem *>()->property("field").value<QQuickItem *>()->hasActiveFocus(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return title->property("field").value<QQuickItem *>()->property("field").value<QQuickItem *>()->hasActiveFocus(); }, TestTime::limit(5000)));
     // Enter moves on to the first line, Tab to the second.
     QTest::keyClick(m_scene.window(), Qt::Key_Return);
     QQuickItem *line1 = m_scene.find(QStringLiteral("addressLine1Field"))->property("field").value<QQuickItem *>()->property("field").value<QQuickItem *>();
@@ -208,16 +210,16 @@ TEST_P(CustomerDetailsViews, AddressEditorKeyboard)
         QTest::keyClick(m_scene.window(), Qt::Key_Tab);
     ASSERT_TRUE(save->hasActiveFocus());
     QTest::keyClick(m_scene.window(), Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 0; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 0; }, TestTime::limit(5000)));
     ASSERT_EQ(m_addresses.size(), 2);
     EXPECT_EQ(m_addresses.last().addressLine1, QStringLiteral("King Fahd RoadX"));
 
     // Escape closes without saving.
     showAddressEditor(std::nullopt, true);
     waitFor("saveAddress");
-    QTest::qWait(20);
+    ASSERT_TRUE(WindowSettling::settle(*m_scene.window()));
     QTest::keyClick(m_scene.window(), Qt::Key_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 0; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 0; }, TestTime::limit(5000)));
     EXPECT_EQ(m_addresses.size(), 2);
 }
 
@@ -227,32 +229,32 @@ TEST_P(CustomerDetailsViews, QuestionStartsOnProceedEnterProceedsEscapeCancels)
     m_answer = false;
     ask(false);
     QQuickItem *proceed = waitFor("confirmButton");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return proceed->hasActiveFocus(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return proceed->hasActiveFocus(); }, TestTime::limit(5000)));
     QTest::keyClick(m_scene.window(), Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_proceeded == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_proceeded == 1; }, TestTime::limit(5000)));
     // Refused: the question stays for another try.
     QTest::qWait(20);
     EXPECT_EQ(m_dialogs.surfaces()->rowCount(), 1);
     QTest::keyClick(m_scene.window(), Qt::Key_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 0; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 0; }, TestTime::limit(5000)));
 
     // Tab moves to "cancel", whose Enter closes without running the action.
     ask(true);
     proceed = waitFor("confirmButton");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return proceed->hasActiveFocus(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return proceed->hasActiveFocus(); }, TestTime::limit(5000)));
     QTest::keyClick(m_scene.window(), Qt::Key_Tab);
     EXPECT_TRUE(m_scene.find(QStringLiteral("cancelButton"))->hasActiveFocus());
     QTest::keyClick(m_scene.window(), Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 0; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 0; }, TestTime::limit(5000)));
     EXPECT_EQ(m_proceeded, 1);
 
     // Accepted: the question closes.
     m_answer = true;
     ask(false);
     proceed = waitFor("confirmButton");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return proceed->hasActiveFocus(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return proceed->hasActiveFocus(); }, TestTime::limit(5000)));
     QTest::keyClick(m_scene.window(), Qt::Key_Enter);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 0; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 0; }, TestTime::limit(5000)));
     EXPECT_EQ(m_proceeded, 2);
 }
 
@@ -263,7 +265,7 @@ TEST_P(CustomerDetailsViews, FormFollowsTabToTheNotesAndEscapeCloses)
     showForm(m_customer, true);
     QQuickItem *notes = waitFor("notesField")->property("field").value<QQuickItem *>();
     auto *flickable = waitFor("customerFormScroll")->property("contentItem").value<QQuickItem *>();
-    QTest::qWait(50);
+    ASSERT_TRUE(WindowSettling::settle(*m_scene.window()));
     for (int step = 0; step < 30 && !notes->hasActiveFocus(); ++step)
         QTest::keyClick(m_scene.window(), Qt::Key_Tab);
     ASSERT_TRUE(notes->hasActiveFocus());
@@ -271,7 +273,7 @@ TEST_P(CustomerDetailsViews, FormFollowsTabToTheNotesAndEscapeCloses)
     EXPECT_LE(notesBottom, flickable->height() + 1);
     EXPECT_GT(flickable->property("contentY").toReal(), 0);
     QTest::keyClick(m_scene.window(), Qt::Key_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 0; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 0; }, TestTime::limit(5000)));
 }
 
 // The form and its editor open over other surfaces (the search, the form): Escape closes only the top one.
@@ -282,17 +284,15 @@ TEST_P(CustomerDetailsViews, EscapeClosesOnlyTheTopmostSurface)
     waitFor("confirmButton");
     showForm(m_customer, true);
     waitFor("saveButton");
-    QTest::qWait(50);
+    ASSERT_TRUE(WindowSettling::settle(*m_scene.window()));
     showAddressEditor(homeAddress(), true);
     waitFor("saveAddress");
-    QTest::qWait(50);
+    ASSERT_TRUE(WindowSettling::settle(*m_scene.window()));
     ASSERT_EQ(m_dialogs.surfaces()->rowCount(), 3);
     QTest::keyClick(m_scene.window(), Qt::Key_Escape);
-    QTest::qWait(50);
-    EXPECT_EQ(m_dialogs.surfaces()->rowCount(), 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 2; }, TestTime::limit(5000)));
     QTest::keyClick(m_scene.window(), Qt::Key_Escape);
-    QTest::qWait(50);
-    EXPECT_EQ(m_dialogs.surfaces()->rowCount(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 1; }, TestTime::limit(5000)));
 }
 
 TEST_P(CustomerDetailsViews, PickerTabReachesTheDetailsButtonWhoseEnterOpensTheForm)
@@ -327,7 +327,7 @@ TEST_P(CustomerDetailsViews, PickerTabReachesTheDetailsButtonWhoseEnterOpensTheF
         QTest::keyClick(m_scene.window(), Qt::Key_Tab);
     ASSERT_TRUE(details->hasActiveFocus());
     QTest::keyClick(m_scene.window(), Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 1; }, TestTime::limit(5000)));
     EXPECT_NE(waitFor("customerNameField"), nullptr);
     closeAll();
     m_scene.close();

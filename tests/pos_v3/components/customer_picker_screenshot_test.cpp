@@ -3,6 +3,7 @@
 #include "pos_v3/managers/pos_customer_transaction.h"
 #include "support/fake_policy_presenter.h"
 #include "support/scene_window.h"
+#include "support/test_time.h"
 
 namespace {
 
@@ -70,13 +71,13 @@ TEST_P(CustomerPickerScreenshot, SearchWithResultsChoosesTheTappedCustomer)
         ASSERT_TRUE(QTest::qWaitFor([&] {
             list = m_scene.find(QStringLiteral("selectorList"));
             return list && list->property("count").toInt() > 0;
-        }));
+        }, TestTime::limit(5000)));
         m_scene.capture(landscape ? QStringLiteral("customer_picker_landscape") : QStringLiteral("customer_picker_portrait"));
         QQuickItem *second = nullptr;
         QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, second), Q_ARG(int, 1));
         ASSERT_TRUE(second);
         QTest::mouseClick(m_scene.window(), Qt::LeftButton, {}, second->mapToScene(QPointF(second->width() / 2, 20)).toPoint());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return state->hasCustomer(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return state->hasCustomer(); }, TestTime::limit(5000)));
         EXPECT_EQ(state->customerTitle(), QStringLiteral("Basel Khoury"));
         m_scene.capture(landscape ? QStringLiteral("customer_card_chosen_landscape") : QStringLiteral("customer_card_chosen_portrait"));
         m_scene.close();

@@ -8,6 +8,7 @@
 #include "support/fake_policy_presenter.h"
 #include "support/pos_service_test.h"
 #include "support/pos_session_fixture.h"
+#include "support/test_time.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -85,7 +86,7 @@ protected:
         ASSERT_NE(question, nullptr);
         QSignalSpy done(question, &CustomerDetailsConfirmation::done);
         question->proceed();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !question->isBusy(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !question->isBusy(); }, TestTime::limit(5000)));
         if (!done.isEmpty())
             m_dialogs.closeTopmost();
         QTest::qWait(10);
@@ -96,9 +97,9 @@ protected:
     {
         QSignalSpy closed(&editor, &CustomerAddressEditorController::closed);
         editor.save();
-        ASSERT_TRUE(closed.wait(5000));
+        ASSERT_TRUE(closed.wait(TestTime::limit(5000)));
         m_dialogs.closeTopmost(true);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return openDialogs() == 0; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return openDialogs() == 0; }, TestTime::limit(5000)));
     }
 
     [[nodiscard]] int openDialogs() const { return m_dialogs.surfaces()->rowCount(); }
@@ -183,12 +184,12 @@ TEST_F(CustomerRoundTripTest, ACustomerWithTwoPhonesAnEmailAndAnAddressIsCreated
     details->addPhone();
     details->setPhone(2, QStringLiteral("1201234567"), QStringLiteral("+201201234567"));
     details->sendPhone(2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !details->state().phoneRows().at(2).number.isPending; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !details->state().phoneRows().at(2).number.isPending; }, TestTime::limit(5000)));
     EXPECT_EQ(calls("POST", "/api/pos/create-customer-phone"), 1u);
     details->addEmail();
     details->setEmail(1, QStringLiteral("mona.work@example.com"));
     details->sendEmail(1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return details->state().emailRows().at(1).isCreated(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return details->state().emailRows().at(1).isCreated(); }, TestTime::limit(5000)));
     EXPECT_EQ(calls("POST", "/api/pos/create-customer-email"), 1u);
 
     // Deleted one by one, each after its question.

@@ -12,6 +12,7 @@
 #include "support/fake_policy_presenter.h"
 #include "support/log_capture.h"
 #include "support/pos_session_fixture.h"
+#include "support/test_time.h"
 
 #include <QTest>
 
@@ -94,13 +95,12 @@ TEST_F(POSCustomerSelectorStateTest, ReopeningEmptiesSearchAndFilterValuesButKee
 {
     POSCustomerSelectorState state(options(), presenter);
     state.applySearch(QStringLiteral("Amal"), {{QStringLiteral("primaryPhone"), QStringLiteral("0501")}});
-    QTest::qWait(5);
-    ASSERT_FALSE(requests.empty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !requests.empty(); }, TestTime::limit(5000)));
     EXPECT_EQ(requests.back().search, QStringLiteral("Amal"));
     EXPECT_EQ(requests.back().filters, (CustomerFilters{{QStringLiteral("primaryPhone"), QStringLiteral("0501")}}));
 
     state.resetSearch();
-    QTest::qWait(5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requests.back().search.isEmpty(); }, TestTime::limit(5000)));
     EXPECT_TRUE(state.searchText().isEmpty());
     EXPECT_EQ(state.filterValues(), (QVariantMap{{QStringLiteral("primaryPhone"), QString()}}));
     EXPECT_EQ(requests.back().offset, 0);
@@ -112,7 +112,7 @@ TEST_F(POSCustomerSelectorStateTest, TypedSearchStaysOutOfTheLog)
     LogCapture log;
     POSCustomerSelectorState state(options(), presenter);
     state.applySearch(QStringLiteral("Amal Haddad"), {{QStringLiteral("primaryEmail"), QStringLiteral("amal@example.com")}});
-    QTest::qWait(5);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return log.contains(QStringLiteral("Offset = 0")); }, TestTime::limit(5000)));
     const QString logged = log.lines().join(QLatin1Char('\n'));
     EXPECT_TRUE(logged.contains(QStringLiteral("Offset = 0")));
     EXPECT_FALSE(logged.contains(QStringLiteral("Amal")));
@@ -143,8 +143,7 @@ TEST_F(POSCustomerSelectorStateTest, OfflineWhileRequiredShowsThePopUpAndLoadsNo
     online = false;
     POSCustomerSelectorState state(options(), presenter);
     ServiceConfiguration::eventBus().fire(POSSelectCustomerEvent{});
-    QTest::qWait(10);
-    EXPECT_EQ(presenter.noInternetPopups.size(), 1u);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return presenter.noInternetPopups.size() == 1u; }, TestTime::limit(5000)));
     EXPECT_TRUE(requests.empty());
 }
 
@@ -192,20 +191,19 @@ TEST_F(POSCustomerSelectorFormTest, CtrlNOpensTheNewCustomerFormEvenWhileTheAddB
     for (const bool isLandscape : {true, false}) {
         landscape = isLandscape;
         ServiceConfiguration::eventBus().fire(POSCreateNewCustomerEvent{});
-        QTest::qWait(5);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return openForm().second != nullptr; }, TestTime::limit(5000)));
         const auto [kind, form] = openForm();
         ASSERT_NE(form, nullptr);
         EXPECT_EQ(kind, isLandscape ? AppSurfaceModel::Kind::LandscapePopup : AppSurfaceModel::Kind::BottomSheet);
         EXPECT_FALSE(form->isDetailMode());
         dialogs.closeTopmost();
-        QTest::qWait(5);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return openForm().second == nullptr; }, TestTime::limit(5000)));
     }
 
     online = false;
     ServiceConfiguration::eventBus().fire(POSCreateNewCustomerEvent{});
-    QTest::qWait(5);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return presenter.noInternetPopups.size() == 1u; }, TestTime::limit(5000)));
     EXPECT_EQ(openForm().second, nullptr);
-    EXPECT_EQ(presenter.noInternetPopups.size(), 1u);
 }
 
 TEST_F(POSCustomerSelectorFormTest, CtrlCShowsTheChosenCustomerWithItsOwnLookupsAndNothingWithoutOne)
@@ -219,7 +217,7 @@ TEST_F(POSCustomerSelectorFormTest, CtrlCShowsTheChosenCustomerWithItsOwnLookups
     online = false;
     sale.setCustomer(POSSessionFixture::customer(QStringLiteral("C-7"), QStringLiteral("Rana")));
     ServiceConfiguration::eventBus().fire(POSDetailsCustomerEvent{});
-    QTest::qWait(5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return openForm().second != nullptr; }, TestTime::limit(5000)));
     const auto [kind, form] = openForm();
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->isDetailMode());
@@ -257,7 +255,7 @@ TEST_F(POSCustomerSelectorFormTest, ARowsInformationOpensThatCustomersForm)
     POSCustomerSelectorState state(withForm(), presenter);
     loadAll(state);
     state.showRowDetails(POSCustomerSelectorState::entry(*customer(3)));
-    QTest::qWait(5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return openForm().second != nullptr; }, TestTime::limit(5000)));
     const auto [kind, form] = openForm();
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->isDetailMode());

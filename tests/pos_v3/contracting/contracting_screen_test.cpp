@@ -3,6 +3,7 @@
 #include "controls/app_dialog_service.h"
 #include "pos_v3/contracting/pos_contracting_screen_state.h"
 #include "support/scene_window.h"
+#include "support/test_time.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ protected:
     {
         EXPECT_NE(m_scene.show(QString(), size), nullptr);
         auto shown = POSContractingScreenState::show(m_dialogs, model, policy(), sale, state, countries(), QSizeF(size));
-        [&] { QTRY_VERIFY(controller() && controller()->isLoaded() && m_scene.window()->activeFocusItem()); }();
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(controller() && controller()->isLoaded() && m_scene.window()->activeFocusItem(), TestTime::limit(5000)); }();
         return shown;
     }
 
@@ -172,7 +173,7 @@ TEST_P(ContractingFormScreenshot, ErrorScreenshot)
     sale->setCustomer(contractingCustomer(QStringLiteral("INS-9"), QStringLiteral("Unknown Care")));
     ASSERT_NE(m_scene.show(QString(), QSize(1280, 800)), nullptr);
     auto shown = POSContractingScreenState::show(m_dialogs, model, policy(), sale, state, countries(), QSizeF(1280, 800));
-    QTRY_VERIFY(controller() && controller()->stateName() == QStringLiteral("ContractingErrorState"));
+    QTRY_VERIFY_WITH_TIMEOUT(controller() && controller()->stateName() == QStringLiteral("ContractingErrorState"), TestTime::limit(5000));
     m_scene.capture(QStringLiteral("contracting_form_error"));
     m_dialogs.closeTopmost();
     await(std::move(shown));

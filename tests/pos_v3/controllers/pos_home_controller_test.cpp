@@ -4,6 +4,7 @@
 #include "pos_v3/controllers/pos_events.h"
 #include "support/clean_preferences.h"
 #include "support/pos_session_fixture.h"
+#include "support/test_time.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -37,11 +38,9 @@ TEST_F(POSHomeControllerTest, TheCloseShiftButtonFollowsTheShift)
     EXPECT_EQ(changes.size(), 2); // loading, then the answer
 
     ServiceConfiguration::eventBus().fire(POSShiftStateChangedEvent{true});
-    QTest::qWait(10);
-    EXPECT_TRUE(controller.showsCloseShift());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return controller.showsCloseShift(); }, TestTime::limit(5000)));
     ServiceConfiguration::eventBus().fire(POSShiftStateChangedEvent{false});
-    QTest::qWait(10);
-    EXPECT_FALSE(controller.showsCloseShift());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !controller.showsCloseShift(); }, TestTime::limit(5000)));
 
     storeProfile(manager);
     openShiftOf(manager);
@@ -56,6 +55,5 @@ TEST_F(POSHomeControllerTest, AGoneControllerHearsNoMoreEvents)
     }
     POSHomeController other(&manager);
     ServiceConfiguration::eventBus().fire(POSShiftStateChangedEvent{true});
-    QTest::qWait(10);
-    EXPECT_TRUE(other.showsCloseShift());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return other.showsCloseShift(); }, TestTime::limit(5000)));
 }

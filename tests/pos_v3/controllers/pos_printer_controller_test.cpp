@@ -11,6 +11,7 @@
 #include "support/await.h"
 #include "support/local_zone.h"
 #include "support/screenshots.h"
+#include "support/test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@ QString run(const QString &program, const QStringList &arguments)
 {
     QProcess process;
     process.start(program, arguments);
-    process.waitForFinished();
+    process.waitForFinished(TestTime::limit(30000));
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 

@@ -12,6 +12,7 @@
 #include "support/fake_policy_presenter.h"
 #include "support/pos_service_test.h"
 #include "support/pos_session_fixture.h"
+#include "support/test_time.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -343,7 +344,7 @@ TEST_F(POSTransactionsControllerTest, GoingOfflineAsksBeforeClearingAndReloadDow
     confirmAnswer = false;
     online.set(false);
     // Unasked for, the question says why it comes.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !questions.isEmpty(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !questions.isEmpty(); }, TestTime::limit(5000)));
     EXPECT_EQ(questions, QStringList{QStringLiteral("The till went offline. Clear the current sale?")});
     EXPECT_EQ(cart().lines().size(), 1);
 
@@ -354,8 +355,7 @@ TEST_F(POSTransactionsControllerTest, GoingOfflineAsksBeforeClearingAndReloadDow
     confirmAnswer = true;
     online.set(true);
     online.set(false);
-    QTest::qWait(50);
-    EXPECT_TRUE(cart().lines().isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cart().lines().isEmpty(); }, TestTime::limit(5000)));
 
     online.set(true);
     POSProfileData changed = tillProfile();
@@ -478,7 +478,7 @@ TEST_F(POSTransactionsControllerTest, AReplyKeepsOffALineThatJoinedAwaitingItsBa
     });
 
     auto validation = controller->validate();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return service.requestsTo("POST", kDraftPath).size() == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service.requestsTo("POST", kDraftPath).size() == 1; }, TestTime::limit(10000)));
     add(QStringLiteral("BATCHED"));
     release.set_value();
     await(std::move(validation));
@@ -781,9 +781,7 @@ TEST_F(POSTransactionsControllerTest, ARefusedSubmissionIsMarkedFailedAndARetryF
     EXPECT_EQ(failed().size(), 1);
     EXPECT_EQ(printDialogs, 0);
     // The sync is not left paused: the failed sale waits for its retry timer.
-    for (int i = 0; i < 50 && !controller->syncController().isFailedSyncTimerRunning(); ++i)
-        QTest::qWait(20);
-    EXPECT_TRUE(controller->syncController().isFailedSyncTimerRunning());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return controller->syncController().isFailedSyncTimerRunning(); }, TestTime::limit(5000)));
 
     DraftInvoiceDesk::install(service);
     await(controller->submitAndComplete());
@@ -837,8 +835,7 @@ TEST_F(POSTransactionsControllerTest, AnOfflineSaleIsLeftToTheSync)
     EXPECT_TRUE(service.requestsTo("POST", kDraftPath).empty());
     EXPECT_EQ(submitted->printCount(), 1);
     // The sync runs at once after an offline sale and delivers it.
-    for (int i = 0; i < 100 && service.requestsTo("POST", "/api/pos/sync").empty(); ++i)
-        QTest::qWait(30);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !service.requestsTo("POST", "/api/pos/sync").empty(); }, TestTime::limit(10000)));
     await(controller->syncController().whenIdle());
     EXPECT_EQ(service.requestsTo("POST", "/api/pos/sync").size(), 1u);
     EXPECT_TRUE(neverSynced().isEmpty());
@@ -852,9 +849,8 @@ TEST_F(POSTransactionsControllerTest, EmptyingTheCartDuringCheckoutReturnsToTheL
         ASSERT_TRUE(sale().stateAs<POSTransactionCheckoutState>());
         controller->cartController().setSelectedLine(cart().lines().first());
         controller->deleteCartLine();
-        QTest::qWait(300);
-        const auto state = sale().state();
-        EXPECT_EQ(typeid(*state), typeid(POSMasterDataLoadedState));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return typeid(*sale().state()) == typeid(POSMasterDataLoadedState); }, TestTime::limit(5000)))
+            << typeid(*sale().state()).name();
         EXPECT_FALSE(sale().inCheckout());
         controller->clearTransaction();
     }
@@ -911,14 +907,11 @@ TEST_F(POSTransactionsControllerTest, ShortcutsRunOnTheirExactKeysOnRelease)
         const auto submitted = sale().stateAs<POSTransactionSubmittedState>();
         return submitted && submitted->printCount() == 1;
     };
-    for (int i = 0; i < 100 && !printed(); ++i)
-        QTest::qWait(50);
-    EXPECT_TRUE(printed());
+    ASSERT_TRUE(QTest::qWaitFor(printed, TestTime::limit(10000))) << typeid(*sale().state()).name();
     EXPECT_EQ(synced().size(), 1);
 
     EXPECT_TRUE(controller->onPOSKey(release(Qt::Key_N, Qt::AltModifier)));
-    QTest::qWait(20);
-    EXPECT_TRUE(cart().lines().isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cart().lines().isEmpty(); }, TestTime::limit(5000)));
     EXPECT_TRUE(controller->onPOSKey(release(Qt::Key_D, Qt::AltModifier)));
     EXPECT_EQ(discountEditors, 1);
 }
@@ -935,7 +928,7 @@ TEST_F(POSTransactionsControllerTest, AutoAddTakesTheOnlyResultOfAFirstPage)
     EXPECT_TRUE(cart().lines().isEmpty());
     controller->searchText = QStringLiteral("para");
     controller->autoAddItemToCart({only}, 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return cart().lines().size() == 1; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cart().lines().size() == 1; }, TestTime::limit(10000)));
     EXPECT_TRUE(controller->searchText.isEmpty());
 }
 
@@ -1025,9 +1018,7 @@ TEST_F(POSTransactionsControllerTest, ASaleOnlineAndASaleOfflineEachReachTheServ
     ASSERT_TRUE(loaded());
     const auto items = await(manager.databaseController().getPOSItemRepository());
     const auto validated = [this] {
-        for (int i = 0; i < 100 && (!controller->isValidated() || loaded()->isValidating()); ++i)
-            QTest::qWait(20);
-        return controller->isValidated();
+        return QTest::qWaitFor([&] { return controller->isValidated() && !loaded()->isValidating(); }, TestTime::limit(5000));
     };
 
     await(controller->addOrReplaceItem(SearchItemResult{*await(items->tryGetById(QStringLiteral("PARA-500"))),
@@ -1058,8 +1049,7 @@ TEST_F(POSTransactionsControllerTest, ASaleOnlineAndASaleOfflineEachReachTheServ
     const QString offlineId = offline->transaction.posTransactionId.value();
 
     online.set(true);
-    for (int i = 0; i < 200 && ledger.recorded().empty(); ++i)
-        QTest::qWait(25);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ledger.recorded().empty(); }, TestTime::limit(10000)));
     await(controller->syncController().whenIdle());
 
     const auto submissions = drafts.submissions();

@@ -1,6 +1,7 @@
 #include "pos_v3/database/pos_database.h"
 #include "sqlite_file.h"
 #include "support/await.h"
+#include "support/test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +19,10 @@ std::map<QString, QString> writeAndKill(const QString &path, int acknowledgement
 {
     QProcess writer;
     writer.start(QStringLiteral(VENDORA_CRASH_WRITER), {path});
-    EXPECT_TRUE(writer.waitForStarted());
+    EXPECT_TRUE(writer.waitForStarted(TestTime::limit(30000)));
     std::map<QString, QString> acknowledged;
     while (int(acknowledged.size()) < acknowledgements && writer.state() == QProcess::Running) {
-        if (!writer.canReadLine() && !writer.waitForReadyRead(5000))
+        if (!writer.canReadLine() && !writer.waitForReadyRead(TestTime::limit(5000)))
             break;
         while (writer.canReadLine()) {
             // "stored <grand total> <offline id>"; the id may hold spaces.
@@ -32,7 +33,7 @@ std::map<QString, QString> writeAndKill(const QString &path, int acknowledgement
         }
     }
     writer.kill();
-    writer.waitForFinished();
+    writer.waitForFinished(TestTime::limit(30000));
     EXPECT_GE(int(acknowledged.size()), acknowledgements) << writer.readAllStandardError().toStdString();
     return acknowledged;
 }

@@ -2,6 +2,7 @@
 #include "pos_v3/database/pos_database.h"
 #include "pos_v3/database/repositories/pos_transaction_repository.h"
 #include "support/await.h"
+#include "support/test_time.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -87,9 +88,9 @@ TEST(POSSaleCrashTest, EveryAcknowledgedSaleSurvivesAKillWholeAndNoOtherIsHalfSt
         writer.start(QCoreApplication::applicationFilePath(),
                      {QStringLiteral("--gtest_also_run_disabled_tests"),
                       QStringLiteral("--gtest_filter=POSSaleWriterProcess.DISABLED_StoresSalesUntilKilled")});
-        ASSERT_TRUE(writer.waitForStarted());
+        ASSERT_TRUE(writer.waitForStarted(TestTime::limit(30000)));
         int seen = 0;
-        while (seen < kills && writer.waitForReadyRead(10000)) {
+        while (seen < kills && writer.waitForReadyRead(TestTime::limit(10000))) {
             while (writer.canReadLine()) {
                 const QString line = QString::fromUtf8(writer.readLine()).trimmed();
                 if (line.startsWith(QLatin1String("ACK "))) {
@@ -100,7 +101,7 @@ TEST(POSSaleCrashTest, EveryAcknowledgedSaleSurvivesAKillWholeAndNoOtherIsHalfSt
         }
         ASSERT_GE(seen, kills) << writer.readAllStandardError().toStdString();
         writer.kill();
-        writer.waitForFinished();
+        writer.waitForFinished(TestTime::limit(30000));
     }
 
     auto database = await(POSDatabase::open(path));

@@ -1,4 +1,5 @@
 #include "pos_v3/database/pos_store_folder_lock.h"
+#include "support/test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -29,9 +30,9 @@ TEST(POSStoreFolderLock, LockOfAProcessThatIsGoneIsTakenOver)
 {
     QProcess gone;
     gone.start(QStringLiteral("true"));
-    ASSERT_TRUE(gone.waitForStarted());
+    ASSERT_TRUE(gone.waitForStarted(TestTime::limit(30000)));
     const qint64 pid = gone.processId();
-    ASSERT_TRUE(gone.waitForFinished());
+    ASSERT_TRUE(gone.waitForFinished(TestTime::limit(30000)));
 
     QTemporaryDir dir;
     QFile lockFile(dir.filePath(QStringLiteral("POS.lock")));

@@ -1,5 +1,6 @@
 #include "support/log_capture.h"
 #include "support/screenshots.h"
+#include "support/test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +65,7 @@ TEST_P(POSStoreInUseWindowTest, ClosesWithEnterOrEscape)
         ASSERT_TRUE(window->activeFocusItem());
         EXPECT_EQ(window->activeFocusItem()->property("label").toString(), AppLocalizations::text(QStringLiteral("close")));
         QTest::keyClick(window, key);
-        EXPECT_TRUE(QTest::qWaitFor([window] { return !window->isVisible(); })) << key;
+        EXPECT_TRUE(QTest::qWaitFor([window] { return !window->isVisible(); }, TestTime::limit(5000))) << key;
     }
 }
 

@@ -14,6 +14,7 @@
 #include "support/pos_service_test.h"
 #include "support/pos_session_fixture.h"
 #include "support/scene_window.h"
+#include "support/test_time.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -199,7 +200,7 @@ protected:
     void showPartialReturn(POSReturnInvoiceController &returns, QSize size)
     {
         ASSERT_NE(scene.show(kReturnScene, size, {{"returns", QVariant::fromValue(&returns)}, {"invoice", foundInvoice()}}), nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return returns.stage() == QStringLiteral("loaded"); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return returns.stage() == QStringLiteral("loaded"); }, TestTime::limit(5000)));
         await(returns.validate());
         returns.amountFields()->setPaidText(QStringLiteral("20"));
     }
@@ -224,7 +225,7 @@ TEST_P(InvoiceScreensScreenshot, InvoiceListWithFiltersInBothShapes)
         search->updateFilters({{"posting_date_from", "2026-11-01 00:00:00.000"}, {"posting_date_to", "2026-12-01 00:00:00.000"},
                                {"customer_name", "Ali"}, {"customer_mobile", ""}, {"invoice_number", ""}});
         ASSERT_NE(scene.show(kListScene, size, {{"search", QVariant::fromValue(search.get())}}), nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return scene.find("invoiceCard_INV-0004") != nullptr; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return scene.find("invoiceCard_INV-0004") != nullptr; }, TestTime::limit(5000)));
         EXPECT_NE(scene.find(shape(size) == "landscape" ? "landscapeBadges" : "portraitBadges"), nullptr);
         scene.capture("invoice_list_" + shape(size));
         scene.close();
@@ -238,11 +239,11 @@ TEST_P(InvoiceScreensScreenshot, AnInvoicesDocument)
     await(AppStorage(credentials).setToken(FakeServiceTest::kToken));
     AppState state(credentials, [](QString) -> QCoro::Task<> { co_return; });
     state.start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !state.isLoading(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state.isLoading(); }, TestTime::limit(5000)));
     const QVariantMap page = InvoiceDocument::pageProperties(service.baseUrl() + DemoListings::documentsPath + "INV-0003.pdf", false);
     for (const QSize size : {QSize(1280, 800), QSize(480, 900)}) {
         ASSERT_NE(scene.show(kDocumentScene, size, {{"page", page}}), nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return scene.find("pdfPages") != nullptr; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return scene.find("pdfPages") != nullptr; }, TestTime::limit(5000)));
         scene.capture("invoice_document_" + shape(size), 1500);
         scene.close();
     }
@@ -358,7 +359,7 @@ TEST_P(InvoiceScreens, TheKeyboardReachesTheSearchTheButtonsAndTheCards)
     const auto search = makeSearch();
     QQuickWindow *window = scene.show(kListScene, QSize(1280, 800), {{"search", QVariant::fromValue(search.get())}});
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return scene.find("invoiceCard_INV-0004") != nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scene.find("invoiceCard_INV-0004") != nullptr; }, TestTime::limit(5000)));
     EXPECT_TRUE(focusWithin(window, "invoiceSearchField"));
 
     QStringList reached;
@@ -374,7 +375,7 @@ TEST_P(InvoiceScreens, TheKeyboardReachesTheSearchTheButtonsAndTheCards)
     while (window->activeFocusItem() && window->activeFocusItem()->objectName() != "sortButton")
         QTest::keyClick(window, Qt::Key_Tab);
     QTest::keyClick(window, Qt::Key_Space);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dialogs.surfaces()->rowCount() > 0; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialogs.surfaces()->rowCount() > 0; }, TestTime::limit(2000)));
     dialogs.surfaces()->closeDialogs();
     scene.close();
 }
@@ -391,7 +392,7 @@ TEST_P(InvoiceScreens, TheReturnButtonsAreReachedAndPressedFromTheKeyboard)
         QTest::keyClick(window, Qt::Key_Tab);
     ASSERT_TRUE(focusWithin(window, "validateButton"));
     QTest::keyClick(window, Qt::Key_Space);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return returns->isValidated(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return returns->isValidated(); }, TestTime::limit(5000)));
     scene.close();
 }
 
@@ -401,7 +402,7 @@ TEST_P(InvoiceScreens, AReturnWhoseInvoiceCannotBeLoadedSaysWhy)
     const auto returns = makeReturn();
     ASSERT_NE(scene.show(kReturnScene, QSize(1280, 800), {{"returns", QVariant::fromValue(returns.get())}, {"invoice", foundInvoice()}}), nullptr);
     QQuickItem *error = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (error = scene.find("returnError")) && error->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (error = scene.find("returnError")) && error->isVisible(); }, TestTime::limit(5000)));
     EXPECT_EQ(error->property("message").toString(), QStringLiteral("Invoice is cancelled"));
     scene.close();
 }

@@ -3,6 +3,7 @@
 #include "support/fake_policy_presenter.h"
 #include "support/pos_service_test.h"
 #include "support/pos_session_fixture.h"
+#include "support/test_time.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -74,7 +75,7 @@ public:
         ASSERT_TRUE(QTest::qWaitFor([&] {
             const auto status = controller.paging()->status();
             return status != PagingController::Status::LoadingFirstPage && status != PagingController::Status::LoadingNextPage;
-        }, 5000));
+        }, TestTime::limit(5000)));
     }
 
     QStringList targets() const

@@ -1,6 +1,7 @@
 #include "pos_v3/master_data/master_data_download_lock.h"
 
 #include "support/await.h"
+#include "support/test_time.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -46,14 +47,14 @@ TEST_P(LeasesGoingTogether, TheWaitingDownloadGetsItsKeyOnceAndTheLockStaysUsabl
         for (const QString &name : scenario.later)
             held[name].reset();
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return waited.has_value(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return waited.has_value(); }, TestTime::limit(10000)));
     QCoreApplication::processEvents();
 
     waited.reset();
     held.clear();
     std::optional<MasterDataDownloadLock::Lease> again;
     QCoro::Task<> acquiring = acquireInto(key(QStringLiteral("wanted")), again);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return again.has_value(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return again.has_value(); }, TestTime::limit(10000)));
 }
 
 INSTANTIATE_TEST_SUITE_P(

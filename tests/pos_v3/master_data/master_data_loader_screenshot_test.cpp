@@ -9,6 +9,7 @@
 #include "support/fake_service_test.h"
 #include "support/log_capture.h"
 #include "support/screenshots.h"
+#include "support/test_time.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -124,7 +125,7 @@ TEST_F(MasterDataLoaderScreenshot, RowsShowCompletedFailedAndRunningSteps)
         m_release = false;
         auto running = download(QStringLiteral("RUNNING-") + language);
         QCoro::Task<> loading = running->load();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return running->itemStep()->progress() == 0.5; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return running->itemStep()->progress() == 0.5; }, TestTime::limit(5000)));
 
         QQmlApplicationEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/"));
@@ -133,7 +134,7 @@ TEST_F(MasterDataLoaderScreenshot, RowsShowCompletedFailedAndRunningSteps)
         engine.loadData(kScene, QUrl(QStringLiteral("qrc:/master_data/Scene.qml")));
         ASSERT_FALSE(engine.rootObjects().isEmpty()) << m_log.lines().join(QLatin1Char('\n')).toStdString();
         auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window, TestTime::limit(5000)));
         QTest::qWait(300);
         ASSERT_TRUE(Screenshots::activate(*window));
         EXPECT_TRUE(Screenshots::save(*window, QStringLiteral("master_data_loader")));

@@ -4,6 +4,7 @@
 #include "sync_ledger.h"
 #include "support/await.h"
 #include "support/fake_service_test.h"
+#include "support/test_time.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -31,12 +32,13 @@ protected:
         till.start(QStringLiteral(VENDORA_BINARY_DIR "/tests/sync_sender/sync_sender"),
                    {QStringLiteral("--store"), m_dir.path(), QStringLiteral("--service"), service.baseUrl(),
                     QStringLiteral("--key"), kFunctionsKey, QStringLiteral("--token"), kToken, QStringLiteral("--sales"), QString::number(sales)});
-        EXPECT_TRUE(till.waitForStarted(5000));
-        const int limit = killAfter ? static_cast<int>(killAfter->count()) : 60'000;
+        EXPECT_TRUE(till.waitForStarted(TestTime::limit(5000)));
+        // The kill's moment is the fault under test, not a wait: only the run to its end is stretched.
+        const int limit = killAfter ? static_cast<int>(killAfter->count()) : TestTime::limit(60'000);
         if (till.waitForFinished(limit))
             return till.exitStatus() == QProcess::NormalExit && till.exitCode() == 0;
         ::kill(static_cast<pid_t>(till.processId()), SIGKILL);
-        till.waitForFinished(5000);
+        till.waitForFinished(TestTime::limit(5000));
         return false;
     }
 

@@ -2,6 +2,7 @@
 
 #include "controls/app_dialog_service.h"
 #include "support/scene_window.h"
+#include "support/test_time.h"
 #include "support/till_shape.h"
 
 using namespace PaymentEntryFixture;
@@ -37,7 +38,7 @@ protected:
     POSPaymentEntryScreen { anchors.fill: parent; controller: window.entryController }
 )qml"),
                                  size, {{QStringLiteral("entryController"), QVariant::fromValue(controller.get())}}));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return controller->stateName() == QStringLiteral("masterDataLoaded"); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return controller->stateName() == QStringLiteral("masterDataLoaded"); }, TestTime::limit(5000)));
         controller->selectCustomer(customerRow());
         await(controller->getUnpaidInvoices());
         const auto entry = stateAs<POSInvoicesLoadedState>();

@@ -2,6 +2,7 @@
 
 #include "controls/app_dialog_service.h"
 #include "support/scene_window.h"
+#include "support/test_time.h"
 
 using namespace PaymentEntryFixture;
 
@@ -25,11 +26,11 @@ protected:
     POSPaymentEntryScreen { anchors.fill: parent; controller: window.entryController }
 )qml"),
                                  QSize(480, 900), {{QStringLiteral("entryController"), QVariant::fromValue(controller.get())}}));
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_scene.window()));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return controller->stateName() == QStringLiteral("masterDataLoaded"); }, 5000));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_scene.window(), TestTime::limit(5000)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return controller->stateName() == QStringLiteral("masterDataLoaded"); }, TestTime::limit(5000)));
         controller->selectCustomer(customerRow());
         await(controller->getUnpaidInvoices());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_scene.find(QStringLiteral("invoicesCheckAll")) != nullptr; }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_scene.find(QStringLiteral("invoicesCheckAll")) != nullptr; }, TestTime::limit(2000)));
     }
     void TearDown() override
     {
@@ -69,7 +70,7 @@ TEST_F(PaymentEntryViews, TabGoesFromTheAmountToTheInvoicesAndEnterSelectsOne)
 TEST_F(PaymentEntryViews, EscapeClosesTheSeeAllSheet)
 {
     QMetaObject::invokeMethod(m_scene.find(QStringLiteral("invoicesSeeAll")), "pressed");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 1; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 1; }, TestTime::limit(2000)));
     key(Qt::Key_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 0; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 0; }, TestTime::limit(2000)));
 }

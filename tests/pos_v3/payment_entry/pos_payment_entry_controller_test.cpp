@@ -4,6 +4,7 @@
 #include "pos_v3/database/pos_database.h"
 #include "pos_v3/helpers/headless_browser.h"
 #include "support/screenshots.h"
+#include "support/test_time.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -213,7 +214,7 @@ TEST_F(POSPaymentEntryControllerTest, TheServicesReceiptPrintsWithoutRunningItsS
     await(HeadlessBrowser::printToPdf(stateAs<POSEntrySubmittedState>()->receipt().receipt, pdf));
     QProcess text;
     text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    text.waitForFinished();
+    text.waitForFinished(TestTime::limit(30000));
     const QString printed = QString::fromUtf8(text.readAllStandardOutput());
     EXPECT_TRUE(printed.contains(QStringLiteral("Payment entry PE-1"))) << printed.toStdString();
     EXPECT_TRUE(printed.contains(QStringLiteral("50.00")));

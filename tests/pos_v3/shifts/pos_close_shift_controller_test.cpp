@@ -6,6 +6,7 @@
 #include "shift_test_fixture.h"
 #include "support/fake_online_flag.h"
 #include "support/manual_clock.h"
+#include "support/test_time.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -170,10 +171,10 @@ TEST_F(POSCloseShiftControllerTest, ClosingSendsTheQueuedSalesThenClosesAtTheSer
                           QJsonObject{{QStringLiteral("paymentMethod"), QStringLiteral("Card")}, {QStringLiteral("amount"), -2.5}}}));
     EXPECT_FALSE(storedShift());
     EXPECT_EQ(manager->session(), nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !shiftEvents.empty(); }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shiftEvents.empty(); }, TestTime::limit(1000)));
     EXPECT_EQ(shiftEvents, std::vector<bool>{false});
     EXPECT_EQ(finished.count(), 0);
-    EXPECT_TRUE(finished.wait(2000));
+    EXPECT_TRUE(finished.wait(TestTime::limit(2000)));
     EXPECT_TRUE(warnings.isEmpty());
     // The cashier is told what was closed.
     EXPECT_EQ(presenter.toasts, QStringList{QStringLiteral("The shift is closed. Sales: 1. Counted 157.50 Egyptian Pound against 160.00 Egyptian Pound expected.")});
@@ -188,10 +189,10 @@ TEST_F(POSCloseShiftControllerTest, TheServicesWarningIsShownAndStillClosesTheSh
 
     ASSERT_TRUE(await(controller->closeShift()));
 
-    EXPECT_TRUE(finished.count() == 1 || finished.wait(500));
+    EXPECT_TRUE(finished.count() == 1 || finished.wait(TestTime::limit(500)));
     EXPECT_EQ(warnings, QStringList{QStringLiteral("The cash count is short")});
     EXPECT_FALSE(storedShift());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !shiftEvents.empty(); }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shiftEvents.empty(); }, TestTime::limit(1000)));
     EXPECT_EQ(shiftEvents, std::vector<bool>{false});
 }
 

@@ -1,6 +1,7 @@
 #include "pos_v3/shifts/pos_open_shift_controller.h"
 
 #include "shift_test_fixture.h"
+#include "support/test_time.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -112,10 +113,10 @@ TEST_F(POSOpenShiftControllerTest, OpensTheShiftThenDownloadsTheMasterDataInOrde
         EXPECT_EQ(step->state(), MasterDataStep::State::Completed) << step->title().toStdString();
         EXPECT_EQ(step->progress(), 1.0) << step->title().toStdString();
     }
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !shiftEvents.empty(); }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shiftEvents.empty(); }, TestTime::limit(1000)));
     EXPECT_EQ(shiftEvents, std::vector<bool>{true});
     EXPECT_EQ(finished.count(), 0);
-    EXPECT_TRUE(finished.wait(2000));
+    EXPECT_TRUE(finished.wait(TestTime::limit(2000)));
     EXPECT_TRUE(presenter.toasts.isEmpty());
 }
 
@@ -145,7 +146,7 @@ TEST_F(POSOpenShiftControllerTest, AFailedDownloadIsReportedAndTheRetryGoesOnWit
     EXPECT_FALSE(requestedPaths().contains(kOpen));
     EXPECT_EQ(controller->masterData()->customerStep()->state(), MasterDataStep::State::Completed);
     EXPECT_EQ(storedShift()->openShiftId, QStringLiteral("SHIFT-1"));
-    QTest::qWait(10);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shiftEvents.empty(); }, TestTime::limit(5000)));
     EXPECT_EQ(shiftEvents, std::vector<bool>{true});
 }
 

@@ -7,6 +7,7 @@
 #include "shift_ledger.h"
 #include "support/await.h"
 #include "support/root_session.h"
+#include "support/test_time.h"
 
 #include <QTest>
 
@@ -28,7 +29,7 @@ protected:
     T *waitFor()
     {
         T *found = nullptr;
-        (void)QTest::qWaitFor([&] { return (found = alive<T>().value(0)) != nullptr; }, 10000);
+        (void)QTest::qWaitFor([&] { return (found = alive<T>().value(0)) != nullptr; }, TestTime::limit(10000));
         return found;
     }
 
@@ -83,33 +84,33 @@ TEST_F(ShiftScreensScreenshot, AFeatureButtonOpensTheShiftThroughItsStepsAndTheS
             home->modules()->featuresOf(QStringLiteral("Vendora"))->activate(0);
             POSOpenShiftController *opening = waitFor<POSOpenShiftController>();
             ASSERT_NE(opening, nullptr);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return opening->profileSelector()->items().size() == 1; }, 5000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return opening->profileSelector()->items().size() == 1; }, TestTime::limit(5000)));
             ASSERT_TRUE(settlesAt(homeDepth + 1));
             ASSERT_TRUE(Screenshots::activate(*m_window));
             if (size.width() > size.height() && language == QStringLiteral("en")) {
                 // Keyboard: focus starts on the profile picker, Enter opens it, Escape closes only it.
                 QQuickItem *picker = find(QStringLiteral("profileSelector"));
                 ASSERT_NE(picker, nullptr);
-                ASSERT_TRUE(QTest::qWaitFor([&] { return picker->isAncestorOf(m_window->activeFocusItem()); }, 2000))
+                ASSERT_TRUE(QTest::qWaitFor([&] { return picker->isAncestorOf(m_window->activeFocusItem()); }, TestTime::limit(2000)))
                     << (m_window->activeFocusItem() ? m_window->activeFocusItem()->metaObject()->className() : "none");
                 // Its mark shows, as on any control the keyboard starts at.
                 EXPECT_TRUE(m_window->activeFocusItem()->property("visualFocus").toBool());
                 QTest::keyClick(m_window, Qt::Key_Return);
                 ASSERT_TRUE(surfacesHoldFocus(1));
                 QTest::keyClick(m_window, Qt::Key_Escape);
-                ASSERT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 0; }, 2000));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 0; }, TestTime::limit(2000)));
                 // The focus comes back to the picker once the closed picker is gone.
-                ASSERT_TRUE(QTest::qWaitFor([&] { return picker->isAncestorOf(m_window->activeFocusItem()); }, 5000));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return picker->isAncestorOf(m_window->activeFocusItem()); }, TestTime::limit(5000)));
                 EXPECT_EQ(depth(), homeDepth + 1);
                 EXPECT_FALSE(opening->profileSelector()->hasSelection());
             }
             opening->profileSelector()->applyChoice({opening->profileSelector()->items().front()});
-            ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("openingAmount_Cash")) != nullptr; }, 2000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("openingAmount_Cash")) != nullptr; }, TestTime::limit(2000)));
 
             // Keyboard: the amounts take typed numbers and Tab reaches the button.
             QQuickItem *cash = find(QStringLiteral("openingAmount_Cash"))->property("field").value<QQuickItem *>();
             cash->forceActiveFocus();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return cash->hasActiveFocus(); }, 2000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return cash->hasActiveFocus(); }, TestTime::limit(2000)));
             for (const char typed : {'2', '5', '0', '.', '5'})
                 QTest::keyClick(m_window, typed);
             EXPECT_DOUBLE_EQ(qobject_cast<POSShiftAmount *>(opening->openingAmounts().at(0))->openingAmount(), 250.5);
@@ -125,24 +126,24 @@ TEST_F(ShiftScreensScreenshot, AFeatureButtonOpensTheShiftThroughItsStepsAndTheS
             broken.status = 500;
             service.fault(QStringLiteral("GET"), QStringLiteral("/api/pos/masterdata/item-prices"), broken);
             opening->startButton()->tap();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return opening->masterData() && opening->masterData()->itemPriceStep()->state() == MasterDataStep::State::Failed; }, 10000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return opening->masterData() && opening->masterData()->itemPriceStep()->state() == MasterDataStep::State::Failed; }, TestTime::limit(10000)));
             QTest::qWait(200);
             capture(QStringLiteral("open_shift_failed_step_") + nameOf(size));
-            ASSERT_TRUE(QTest::qWaitFor([&] { return opening->startButton()->state() == AppRoundedLoadingButtonController::ButtonState::Idle; }, 5000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return opening->startButton()->state() == AppRoundedLoadingButtonController::ButtonState::Idle; }, TestTime::limit(5000)));
 
             // The retry goes on with the shift the service opened, and the screen closes.
             service.clearFaults();
             opening->startButton()->tap();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return alive<POSOpenShiftController>().isEmpty(); }, 10000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return alive<POSOpenShiftController>().isEmpty(); }, TestTime::limit(10000)));
             EXPECT_EQ(shifts.shifts().size(), opened + 1);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return m_state->posSessionManager()->session() != nullptr; }, 5000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return m_state->posSessionManager()->session() != nullptr; }, TestTime::limit(5000)));
             ASSERT_TRUE(settlesAt(homeDepth + 1));
 
             // The sales screen's close-shift button, here on the stand-in page the home opened.
             QCoro::Task<> closingFromSales = POSShiftNavigation::closeShiftAndLeave(currentPage());
             POSCloseShiftController *closing = waitFor<POSCloseShiftController>();
             ASSERT_NE(closing, nullptr);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return closing->amounts().size() == 2; }, 5000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return closing->amounts().size() == 2; }, TestTime::limit(5000)));
             ASSERT_TRUE(settlesAt(homeDepth + 2));
             qobject_cast<POSShiftAmount *>(closing->amounts().at(0))->setClosingAmount(245);
             capture(QStringLiteral("close_shift_") + nameOf(size));
@@ -151,15 +152,15 @@ TEST_F(ShiftScreensScreenshot, AFeatureButtonOpensTheShiftThroughItsStepsAndTheS
             // Enter on a method's row opens its amounts; Escape comes back to that row.
             QQuickItem *row = find(QStringLiteral("closingAmount_") + closing->amounts().at(1)->property("id").toString())->property("tile").value<QQuickItem *>();
             row->forceActiveFocus(Qt::TabFocusReason);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return row->hasActiveFocus(); }, 2000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return row->hasActiveFocus(); }, TestTime::limit(2000)));
             QTest::keyClick(m_window, Qt::Key_Return);
             ASSERT_TRUE(settlesAt(homeDepth + 3));
-            ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("countedAmount")) != nullptr; }, 2000));
-            ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("countedAmount"))->isAncestorOf(m_window->activeFocusItem()); }, 5000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("countedAmount")) != nullptr; }, TestTime::limit(2000)));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("countedAmount"))->isAncestorOf(m_window->activeFocusItem()); }, TestTime::limit(5000)));
             capture(QStringLiteral("close_shift_amounts_") + nameOf(size));
             QTest::keyClick(m_window, Qt::Key_Escape);
             ASSERT_TRUE(settlesAt(homeDepth + 2));
-            EXPECT_TRUE(QTest::qWaitFor([&] { return row->hasActiveFocus() && row->property("visualFocus").toBool(); }, 5000))
+            EXPECT_TRUE(QTest::qWaitFor([&] { return row->hasActiveFocus() && row->property("visualFocus").toBool(); }, TestTime::limit(5000)))
                 << (m_window->activeFocusItem() ? m_window->activeFocusItem()->metaObject()->className() : "none");
 
             // The service's warning stays until "ok", which Tab reaches and Enter presses; then the screen closes.
@@ -169,10 +170,10 @@ TEST_F(ShiftScreensScreenshot, AFeatureButtonOpensTheShiftThroughItsStepsAndTheS
             capture(QStringLiteral("close_shift_warning_") + nameOf(size));
             EXPECT_FALSE(alive<POSCloseShiftController>().isEmpty());
             QTest::keyClick(m_window, Qt::Key_Tab);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return m_window->activeFocusItem() && m_window->activeFocusItem()->objectName() == QStringLiteral("warningOk"); }, 2000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return m_window->activeFocusItem() && m_window->activeFocusItem()->objectName() == QStringLiteral("warningOk"); }, TestTime::limit(2000)));
             QTest::keyClick(m_window, Qt::Key_Return);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 0; }, 5000));
-            ASSERT_TRUE(QTest::qWaitFor([&] { return alive<POSCloseShiftController>().isEmpty(); }, 10000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 0; }, TestTime::limit(5000)));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return alive<POSCloseShiftController>().isEmpty(); }, TestTime::limit(10000)));
             EXPECT_TRUE(shifts.shifts().back().closing.has_value());
             // The screen the closing was asked from goes too.
             await(std::move(closingFromSales));

@@ -3,6 +3,7 @@
 #include "portrait_till.h"
 #include "pos_v3/components/cart/cart_line_details_controller.h"
 #include "pos_v3/controllers/pos_texts.h"
+#include "support/test_time.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -24,7 +25,7 @@ protected:
 
     bool waitForRow(Row row) const
     {
-        return QTest::qWaitFor([&] { return portrait->buttonRow() == row && !screen->isBusy(); }, 20000);
+        return QTest::qWaitFor([&] { return portrait->buttonRow() == row && !screen->isBusy(); }, TestTime::limit(20000));
     }
 };
 
@@ -109,12 +110,11 @@ TEST_F(POSPortraitWidgetStateTest, NewAsksOnlyWhileTheSaleIsNotSubmitted)
     add(QStringLiteral("PARA-500"));
     confirmAnswer = false;
     screen->newSale();
-    QTest::qWait(20);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !questions.isEmpty(); }, TestTime::limit(5000)));
     EXPECT_EQ(questions, QStringList{POSTexts::text(QStringLiteral("clear_transaction"))});
     EXPECT_TRUE(screen->hasLines());
     portrait->startNewSaleAfterCreated();
-    QTest::qWait(20);
-    EXPECT_EQ(questions.size(), 2) << "the created row's new asks too";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return questions.size() == 2; }, TestTime::limit(5000))) << "the created row's new asks too";
 
     confirmAnswer = true;
     screen->newSaleNow();
@@ -129,14 +129,14 @@ TEST_F(POSPortraitWidgetStateTest, ChoosingACustomerRevalidatesTheSaleAndFetches
     validated();
     POSCustomerSelectorState *picker = screen->customerSelector();
     picker->pagingController()->refresh();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return picker->pagingController()->rowCount() == 2; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picker->pagingController()->rowCount() == 2; }, TestTime::limit(5000)));
 
     ASSERT_TRUE(picker->applySelection({POSCustomerSelectorState::entry(*other)}));
     QCoreApplication::processEvents();
     EXPECT_EQ(sale().customer()->id, other->id);
     EXPECT_FALSE(controller().isValidated()) << "the sale is checked again for its new customer";
     EXPECT_FALSE(screen->createEnabled());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !service.requestsTo("GET", "/api/pos/customers/C-2/balance").empty(); }))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !service.requestsTo("GET", "/api/pos/customers/C-2/balance").empty(); }, TestTime::limit(5000)))
         << "the new customer's balance is fetched";
 
     picker->clearCustomer();
@@ -178,7 +178,7 @@ TEST_F(POSPortraitWidgetStateTest, TheHoldPromptIsOfferedForReturnsEmptyCartsOrN
         ASSERT_TRUE(QTest::qWaitFor([&] {
             return openSurfaces() == 1 && topSurface().value("properties").toMap().value("title")
                                               == POSTexts::text(QStringLiteral("limited_held_transaction"));
-        }));
+        }, TestTime::limit(5000)));
         dialogs.closeTopmost();
     }
 }
@@ -217,7 +217,7 @@ TEST_F(POSPortraitWidgetStateTest, ACardsInfoButtonOpensTheItemInASheetThatAddsI
 {
     open();
     POSItemListController &list = *portrait->itemList();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list.paging()->rowCount() > 0; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.paging()->rowCount() > 0; }, TestTime::limit(3000)));
     const QString chosen = list.resultOf(0)->item.id.value_or(QString());
 
     // Dragged away: nothing is added and nothing stays chosen.
@@ -227,7 +227,7 @@ TEST_F(POSPortraitWidgetStateTest, ACardsInfoButtonOpensTheItemInASheetThatAddsI
     ASSERT_NE(details, nullptr);
     EXPECT_EQ(details->item().id.value_or(QString()), chosen);
     dialogs.closeTopmost();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller().itemController().selectedItem(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller().itemController().selectedItem(); }, TestTime::limit(5000)));
     EXPECT_FALSE(screen->hasLines());
 
     emit list.detailsRequested(0);
@@ -235,7 +235,7 @@ TEST_F(POSPortraitWidgetStateTest, ACardsInfoButtonOpensTheItemInASheetThatAddsI
     details = topSurface().value("properties").toMap().value("details").value<ItemDetailsController *>();
     ASSERT_NE(details, nullptr);
     details->addToCart();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->hasLines() && openSurfaces() == 0; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->hasLines() && openSurfaces() == 0; }, TestTime::limit(3000)));
     EXPECT_EQ(cart().lines().first()->id, chosen);
     EXPECT_FALSE(controller().itemController().selectedItem());
 }
@@ -251,7 +251,7 @@ TEST_F(POSPortraitWidgetStateTest, ChoosingCashFocusesTheAmountAndSelectsItLater
     screen->paymentMethods()->select(0);
     EXPECT_EQ(focus.count(), 1);
     EXPECT_EQ(selectAll.count(), 0);
-    EXPECT_TRUE(selectAll.wait(1000));
+    EXPECT_TRUE(selectAll.wait(TestTime::limit(1000)));
 }
 
 TEST_F(POSPortraitWidgetStateTest, AProfileThatCannotCarryASaleShowsItsReason)

@@ -2,6 +2,7 @@
 
 #include "portrait_till.h"
 #include "support/scene_window.h"
+#include "support/test_time.h"
 
 #include <QQuickItem>
 #include <QTest>
@@ -149,7 +150,7 @@ TEST_P(PortraitScreenshot, ASaleFromEmptyToSubmitted)
 
     goOffline();
     screen->createSale();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return portrait->buttonRow() == POSPortraitWidgetState::ButtonRow::Submitted; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return portrait->buttonRow() == POSPortraitWidgetState::ButtonRow::Submitted; }, TestTime::limit(20000)));
     scrollToEnd();
     scene.capture(name(QStringLiteral("submitted")));
 }
@@ -161,7 +162,7 @@ TEST_F(PortraitViews, FocusStartsInTheSearchAndTabReachesTheSaleAndItsButtons)
 {
     show(QSize(480, 900));
     add(QStringLiteral("PARA-500"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() == QStringLiteral("itemSearchField"); })) << focusedName().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() == QStringLiteral("itemSearchField"); }, TestTime::limit(5000))) << focusedName().toStdString();
 
     // Round the whole chain back to the search field.
     QStringList reached;
@@ -186,16 +187,16 @@ TEST_F(PortraitViews, EnterPressesTheFocusedButtonAndEscapeClosesTheLineEditor)
     ASSERT_NE(validate, nullptr);
     validate->forceActiveFocus(Qt::TabFocusReason);
     QTest::keyClick(scene.window(), Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return controller().isValidated(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller().isValidated(); }, TestTime::limit(5000)));
 
     QQuickItem *create = scene.find(QStringLiteral("createButton"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return create->property("active").toBool(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return create->property("active").toBool(); }, TestTime::limit(5000)));
 
     // A tapped line opens in the editor's sheet; Escape leaves it.
     screen->cartTable()->tap(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return openSurfaces() == 1; }));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() != QStringLiteral("validateButton"); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return openSurfaces() == 1; }, TestTime::limit(5000)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() != QStringLiteral("validateButton"); }, TestTime::limit(5000)));
     QTest::keyClick(scene.window(), Qt::Key_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return openSurfaces() == 0; }));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return controller().cartController().selectedLine() == nullptr; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return openSurfaces() == 0; }, TestTime::limit(5000)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return controller().cartController().selectedLine() == nullptr; }, TestTime::limit(5000)));
 }

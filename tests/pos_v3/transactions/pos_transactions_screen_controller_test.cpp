@@ -6,6 +6,7 @@
 #include "pos_v3/controllers/pos_texts.h"
 #include "pos_v3/transactions/pos_features_buttons_controller.h"
 #include "string_extensions.h"
+#include "support/test_time.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -89,14 +90,13 @@ TEST_F(SalesScreen, TheRowsFollowTheSaleFromFirstLineToReprint)
     EXPECT_TRUE(screen->createEnabled());
     EXPECT_FALSE(screen->validateEnabled());
     ServiceConfiguration::eventBus().fire(ValidateTransaction{});
-    QTest::qWait(20);
-    EXPECT_FALSE(screen->createEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !screen->createEnabled(); }, TestTime::limit(5000)));
     await(controller().validate());
 
     payInCash();
     QSignalSpy busy(screen.get(), &Screen::stateFlagsChanged);
     screen->createSale();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->stateKind() == Screen::StateKind::SubmittedState && !screen->isBusy(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->stateKind() == Screen::StateKind::SubmittedState && !screen->isBusy(); }, TestTime::limit(20000)));
     EXPECT_GT(busy.count(), 0);
     EXPECT_TRUE(screen->isPaymentLocked());
     EXPECT_EQ(screen->printCount(), 1);
@@ -117,13 +117,12 @@ TEST_F(SalesScreen, OfflineASaleIsCreatedWithoutValidationAndLeftToTheSync)
     add(QStringLiteral("VIT-C"));
     confirmAnswer = false;
     online.set(false);
-    QTest::qWait(20);
-    EXPECT_FALSE(screen->isOnline());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !screen->isOnline(); }, TestTime::limit(5000)));
     screen->startCheckout();
     EXPECT_TRUE(screen->createEnabled());
     payInCash();
     screen->createSale();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->stateKind() == Screen::StateKind::SubmittedState && !screen->isBusy(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->stateKind() == Screen::StateKind::SubmittedState && !screen->isBusy(); }, TestTime::limit(20000)));
     EXPECT_EQ(submissions(), 0u);
     EXPECT_EQ(printDialogs, 1);
 }
@@ -141,7 +140,7 @@ TEST_F(SalesScreen, ARetriedSubmissionSendsTheSaleOnceHoweverOftenItIsPressed)
     screen->submitSale();
     EXPECT_TRUE(screen->isBusy());
     screen->submitSale();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->stateKind() == Screen::StateKind::SubmittedState && !screen->isBusy(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->stateKind() == Screen::StateKind::SubmittedState && !screen->isBusy(); }, TestTime::limit(20000)));
     screen->submitSale();
     QTest::qWait(50);
     EXPECT_EQ(submissions(), refused + 1);
@@ -253,7 +252,7 @@ TEST_F(SalesScreen, TheItemGridShowsTheStoredItemsOnceTheProfileIsLoaded)
 {
     EXPECT_EQ(screen->itemList()->paging()->rowCount(), 0);
     load();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return screen->itemList()->paging()->rowCount() > 1; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen->itemList()->paging()->rowCount() > 1; }, TestTime::limit(10000)));
 }
 
 TEST_F(SalesScreen, TheListsAutoAddSwitchIsTheSalesFlag)
@@ -265,7 +264,7 @@ TEST_F(SalesScreen, TheListsAutoAddSwitchIsTheSalesFlag)
     EXPECT_TRUE(controller().autoAddEnabled);
     screen->itemList()->setSearchText(QStringLiteral("ZINC"));
     screen->itemList()->filterItems(QStringLiteral("ZINC"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->hasLines(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->hasLines(); }, TestTime::limit(3000)));
     EXPECT_EQ(cart().lines().first()->id, QStringLiteral("ZINC"));
     list.setAutoAdd(false);
     EXPECT_FALSE(controller().autoAddEnabled);
@@ -276,7 +275,7 @@ TEST_F(SalesScreen, TheItemDetailsFollowTheChosenCardAndAddItsItem)
     load();
     POSItemListController &list = *screen->itemList();
     list.paging()->refresh();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list.paging()->rowCount() > 1; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.paging()->rowCount() > 1; }, TestTime::limit(3000)));
     emit list.detailsRequested(1);
     ASSERT_EQ(screen->detailsContent(), Screen::DetailsContent::ItemDetails);
     ItemDetailsController *details = screen->itemDetails();
@@ -379,11 +378,11 @@ TEST_F(SalesScreen, AScannedBarcodePutsItsItemInTheCartWithOneToastNamingItsTitl
     load();
     presenter.toasts.clear();
     screen->scanCode(QStringLiteral("VIT-C-BAR"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->hasLines(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->hasLines(); }, TestTime::limit(10000)));
     EXPECT_EQ(cart().lines().first()->id, QStringLiteral("VIT-C"));
     EXPECT_EQ(presenter.toasts, QStringList{StringExtensions::withValue(POSTexts::text(QStringLiteral("item_added_successfully")), QStringLiteral("VIT-C title"))});
     screen->scanCode(QStringLiteral("UNKNOWN"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return presenter.toasts.contains(QStringLiteral("Item not found: UNKNOWN")); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return presenter.toasts.contains(QStringLiteral("Item not found: UNKNOWN")); }, TestTime::limit(3000)));
     EXPECT_EQ(cart().lines().size(), 1);
 }
 

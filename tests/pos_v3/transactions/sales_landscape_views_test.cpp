@@ -3,10 +3,13 @@
 #include "controls/app_dialog_service.h"
 #include "controls/app_keyboard_navigation.h"
 #include "support/scene_window.h"
+#include "support/test_time.h"
 
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <QMetaEnum>
 
 namespace {
 
@@ -81,7 +84,7 @@ TEST_P(SalesLandscapeViewsScreenshot, FromAnEmptySaleToTheReprint)
     ASSERT_NE(show(), nullptr);
     screen->itemList()->paging()->refresh();
     scene.capture(QStringLiteral("sales_landscape_empty"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->itemList()->paging()->rowCount() > 0; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->itemList()->paging()->rowCount() > 0; }, TestTime::limit(3000)));
     screen->itemList()->detailsFor(0);
     scene.capture(QStringLiteral("sales_landscape_item_details"));
     screen->closeItemDetails();
@@ -99,11 +102,14 @@ TEST_P(SalesLandscapeViewsScreenshot, FromAnEmptySaleToTheReprint)
     scene.capture(QStringLiteral("sales_landscape_checkout"));
 
     screen->createSale();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->stateKind() == Screen::StateKind::SubmittedState && !screen->isBusy(); }, 10000));
+    ASSERT_TRUE(TestTime::waitUntil([&] { return screen->stateKind() == Screen::StateKind::SubmittedState && !screen->isBusy(); }, 10000, [&] {
+        return QString::fromLatin1(QMetaEnum::fromType<Screen::StateKind>().valueToKey(int(screen->stateKind())))
+            + (screen->isBusy() ? QStringLiteral(" (busy); log: ") : QStringLiteral("; log: ")) + scene.log().lines().join(QStringLiteral(" | "));
+    }));
     scene.capture(QStringLiteral("sales_landscape_submitted"));
 
     online.set(false);
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->isOnline(); }, TestTime::limit(5000)));
     scene.capture(QStringLiteral("sales_landscape_offline"));
 }
 
@@ -132,15 +138,15 @@ TEST_P(SalesLandscapeViews, TheKeyboardAloneSellsAnItem)
     QQuickWindow *window = show();
     ASSERT_NE(window, nullptr);
     screen->itemList()->paging()->refresh();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() != nullptr; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() != nullptr; }, TestTime::limit(5000)));
     EXPECT_EQ(focused()->objectName(), QStringLiteral("itemSearchField"));
 
     scene.type(QStringLiteral("ZINC"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->itemList()->paging()->rowCount() == 1; }, 3000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->itemList()->paging()->rowCount() == 1; }, TestTime::limit(3000)))
         << screen->itemList()->paging()->rowCount();
     QTest::keyClick(window, Qt::Key_Down);
     QTest::keyClick(window, Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->hasLines(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->hasLines(); }, TestTime::limit(3000)));
 
     // Tab reaches the checkout button; Enter presses it.
     QStringList reached;
@@ -157,7 +163,7 @@ TEST_P(SalesLandscapeViews, TheKeyboardAloneSellsAnItem)
     QTest::keyClick(window, Qt::Key_Return);
     EXPECT_EQ(screen->stateKind(), Screen::StateKind::CheckoutState);
     // Checkout hands the focus to the amount.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return focusWithin(QStringLiteral("amountPaidField")); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focusWithin(QStringLiteral("amountPaidField")); }, TestTime::limit(2000)));
 }
 
 TEST_P(SalesLandscapeViews, EnterOnAPaymentMethodChoosesItAndKeepsTheFocus)
@@ -166,9 +172,9 @@ TEST_P(SalesLandscapeViews, EnterOnAPaymentMethodChoosesItAndKeepsTheFocus)
     ASSERT_NE(window, nullptr);
     add(QStringLiteral("PARA-500"));
     screen->startCheckout();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focusWithin(QStringLiteral("amountPaidField")); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusWithin(QStringLiteral("amountPaidField")); }, TestTime::limit(10000)));
     QQuickItem *card = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (card = scene.find(QStringLiteral("paymentMethod_1"))) != nullptr; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (card = scene.find(QStringLiteral("paymentMethod_1"))) != nullptr; }, TestTime::limit(10000)));
     card->forceActiveFocus(Qt::TabFocusReason);
     QTest::keyClick(window, Qt::Key_Return);
     EXPECT_EQ(sale().stateAs<POSMasterDataLoadedState>()->values().selectedPaymentMethod(), 1);
@@ -185,13 +191,13 @@ TEST_P(SalesLandscapeViews, EscapeClosesTheLineEditor)
     ASSERT_NE(window, nullptr);
     add(QStringLiteral("PARA-500"));
     controller().cartController().setSelectedLine(cart().lines().first());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return scene.find(QStringLiteral("closeEditor")) != nullptr; }));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() != nullptr; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scene.find(QStringLiteral("closeEditor")) != nullptr; }, TestTime::limit(5000)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() != nullptr; }, TestTime::limit(5000)));
     QTest::keyClick(window, Qt::Key_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return screen->detailsContent() == Screen::DetailsContent::ItemList; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen->detailsContent() == Screen::DetailsContent::ItemList; }, TestTime::limit(2000)));
     EXPECT_EQ(cart().lines().size(), 1);
     // The keyboard goes back to the item search, ready for the next item.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return focused() && focused()->objectName() == QStringLiteral("itemSearchField"); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focused() && focused()->objectName() == QStringLiteral("itemSearchField"); }, TestTime::limit(10000)));
 }
 
 TEST_P(SalesLandscapeViews, ACardsInfoButtonShowsTheItemUntilItIsAddedOrClosed)
@@ -199,23 +205,23 @@ TEST_P(SalesLandscapeViews, ACardsInfoButtonShowsTheItemUntilItIsAddedOrClosed)
     QQuickWindow *window = show();
     ASSERT_NE(window, nullptr);
     screen->itemList()->paging()->refresh();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return scene.find(QStringLiteral("itemInfo")) != nullptr; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scene.find(QStringLiteral("itemInfo")) != nullptr; }, TestTime::limit(3000)));
     scene.click(scene.find(QStringLiteral("itemInfo")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return scene.find(QStringLiteral("addToCart")) != nullptr; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scene.find(QStringLiteral("addToCart")) != nullptr; }, TestTime::limit(2000)));
     ASSERT_NE(screen->itemDetails(), nullptr);
     const QString shown = screen->itemDetails()->item().id.value_or(QString());
     scene.click(scene.find(QStringLiteral("addToCart")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->hasLines(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->hasLines(); }, TestTime::limit(3000)));
     EXPECT_EQ(cart().lines().first()->id, shown);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return screen->detailsContent() == Screen::DetailsContent::ItemList; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen->detailsContent() == Screen::DetailsContent::ItemList; }, TestTime::limit(2000)));
     EXPECT_FALSE(controller().itemController().selectedItem());
 
     // Escape closes the details without adding.
     scene.click(scene.find(QStringLiteral("itemInfo")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return scene.find(QStringLiteral("addToCart")) != nullptr; }, 2000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() != nullptr; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scene.find(QStringLiteral("addToCart")) != nullptr; }, TestTime::limit(2000)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() != nullptr; }, TestTime::limit(5000)));
     QTest::keyClick(window, Qt::Key_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return screen->detailsContent() == Screen::DetailsContent::ItemList; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen->detailsContent() == Screen::DetailsContent::ItemList; }, TestTime::limit(2000)));
     EXPECT_EQ(cart().lines().size(), 1);
     EXPECT_EQ(screen->itemDetails(), nullptr);
 }
@@ -228,11 +234,11 @@ TEST_P(SalesLandscapeViews, CheckoutSaysWhyItWaitsForAnOpenLine)
     EXPECT_EQ(scene.find(QStringLiteral("checkoutHint")), nullptr);
     controller().cartController().setSelectedLine(cart().lines().first());
     QQuickItem *hint = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (hint = scene.find(QStringLiteral("checkoutHint"))) != nullptr; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (hint = scene.find(QStringLiteral("checkoutHint"))) != nullptr; }, TestTime::limit(10000)));
     EXPECT_FALSE(screen->checkoutEnabled());
     EXPECT_EQ(hint->property("text").toString(), QStringLiteral("Finish editing the open line to check out"));
     controller().cartController().setSelectedLine(nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return scene.find(QStringLiteral("checkoutHint")) == nullptr; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scene.find(QStringLiteral("checkoutHint")) == nullptr; }, TestTime::limit(10000)));
     EXPECT_TRUE(screen->checkoutEnabled());
 }
 
@@ -249,12 +255,12 @@ TEST_P(SalesLandscapeViews, TheCustomerButtonsStayBesideTheCard)
         return !card.isEmpty() && !details.isEmpty() && !add.isEmpty() && !card.intersects(details) && !details.intersects(add)
             && !card.intersects(add);
     };
-    EXPECT_TRUE(QTest::qWaitFor(apart, 10000)) << "empty sale";
+    EXPECT_TRUE(QTest::qWaitFor(apart, TestTime::limit(10000))) << "empty sale";
     sellThreeItems();
-    EXPECT_TRUE(QTest::qWaitFor(apart, 10000)) << "cart";
+    EXPECT_TRUE(QTest::qWaitFor(apart, TestTime::limit(10000))) << "cart";
     await(controller().validate());
     screen->startCheckout();
-    EXPECT_TRUE(QTest::qWaitFor(apart, 10000)) << "checkout";
+    EXPECT_TRUE(QTest::qWaitFor(apart, TestTime::limit(10000))) << "checkout";
 }
 
 using SalesLandscapeDirections = SalesLandscapeViews;
@@ -265,11 +271,11 @@ TEST_P(SalesLandscapeDirections, TheAutoAddKnobShowsTheSwitchsState)
 {
     ASSERT_NE(show(), nullptr);
     QQuickItem *knob = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (knob = scene.find(QStringLiteral("autoAddKnob"))) != nullptr; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (knob = scene.find(QStringLiteral("autoAddKnob"))) != nullptr; }, TestTime::limit(10000)));
     const bool rightToLeft = std::string_view(GetParam()) == "ar";
     for (const bool on : {false, true}) {
         screen->itemList()->setAutoAdd(on);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return scene.find(QStringLiteral("autoAdd"))->property("checked").toBool() == on; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return scene.find(QStringLiteral("autoAdd"))->property("checked").toBool() == on; }, TestTime::limit(5000)));
         const QRectF rect(knob->mapToScene(QPointF(0, 0)), knob->size());
         const QRectF track(knob->parentItem()->mapToScene(QPointF(0, 0)), knob->parentItem()->size());
         EXPECT_EQ(rect.center().x() < track.center().x(), on == rightToLeft) << "on " << on;

@@ -11,6 +11,7 @@
 #include "support/pos_session_fixture.h"
 #include "support/root_session.h"
 #include "support/scene_window.h"
+#include "support/test_time.h"
 #include "support/till_shape.h"
 
 #include <QKeyEvent>
@@ -69,30 +70,30 @@ TEST_F(SalesScreenInAppScreenshot, TheHomeOpensTheSalesScreenWhoseBarJumpsToRetu
     openTill();
 
     home->modules()->featuresOf(QStringLiteral("Vendora"))->activate(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screenOf(QStringLiteral("Sales")) != nullptr; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screenOf(QStringLiteral("Sales")) != nullptr; }, TestTime::limit(10000)));
     ASSERT_TRUE(settlesAt(homeDepth + 1));
     EXPECT_TRUE(screenOf(QStringLiteral("Sales"))->hasCustomer());
     // Once the pushed page has loaded its layout, the cashier can scan or type at once.
     EXPECT_TRUE(QTest::qWaitFor([&] {
         QQuickItem *focused = m_window->activeFocusItem();
         return focused && focused->objectName() == QStringLiteral("itemSearchField");
-    }, 2000)) << (m_window->activeFocusItem() ? qPrintable(m_window->activeFocusItem()->objectName()) : "none");
+    }, TestTime::limit(2000))) << (m_window->activeFocusItem() ? qPrintable(m_window->activeFocusItem()->objectName()) : "none");
     capture(QStringLiteral("sales_screen_in_app"));
 
     // The screen's own button does nothing; another one replaces the screen above home.
     QQuickItem *sales = visibleItem(QStringLiteral("jump:/pos/sales"));
     ASSERT_NE(sales, nullptr);
     click(sales);
-    QTest::qWait(200);
+    ASSERT_TRUE(WindowSettling::settle(*m_window));
     EXPECT_EQ(depth(), homeDepth + 1);
     EXPECT_EQ(alive<POSTransactionsScreenController>().size(), 1);
 
     QQuickItem *returns = visibleItem(QStringLiteral("jump:/pos/returns"));
     ASSERT_NE(returns, nullptr);
     click(returns);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screenOf(QStringLiteral("Returns")) != nullptr; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screenOf(QStringLiteral("Returns")) != nullptr; }, TestTime::limit(10000)));
     ASSERT_TRUE(settlesAt(homeDepth + 1));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return alive<POSTransactionsScreenController>().size() == 1; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return alive<POSTransactionsScreenController>().size() == 1; }, TestTime::limit(2000)));
     capture(QStringLiteral("returns_screen_in_app"));
 
     QQuickItem *back = visibleItem(QStringLiteral("appBarBack"));
@@ -117,8 +118,7 @@ TEST_P(SalesBarFits, JumpButtonsTitleAndActionsShareTheWidth)
     ASSERT_NE(home, nullptr);
     openTill();
     home->modules()->featuresOf(QStringLiteral("Vendora"))->activate(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screenOf(QStringLiteral("Sales")) != nullptr; }, 10000));
-    QTest::qWait(300);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screenOf(QStringLiteral("Sales")) != nullptr; }, TestTime::limit(10000)));
     capture(QStringLiteral("sales_bar_1024"));
 
     QQuickItem *title = visibleItem(QStringLiteral("appBarTitle"));
@@ -177,9 +177,9 @@ TEST_P(SalesScreenFits, TheItemListStaysInsideItsPanel)
                             storeItem(QStringLiteral("PHONE-X"), QStringLiteral("Phone X"), 9000),
                             storeItem(QStringLiteral("WATER-1L"), QStringLiteral("مياه معدنية 1 لتر"), 7.25)}));
     home->modules()->featuresOf(QStringLiteral("Vendora"))->activate(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screenOf(QStringLiteral("Sales")) != nullptr; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screenOf(QStringLiteral("Sales")) != nullptr; }, TestTime::limit(10000)));
     QQuickItem *grid = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (grid = visibleItem(QStringLiteral("itemGrid"))) && cardsOf(grid).size() == 3; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (grid = visibleItem(QStringLiteral("itemGrid"))) && cardsOf(grid).size() == 3; }, TestTime::limit(10000)));
     capture(QStringLiteral("sales_item_list_%1").arg(GetParam().size.width()));
 
     const QRectF panel = sceneRect(visibleItem(QStringLiteral("detailsPanel")));
@@ -220,8 +220,8 @@ protected:
         openTill();
         storeZinc();
         home->modules()->featuresOf(QStringLiteral("Vendora"))->activate(0);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (m_sales = screenOf(QStringLiteral("Sales"))) != nullptr; }, 10000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() == "itemSearchField"; }, 10000)) << focusedName();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (m_sales = screenOf(QStringLiteral("Sales"))) != nullptr; }, TestTime::limit(10000)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() == "itemSearchField"; }, TestTime::limit(10000))) << focusedName();
     }
 
     void TearDown() override
@@ -285,10 +285,10 @@ protected:
     bool goOfflineAndWaitForTheQuestion()
     {
         setOnline(true);
-        if (!QTest::qWaitFor([&] { return m_sales->isOnline(); }, 10000))
+        if (!QTest::qWaitFor([&] { return m_sales->isOnline(); }, TestTime::limit(10000)))
             return false;
         setOnline(false);
-        return QTest::qWaitFor([&] { return openSurfaces() == 1; }, 10000);
+        return QTest::qWaitFor([&] { return openSurfaces() == 1; }, TestTime::limit(10000));
     }
 
     static inline const QString kBarcode = QStringLiteral("6221000000017");
@@ -299,10 +299,10 @@ protected:
 TEST_F(SalesScreenKeys, AScanIntoTheSearchFieldAddsTheItemAndLeavesTheFieldAsItWas)
 {
     type(QStringLiteral("zi"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return searchField()->property("text").toString() == QStringLiteral("zi"); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return searchField()->property("text").toString() == QStringLiteral("zi"); }, TestTime::limit(10000)));
 
     scan(kBarcode);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return lines() == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lines() == 1; }, TestTime::limit(10000)));
     EXPECT_EQ(searchField()->property("text").toString(), QStringLiteral("zi"));
     EXPECT_EQ(m_sales->itemList()->searchText(), QStringLiteral("zi"));
     EXPECT_EQ(focusedName(), "itemSearchField");
@@ -314,13 +314,13 @@ TEST_F(SalesScreenKeys, AScanIntoTheSearchFieldAddsTheItemAndLeavesTheFieldAsItW
 
     // Typing goes on where it stopped.
     type(QStringLiteral("n"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return searchField()->property("text").toString() == QStringLiteral("zin"); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return searchField()->property("text").toString() == QStringLiteral("zin"); }, TestTime::limit(10000)));
 }
 
 TEST_F(SalesScreenKeys, TheClearSaleQuestionOfGoingOfflineHoldsTheKeyboard)
 {
     scan(kBarcode);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return lines() == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lines() == 1; }, TestTime::limit(10000)));
 
     ASSERT_TRUE(goOfflineAndWaitForTheQuestion());
     // The keyboard is in the question as it shows, on the answer that keeps the sale, marked by the focus ring.
@@ -331,22 +331,22 @@ TEST_F(SalesScreenKeys, TheClearSaleQuestionOfGoingOfflineHoldsTheKeyboard)
     searchField()->forceActiveFocus();
     EXPECT_EQ(focusedName(), "cancelButton");
     scan(kBarcode);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pieces() == 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pieces() == 2; }, TestTime::limit(10000)));
     EXPECT_EQ(openSurfaces(), 1);
     press(Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return openSurfaces() == 0; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return openSurfaces() == 0; }, TestTime::limit(10000)));
     EXPECT_EQ(pieces(), 2);
 
     ASSERT_TRUE(goOfflineAndWaitForTheQuestion());
     press(Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return openSurfaces() == 0; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return openSurfaces() == 0; }, TestTime::limit(10000)));
     EXPECT_EQ(pieces(), 2);
 
     ASSERT_TRUE(goOfflineAndWaitForTheQuestion());
     press(Qt::Key_Tab);
     EXPECT_EQ(focusedName(), "confirmButton");
     press(Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return openSurfaces() == 0 && lines() == 0; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return openSurfaces() == 0 && lines() == 0; }, TestTime::limit(10000)));
 }
 
 TEST_F(SalesScreenKeys, APagePushedOverTheSalesScreenTakesTheScannersKeys)
@@ -363,7 +363,7 @@ TEST_F(SalesScreenKeys, APagePushedOverTheSalesScreenTakesTheScannersKeys)
     ASSERT_TRUE(settlesAt(salesDepth));
     scan(kBarcode);
     EXPECT_EQ(codes.size(), 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return lines() == 1; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return lines() == 1; }, TestTime::limit(10000)));
     EXPECT_EQ(pieces(), 1);
 }
 
@@ -372,9 +372,9 @@ TEST_F(SalesScreenKeys, APagePushedOverTheSalesScreenTakesTheScannersKeys)
 TEST_F(SalesScreenKeys, ANewSaleEmptiesTheSearchFieldAsItListsEveryItemAgain)
 {
     type(QStringLiteral("zinc"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_sales->itemList()->searchText() == QStringLiteral("zinc"); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_sales->itemList()->searchText() == QStringLiteral("zinc"); }, TestTime::limit(10000)));
     m_sales->newSaleNow();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return searchField()->property("text").toString().isEmpty(); }, 10000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return searchField()->property("text").toString().isEmpty(); }, TestTime::limit(10000)))
         << searchField()->property("text").toString().toStdString();
     EXPECT_TRUE(m_sales->itemList()->searchText().isEmpty());
 }

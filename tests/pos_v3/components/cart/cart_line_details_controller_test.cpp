@@ -8,6 +8,7 @@
 #include "support/clean_preferences.h"
 #include "support/fake_policy_presenter.h"
 #include "support/pos_session_fixture.h"
+#include "support/test_time.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -199,7 +200,7 @@ TEST_F(CartLineDetailsControllerTest, ChoosingALaterBatchFillsItsExpiryAndNamesT
     auto controller = editor(line);
     QSignalSpy notices(controller.get(), &CartLineDetailsController::expiryNotice);
     controller->chooseBatch(QStringLiteral("B-LATE"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return notices.count() == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notices.count() == 1; }, TestTime::limit(5000)));
     EXPECT_EQ(controller->property("expiryDateText").toString(), QStringLiteral("2031-05-01"));
     EXPECT_TRUE(notices[0][0].toString().contains(QStringLiteral("2030-01-31")));
     ASSERT_TRUE(await(controller->onSave()));
@@ -268,13 +269,13 @@ TEST_F(CartLineDetailsControllerTest, RateDiscountAndUnitStayInStep)
     // A box of 12: the typed rate is discounted against the box's price.
     controller->setProperty("discountPercentText", QStringLiteral("5"));
     controller->chooseUnit(QStringLiteral("Dozen"), 12);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->unitRate() == 600; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->unitRate() == 600; }, TestTime::limit(5000)));
     EXPECT_EQ(controller->property("rateText").toString(), QStringLiteral("570.00"));
     controller->setProperty("rateText", QStringLiteral("540"));
     controller->onRateChanged();
     EXPECT_EQ(controller->property("discountPercentText").toString(), QStringLiteral("10.00"));
     controller->chooseUnit(QStringLiteral("Dozen"), 12);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->property("rateText").toString() == QStringLiteral("540.00"); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->property("rateText").toString() == QStringLiteral("540.00"); }, TestTime::limit(5000)));
     EXPECT_EQ(controller->unitRate(), 600);
 }
 

@@ -7,6 +7,8 @@
 #include "support/fake_policy_presenter.h"
 #include "support/pos_session_fixture.h"
 #include "support/scene_window.h"
+#include "support/test_time.h"
+#include "support/window_settling.h"
 
 #include "controls/app_dialog_service.h"
 
@@ -172,11 +174,11 @@ TEST_P(CartViewsScreenshot, UnitCountsAndThePortraitSheet)
     scene.capture(QStringLiteral("cart_unit_counts_landscape"));
     AppDialogService::current()->closeTopmost();
     scene.window()->resize(600, 1100);
-    QTest::qWait(100);
+    ASSERT_TRUE(WindowSettling::settle(*scene.window()));
     editor->showPortraitSheet(true);
     scene.capture(QStringLiteral("cart_editor_sheet_portrait"));
     AppDialogService::current()->closeTopmost();
-    QTest::qWait(300);
+    ASSERT_TRUE(WindowSettling::settle(*scene.window()));
     // Leaving the sheet keeps a line that was saved before selected.
     EXPECT_EQ(cart.selectedLine(), lines[3]);
     scene.close();
@@ -190,7 +192,7 @@ TEST_P(CartViews, KeysAloneChangeAQuantityAndCancelAnEdit)
     SceneWindow scene;
     QQuickWindow *window = scene.show(kScene, QSize(1280, 800), properties);
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->activeFocusItem() != nullptr; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->activeFocusItem() != nullptr; }, TestTime::limit(5000)));
     EXPECT_EQ(window->activeFocusItem()->objectName(), QStringLiteral("quantityField"));
     QTest::keySequence(window, QKeySequence::SelectAll);
     scene.type(QStringLiteral("5"));
@@ -199,7 +201,7 @@ TEST_P(CartViews, KeysAloneChangeAQuantityAndCancelAnEdit)
     QTest::keyClick(window, Qt::Key_Tab);
     EXPECT_NE(window->activeFocusItem()->objectName(), QStringLiteral("quantityField"));
     QTest::keyClick(window, Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return lines[2]->enteredQuantity() == 5; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lines[2]->enteredQuantity() == 5; }, TestTime::limit(5000)));
     EXPECT_EQ(cart.selectedLine(), nullptr);
     scene.close();
 
@@ -210,7 +212,7 @@ TEST_P(CartViews, KeysAloneChangeAQuantityAndCancelAnEdit)
     SceneWindow next;
     window = next.show(kScene, QSize(1280, 800), again);
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->activeFocusItem() != nullptr; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->activeFocusItem() != nullptr; }, TestTime::limit(5000)));
     next.type(QStringLiteral("7"));
     QTest::keyClick(window, Qt::Key_Escape);
     EXPECT_EQ(closed.count(), 1);
@@ -231,7 +233,7 @@ TEST_P(CartViews, KeysAlonePickAUnitFromTheOffers)
     ASSERT_NE(unit, nullptr);
     unit->forceActiveFocus();
     QTest::keyClick(window, Qt::Key_Down);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->suggestions().contains(QStringLiteral("unit")); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->suggestions().contains(QStringLiteral("unit")); }, TestTime::limit(5000)));
     QTest::keyClick(window, Qt::Key_Return);
     EXPECT_EQ(editor->property("uomText").toString(), QStringLiteral("Box"));
     EXPECT_TRUE(editor->hasChanges());
@@ -253,9 +255,9 @@ TEST_P(CartViews, EscapeInAListFieldClosesItsOffersThenTheEditor)
     QObject *offers = unit->findChild<QObject *>(QStringLiteral("offers"));
     ASSERT_NE(offers, nullptr);
     QTest::keyClick(window, Qt::Key_Down);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return offers->property("visible").toBool(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return offers->property("visible").toBool(); }, TestTime::limit(5000)));
     QTest::keyClick(window, Qt::Key_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !offers->property("visible").toBool(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !offers->property("visible").toBool(); }, TestTime::limit(5000)));
     EXPECT_EQ(closed.count(), 0);
     QTest::keyClick(window, Qt::Key_Escape);
     EXPECT_EQ(closed.count(), 1);
@@ -345,7 +347,7 @@ TEST_P(CartViews, ItemNamesKeepTheirTypeSize)
         found.clear();
         names(scene.window()->contentItem(), found);
         return found.size() >= lines.size();
-    }, 10000));
+    }, TestTime::limit(10000)));
     for (QQuickItem *name : std::as_const(found)) {
         const int used = name->property("fontInfo").toMap().value(QStringLiteral("pixelSize")).toInt();
         EXPECT_EQ(used, name->property("font").value<QFont>().pixelSize()) << name->property("text").toString().toStdString();

@@ -7,6 +7,7 @@
 #include "support/clean_preferences.h"
 #include "support/fake_policy_presenter.h"
 #include "support/pos_session_fixture.h"
+#include "support/test_time.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -66,7 +67,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] {
             return paging.status() != PagingController::Status::LoadingFirstPage
                 && paging.status() != PagingController::Status::LoadingNextPage;
-        }));
+        }, TestTime::limit(5000)));
     }
 
     Till till{groupedProfile()};
@@ -127,7 +128,7 @@ TEST_F(POSItemListControllerTest, TypingSearchesOnceAfterThePause)
     for (const QString &text : {QStringLiteral("A"), QStringLiteral("As"), QStringLiteral("Asp"), QStringLiteral("Aspi")})
         view->setSearchText(text);
     EXPECT_TRUE(items.filters.isEmpty());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !items.filters.isEmpty(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !items.filters.isEmpty(); }, TestTime::limit(2000)));
     EXPECT_EQ(items.filters[0].value, QStringLiteral("Aspi"));
     view->clearSearch();
     EXPECT_FALSE(view->hasText());

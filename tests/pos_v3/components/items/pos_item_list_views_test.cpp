@@ -8,6 +8,8 @@
 #include "support/fake_policy_presenter.h"
 #include "support/pos_session_fixture.h"
 #include "support/scene_window.h"
+#include "support/test_time.h"
+#include "support/window_settling.h"
 #include "controls/app_dialog_service.h"
 
 using namespace POSSessionFixture;
@@ -119,7 +121,7 @@ TEST_P(ItemListViewsScreenshot, DetailsOfADrugMenuAndAlternatives)
 {
     list.setCartController(&cart);
     list.paging()->refresh();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list.paging()->rowCount() > 0; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.paging()->rowCount() > 0; }, TestTime::limit(5000)));
     ItemDetailsController *details = list.detailsFor(0);
     ASSERT_NE(details, nullptr);
     SceneWindow scene;
@@ -135,7 +137,7 @@ TEST_P(ItemListViewsScreenshot, DetailsOfADrugMenuAndAlternatives)
     scene.click(equivalent);
     scene.capture(QStringLiteral("item_alternatives_landscape"));
     AppDialogService::current()->closeTopmost();
-    QTest::qWait(200);
+    ASSERT_TRUE(WindowSettling::settle(*scene.window()));
     EXPECT_FALSE(cart.isReplacing());
     scene.window()->resize(520, 1000);
     details->showSheet();
@@ -154,7 +156,7 @@ TEST_P(ItemListViewsScreenshot, TableAdvancedFilterAndScanner)
     list.openAdvancedSearch();
     scene.capture(QStringLiteral("item_advanced_search_landscape"));
     AppDialogService::current()->closeTopmost();
-    QTest::qWait(100);
+    ASSERT_TRUE(WindowSettling::settle(*scene.window()));
     scene.close();
 
     list.setListView(false);
@@ -163,11 +165,11 @@ TEST_P(ItemListViewsScreenshot, TableAdvancedFilterAndScanner)
     list.openAdvancedSearch();
     portrait.capture(QStringLiteral("item_advanced_search_portrait"));
     AppDialogService::current()->closeTopmost();
-    QTest::qWait(100);
+    ASSERT_TRUE(WindowSettling::settle(*portrait.window()));
     list.openScanner();
     portrait.capture(QStringLiteral("item_scan_sheet_portrait"));
     AppDialogService::current()->closeTopmost();
-    QTest::qWait(100);
+    ASSERT_TRUE(WindowSettling::settle(*portrait.window()));
     portrait.close();
 }
 
@@ -177,10 +179,10 @@ TEST_P(ItemListViews, KeysAloneSearchAndAddAnItem)
     QQuickWindow *window = scene.show(kScene, QSize(1100, 700), {{QStringLiteral("items"), QVariant::fromValue(&list)}});
     ASSERT_NE(window, nullptr);
     list.paging()->refresh();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->activeFocusItem() != nullptr; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->activeFocusItem() != nullptr; }, TestTime::limit(5000)));
     EXPECT_EQ(window->activeFocusItem()->objectName(), QStringLiteral("itemSearchField"));
     scene.type(QStringLiteral("Aspi"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list.paging()->rowCount() == 1; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.paging()->rowCount() == 1; }, TestTime::limit(3000)));
     QTest::keyClick(window, Qt::Key_Down);
     // The grid hands its focus on to the current cell once that cell is built.
     const auto focusInGrid = [window] {
@@ -190,9 +192,9 @@ TEST_P(ItemListViews, KeysAloneSearchAndAddAnItem)
         }
         return false;
     };
-    EXPECT_TRUE(QTest::qWaitFor(focusInGrid));
+    EXPECT_TRUE(QTest::qWaitFor(focusInGrid, TestTime::limit(5000)));
     QTest::keyClick(window, Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return till.session->currentTransaction()->cart()->lines().size() == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return till.session->currentTransaction()->cart()->lines().size() == 1; }, TestTime::limit(5000)));
     EXPECT_EQ(till.session->currentTransaction()->cart()->lines()[0]->id, QStringLiteral("ITEM-1"));
     scene.close();
 }

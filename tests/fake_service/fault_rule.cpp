@@ -1,4 +1,4 @@
-#include "fault_spec.h"
+#include "fault_rule.h"
 
 #include <QStringList>
 
@@ -29,9 +29,9 @@ bool apply(const QString &what, FakeService::Fault &fault)
 
 } // namespace
 
-std::optional<FaultSpec> FaultSpec::parse(const QString &text, QString *error)
+std::optional<FaultRule> FaultRule::parse(const QString &text, QString *error)
 {
-    const auto fail = [&](const QString &why) -> std::optional<FaultSpec> {
+    const auto fail = [&](const QString &why) -> std::optional<FaultRule> {
         if (error)
             *error = QStringLiteral("\"%1\": %2").arg(text, why);
         return std::nullopt;
@@ -41,13 +41,13 @@ std::optional<FaultSpec> FaultSpec::parse(const QString &text, QString *error)
     if (equals < 0 || route.size() != 2 || !route[1].startsWith(QLatin1Char('/')))
         return fail(QStringLiteral("expected METHOD /path=what"));
 
-    FaultSpec spec{route[0].toUpper(), route[1], {}};
+    FaultRule rule{route[0].toUpper(), route[1], {}};
     const QStringList whats = text.mid(equals + 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
     if (whats.isEmpty())
         return fail(QStringLiteral("no fault named after \"=\""));
     for (const QString &what : whats) {
-        if (!apply(what.trimmed(), spec.fault))
+        if (!apply(what.trimmed(), rule.fault))
             return fail(QStringLiteral("unknown fault \"%1\" (a status, delay:<ms>, drop, html or empty)").arg(what.trimmed()));
     }
-    return spec;
+    return rule;
 }
