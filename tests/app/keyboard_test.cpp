@@ -105,7 +105,7 @@ TEST_F(Keyboard, SignInStartsInTheFirstFieldAndEnterInThePasswordSignsIn)
 TEST_F(Keyboard, AFailedSignInLeavesTheKeyboardInThePassword)
 {
     ASSERT_TRUE(showRoot());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() && focused()->objectName() == QStringLiteral("organizationCodeField"); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() && focused()->objectName() == QStringLiteral("organizationCodeField"); }, TestTime::limit(5000)));
     type(DemoIdentity::organizationCode);
     press(Qt::Key_Return);
     type(DemoIdentity::userId);
@@ -115,8 +115,8 @@ TEST_F(Keyboard, AFailedSignInLeavesTheKeyboardInThePassword)
 
     LoginScreenController *login = alive<LoginScreenController>().value(0);
     ASSERT_TRUE(login);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !login->errorText().isEmpty() && !login->busy(); }, 10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() && focused()->objectName() == QStringLiteral("passwordField"); }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !login->errorText().isEmpty() && !login->busy(); }, TestTime::limit(10000)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() && focused()->objectName() == QStringLiteral("passwordField"); }, TestTime::limit(5000)))
         << (focused() ? focused()->objectName().toStdString() : "nothing");
     type(QStringLiteral("x"));
     EXPECT_EQ(login->password(), QStringLiteral("wrongx"));
@@ -276,10 +276,10 @@ TEST_F(Keyboard, AnErrorOpensOnItsOkWhichEnterOrEscapePresses)
     ASSERT_TRUE(signedInAt(QStringLiteral("/underConstruction")));
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
         auto dialog = m_dialogs.showErrorDialog(QStringLiteral("Invalid amount"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return focused() && focused()->objectName() == QStringLiteral("errorOkButton"); }, 3000)) << key;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return focused() && focused()->objectName() == QStringLiteral("errorOkButton"); }, TestTime::limit(3000))) << key;
         EXPECT_TRUE(keyboard()->focusVisible());
         press(key);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 0; }, 2000)) << key;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 0; }, TestTime::limit(2000))) << key;
         await(std::move(dialog));
         EXPECT_EQ(depth(), 2);
     }

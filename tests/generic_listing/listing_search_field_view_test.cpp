@@ -1,6 +1,7 @@
 #include "generic_listing/listing_search_field_controller.h"
 
 #include "support/scene_window.h"
+#include "support/test_time.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -34,7 +35,7 @@ TEST(ListingSearchFieldView, AnInitialTextIsClearedAndSearchedLikeATypedOne)
     ASSERT_NE(scene.find(QStringLiteral("listingClearButton")), nullptr);
 
     editor->forceActiveFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->hasActiveFocus(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->hasActiveFocus(); }, TestTime::limit(5000)));
     QTest::keyClick(scene.window(), Qt::Key_Return);
     ASSERT_EQ(reports.count(), 1);
     EXPECT_EQ(reports.takeFirst().at(0).toString(), QStringLiteral("para"));

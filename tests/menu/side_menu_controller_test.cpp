@@ -6,6 +6,7 @@
 #include "pos_v3/database/pos_sample_sale.h"
 #include "pos_v3/managers/pos_session_manager.h"
 #include "support/await.h"
+#include "support/test_time.h"
 #include "support/clean_preferences.h"
 #include "support/fake_policy_presenter.h"
 #include "support/fake_service_test.h"
@@ -158,7 +159,7 @@ TEST_F(SideMenuControllerTest, SigningOutWithUnsentSalesWarnsWithTheirCount)
                             });
 
     menu.activate(QStringLiteral("/logout"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !presenter.routes.isEmpty(); }, 10000)) << "nothing unsent: no question";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !presenter.routes.isEmpty(); }, TestTime::limit(10000))) << "nothing unsent: no question";
     EXPECT_TRUE(questions.isEmpty());
 
     presenter.routes.clear();
@@ -168,13 +169,13 @@ TEST_F(SideMenuControllerTest, SigningOutWithUnsentSalesWarnsWithTheirCount)
         ASSERT_TRUE(await(sales->createTransaction(sale)));
     }
     menu.activate(QStringLiteral("/logout"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return questions.size() == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return questions.size() == 1; }, TestTime::limit(10000)));
     EXPECT_EQ(questions[0], QStringLiteral("2 sales have not been sent yet. They are sent after the next sign-in. Sign out anyway?"));
     QTest::qWait(10);
     EXPECT_TRUE(presenter.routes.isEmpty()) << "the cashier stayed";
 
     signOutAnyway = true;
     menu.activate(QStringLiteral("/logout"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !presenter.routes.isEmpty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !presenter.routes.isEmpty(); }, TestTime::limit(10000)));
     EXPECT_EQ(presenter.routes, QStringList{QStringLiteral("/logout")});
 }

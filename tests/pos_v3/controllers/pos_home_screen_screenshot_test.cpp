@@ -8,6 +8,7 @@
 #include "pos_v3/shifts/pos_close_shift_controller.h"
 #include "pos_v3/transactions/pos_transactions_screen_controller.h"
 #include "support/pos_session_fixture.h"
+#include "support/test_time.h"
 #include "support/root_session.h"
 #include "support/scene_window.h"
 
@@ -49,7 +50,7 @@ protected:
             return nullptr;
         click(header);
         POSHomeController *posHome = nullptr;
-        (void)QTest::qWaitFor([&] { return (posHome = alive<POSHomeController>().value(0)) && posHome->isShiftOpen().has_value(); }, 10000);
+        (void)QTest::qWaitFor([&] { return (posHome = alive<POSHomeController>().value(0)) && posHome->isShiftOpen().has_value(); }, TestTime::limit(10000));
         EXPECT_TRUE(settlesAt(homeDepth + 1));
         return posHome;
     }
@@ -70,7 +71,7 @@ TEST_F(POSHomeScreenScreenshot, TheModuleBarOpensTheFeaturesAndTheCloseShiftButt
             ASSERT_NE(posHome, nullptr);
             EXPECT_EQ(posHome->title(), AppLocalizations::text(QStringLiteral("zunta_pos")));
             QQuickItem *closeShift = nullptr;
-            ASSERT_TRUE(QTest::qWaitFor([&] { return (closeShift = visibleItem(QStringLiteral("posHomeCloseShift"))) != nullptr; }, 5000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return (closeShift = visibleItem(QStringLiteral("posHomeCloseShift"))) != nullptr; }, TestTime::limit(5000)));
             QQuickItem *features = visibleItem(QStringLiteral("posHomeFeatures"));
             ASSERT_NE(features, nullptr);
             EXPECT_EQ(features->property("featureList").value<QObject *>()->property("count").toInt(), 4);
@@ -78,16 +79,16 @@ TEST_F(POSHomeScreenScreenshot, TheModuleBarOpensTheFeaturesAndTheCloseShiftButt
 
             // The shift screens' events take the button away and bring it back without a reload.
             ServiceConfiguration::eventBus().fire(POSShiftStateChangedEvent{false});
-            EXPECT_TRUE(QTest::qWaitFor([&] { return visibleItem(QStringLiteral("posHomeCloseShift")) == nullptr; }, 5000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return visibleItem(QStringLiteral("posHomeCloseShift")) == nullptr; }, TestTime::limit(5000)));
             ServiceConfiguration::eventBus().fire(POSShiftStateChangedEvent{true});
-            EXPECT_TRUE(QTest::qWaitFor([&] { return visibleItem(QStringLiteral("posHomeCloseShift")) != nullptr; }, 5000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return visibleItem(QStringLiteral("posHomeCloseShift")) != nullptr; }, TestTime::limit(5000)));
 
             // The home button goes back to the home.
             QQuickItem *homeButton = visibleItem(QStringLiteral("appBarHome"));
             ASSERT_NE(homeButton, nullptr);
             click(homeButton);
             EXPECT_TRUE(settlesAt(homeDepth));
-            EXPECT_TRUE(QTest::qWaitFor([&] { return alive<POSHomeController>().isEmpty(); }, 5000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return alive<POSHomeController>().isEmpty(); }, TestTime::limit(5000)));
         }
     }
 }
@@ -112,15 +113,15 @@ TEST_F(POSHomeScreenScreenshot, AFeatureOpensItsScreenAndTheCloseShiftButtonItsS
     }
     ASSERT_NE(sales, nullptr);
     click(sales);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !alive<POSTransactionsScreenController>().isEmpty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !alive<POSTransactionsScreenController>().isEmpty(); }, TestTime::limit(10000)));
     ASSERT_TRUE(settlesAt(homeDepth + 2));
     AppRouter::instance().goBack();
     ASSERT_TRUE(settlesAt(homeDepth + 1));
 
     QQuickItem *closeShift = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (closeShift = visibleItem(QStringLiteral("posHomeCloseShift"))) != nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (closeShift = visibleItem(QStringLiteral("posHomeCloseShift"))) != nullptr; }, TestTime::limit(5000)));
     click(closeShift);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !alive<POSCloseShiftController>().isEmpty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !alive<POSCloseShiftController>().isEmpty(); }, TestTime::limit(10000)));
     ASSERT_TRUE(settlesAt(homeDepth + 2));
     // Left with the shift still open: the point-of-sale home stays.
     AppRouter::instance().goBack();

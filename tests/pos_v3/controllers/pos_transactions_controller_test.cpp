@@ -717,19 +717,19 @@ TEST_F(POSTransactionsControllerTest, AReturnIsKeptSentStoredAndSyncedInPositive
     // Going offline starts a fresh sale once the cashier agrees; the return is made in that one.
     const POSCustomerTransaction *before = &sale();
     online.set(false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return &sale() != before; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return &sale() != before; }, TestTime::limit(5000)));
     add(QStringLiteral("VIT-C"));
     controller->startCheckout();
     pay(100);
     await(controller->createTransaction());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sync.recorded().size() == 1; }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sync.recorded().size() == 1; }, TestTime::limit(15000)));
     const QJsonObject queued = QJsonDocument::fromJson(sync.recorded().begin()->second).object();
     EXPECT_TRUE(queued.value("isReturn").toBool());
     EXPECT_EQ(queued.value("items").toArray().at(0).toObject().value("quantity").toDouble(), 1);
     EXPECT_EQ(queued.value("changeAmount").toDouble(), 0);
 
     // Both refunds leave the drawer; both items come back.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return synced().size() == 2; }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return synced().size() == 2; }, TestTime::limit(15000)));
     const QList<POSTransaction> returns = synced();
     for (const POSTransaction &stored : returns) {
         EXPECT_EQ(stored.grandTotal, 100);
@@ -1213,6 +1213,6 @@ TEST_F(POSTransactionsControllerTest, TheMaximumPerSaleOutlivesAValidationAndANe
 
     loaded()->values().setCustomerBalance({});
     EXPECT_TRUE(await(controller->startNewTransaction()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded()->values().customerBalance().creditLimit == 500; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded()->values().customerBalance().creditLimit == 500; }, TestTime::limit(10000)));
     EXPECT_EQ(loaded()->values().customerBalance().availableCredit, 379.5);
 }

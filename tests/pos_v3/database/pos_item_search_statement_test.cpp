@@ -1,6 +1,7 @@
 #include "pos_item_catalogue.h"
 #include "pos_store_fixture.h"
 #include "support/await.h"
+#include "support/test_time.h"
 
 #include "pos_v3/database/repositories/pos_item_repository.h"
 
@@ -307,7 +308,7 @@ TEST_F(POSItemSearchStatementTest, FindsWhatTheTablesHoldAfterEveryWrite)
         EXPECT_TRUE(QTest::qWaitFor([&] {
             return count("vendora_search_POSItemBarcodeEntity") == count("POSItemBarcodeEntity")
                    && count("vendora_search_POSItemEntity") == count("POSItemEntity");
-        }, 20000));
+        }, TestTime::limit(20000)));
         EXPECT_EQ(count("POSDrugItemActiveIngredientEntity", "drugActiveIngredient NOT IN (SELECT value FROM vendora_search_ingredients)"), 0);
     }
 }
@@ -325,6 +326,6 @@ TEST_F(POSItemSearchStatementTest, AStoreOpensWithoutIndexingWhatWasWrittenAndIn
     EXPECT_LT(count("vendora_search_POSItemEntity"), items);
     const QList<Filter> filters = filtersFor(searchColumns, QStringList(searchColumns.size(), "bulk 17"));
     EXPECT_EQ(throughTheRepository(20, filters, false, 40, {"G1"}, false), overTheView(20, filters, false, 40, {"G1"}, false));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return count("vendora_search_POSItemEntity") == items; }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return count("vendora_search_POSItemEntity") == items; }, TestTime::limit(20000)));
     EXPECT_EQ(throughTheRepository(20, filters, false, 40, {"G1"}, false), overTheView(20, filters, false, 40, {"G1"}, false));
 }

@@ -309,12 +309,12 @@ TEST_P(InvoiceScreensScreenshot, ThePortraitRefundFitsAndIsSubmittedAsTyped)
         SCOPED_TRACE(std::to_string(size.width()));
         const auto returns = makeReturn();
         ASSERT_NE(scene.show(kReturnScene, size, {{"returns", QVariant::fromValue(returns.get())}, {"invoice", foundInvoice()}}), nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return returns->stage() == QStringLiteral("loaded"); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return returns->stage() == QStringLiteral("loaded"); }, TestTime::limit(5000)));
         await(returns->validate());
         // The refund is at the end of the column: the cashier scrolls down to it.
         QQuickItem *column = scene.find("returnColumn");
         ASSERT_NE(column, nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return scene.find("amountPaidField") != nullptr; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return scene.find("amountPaidField") != nullptr; }, TestTime::limit(5000)));
         column->setProperty("contentY", std::max(0.0, column->property("contentHeight").toReal() - column->height()));
         scene.capture(QStringLiteral("return_refund_portrait_%1").arg(size.width()));
         QQuickItem *paid = scene.find("amountPaidField");
@@ -419,13 +419,13 @@ TEST_P(InvoiceScreensScreenshot, APortraitReturnLineOpensInASheetAndCashLeadsToT
     showPartialReturn(*returns, QSize(420, 820));
     const int lines = static_cast<int>(returns->cartTable()->rowCount());
     returns->cartTable()->tap(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.surfaces()->rowCount() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.surfaces()->rowCount() == 1; }, TestTime::limit(5000)));
     const QModelIndex top = dialogs.surfaces()->index(0);
     EXPECT_EQ(dialogs.surfaces()->data(top, AppSurfaceModel::KindRole).value<AppSurfaceModel::Kind>(), AppSurfaceModel::Kind::BottomSheet);
     EXPECT_TRUE(dialogs.surfaces()->data(top, AppSurfaceModel::OptionsRole).toMap().value("source").toUrl().toString().endsWith("PortraitCartLineDetailsWidget.qml"));
     scene.capture("return_line_sheet_portrait");
     dialogs.surfaces()->closeTopmost();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.surfaces()->rowCount() == 0 && returns->lineEditor() == nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.surfaces()->rowCount() == 0 && returns->lineEditor() == nullptr; }, TestTime::limit(5000)));
     EXPECT_EQ(returns->cartTable()->rowCount(), lines);
 
     const POSPaymentMethodsModel &methods = *returns->paymentMethods();
@@ -442,6 +442,6 @@ TEST_P(InvoiceScreensScreenshot, APortraitReturnLineOpensInASheetAndCashLeadsToT
                 return true;
         }
         return false;
-    }, 5000));
+    }, TestTime::limit(5000)));
     scene.close();
 }

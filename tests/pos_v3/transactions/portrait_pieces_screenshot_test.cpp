@@ -3,6 +3,7 @@
 #include "pos_v3/components/pos_customer_selector_state.h"
 #include "portrait_till.h"
 #include "support/scene_window.h"
+#include "support/test_time.h"
 
 #include <QQuickItem>
 #include <QTest>
@@ -87,22 +88,22 @@ TEST_P(PortraitPiecesScreenshot, SeeAllListsEveryMatchAndItsSearchComesBackToThe
 {
     show();
     POSItemListController *list = portrait->itemList();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(list) == 6; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(list) == 6; }, TestTime::limit(10000)));
     QQuickItem *seeAll = scene.find(QStringLiteral("seeAll"));
     ASSERT_NE(seeAll, nullptr);
     // Below the fold of the column: pressed as a tap on it would.
     QMetaObject::invokeMethod(seeAll, "clicked");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return openSurfaces() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return openSurfaces() == 1; }, TestTime::limit(5000)));
     auto *full = topSurface().value(QStringLiteral("properties")).toMap().value(QStringLiteral("list")).value<POSItemListController *>();
     ASSERT_NE(full, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(full) == 8; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(full) == 8; }, TestTime::limit(10000)));
     scene.capture(QStringLiteral("portrait_see_all"));
 
     full->setSearchText(QStringLiteral("ZINC"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(full) == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(full) == 1; }, TestTime::limit(10000)));
     dialogs.surfaces()->closeTopmost();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return openSurfaces() == 0; }, 5000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shown(list) == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return openSurfaces() == 0; }, TestTime::limit(5000)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown(list) == 1; }, TestTime::limit(10000)));
     EXPECT_EQ(list->searchText(), QStringLiteral("ZINC"));
 }
 
@@ -110,50 +111,50 @@ TEST_P(PortraitPiecesScreenshot, TheCustomerFilterFormOpensAboveThePickerAndDone
 {
     show();
     screen->customerSelector()->showSearchDialog();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return openSurfaces() == 1 && !pickerTitles().isEmpty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return openSurfaces() == 1 && !pickerTitles().isEmpty(); }, TestTime::limit(10000)));
     QQuickItem *filterButton = scene.find(QStringLiteral("filterButton"));
     ASSERT_NE(filterButton, nullptr);
     scene.click(filterButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return openSurfaces() == 2 && scene.find(QStringLiteral("filter_title")); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return openSurfaces() == 2 && scene.find(QStringLiteral("filter_title")); }, TestTime::limit(5000)));
     QQuickItem *name = scene.find(QStringLiteral("filter_title"))->property("field").value<QQuickItem *>();
     ASSERT_NE(name, nullptr);
     name->forceActiveFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return name->hasActiveFocus(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return name->hasActiveFocus(); }, TestTime::limit(5000)));
     ASSERT_TRUE(Screenshots::activate(*scene.window()));
     scene.type(QStringLiteral("Mona"));
     scene.capture(QStringLiteral("portrait_customer_filter"));
 
     scene.click(scene.find(QStringLiteral("doneButton")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return openSurfaces() == 1; }, 5000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return pickerTitles() == QStringList{QStringLiteral("Mona Adel")}; }, 10000)) << pickerTitles().join(u',').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return openSurfaces() == 1; }, TestTime::limit(5000)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pickerTitles() == QStringList{QStringLiteral("Mona Adel")}; }, TestTime::limit(10000))) << pickerTitles().join(u',').toStdString();
 }
 
 TEST_P(PortraitPieces, OnlyThePortraitPickerLeavesTheContractingCompaniesOut)
 {
     show();
     screen->customerSelector()->showSearchDialog();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return openSurfaces() == 1 && pickerTitles().size() >= 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return openSurfaces() == 1 && pickerTitles().size() >= 2; }, TestTime::limit(10000)));
     QTest::qWait(300);
     EXPECT_FALSE(pickerTitles().contains(QStringLiteral("Acme Insurance"))) << pickerTitles().join(u',').toStdString();
     dialogs.surfaces()->closeTopmost();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return openSurfaces() == 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return openSurfaces() == 0; }, TestTime::limit(5000)));
 
     scene.window()->resize(1280, 800);
     QTest::qWait(100);
     screen->customerSelector()->showSearchDialog();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return openSurfaces() == 1 && pickerTitles().contains(QStringLiteral("Acme Insurance")); }, 10000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return openSurfaces() == 1 && pickerTitles().contains(QStringLiteral("Acme Insurance")); }, TestTime::limit(10000)))
         << pickerTitles().join(u',').toStdString();
 }
 
 TEST_P(PortraitForcedOnline, OfflineTheItemDetailsGiveTheNoInternetPopUp)
 {
     show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(portrait->itemList()) == 6; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(portrait->itemList()) == 6; }, TestTime::limit(10000)));
     goOffline();
     QQuickItem *info = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (info = scene.find(QStringLiteral("itemInfo"))) != nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (info = scene.find(QStringLiteral("itemInfo"))) != nullptr; }, TestTime::limit(5000)));
     scene.click(info);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return presenter.noInternetPopups.size() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return presenter.noInternetPopups.size() == 1; }, TestTime::limit(5000)));
     QTest::qWait(200);
     EXPECT_EQ(openSurfaces(), 0);
     EXPECT_FALSE(controller().itemController().selectedItem().has_value());

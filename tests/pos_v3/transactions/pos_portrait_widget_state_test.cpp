@@ -271,7 +271,7 @@ TEST_F(POSPortraitWidgetStateTest, AScannedBatchItemAsksForItsBatchAsATapDoes)
     await(await(till->manager->databaseController().getPOSItemRepository())->saveItems({batched}));
     open();
     screen->scanCode(QStringLiteral("BATCHED-BAR"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return openSurfaces() == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return openSurfaces() == 1; }, TestTime::limit(10000)));
     auto *editor = topSurface().value("properties").toMap().value("controller").value<CartLineDetailsController *>();
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->isPending());

@@ -396,13 +396,13 @@ TEST_F(SalesScreen, ARecordedSaleRefusesAScanAndItsNewAsksWhileTheServiceHasNotT
     presenter.toasts.clear();
     screen->scanCode(QStringLiteral("VIT-C-BAR"));
     const QString refused = POSTexts::text(QStringLiteral("sale_already_recorded"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return presenter.toasts.contains(refused); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return presenter.toasts.contains(refused); }, TestTime::limit(10000)));
     EXPECT_EQ(cart().lines().size(), 1);
 
     // The created row's "new" and the portrait pull-down both ask before the unsent sale goes.
     confirmAnswer = false;
     screen->newSaleNow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !questions.isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !questions.isEmpty(); }, TestTime::limit(5000)));
     EXPECT_EQ(questions, QStringList{POSTexts::text(QStringLiteral("unsent_transaction_new_sale"))});
     EXPECT_EQ(screen->stateKind(), Screen::StateKind::CreatedState);
     EXPECT_FALSE(await(screen->leaveCheck()->mayLeave()));
@@ -410,7 +410,7 @@ TEST_F(SalesScreen, ARecordedSaleRefusesAScanAndItsNewAsksWhileTheServiceHasNotT
 
     confirmAnswer = true;
     screen->newSaleNow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->stateKind() == Screen::StateKind::LoadedState; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->stateKind() == Screen::StateKind::LoadedState; }, TestTime::limit(5000)));
     EXPECT_FALSE(screen->hasLines());
 }
 

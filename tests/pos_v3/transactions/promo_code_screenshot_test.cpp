@@ -3,6 +3,7 @@
 #include "controls/app_dialog_service.h"
 #include "pos_v3/components/pos_promo_code_details_state.h"
 #include "support/scene_window.h"
+#include "support/test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -67,9 +68,9 @@ TEST_P(PromoCodeScreenshot, TheLinkOpensTheDialogWhichAppliesAndClearsTheCode)
 
     controller().setExtrasEnabled(true);
     scene.click(link);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("promoCodeField")) != nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("promoCodeField")) != nullptr; }, TestTime::limit(5000)));
     QQuickItem *field = find(QStringLiteral("promoCodeField"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }, TestTime::limit(5000)));
 
     // Nothing typed: refused, the dialog stays.
     scene.click(find(QStringLiteral("applyPromoCode")));
@@ -79,11 +80,11 @@ TEST_P(PromoCodeScreenshot, TheLinkOpensTheDialogWhichAppliesAndClearsTheCode)
 
     ASSERT_TRUE(Screenshots::activate(*scene.window()));
     field->forceActiveFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }, TestTime::limit(5000)));
     scene.type(QStringLiteral("SPRING"));
     scene.capture(QStringLiteral("promo_code_landscape"));
     QTest::keyClick(scene.window(), Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return openDialogs() == 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return openDialogs() == 0; }, TestTime::limit(5000)));
     EXPECT_EQ(sale().promoCode, QStringLiteral("SPRING"));
     EXPECT_DOUBLE_EQ(sale().promoDiscount, 10.0);
     EXPECT_EQ(presenter.toasts.last(), text("promo_code_discount").replace(QStringLiteral("%s"), QStringLiteral("10.0")));
@@ -93,11 +94,11 @@ TEST_P(PromoCodeScreenshot, TheLinkOpensTheDialogWhichAppliesAndClearsTheCode)
     // Reopened, in portrait, it starts from the stored code; "clear" takes it away.
     scene.window()->resize(420, 820);
     screen->promoCodeTapped();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("promoCodeField")) != nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("promoCodeField")) != nullptr; }, TestTime::limit(5000)));
     EXPECT_EQ(find(QStringLiteral("promoCodeField"))->property("text").toString(), QStringLiteral("SPRING"));
     scene.capture(QStringLiteral("promo_code_portrait"));
     scene.click(find(QStringLiteral("clearPromoCode")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return openDialogs() == 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return openDialogs() == 0; }, TestTime::limit(5000)));
     EXPECT_FALSE(sale().promoCode.has_value());
     EXPECT_DOUBLE_EQ(sale().promoDiscount, 0);
 }

@@ -124,7 +124,7 @@ TEST_P(SalesLandscapeViews, OnTheReturnsScreenPlusAndMinusStepALineWithoutAMaxim
     // The editor's buttons are where they are drawn once a frame shows it.
     QSignalSpy frames(scene.window(), &QQuickWindow::frameSwapped);
     controller().cartController().setSelectedLine(cart().lines().first());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return scene.find(QStringLiteral("quantityPlus")) != nullptr && !frames.isEmpty(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scene.find(QStringLiteral("quantityPlus")) != nullptr && !frames.isEmpty(); }, TestTime::limit(3000)));
     QQuickItem *field = scene.find(QStringLiteral("quantityField"));
     ASSERT_NE(field, nullptr);
     scene.click(scene.find(QStringLiteral("quantityPlus")));

@@ -3,6 +3,7 @@
 #include "pos_routes.h"
 #include "pos_v3/managers/pos_session_manager.h"
 #include "support/pos_session_fixture.h"
+#include "support/test_time.h"
 #include "support/root_session.h"
 #include "support/scene_window.h"
 
@@ -52,7 +53,7 @@ protected:
         setOnline(true);
         home->modules()->featuresOf(QStringLiteral("Vendora"))->activate(0);
         POSTransactionsScreenController *sales = nullptr;
-        (void)QTest::qWaitFor([&] { return (sales = alive<POSTransactionsScreenController>().value(0)) && sales->isLoaded(); }, 10000);
+        (void)QTest::qWaitFor([&] { return (sales = alive<POSTransactionsScreenController>().value(0)) && sales->isLoaded(); }, TestTime::limit(10000));
         return sales;
     }
 
@@ -88,19 +89,19 @@ TEST_F(SalesPiecesInAppScreenshot, ACardsStockIconOpensTheOtherWarehousesWhileOn
 {
     ASSERT_NE(openSales(QSize(1280, 800), true), nullptr);
     QQuickItem *stock = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (stock = visibleItem(QStringLiteral("itemStock"))) != nullptr; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (stock = visibleItem(QStringLiteral("itemStock"))) != nullptr; }, TestTime::limit(10000)));
     // The landscape list has no scan button.
     EXPECT_EQ(visibleItem(QStringLiteral("scanButton")), nullptr);
 
     click(stock);
-    const bool shown = QTest::qWaitFor([&] { return visibleItem(QStringLiteral("warehouseStock")) != nullptr; }, 10000);
+    const bool shown = QTest::qWaitFor([&] { return visibleItem(QStringLiteral("warehouseStock")) != nullptr; }, TestTime::limit(10000));
     capture(QStringLiteral("sales_item_stock"));
     ASSERT_TRUE(shown);
     m_dialogs.surfaces()->closeDialogs();
 
     // Offline the cards lose the icon at once.
     setOnline(false);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return visibleItem(QStringLiteral("itemStock")) == nullptr; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return visibleItem(QStringLiteral("itemStock")) == nullptr; }, TestTime::limit(5000)));
 }
 
 TEST_F(SalesPiecesInAppScreenshot, TappingTheGreyedItemListWithoutACustomerSaysWhy)
@@ -109,7 +110,7 @@ TEST_F(SalesPiecesInAppScreenshot, TappingTheGreyedItemListWithoutACustomerSaysW
     ASSERT_NE(sales, nullptr);
     ASSERT_FALSE(sales->hasCustomer());
     QQuickItem *grid = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (grid = visibleItem(QStringLiteral("itemGrid"))) != nullptr; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (grid = visibleItem(QStringLiteral("itemGrid"))) != nullptr; }, TestTime::limit(10000)));
     // The greyed panel answers a tap with why it is inactive.
     QQuickItem *panel = grid;
     while (panel && panel->metaObject()->indexOfSignal("tappedWhileDisabled()") < 0)
@@ -117,14 +118,14 @@ TEST_F(SalesPiecesInAppScreenshot, TappingTheGreyedItemListWithoutACustomerSaysW
     ASSERT_NE(panel, nullptr);
     EXPECT_LT(panel->childItems().constFirst()->opacity(), 1.0);
     QMetaObject::invokeMethod(panel, "tappedWhileDisabled");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 1; }, TestTime::limit(10000)));
     const QVariantMap dialog = topSurface();
     EXPECT_EQ(dialog.value(QStringLiteral("kind")).value<AppSurfaceModel::Kind>(), AppSurfaceModel::Kind::ErrorDialog);
     EXPECT_EQ(dialog.value(QStringLiteral("options")).toMap().value(QStringLiteral("title")).toString(),
               AppLocalizations::text(QStringLiteral("select_customer_first")));
     capture(QStringLiteral("sales_select_customer_first"));
     m_dialogs.surfaces()->closeDialogs();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 0; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 0; }, TestTime::limit(5000)));
     // Nothing else changed.
     EXPECT_FALSE(sales->hasCustomer());
     EXPECT_FALSE(sales->hasLines());

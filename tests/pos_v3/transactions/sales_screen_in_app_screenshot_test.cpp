@@ -426,9 +426,9 @@ protected:
     [[nodiscard]] QString searchText() const { return searchField()->property("text").toString(); }
     bool questionHoldsTheKeyboard() const
     {
-        return QTest::qWaitFor([&] { return openSurfaces() == 1 && insidePopup(m_window->activeFocusItem()); }, 10000);
+        return QTest::qWaitFor([&] { return openSurfaces() == 1 && insidePopup(m_window->activeFocusItem()); }, TestTime::limit(10000));
     }
-    bool reaches(StateKind kind) const { return QTest::qWaitFor([&] { return m_sales->stateKind() == kind; }, 10000); }
+    bool reaches(StateKind kind) const { return QTest::qWaitFor([&] { return m_sales->stateKind() == kind; }, TestTime::limit(10000)); }
     // Whether the focused control lies inside the visible item of that name.
     [[nodiscard]] bool focusInside(const QString &name) const
     {
@@ -454,14 +454,14 @@ protected:
 TEST_F(SalesScreenKeyboard, EscapeAsksBeforeDroppingTheSaleAndTheSafeAnswerKeepsIt)
 {
     scan(kBarcode);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return lines() == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lines() == 1; }, TestTime::limit(10000)));
     const int salesDepth = depth();
 
     press(Qt::Key_Escape);
     ASSERT_TRUE(questionHoldsTheKeyboard());
     EXPECT_EQ(focusedName(), "cancelButton");
     press(Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return openSurfaces() == 0; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return openSurfaces() == 0; }, TestTime::limit(10000)));
     EXPECT_EQ(depth(), salesDepth);
     EXPECT_EQ(lines(), 1);
     EXPECT_EQ(focusedName(), "itemSearchField");
@@ -478,7 +478,7 @@ TEST_F(SalesScreenKeyboard, EscapeAsksBeforeDroppingTheSaleAndTheSafeAnswerKeeps
 TEST_F(SalesScreenKeyboard, EscapeInCheckoutGoesBackToTheSaleAndLeavesAnEmptySaleAtOnce)
 {
     scan(kBarcode);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return lines() == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lines() == 1; }, TestTime::limit(10000)));
     const int salesDepth = depth();
     chord(Qt::Key_C, Qt::AltModifier);
     ASSERT_TRUE(reaches(StateKind::CheckoutState));
@@ -488,7 +488,7 @@ TEST_F(SalesScreenKeyboard, EscapeInCheckoutGoesBackToTheSaleAndLeavesAnEmptySal
     EXPECT_EQ(openSurfaces(), 0);
     EXPECT_EQ(depth(), salesDepth);
     EXPECT_EQ(m_sales->detailsContent(), POSTransactionsScreenController::DetailsContent::ItemList);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return visibleItem(QStringLiteral("checkoutButton")) && searchField(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return visibleItem(QStringLiteral("checkoutButton")) && searchField(); }, TestTime::limit(10000)));
     EXPECT_EQ(visibleItem(QStringLiteral("createButton")), nullptr);
     EXPECT_EQ(lines(), 1);
 
@@ -496,7 +496,7 @@ TEST_F(SalesScreenKeyboard, EscapeInCheckoutGoesBackToTheSaleAndLeavesAnEmptySal
     chord(Qt::Key_I, Qt::AltModifier);
     ASSERT_EQ(focusedName(), "cartRow");
     press(Qt::Key_Delete);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return lines() == 0; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lines() == 0; }, TestTime::limit(10000)));
     press(Qt::Key_Escape);
     EXPECT_TRUE(settlesAt(salesDepth - 1));
     EXPECT_EQ(openSurfaces(), 0);
@@ -505,9 +505,9 @@ TEST_F(SalesScreenKeyboard, EscapeInCheckoutGoesBackToTheSaleAndLeavesAnEmptySal
 TEST_F(SalesScreenKeyboard, ShortcutsTypeNothingAndShowTheirKeysWhereTheirActionIs)
 {
     scan(kBarcode);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return lines() == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lines() == 1; }, TestTime::limit(10000)));
     type(QStringLiteral("zi"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return searchText() == QStringLiteral("zi"); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return searchText() == QStringLiteral("zi"); }, TestTime::limit(10000)));
 
     chord(Qt::Key_I, Qt::AltModifier);
     EXPECT_EQ(focusedName(), "cartRow");
@@ -541,7 +541,7 @@ TEST_F(SalesScreenKeyboard, ShortcutsTypeNothingAndShowTheirKeysWhereTheirAction
 TEST_F(SalesScreenKeyboard, TabReachesTheItemCardsAndTheCartRowsWhichEnterOpens)
 {
     scan(kBarcode);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return lines() == 1 && visibleItem(QStringLiteral("itemGrid"))->property("count").toInt() > 0; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lines() == 1 && visibleItem(QStringLiteral("itemGrid"))->property("count").toInt() > 0; }, TestTime::limit(10000)));
     const QStringList stops = tabStops();
     for (const char *control : {"itemSearchField", "itemCard", "customerCard", "cartRow", "checkoutButton", "newButton"})
         EXPECT_TRUE(stops.contains(QString::fromLatin1(control))) << control << " not in " << stops.join(u' ').toStdString();
@@ -552,10 +552,10 @@ TEST_F(SalesScreenKeyboard, TabReachesTheItemCardsAndTheCartRowsWhichEnterOpens)
     ASSERT_NE(ring, nullptr);
     capture(QStringLiteral("sales_keyboard_cart_row"));
     press(Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_sales->lineEditor() != nullptr && focusInside(QStringLiteral("lineEditor")); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_sales->lineEditor() != nullptr && focusInside(QStringLiteral("lineEditor")); }, TestTime::limit(10000)));
     EXPECT_TRUE(!ring || !ring->isVisible());
     press(Qt::Key_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_sales->lineEditor() == nullptr && focusedName() == "itemSearchField"; }, 10000)) << focusedName();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_sales->lineEditor() == nullptr && focusedName() == "itemSearchField"; }, TestTime::limit(10000))) << focusedName();
     EXPECT_EQ(lines(), 1);
 }
 
@@ -564,19 +564,19 @@ TEST_F(SalesScreenKeyboard, TheBatchWarningOpensOnItsOkAndClosesAloneByEnterOrEs
 {
     storeTracked(QStringLiteral("IRON"), QStringLiteral("6221000000093"), true);
     scan(QStringLiteral("6221000000093"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return lines() == 1 && focusInside(QStringLiteral("lineEditor")); }, 10000)) << focusedName();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lines() == 1 && focusInside(QStringLiteral("lineEditor")); }, TestTime::limit(10000))) << focusedName();
     for (const Qt::Key answer : {Qt::Key_Escape, Qt::Key_Return}) {
         QQuickItem *quantity = m_window->activeFocusItem();
         QTest::keyClick(m_window, Qt::Key_A, Qt::ControlModifier);
         type(answer == Qt::Key_Escape ? QStringLiteral("2") : QStringLiteral("3"));
         press(Qt::Key_Return);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() == "warningOkButton"; }, 10000)) << focusedName();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() == "warningOkButton"; }, TestTime::limit(10000))) << focusedName();
         capture(QStringLiteral("sales_keyboard_batch_warning"));
         press(answer);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return visibleItem(QStringLiteral("warningOkButton")) == nullptr; }, 10000)) << answer;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return visibleItem(QStringLiteral("warningOkButton")) == nullptr; }, TestTime::limit(10000))) << answer;
         EXPECT_NE(m_sales->lineEditor(), nullptr) << answer;
         EXPECT_EQ(lines(), 1) << answer;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return m_window->activeFocusItem() == quantity; }, 10000)) << focusedName();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_window->activeFocusItem() == quantity; }, TestTime::limit(10000))) << focusedName();
     }
 }
 
@@ -585,7 +585,7 @@ TEST_F(SalesScreenKeyboard, TheEditorOfANewSerialLineHoldsTheKeyboard)
 {
     storeTracked(QStringLiteral("PHONE"), QStringLiteral("6221000000086"), false);
     scan(QStringLiteral("6221000000086"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return lines() == 1 && focusInside(QStringLiteral("lineEditor")); }, 10000)) << focusedName();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lines() == 1 && focusInside(QStringLiteral("lineEditor")); }, TestTime::limit(10000))) << focusedName();
     EXPECT_EQ(focusedName(), "serialField");
     press(Qt::Key_Tab);
     EXPECT_TRUE(focusInside(QStringLiteral("lineEditor"))) << focusedName();

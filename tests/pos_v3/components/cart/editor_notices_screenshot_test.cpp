@@ -4,6 +4,7 @@
 #include "controls/app_dialog_service.h"
 #include "in_memory_credential_store.h"
 #include "support/fake_policy_presenter.h"
+#include "support/test_time.h"
 #include "support/pos_session_fixture.h"
 #include "support/scene_window.h"
 
@@ -89,8 +90,8 @@ TEST_P(EditorNoticesScreenshot, AWarningAndTheFirstExpiryNoticeBothShow)
         // Saving without a batch warns; choosing the later batch then names the one that expires first.
         EXPECT_FALSE(await(controller->onSave()));
         controller->chooseBatch(QStringLiteral("B-LATE"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return notices.count() == 1; }, 5000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return openPopup(scene.window(), "expiryNotice").has_value(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return notices.count() == 1; }, TestTime::limit(5000)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return openPopup(scene.window(), "expiryNotice").has_value(); }, TestTime::limit(5000)));
         EXPECT_EQ(openPopup(scene.window(), "editorWarning"), AppLocalizations::text(QStringLiteral("batch_no_is_req")));
         EXPECT_EQ(openPopup(scene.window(), "expiryNotice"), notices[0][0].toString());
         scene.capture(QStringLiteral("editor_warning_and_expiry_notice_") + (landscape ? QStringLiteral("landscape") : QStringLiteral("portrait")));
