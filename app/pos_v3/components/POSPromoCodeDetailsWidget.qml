@@ -36,6 +36,9 @@ Item {
                 objectName: "promoCodeField"
                 implicitWidth: root.landscape ? 250 : 100
                 implicitHeight: 40
+                topPadding: 0
+                bottomPadding: 0
+                verticalAlignment: TextInput.AlignVCenter
                 text: root.state.code
                 font.family: AppTheme.fontFamily
                 onTextEdited: root.state.code = text
