@@ -137,8 +137,7 @@ TEST_P(ItemListViewsScreenshot, DetailsOfADrugMenuAndAlternatives)
     scene.click(equivalent);
     scene.capture(QStringLiteral("item_alternatives_landscape"));
     AppDialogService::current()->closeTopmost();
-    ASSERT_TRUE(WindowSettling::settle(*scene.window()));
-    EXPECT_FALSE(cart.isReplacing());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !cart.isReplacing(); }, TestTime::limit(5000)));
     scene.window()->resize(520, 1000);
     details->showSheet();
     scene.capture(QStringLiteral("item_details_portrait"));
