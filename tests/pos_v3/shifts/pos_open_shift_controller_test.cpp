@@ -131,7 +131,7 @@ TEST_F(POSOpenShiftControllerTest, AFailedDownloadIsReportedAndTheRetryGoesOnWit
     EXPECT_FALSE(await(controller->openShift()));
 
     EXPECT_EQ(controller->masterData()->itemPriceStep()->state(), MasterDataStep::State::Failed);
-    EXPECT_EQ(controller->masterData()->profileStep()->state(), MasterDataStep::State::NotStarted);
+    EXPECT_EQ(controller->masterData()->profileStep()->state(), MasterDataStep::State::Completed);
     ASSERT_EQ(presenter.toasts.size(), 1);
     EXPECT_EQ(presenter.toasts[0], controller->masterData()->itemPriceStep()->errorText());
     EXPECT_TRUE(storedShift());
