@@ -131,7 +131,8 @@ TEST_F(POSCartControllerTest, AnItemIsAddedOnlyOnlineWhenRequiredAndOnlyForAChos
     EXPECT_FALSE(lines()[0]->isUnconfirmed);
     EXPECT_EQ(lines()[0]->lineNumber, 0);
     EXPECT_EQ(lines()[0]->lineTaxes.size(), 1);
-    EXPECT_EQ(presenter.toasts.last(), QStringLiteral("CAPPED title was added to the cart."));
+    // The name is set apart by direction isolates, so it reads the same inside an Arabic sentence.
+    EXPECT_EQ(presenter.toasts.last(), QStringLiteral("\u2068CAPPED title\u2069 was added to the cart."));
     EXPECT_EQ(deliveredValidations(), 1);
 }
 

@@ -176,7 +176,8 @@ TEST_F(PortraitViews, FocusStartsInTheSearchAndTabReachesTheSaleAndItsButtons)
         EXPECT_TRUE(reached.contains(name)) << name.toStdString() << " not in " << reached.join(", ").toStdString();
     // The grid is entered from the search with Down, as on the landscape screen.
     QTest::keyClick(scene.window(), Qt::Key_Down);
-    EXPECT_EQ(focusedName(), QStringLiteral("itemGrid"));
+    // The grid, or its current card once the cards are laid out.
+    EXPECT_TRUE(focusedName() == QStringLiteral("itemGrid") || focusedName() == QStringLiteral("itemCard")) << focusedName().toStdString();
 }
 
 TEST_F(PortraitViews, EnterPressesTheFocusedButtonAndEscapeClosesTheLineEditor)

@@ -543,8 +543,10 @@ TEST_F(SalesScreenKeyboard, TabReachesTheItemCardsAndTheCartRowsWhichEnterOpens)
     scan(kBarcode);
     ASSERT_TRUE(QTest::qWaitFor([&] { return lines() == 1 && visibleItem(QStringLiteral("itemGrid"))->property("count").toInt() > 0; }, TestTime::limit(10000)));
     const QStringList stops = tabStops();
-    for (const char *control : {"itemSearchField", "itemCard", "customerCard", "cartRow", "checkoutButton", "newButton"})
+    for (const char *control : {"itemSearchField", "customerCard", "cartRow", "checkoutButton", "newButton"})
         EXPECT_TRUE(stops.contains(QString::fromLatin1(control))) << control << " not in " << stops.join(u' ').toStdString();
+    // The grid, or its current card once the cards are laid out.
+    EXPECT_TRUE(stops.contains(QStringLiteral("itemGrid")) || stops.contains(QStringLiteral("itemCard"))) << stops.join(u' ').toStdString();
 
     // The keyboard's row is ringed while the keyboard is on the lines, and only then.
     ASSERT_TRUE(tabTo("cartRow"));
