@@ -14,6 +14,9 @@
 // Reaches a store file the way another program would: plain SQLite, no app code in between.
 namespace SqliteFile {
 
+// The app may still be writing (its search index catches up after an open): wait for its lock.
+constexpr int kBusyTimeoutMs = 10'000;
+
 using Row = QMap<QString, QString>;
 inline const QString kNull = QStringLiteral("<NULL>");
 
@@ -21,6 +24,7 @@ inline void run(const QString &path, const QString &sql)
 {
     sqlite3 *handle = nullptr;
     ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &handle), SQLITE_OK);
+    sqlite3_busy_timeout(handle, kBusyTimeoutMs);
     char *error = nullptr;
     const int result = sqlite3_exec(handle, sql.toUtf8().constData(), nullptr, nullptr, &error);
     const std::string message = error ? error : "";
@@ -33,8 +37,10 @@ inline std::vector<Row> rows(const QString &path, const QString &sql)
 {
     sqlite3 *handle = nullptr;
     sqlite3_open(path.toUtf8().constData(), &handle);
+    sqlite3_busy_timeout(handle, kBusyTimeoutMs);
     sqlite3_stmt *statement = nullptr;
     std::vector<Row> rows;
+    // A table an older file lacks reads as no rows.
     if (sqlite3_prepare_v2(handle, sql.toUtf8().constData(), -1, &statement, nullptr) == SQLITE_OK) {
         while (sqlite3_step(statement) == SQLITE_ROW) {
             Row row;
