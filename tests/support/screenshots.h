@@ -37,8 +37,8 @@ inline bool save(QQuickWindow &window, const QString &name)
         && image.save(dir + QStringLiteral("/%1_%2.png").arg(name, AppLocalizations::currentLanguageCode()));
 }
 
-// Screenshot tests share one display without a window manager, where another test's window may
-// take the keyboard at any moment: ask again until this one has it.
+// On a display without a window manager that other tests share (a run outside scripts/test),
+// another test's window may take the keyboard at any moment: ask again until this one has it.
 inline bool activate(QQuickWindow &window)
 {
     return QTest::qWaitFor([&window] {

@@ -4,10 +4,25 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <unistd.h>
+
+namespace {
+
+// scripts/test gives each GUI slot a display of its own ("display_<number>"), so that no other
+// test's window can take the keyboard; CTest names the slot it gave this test.
+void useSlotDisplay()
+{
+    static const QRegularExpression slotDisplay(QStringLiteral("id:display_(\\d+)"));
+    const QRegularExpressionMatch match = slotDisplay.match(qEnvironmentVariable("CTEST_RESOURCE_GROUP_0_GUI"));
+    if (match.hasMatch())
+        qputenv("DISPLAY", ":" + match.captured(1).toLatin1());
+}
+
+} // namespace
 
 // Every test binary runs inside a Qt application so coroutines, timers and QML have an event loop.
 int main(int argc, char *argv[])
@@ -16,6 +31,7 @@ int main(int argc, char *argv[])
     // other app files of one never reach another.
     const QTemporaryDir home;
     qputenv("HOME", home.path().toLocal8Bit());
+    useSlotDisplay();
     // Listing the tests (ctest's discovery) needs no screen.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
