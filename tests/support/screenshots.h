@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDir>
+#include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QString>
@@ -46,6 +47,15 @@ inline bool activate(QQuickWindow &window)
             window.requestActivate();
         return window.isActive();
     }, TestTime::limit(5000));
+}
+
+// Keys go to `item` only while its window is active and the item holds the focus.
+inline bool holdKeyboard(QQuickWindow &window, QQuickItem &item)
+{
+    if (!activate(window))
+        return false;
+    item.forceActiveFocus();
+    return QTest::qWaitFor([&item] { return item.hasActiveFocus(); }, TestTime::limit(5000));
 }
 
 } // namespace Screenshots

@@ -78,21 +78,12 @@ TEST_P(PromoCodeScreenshot, TheLinkOpensTheDialogWhichAppliesAndClearsTheCode)
     EXPECT_EQ(openDialogs(), 1);
     EXPECT_FALSE(sale().promoCode.has_value());
 
-    // Another test's window on the shared display may take the keyboard between two keys: each key
-    // goes in only while this window and the field hold it.
-    const auto holdKeyboard = [&] {
-        return Screenshots::activate(*scene.window()) && (field->forceActiveFocus(), QTest::qWaitFor([&] { return field->hasActiveFocus(); }, TestTime::limit(5000)));
-    };
-    const auto typed = [&] { return field->property("text").toString() == QStringLiteral("SPRING"); };
-    for (int attempt = 0; attempt < 3 && !typed(); ++attempt) {
-        ASSERT_TRUE(holdKeyboard());
-        field->setProperty("text", QString());
-        scene.type(QStringLiteral("SPRING"));
-        (void)QTest::qWaitFor(typed, TestTime::limit(2000));
-    }
-    ASSERT_TRUE(typed()) << field->property("text").toString().toStdString();
+    ASSERT_TRUE(Screenshots::holdKeyboard(*scene.window(), *field));
+    scene.type(QStringLiteral("SPRING"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->property("text").toString() == QStringLiteral("SPRING"); }, TestTime::limit(5000)))
+        << field->property("text").toString().toStdString();
     scene.capture(QStringLiteral("promo_code_landscape"));
-    ASSERT_TRUE(holdKeyboard());
+    ASSERT_TRUE(Screenshots::holdKeyboard(*scene.window(), *field));
     QTest::keyClick(scene.window(), Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return openDialogs() == 0; }, TestTime::limit(5000)));
     EXPECT_EQ(sale().promoCode, QStringLiteral("SPRING"));

@@ -152,19 +152,13 @@ TEST_P(CartViewsScreenshot, BatchOffersShowTheirExpiryAndStock)
     ASSERT_NE(window, nullptr);
     QQuickItem *batch = scene.find(QStringLiteral("batchField"));
     ASSERT_NE(batch, nullptr);
-    // Another test's window on the shared display may hold the keyboard: keys go in only while this
-    // window and the batch field hold it.
-    const auto holdKeyboard = [&] {
-        return Screenshots::activate(*window)
-               && (batch->forceActiveFocus(), QTest::qWaitFor([&] { return batch->hasActiveFocus(); }, TestTime::limit(5000)));
-    };
-    ASSERT_TRUE(holdKeyboard());
+    ASSERT_TRUE(Screenshots::holdKeyboard(*window, *batch));
     QTest::keyClick(window, Qt::Key_Down);
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor->suggestions().value(QStringLiteral("batch")).toStringList().size() == 2; }, TestTime::limit(5000)));
     const QStringList offers = editor->suggestions().value(QStringLiteral("batch")).toStringList();
     EXPECT_TRUE(offers.contains(POSTexts::text(QStringLiteral("batch_choice_no_expiry"), {QStringLiteral("\u2066B-OPEN\u2069"), QStringLiteral("6.0")})));
     scene.capture(QStringLiteral("cart_editor_batch_offers"));
-    ASSERT_TRUE(holdKeyboard());
+    ASSERT_TRUE(Screenshots::holdKeyboard(*window, *batch));
     QTest::keyClick(window, Qt::Key_Return);
     EXPECT_TRUE(QTest::qWaitFor([&] { return editor->property("batchText").toString() == QStringLiteral("B-2030"); }, TestTime::limit(5000)))
         << editor->property("batchText").toString().toStdString();
