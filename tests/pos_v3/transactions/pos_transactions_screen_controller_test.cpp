@@ -10,6 +10,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -333,6 +334,43 @@ TEST_F(SalesScreen, TheReturnsLineEditorIsGivenTheLinesMostThatMayComeBack)
     cart().lines().first()->maxReturnQuantity = 3;
     controller().cartController().setSelectedLine(cart().lines().first());
     EXPECT_EQ(screen->maxReturnLineQty(), 0);
+}
+
+// The landscape panel saves offline whatever the profile forces; only the portrait sheet refuses.
+TEST_F(SalesScreen, OfflineUnderForcedOnlineOnlyThePortraitLineEditorRefusesToSave)
+{
+    profile.forceOnlineMode = true;
+    POSSessionFixture::storeProfile(*till->manager, profile);
+    load();
+    add(QStringLiteral("PARA-500"));
+    confirmAnswer = false;
+    online.set(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->isOnline(); }, TestTime::limit(5000)));
+    struct Case
+    {
+        const char *shape;
+        QSize size;
+        bool saves;
+    };
+    const Case cases[] = {{"landscape", QSize(1280, 800), true}, {"portrait", QSize(420, 820), false}};
+    double quantity = 1;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.shape);
+        QWindow window;
+        window.resize(c.size);
+        window.show();
+        presenter.noInternetPopups.clear();
+        const CartLinePtr line = cart().lines().first();
+        controller().cartController().setSelectedLine(line);
+        CartLineDetailsController *editor = screen->lineEditor();
+        ASSERT_NE(editor, nullptr);
+        editor->editQuantity(QString::number(quantity + 1));
+        EXPECT_EQ(await(editor->onSave()), c.saves);
+        quantity += c.saves ? 1 : 0;
+        EXPECT_EQ(line->enteredQuantity(), quantity);
+        EXPECT_EQ(presenter.noInternetPopups.size(), c.saves ? 0U : 1U);
+        controller().cartController().setSelectedLine(nullptr);
+    }
 }
 
 TEST_F(SalesScreen, LeavingByTheAppBarDropsTheSaleInProgress)

@@ -179,6 +179,49 @@ TEST_F(CartLineDetailsControllerTest, AReturnAboveItsMaximumIsRefusedWhereASaleI
     EXPECT_EQ(line->enteredQuantity(), 3);
 }
 
+// A returned line with two add-ons at 0, only the second of which has a maximum: 1, the line's being 2.
+TEST_F(CartLineDetailsControllerTest, AReturnedAddonAboveItsMaximumIsRefusedBeforeTheLine)
+{
+    struct Case
+    {
+        const char *name;
+        QString type;
+        QString quantity;
+        QStringList addonQuantities;
+        QStringList toasts;
+    };
+    const QString addonLimit = POSTexts::text(QStringLiteral("exceeded_max_quantity"), {QStringLiteral("1")});
+    const QList<Case> cases{
+        {"the limited add-on above its maximum", QStringLiteral("Returns"), QStringLiteral("1"), {QStringLiteral("7"), QStringLiteral("2")}, {addonLimit}},
+        {"the add-on and the line above theirs", QStringLiteral("Returns"), QStringLiteral("3"), {QStringLiteral("1"), QStringLiteral("2")}, {addonLimit}},
+        {"an add-on that is no number", QStringLiteral("Returns"), QStringLiteral("2"), {QStringLiteral("7"), QStringLiteral("x")}, {}},
+        {"within every maximum", QStringLiteral("Returns"), QStringLiteral("2"), {QStringLiteral("7"), QStringLiteral("1")}, {}},
+        {"a sale is not limited", QStringLiteral("Sales"), QStringLiteral("3"), {QStringLiteral("7"), QStringLiteral("2")}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        POSItem item = storeItem(QStringLiteral("KIT"));
+        item.addons = {storeItem(QStringLiteral("BAG")), storeItem(QStringLiteral("LEAFLET"))};
+        const CartLinePtr line = CartLine::fromItem({}, till.session->profileData().currency, item, 0);
+        line->maxReturnQuantity = 2;
+        line->addonLines[0]->maxReturnQuantity.reset();
+        line->addonLines[1]->maxReturnQuantity = 1;
+        presenter.toasts.clear();
+        saved.clear();
+        auto controller = editor(line, c.type);
+        EXPECT_EQ(controller->addonReturnLimits(), (c.type == QStringLiteral("Returns") ? QVariantList{0.0, 1.0} : QVariantList{0.0, 0.0}));
+        controller->setProperty("quantityText", c.quantity);
+        for (int i = 0; i < c.addonQuantities.size(); ++i)
+            controller->editAddonQuantity(i, c.addonQuantities[i]);
+        const bool accepted = c.toasts.isEmpty();
+        EXPECT_EQ(await(controller->onSave()), accepted);
+        EXPECT_EQ(presenter.toasts, c.toasts);
+        EXPECT_EQ(line->addonLines[0]->enteredQuantity(), accepted ? 7 : 0);
+        EXPECT_EQ(line->addonLines[1]->enteredQuantity(), accepted ? QuantityText::read(c.addonQuantities[1]).value_or(0) : 0);
+        EXPECT_EQ(saved.size(), accepted ? 1 : 0);
+    }
+}
+
 TEST_F(CartLineDetailsControllerTest, AMissingBatchWarnsAndWritesNothing)
 {
     const CartLinePtr line = add(QStringLiteral("BATCHED"));

@@ -223,6 +223,39 @@ TEST_P(CartViews, KeysAloneChangeAQuantityAndCancelAnEdit)
     next.close();
 }
 
+// An amount typed in the discount field is the amount saved, not one read back from its percentage:
+// 1.00 off 30 is 3.33 %, which would give back 0.999.
+TEST_P(CartViews, TheDiscountAmountTypedIsTheAmountSaved)
+{
+    POSItem salt = item(QStringLiteral("SALT"), QStringLiteral("Rehydration salts"), 30);
+    const CartLinePtr line = CartLine::fromItem({}, LocalizedObject(QStringLiteral("EGP"), QStringLiteral("EGP")), salt, 4);
+    line->isUnconfirmed = false;
+    line->setEnteredQuantity(10);
+    till.session->currentTransaction()->cart()->addCartLine(line);
+    auto editor = editorFor(line);
+    const QVariantMap properties{{QStringLiteral("table"), QVariant::fromValue(&table)},
+                                 {QStringLiteral("editor"), QVariant::fromValue(editor.get())}};
+    SceneWindow scene;
+    QQuickWindow *window = scene.show(kScene, QSize(1280, 1000), properties);
+    ASSERT_NE(window, nullptr);
+    QQuickItem *amount = scene.find(QStringLiteral("discountAmountField"));
+    ASSERT_NE(amount, nullptr);
+    ASSERT_TRUE(Screenshots::holdKeyboard(*window, *amount));
+    QTest::keySequence(window, QKeySequence::SelectAll);
+    scene.type(QStringLiteral("1.00"));
+    // Leaving the field, then the percentage beside it, as the cashier moves on to save.
+    QTest::keyClick(window, Qt::Key_Tab);
+    EXPECT_EQ(editor->property("discountPercentText").toString(), QStringLiteral("3.33"));
+    QQuickItem *save = scene.find(QStringLiteral("saveEditor"));
+    ASSERT_NE(save, nullptr);
+    scene.click(save);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cart.selectedLine() == nullptr; }, TestTime::limit(5000)));
+    const auto cents = [](double amount) { return qRound64(amount * 100); };
+    EXPECT_EQ(cents(line->lineDiscountValue()), 1000);
+    EXPECT_EQ(cents(line->enteredRate()), 2900);
+    scene.close();
+}
+
 TEST_P(CartViews, KeysAlonePickAUnitFromTheOffers)
 {
     auto editor = editorFor(lines[3]);

@@ -68,6 +68,18 @@ protected:
         return popup->property("message").toString();
     }
 
+    // The width of the message's column inside the pop-up's frame.
+    static qreal popupWidth(QQuickWindow *window, const char *name)
+    {
+        const QObject *popup = window->findChild<QObject *>(QString::fromLatin1(name));
+        const auto *content = popup ? popup->property("contentItem").value<QQuickItem *>() : nullptr;
+        for (const QQuickItem *frame : content ? content->childItems() : QList<QQuickItem *>()) {
+            if (frame->property("wantedWidth").isValid())
+                return frame->property("contentWidth").toReal();
+        }
+        return 0;
+    }
+
     Till till;
     AppModel appModel{std::make_shared<InMemoryCredentialStore>()};
     FakePolicyPresenter presenter;
@@ -94,6 +106,11 @@ TEST_P(EditorNoticesScreenshot, AWarningAndTheFirstExpiryNoticeBothShow)
         ASSERT_TRUE(QTest::qWaitFor([&] { return openPopup(scene.window(), "expiryNotice").has_value(); }, TestTime::limit(5000)));
         EXPECT_EQ(openPopup(scene.window(), "editorWarning"), AppLocalizations::text(QStringLiteral("batch_no_is_req")));
         EXPECT_EQ(openPopup(scene.window(), "expiryNotice"), notices[0][0].toString());
+        // The notice is the wider pop-up, where the window has room for it.
+        if (landscape) {
+            EXPECT_EQ(popupWidth(scene.window(), "editorWarning"), 300);
+            EXPECT_EQ(popupWidth(scene.window(), "expiryNotice"), 400);
+        }
         scene.capture(QStringLiteral("editor_warning_and_expiry_notice_") + (landscape ? QStringLiteral("landscape") : QStringLiteral("portrait")));
         scene.close();
     }
