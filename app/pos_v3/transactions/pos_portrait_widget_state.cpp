@@ -49,6 +49,7 @@ void POSPortraitWidgetState::watchScreen()
                                            POSItemListController::ItemListMode::limitedMode, sales->transactionType(),
                                            [this](SearchItemResult result) { return addChosenItem(std::move(result)); }, this);
     m_itemList->followOnline(sales->onlineSource());
+    m_itemList->setCartController(&sales->cartController());
     m_itemList->setForceOnline(sales->session()->profileData().forceOnlineMode);
     connect(sales, &POSTransactionsController::itemListRefreshRequested, m_itemList, &POSItemListController::clearSearch);
     connect(m_itemList, &POSItemListController::detailsRequested, this, [this](int key) { run(openItemDetails(key)); });

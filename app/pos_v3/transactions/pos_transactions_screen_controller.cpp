@@ -178,6 +178,7 @@ void POSTransactionsScreenController::build(POSTransactionsController::Services 
             controller->autoAddItemToCart(page, offset);
     });
     m_itemList->followOnline(m_onlineSource);
+    m_itemList->setCartController(&controller->cartController());
     m_itemList->setShowScanButton(false);
     connect(m_itemList, &POSItemListController::detailsRequested, m_itemList, &POSItemListController::detailsFor);
     // The switch on the list is the sale's auto-add flag; nothing else sets it.

@@ -6,8 +6,11 @@
 #include "support/test_time.h"
 #include "support/root_session.h"
 #include "support/scene_window.h"
+#include "support/window_settling.h"
 
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -70,6 +73,8 @@ protected:
 
     void click(QQuickItem *item) const
     {
+        // A tap while a pop-up still closes can land in its closing transition.
+        EXPECT_TRUE(WindowSettling::settle(*m_window));
         QTest::mouseClick(m_window, Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
     }
 
@@ -85,17 +90,50 @@ protected:
     }
 };
 
-TEST_F(SalesPiecesInAppScreenshot, ACardsStockIconOpensTheOtherWarehousesWhileOnline)
+// The till's two shapes: landscape, then portrait.
+class SalesPiecesInBothShapesScreenshot : public SalesPiecesInAppScreenshot, public ::testing::WithParamInterface<QSize>
 {
-    ASSERT_NE(openSales(QSize(1280, 800), true), nullptr);
-    QQuickItem *stock = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (stock = visibleItem(QStringLiteral("itemStock"))) != nullptr; }, TestTime::limit(10000)));
-    // The landscape list has no scan button.
-    EXPECT_EQ(visibleItem(QStringLiteral("scanButton")), nullptr);
+protected:
+    [[nodiscard]] bool portrait() const { return GetParam().height() > GetParam().width(); }
+    [[nodiscard]] QString shapeName() const { return portrait() ? QStringLiteral("portrait") : QStringLiteral("landscape"); }
 
+    // The texts of the toasts shown from now on.
+    [[nodiscard]] std::shared_ptr<QStringList> recordToasts() const
+    {
+        auto texts = std::make_shared<QStringList>();
+        const AppToastModel *model = AppDialogService::current()->toasts();
+        QObject::connect(model, &QAbstractItemModel::rowsInserted, model, [model, texts](const QModelIndex &, int first, int last) {
+            for (int row = first; row <= last; ++row)
+                texts->append(model->data(model->index(row), AppToastModel::TextRole).toString());
+        });
+        return texts;
+    }
+};
+
+TEST_P(SalesPiecesInBothShapesScreenshot, ACardsIconsOpenTheOtherWarehousesWhileOnlineAndTheDetailsOfTheSale)
+{
+    POSTransactionsScreenController *sales = openSales(GetParam(), true);
+    ASSERT_NE(sales, nullptr);
+    QQuickItem *stock = nullptr;
+    const auto stockIcon = [&] { return (stock = visibleItem(QStringLiteral("itemStock"))) != nullptr; };
+    ASSERT_TRUE(QTest::qWaitFor(stockIcon, TestTime::limit(10000)));
+    // Only the portrait list has a scan button.
+    EXPECT_EQ(visibleItem(QStringLiteral("scanButton")) != nullptr, portrait());
+
+    // The details a card opens belong to the sale: leaving them ends its cart's replacement mode.
+    POSCartController &cart = sales->controller()->cartController();
+    cart.setReplacing(true);
+    click(visibleItem(QStringLiteral("itemInfo")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return visibleItem(QStringLiteral("addToCart")) != nullptr; }, TestTime::limit(10000)));
+    ASSERT_TRUE(Screenshots::activate(*m_window));
+    QTest::keyClick(m_window, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !cart.isReplacing(); }, TestTime::limit(5000)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return visibleItem(QStringLiteral("addToCart")) == nullptr; }, TestTime::limit(5000)));
+
+    ASSERT_TRUE(QTest::qWaitFor(stockIcon, TestTime::limit(10000)));
     click(stock);
     const bool shown = QTest::qWaitFor([&] { return visibleItem(QStringLiteral("warehouseStock")) != nullptr; }, TestTime::limit(10000));
-    capture(QStringLiteral("sales_item_stock"));
+    capture(QStringLiteral("sales_item_stock_") + shapeName());
     ASSERT_TRUE(shown);
     m_dialogs.surfaces()->closeDialogs();
 
@@ -104,31 +142,43 @@ TEST_F(SalesPiecesInAppScreenshot, ACardsStockIconOpensTheOtherWarehousesWhileOn
     EXPECT_TRUE(QTest::qWaitFor([&] { return visibleItem(QStringLiteral("itemStock")) == nullptr; }, TestTime::limit(5000)));
 }
 
-TEST_F(SalesPiecesInAppScreenshot, TappingTheGreyedItemListWithoutACustomerSaysWhy)
+TEST_P(SalesPiecesInBothShapesScreenshot, TappingTheGreyedItemsOrCartWithoutACustomerSaysWhy)
 {
-    POSTransactionsScreenController *sales = openSales(QSize(1280, 800), false);
+    POSTransactionsScreenController *sales = openSales(GetParam(), false);
     ASSERT_NE(sales, nullptr);
     ASSERT_FALSE(sales->hasCustomer());
-    QQuickItem *grid = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (grid = visibleItem(QStringLiteral("itemGrid"))) != nullptr; }, TestTime::limit(10000)));
-    // The greyed panel answers a tap with why it is inactive.
-    QQuickItem *panel = grid;
-    while (panel && panel->metaObject()->indexOfSignal("tappedWhileDisabled()") < 0)
-        panel = panel->parentItem();
-    ASSERT_NE(panel, nullptr);
-    EXPECT_LT(panel->childItems().constFirst()->opacity(), 1.0);
-    QMetaObject::invokeMethod(panel, "tappedWhileDisabled");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 1; }, TestTime::limit(10000)));
-    const QVariantMap dialog = topSurface();
-    EXPECT_EQ(dialog.value(QStringLiteral("kind")).value<AppSurfaceModel::Kind>(), AppSurfaceModel::Kind::ErrorDialog);
-    EXPECT_EQ(dialog.value(QStringLiteral("options")).toMap().value(QStringLiteral("title")).toString(),
-              AppLocalizations::text(QStringLiteral("select_customer_first")));
-    capture(QStringLiteral("sales_select_customer_first"));
-    m_dialogs.surfaces()->closeDialogs();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 0; }, TestTime::limit(5000)));
+    const auto toasts = recordToasts();
+    const QString why = AppLocalizations::text(QStringLiteral("select_customer_first"));
+    // Landscape greys the item panel and the cart area apart, and explains in an error dialog;
+    // portrait greys one part holding both, and explains in a toast.
+    const QStringList areas = portrait() ? QStringList{QStringLiteral("itemGrid")}
+                                         : QStringList{QStringLiteral("itemGrid"), QStringLiteral("emptyCartImage")};
+    for (const QString &area : areas) {
+        SCOPED_TRACE(area.toStdString());
+        QQuickItem *target = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (target = visibleItem(area)) != nullptr; }, TestTime::limit(10000)));
+        click(target);
+        if (portrait()) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return toasts->contains(why); }, TestTime::limit(10000))) << toasts->join(u'|').toStdString();
+            capture(QStringLiteral("sales_select_customer_first_portrait"));
+            continue;
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 1; }, TestTime::limit(10000)));
+        const QVariantMap dialog = topSurface();
+        EXPECT_EQ(dialog.value(QStringLiteral("kind")).value<AppSurfaceModel::Kind>(), AppSurfaceModel::Kind::ErrorDialog);
+        EXPECT_EQ(dialog.value(QStringLiteral("options")).toMap().value(QStringLiteral("title")).toString(), why);
+        capture(QStringLiteral("sales_select_customer_first_") + area);
+        click(visibleItem(QStringLiteral("errorOkButton")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 0; }, TestTime::limit(5000)));
+    }
     // Nothing else changed.
     EXPECT_FALSE(sales->hasCustomer());
     EXPECT_FALSE(sales->hasLines());
 }
+
+INSTANTIATE_TEST_SUITE_P(Shapes, SalesPiecesInBothShapesScreenshot, ::testing::Values(QSize(1280, 800), QSize(600, 1000)),
+                         [](const ::testing::TestParamInfo<QSize> &info) {
+                             return info.param.height() > info.param.width() ? std::string("Portrait") : std::string("Landscape");
+                         });
 
 } // namespace

@@ -58,6 +58,7 @@ FocusScope {
         }
     }
     POSButtonWidget {
+        objectName: "addToCart"
         visible: !root.landscape
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom

@@ -52,7 +52,6 @@ public:
                           QString transactionType, OnItemChosen onItemChosen, QObject *parent = nullptr);
 
     void setOnPageLoaded(OnPageLoaded callback) { m_onPageLoaded = std::move(callback); }
-    void setOnlineCheck(OnlineCheck isOnline) { m_isOnline = std::move(isOnline); }
     // Any object with a bool property "isOnline" and its notify signal: the cards follow it.
     void followOnline(QObject *source);
     void setCartController(QPointer<POSCartController> cart) { m_cartController = std::move(cart); }
