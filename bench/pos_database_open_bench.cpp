@@ -8,7 +8,7 @@
 // Rows per item as in the catalogue benchmark: 1 tax, 1.3 barcodes, 1.5 units, 1.5 prices, 0.7 drug
 // rows with 1.5 active ingredients, 1.2 batches, 0.25 serials. Each sale has 3 lines and 1 payment.
 
-#include "pos_v3/database/pos_database.h"
+#include "store_open_timing.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -20,9 +20,6 @@
 #include <QTextStream>
 
 #include <QCoroTask>
-
-#include <SQLiteCpp/Database.h>
-#include <SQLiteCpp/Statement.h>
 
 #include <algorithm>
 #include <vector>
@@ -95,14 +92,6 @@ QCoro::Task<double> timeCheck(POSDatabase &database, QString sql)
     co_return medianOf(millis);
 }
 
-QCoro::Task<double> timeOpen(QString path)
-{
-    QElapsedTimer timer;
-    timer.start();
-    const auto database = co_await POSDatabase::open(path);
-    co_return double(timer.nsecsElapsed()) / 1e6;
-}
-
 // How many written rows the search index has still to index.
 qint64 notIndexed(SqlConnection &connection)
 {
@@ -122,19 +111,7 @@ QCoro::Task<int> run(const QString &path, int items, QTextStream &out)
     }
     out << "Store of " << items << " items and 20000 sales: " << QFileInfo(path).size() / (1024 * 1024) << " MiB" << Qt::endl;
 
-    for (int run = 0; run < runs; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        const double open = co_await timeOpen(path);
-        timer.restart();
-        {
-            SQLite::Database plain(path.toStdString(), SQLite::OPEN_READONLY);
-            SQLite::Statement check(plain, "PRAGMA quick_check");
-            check.executeStep();
-        }
-        out << "Open " << run + 1 << ": " << open << " ms (aim <= 1000 ms); plain open + quick_check: "
-            << double(timer.nsecsElapsed()) / 1e6 << " ms" << Qt::endl;
-    }
+    co_await StoreOpenTiming::printOpens(path, runs, QStringLiteral("Store"), out);
 
     {
         const auto database = co_await POSDatabase::open(path);

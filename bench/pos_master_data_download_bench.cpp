@@ -1,8 +1,9 @@
 // Downloads a generated catalogue of 100,000 items with their prices and 20,000 customers from the
 // fake service on loopback, page by page through the POS client, the paged loaders and the
 // master-data cache writer, and prints the time and items per second beside the store-only figure:
-// the same records written straight through the repositories; and how much the process's peak
-// memory grew while the items came in, beside the size of one page's text.
+// the same records written straight through the repositories; how much the process's peak memory
+// grew while the items came in, beside the size of one page's text; and the next opens of the
+// downloaded store, as the app's next start opens it.
 //
 // Pages of 1,000 rows. Ratios per item: 1 tax, 1.3 barcodes, 1.5 units, 70% with drug details,
 // 1.5 prices. Each customer has 1 phone, 1 e-mail and every second one an address.
@@ -14,6 +15,7 @@
 #include "in_memory_credential_store.h"
 #include "pos_v3/master_data/master_data_loaders.h"
 #include "pos_v3/master_data/pos_cache_client.h"
+#include "store_open_timing.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -234,6 +236,10 @@ QCoro::Task<int> run(const QString &folder, int itemCount, int customerCount, QT
     const double storeTotal = storeItems + double(timer.elapsed()) / 1000.0;
     out << "Store only: " << itemCount << " items in " << storeItems << " s (" << qRound(itemCount / storeItems)
         << " items per second); everything in " << storeTotal << " s" << Qt::endl;
+
+    // The store-only file took the process's one open store: the downloaded one is closed now.
+    const QString downloaded = POSDatabaseController(QStringLiteral("download"), folder).databasePath();
+    co_await StoreOpenTiming::printOpens(downloaded, 3, QStringLiteral("Downloaded store,"), out);
     co_return 0;
 }
 

@@ -322,6 +322,20 @@ bool indexCaughtUp(SqlConnection &connection, qint64 limit)
     }
 }
 
+// Writes rows and indexes them in one transaction: a page costs one commit, not one per table, and
+// the index holds the rows as soon as the write returns.
+template<typename Write>
+QCoro::Task<> writeIndexed(POSDatabase &database, Write write)
+{
+    auto writing = database.transaction(
+        [write = std::move(write), indexed = database.hasItemSearchIndex()](SqlConnection &connection) mutable {
+            write(connection);
+            if (indexed)
+                indexCaughtUp(connection, writeCatchUp);
+        });
+    co_await std::move(writing);
+}
+
 QStringList itemCodesOf(const std::vector<POSItemEntity> &rows)
 {
     QStringList codes;
@@ -572,13 +586,18 @@ QCoro::Task<> POSItemRepository::saveItems(QList<POSItem> items)
         for (const ItemUnitOfMeasurement &unit : item.uoms)
             unitRows.push_back(POSItemRows::fromUnit(unit));
     }
-    co_await m_database->itemDAO().saveEntities(std::move(itemRows));
-    co_await m_database->itemTaxDAO().saveEntities(std::move(taxRows));
-    co_await m_database->drugItemDAO().saveEntities(std::move(drugRows));
-    co_await m_database->itemBarcodeDAO().saveEntities(std::move(barcodeRows));
-    co_await m_database->drugItemActiveIngredientDAO().saveEntities(std::move(ingredientRows));
-    co_await m_database->itemUnitOfMeasurementDAO().saveEntities(std::move(unitRows));
-    co_await indexWrittenRows();
+    auto writing = writeIndexed(*m_database, [itemRows = std::move(itemRows), taxRows = std::move(taxRows),
+                                              drugRows = std::move(drugRows), barcodeRows = std::move(barcodeRows),
+                                              ingredientRows = std::move(ingredientRows),
+                                              unitRows = std::move(unitRows)](SqlConnection &connection) mutable {
+        POSItemDAO::saveEntities(connection, itemRows);
+        ItemTaxDAO::saveEntities(connection, taxRows);
+        DrugInfoDAO::saveEntities(connection, drugRows);
+        POSItemBarcodeDAO::saveEntities(connection, barcodeRows);
+        POSDrugItemActiveIngredientDAO::saveEntities(connection, ingredientRows);
+        POSItemUnitOfMeasurementDAO::saveEntities(connection, unitRows);
+    });
+    co_await std::move(writing);
 }
 
 QCoro::Task<> POSItemRepository::saveItemPrices(QList<ItemPrice> prices)
@@ -589,16 +608,16 @@ QCoro::Task<> POSItemRepository::saveItemPrices(QList<ItemPrice> prices)
 
 QCoro::Task<> POSItemRepository::saveBatches(QList<POSBatch> batches)
 {
-    auto rows = toVector(convertAll(batches, POSItemRows::fromBatch));
-    co_await m_itemBatchDAO.saveEntities(std::move(rows));
-    co_await indexWrittenRows();
+    auto writing = writeIndexed(*m_database, [rows = toVector(convertAll(batches, POSItemRows::fromBatch))](
+                                                 SqlConnection &connection) mutable { POSItemBatchDAO::saveEntities(connection, rows); });
+    co_await std::move(writing);
 }
 
 QCoro::Task<> POSItemRepository::saveSerials(QList<POSSerial> serials)
 {
-    auto rows = toVector(convertAll(serials, POSItemRows::fromSerial));
-    co_await m_itemSerialDAO.saveEntities(std::move(rows));
-    co_await indexWrittenRows();
+    auto writing = writeIndexed(*m_database, [rows = toVector(convertAll(serials, POSItemRows::fromSerial))](
+                                                 SqlConnection &connection) mutable { POSItemSerialDAO::saveEntities(connection, rows); });
+    co_await std::move(writing);
 }
 
 QCoro::Task<> POSItemRepository::save(POSItem item)
