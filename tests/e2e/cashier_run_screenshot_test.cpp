@@ -1,218 +1,33 @@
-#include "pos_v3/transactions/pos_transactions_screen_controller.h"
-
-#include "pos_routes.h"
-#include "pos_v3/controllers/pos_transactions_controller.h"
-#include "pos_v3/controllers/pos_transactions_state.h"
-#include "pos_v3/helpers/print_service.h"
+#include "cashier_session.h"
 #include "pos_v3/shifts/pos_close_shift_controller.h"
-#include "pos_v3/shifts/pos_open_shift_controller.h"
-#include "shift_ledger.h"
-#include "support/await.h"
-#include "support/root_session.h"
-#include "support/scene_window.h"
-#include "support/test_time.h"
-#include "support/window_settling.h"
 #include "sync_ledger.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QKeyEvent>
-#include <QMetaEnum>
-#include <QPrinter>
-#include <QTemporaryDir>
 
 namespace {
-
-using StateKind = POSTransactionsScreenController::StateKind;
 
 // A cashier's day in the real app against the fake service, driven by keys and clicks: the shift
 // opens, three items go into the cart, the sale is paid in cash and card, submitted and printed; a
 // second sale is made offline and reaches the service when the till is back online; the shift closes.
-class CashierRunScreenshot : public RootSessionTest, public ::testing::WithParamInterface<const char *>
+class CashierRunScreenshot : public CashierSession, public ::testing::WithParamInterface<const char *>
 {
 protected:
     void SetUp() override
     {
-        RootSessionTest::SetUp();
+        CashierSession::SetUp();
         AppLocalizations::instance().setCurrentLanguage(QString::fromLatin1(GetParam()));
-        QString error;
-        ASSERT_TRUE(PosRoutes::install(service, &error)) << error.toStdString();
-        ASSERT_TRUE(shifts.install(service, &error)) << error.toStdString();
         sync.install(service);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(folder.filePath(QStringLiteral("receipt.pdf")));
-        PrintService::setStandIn(std::make_shared<PrintService>(printer, [this](QPrinter &) -> QCoro::Task<bool> {
-            ++printed;
-            co_return true;
-        }));
     }
 
     void TearDown() override
     {
         setOnline(true);
-        PrintService::setStandIn(nullptr);
-        RootSessionTest::TearDown();
+        CashierSession::TearDown();
     }
 
-    template<typename T>
-    T *waitFor()
-    {
-        T *found = nullptr;
-        (void)QTest::qWaitFor([&] { return (found = alive<T>().value(0)) != nullptr; }, TestTime::limit(10000));
-        return found;
-    }
-
-    [[nodiscard]] QQuickItem *find(const QString &name) const { return SceneWindow::findIn(m_window->contentItem(), name); }
-
-    void click(const QString &name)
-    {
-        QQuickItem *item = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (item = find(name)) != nullptr && item->isEnabled(); }, TestTime::limit(15000))) << name.toStdString();
-        ASSERT_TRUE(WindowSettling::settle(*m_window)) << name.toStdString();
-        QTest::mouseClick(m_window, Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
-    }
-
-    // The first card of the item grid.
-    void clickCard(QQuickItem *grid)
-    {
-        // The model may hold the item before the grid has made its card.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !firstCardTitle(grid).isEmpty(); }, TestTime::limit(15000)));
-        const qreal half = grid->property("cellWidth").toReal() / 2;
-        // Right to left the first card is at the grid's right edge.
-        const bool mirrored = grid->property("effectiveLayoutDirection").toInt() == Qt::RightToLeft;
-        const QPointF centre(mirrored ? grid->width() - half : half, grid->property("cellHeight").toReal() / 2);
-        QTest::mouseClick(m_window, Qt::LeftButton, {}, grid->mapToScene(centre).toPoint());
-    }
-
-    // Keys at a person's pace, 120 ms apart by their stamps: the wedge scanner leaves them alone.
-    void type(const QString &text) { keys(text, 120); }
-
-    // A wedge scanner's burst: keys stamped 5 ms apart, ending in Enter.
-    void scan(const QString &code) { keys(code + QChar(u'\r'), 5); }
-
-    void keys(const QString &text, ulong gapMs)
-    {
-        // Keys reach only the active window, and another test's window on the shared display may
-        // have taken that.
-        EXPECT_TRUE(Screenshots::activate(*m_window));
-        stamp += 1000;
-        const auto send = [this](QEvent::Type type, int key, const QString &character) {
-            QKeyEvent event(type, key, Qt::NoModifier, character);
-            event.setTimestamp(stamp);
-            QCoreApplication::sendEvent(m_window, &event);
-        };
-        for (const QChar character : text) {
-            stamp += gapMs;
-            const int key = character == u'\r' ? int(Qt::Key_Return) : int(character.toUpper().unicode());
-            send(QEvent::KeyPress, key, QString(character));
-            send(QEvent::KeyRelease, key, QString(character));
-        }
-    }
-
-    // The title on the grid's first card, empty while there is none.
-    [[nodiscard]] static QString firstCardTitle(QQuickItem *grid)
-    {
-        QQuickItem *card = nullptr;
-        QMetaObject::invokeMethod(grid, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, card), Q_ARG(int, 0));
-        return card ? card->property("entry").toMap().value(QStringLiteral("title")).toString() : QString();
-    }
-
-    [[nodiscard]] QStringList cartItems() const
-    {
-        QStringList codes;
-        for (const CartLinePtr &line : cart().lines())
-            codes << line->id.value_or(QString()) + QLatin1Char('/') + line->batchNumber.value_or(QString());
-        return codes;
-    }
-
-    void search(const QString &text)
-    {
-        click(QStringLiteral("itemSearchField"));
-        QTest::keyClick(m_window, Qt::Key_A, Qt::ControlModifier);
-        type(text);
-        keys(QStringLiteral("\r"), 120);
-    }
-
-    // Types an amount for the payment method at `index` into the paid field.
-    void pay(int index, const QString &amount)
-    {
-        click(QStringLiteral("paymentMethod_") + QString::number(index));
-        click(QStringLiteral("amountPaidField"));
-        QTest::keyClick(m_window, Qt::Key_A, Qt::ControlModifier);
-        type(amount);
-    }
-
-    // Checks the cart out, pays `cash` in cash and the rest by card, creates and submits the sale;
-    // answers its local id.
-    QString sell(const QString &step, double cash)
-    {
-        click(QStringLiteral("checkoutButton"));
-        if (!reaches(StateKind::CheckoutState))
-            return {};
-        const double total = cart().grandTotal();
-        if (cash > 0)
-            pay(0, QString::number(cash, 'f', 2));
-        pay(cash > 0 ? 1 : 0, QString::number(total - cash, 'f', 2));
-        capture(step + QStringLiteral("_paid"));
-        click(QStringLiteral("createButton"));
-        // Online the created sale is submitted at once; offline it waits for its own press.
-        const auto created = TestTime::waitUntil([&] { return sales()->stateKind() >= StateKind::CreatedState && !sales()->isBusy(); }, 10000,
-                                                 [&] { return seen(); });
-        if (!created) {
-            ADD_FAILURE() << step.toStdString() << " not created: " << created.message();
-            return {};
-        }
-        if (sales()->stateKind() == StateKind::CreatedState) {
-            capture(step + QStringLiteral("_created"));
-            click(QStringLiteral("submitButton"));
-        }
-        if (const auto submitted = reaches(StateKind::SubmittedState); !submitted) {
-            ADD_FAILURE() << step.toStdString() << " not submitted: " << submitted.message();
-            return {};
-        }
-        capture(step + QStringLiteral("_submitted_printed"));
-        const auto sale = sales()->controller()->currentTransaction().stateAs<POSTransactionCreatedState>();
-        return sale ? sale->transaction.posTransactionId.value_or(QString()) : QString();
-    }
-
-    [[nodiscard]] POSTransactionsScreenController *sales() const { return alive<POSTransactionsScreenController>().value(0); }
-    [[nodiscard]] POSCart &cart() const { return sales()->controller()->posCart(); }
-    [[nodiscard]] ::testing::AssertionResult reaches(StateKind kind) const
-    {
-        return TestTime::waitUntil([&] { return sales()->stateKind() == kind && !sales()->isBusy(); }, 10000, [&] { return seen(); });
-    }
-
-    // The sales screen's state, the dialogs over it and the app's last words, for a wait that ran out.
-    [[nodiscard]] QString seen() const
-    {
-        const POSTransactionsScreenController *screen = sales();
-        if (!screen)
-            return QStringLiteral("no sales screen");
-        return QStringLiteral("%1%2, %3 dialogs open; log: %4")
-            .arg(QString::fromLatin1(QMetaEnum::fromType<StateKind>().valueToKey(int(screen->stateKind()))),
-                 screen->isBusy() ? QStringLiteral(" (busy)") : QString(), QString::number(AppDialogService::current()->surfaces()->rowCount()),
-                 m_log.lines().mid(std::max<qsizetype>(0, m_log.lines().size() - 5)).join(QStringLiteral(" | ")));
-    }
-
-    // The sales the service took as submitted drafts.
-    [[nodiscard]] QList<QJsonObject> submittedDrafts() const
-    {
-        QList<QJsonObject> drafts;
-        for (const auto &request : service.requestsTo(QStringLiteral("POST"), QStringLiteral("/api/pos/create-update-validate-draft-invoice"))) {
-            const QJsonObject draft = request.json().toObject();
-            if (draft.value(QStringLiteral("isSubmit")).toBool())
-                drafts << draft;
-        }
-        return drafts;
-    }
-
-    ShiftLedger shifts;
     SyncLedger sync;
-    QTemporaryDir folder;
-    std::shared_ptr<QPrinter> printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
-    int printed = 0;
-    ulong stamp = 1'000'000'000;
 };
 
 TEST_P(CashierRunScreenshot, ACashierSellsOnlineAndOfflineAndEachSaleReachesTheServiceOnce)
@@ -223,22 +38,9 @@ TEST_P(CashierRunScreenshot, ACashierSellsOnlineAndOfflineAndEachSaleReachesTheS
     capture(QStringLiteral("e2e_01_home"));
 
     // The shift: the sales button opens it, the cashier picks the till and counts the drawer.
-    click(QStringLiteral("featureButton"));
-    POSOpenShiftController *opening = waitFor<POSOpenShiftController>();
-    ASSERT_NE(opening, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return opening->profileSelector()->items().size() == 1; }, TestTime::limit(15000)));
-    ASSERT_TRUE(settlesAt(homeDepth + 1));
-    ASSERT_TRUE(Screenshots::activate(*m_window));
-    opening->profileSelector()->applyChoice({opening->profileSelector()->items().front()});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("openingAmount_Cash")) != nullptr; }, TestTime::limit(15000)));
-    click(QStringLiteral("openingAmount_Cash"));
-    type(QStringLiteral("500"));
-    capture(QStringLiteral("e2e_02_open_shift"));
-    click(QStringLiteral("startShiftButton"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sales() != nullptr && sales()->isLoaded(); }, TestTime::limit(20000)));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return alive<POSOpenShiftController>().isEmpty(); }, TestTime::limit(10000)));
-    ASSERT_EQ(shifts.shifts().size(), 1U);
-    ASSERT_TRUE(reaches(StateKind::LoadedState));
+    openShift(QStringLiteral("500"), QStringLiteral("e2e_02_open_shift"));
+    if (HasFatalFailure())
+        return;
     capture(QStringLiteral("e2e_03_sales_screen"));
 
     // Three items: one found by typing in the search field, one scanned, one with batches.

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QUuid>
 
 #include <algorithm>
 #include <utility>
@@ -124,7 +125,9 @@ FakeService::Response ShiftLedger::open(const FakeService::Request &request)
         m_shifts, [&](const Shift &shift) { return shift.token == bearer(request) && !shift.closing; });
     if (alreadyOpen)
         return refused(QStringLiteral("The user already has an open shift"));
-    const QString id = QStringLiteral("SHIFT-%1").arg(m_shifts.size() + 1);
+    // The service never issues an id twice, also across test runs, whose tills may keep a store
+    // holding an earlier run's shifts.
+    const QString id = QStringLiteral("SHIFT-") + QUuid::createUuid().toString(QUuid::Id128).left(12);
     m_shifts.push_back({id, bearer(request), profileId, body, std::nullopt});
     return {200, envelope(QJsonObject{{QStringLiteral("openShiftId"), id}})};
 }

@@ -106,7 +106,7 @@ TEST_F(POSOpenShiftControllerTest, OpensTheShiftThenDownloadsTheMasterDataInOrde
 
     const std::optional<POSOpenShift> stored = storedShift();
     ASSERT_TRUE(stored);
-    EXPECT_EQ(stored->openShiftId, QStringLiteral("SHIFT-1"));
+    EXPECT_EQ(stored->openShiftId, shifts.shifts().at(0).id);
     EXPECT_EQ(stored->profile.shiftAmounts.at(0)->openingAmount(), 150.5);
     EXPECT_EQ(model.browserExecPath(), QStringLiteral("/opt/renderer"));
     for (MasterDataStep *step : {controller->rendererStep(), controller->masterData()->itemStep(), controller->masterData()->customerStep()}) {
@@ -145,7 +145,7 @@ TEST_F(POSOpenShiftControllerTest, AFailedDownloadIsReportedAndTheRetryGoesOnWit
     EXPECT_EQ(shifts.shifts().size(), 1u);
     EXPECT_FALSE(requestedPaths().contains(kOpen));
     EXPECT_EQ(controller->masterData()->customerStep()->state(), MasterDataStep::State::Completed);
-    EXPECT_EQ(storedShift()->openShiftId, QStringLiteral("SHIFT-1"));
+    EXPECT_EQ(storedShift()->openShiftId, shifts.shifts().at(0).id);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !shiftEvents.empty(); }, TestTime::limit(5000)));
     EXPECT_EQ(shiftEvents, std::vector<bool>{true});
 }

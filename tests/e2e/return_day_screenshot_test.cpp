@@ -1,0 +1,195 @@
+#include "cashier_session.h"
+#include "pos_v3/invoices/pos_return_invoice_controller.h"
+#include "pos_v3/models/pos_shift_amount.h"
+#include "pos_v3/shifts/pos_close_shift_controller.h"
+#include "support/till_shape.h"
+#include "sync_ledger.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cmath>
+
+namespace {
+
+qint64 cents(double amount)
+{
+    return std::llround(amount * 100);
+}
+
+// A day of sales and returns at the till, in each language and window shape given: a sale paid in
+// cash, part of it returned by "Return items", part of an earlier invoice returned against it, the
+// shift closed. The drawer then holds the opening cash, plus the sale, less both refunds; the close
+// screen must expect exactly that, and the service must hold each sale and return once.
+class ReturnDayScreenshot : public CashierSession, public ::testing::WithParamInterface<TillShape>
+{
+protected:
+    void SetUp() override
+    {
+        CashierSession::SetUp();
+        AppLocalizations::instance().setCurrentLanguage(QString::fromLatin1(GetParam().language));
+        sync.install(service);
+        // A sale or return submitted online joins the same ledger as one the sync delivers.
+        sync.holdSubmittedDrafts(service);
+    }
+
+    [[nodiscard]] QString shape() const
+    {
+        return GetParam().size.width() > GetParam().size.height() ? QStringLiteral("landscape") : QStringLiteral("portrait");
+    }
+
+    void snap(const QString &step) { capture(QStringLiteral("return_day_%1_%2").arg(shape(), step)); }
+
+    // Back from the page on top to the page beneath it.
+    void back()
+    {
+        const int pages = depth();
+        click(QStringLiteral("appBarBack"));
+        ASSERT_TRUE(settlesAt(pages - 1));
+    }
+
+    // Back from the sales or returns screen to the home, once that screen is gone.
+    void backHome(int homeDepth)
+    {
+        back();
+        ASSERT_TRUE(settlesAt(homeDepth));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sales() == nullptr; }, TestTime::limit(10000)));
+    }
+
+    // Scans the water `count` times, each bottle once the screen shows the service's price of the
+    // cart with the one before.
+    void scanWater(int count)
+    {
+        for (int scanned = 1; scanned <= count; ++scanned) {
+            scan(QStringLiteral("6221000000031"));
+            ASSERT_TRUE(TestTime::waitUntil(
+                [&] {
+                    return !cart().lines().isEmpty() && cart().lines().back()->enteredQuantity() == scanned && sales()->controller()->isValidated()
+                           && !sales()->isValidating();
+                },
+                15000, [&] { return cartItems().join(u' ') + QStringLiteral("; ") + seen(); }));
+        }
+    }
+
+    SyncLedger sync;
+};
+
+TEST_P(ReturnDayScreenshot, TheClosedShiftExpectsTheCashInTheDrawerAndTheServiceHoldsEachReturnOnce)
+{
+    ASSERT_NE(showRoot(GetParam().size), nullptr);
+    ASSERT_NE(signIn(), nullptr);
+    const int homeDepth = depth();
+    const double opening = 500;
+    ASSERT_NO_FATAL_FAILURE(openShift(QStringLiteral("500"), QStringLiteral("return_day_%1_01_open_shift").arg(shape())));
+
+    // Three bottles sold for cash.
+    ASSERT_NO_FATAL_FAILURE(scanWater(3));
+    const double sold = cart().grandTotal();
+    const QString sale = sell(QStringLiteral("return_day_%1_02_sale").arg(shape()), sold);
+    ASSERT_FALSE(sale.isEmpty());
+
+    // One bottle comes back by "Return items" and its price is paid back in cash.
+    ASSERT_NO_FATAL_FAILURE(backHome(homeDepth));
+    ASSERT_NO_FATAL_FAILURE(openFeature(QStringLiteral("return_item")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sales() != nullptr && sales()->controller()->isReturns() && sales()->isLoaded(); },
+                                TestTime::limit(20000)));
+    ASSERT_TRUE(reaches(StateKind::LoadedState));
+    ASSERT_NO_FATAL_FAILURE(scanWater(1));
+    const double returnedItems = cart().grandTotal();
+    const QString itemsReturn = sell(QStringLiteral("return_day_%1_03_return_items").arg(shape()), returnedItems);
+    ASSERT_FALSE(itemsReturn.isEmpty());
+
+    // An earlier invoice: its two strips stay sold, its twelve bottles come back for cash.
+    ASSERT_NO_FATAL_FAILURE(backHome(homeDepth));
+    ASSERT_NO_FATAL_FAILURE(openFeature(QStringLiteral("search_invoices")));
+    ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("returnInvoice")));
+    POSReturnInvoiceController *returns = waitFor<POSReturnInvoiceController>();
+    ASSERT_NE(returns, nullptr);
+    ASSERT_TRUE(TestTime::waitUntil([&] { return returns->stage() == QStringLiteral("loaded") && returns->cartObject()->lines().size() == 2; },
+                                    15000, [&] { return returns->stage(); }));
+    snap(QStringLiteral("04_invoice_loaded"));
+    ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("deleteLine")));
+    ASSERT_TRUE(TestTime::waitUntil([&] { return returns->isValidated() && returns->cartObject()->lines().size() == 1; }, 15000, [&] {
+        return QStringLiteral("%1 lines, validated %2").arg(returns->cartObject()->lines().size()).arg(returns->isValidated());
+    }));
+    EXPECT_EQ(returns->cartObject()->lines().front()->id, QStringLiteral("WATER-1L"));
+    const double refunded = returns->outstanding();
+    EXPECT_EQ(cents(refunded), 8700) << "twelve bottles at the invoice's 7.25 without tax";
+    ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("paymentMethod_0")));
+    ASSERT_NO_FATAL_FAILURE(typeInto(QStringLiteral("amountPaidField"), QString::number(refunded, 'f', 2)));
+    snap(QStringLiteral("05_invoice_refund"));
+    ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("createButton")));
+    // Submitted, the returned stock goes back and the receipt prints.
+    ASSERT_TRUE(TestTime::waitUntil([&] { return printed == 3 && !returns->state()->isLoading(); }, 15000,
+                                    [&] { return returns->stage() + QStringLiteral("; ") + m_log.lines().join(QStringLiteral(" | ")); }));
+    const auto submitted = returns->stateAs<POSReturnInvoiceSubmittedState>();
+    ASSERT_NE(submitted, nullptr);
+    const QString invoiceReturn = submitted->transaction.posTransactionId.value_or(QString());
+    snap(QStringLiteral("06_invoice_returned"));
+
+    // The shift closes from the invoice search: the cashier counts the drawer.
+    ASSERT_NO_FATAL_FAILURE(back());
+    ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("closeShiftButton")));
+    POSCloseShiftController *closing = waitFor<POSCloseShiftController>();
+    ASSERT_NE(closing, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closing->amounts().size() == 2; }, TestTime::limit(15000)));
+    const double drawer = opening + sold - returnedItems - refunded;
+    auto *cash = qobject_cast<POSShiftAmount *>(closing->amounts().front());
+    ASSERT_EQ(cash->idText(), QStringLiteral("Cash"));
+    EXPECT_EQ(cents(cash->expectedClosingAmount()), cents(drawer))
+        << "opening " << opening << " + sold " << sold << " - returned " << returnedItems << " - refunded " << refunded;
+    EXPECT_EQ(closing->totalSoldItemsText(), QStringLiteral("-10"));
+    snap(QStringLiteral("07_close_shift"));
+    const int closeDepth = depth();
+    ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("closingAmount_Cash")));
+    ASSERT_TRUE(settlesAt(closeDepth + 1));
+    ASSERT_NO_FATAL_FAILURE(typeInto(QStringLiteral("countedAmount"), QString::number(drawer, 'f', 2)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cents(cash->closingAmount()) == cents(drawer); }, TestTime::limit(10000)));
+    EXPECT_EQ(find(QStringLiteral("difference"))->property("field").value<QQuickItem *>()->property("text").toString(),
+              closing->differenceText(0));
+    snap(QStringLiteral("08_cash_counted"));
+    ASSERT_NO_FATAL_FAILURE(back());
+    ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("closeShiftButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alive<POSCloseShiftController>().isEmpty(); }, TestTime::limit(15000)));
+    ASSERT_TRUE(shifts.shifts().back().closing.has_value());
+    const QJsonObject counted = shifts.shifts().back().closing->value(QStringLiteral("closingAmounts")).toArray().at(0).toObject();
+    EXPECT_EQ(counted.value(QStringLiteral("paymentMethod")).toString(), QStringLiteral("Cash"));
+    EXPECT_EQ(cents(counted.value(QStringLiteral("amount")).toDouble()), cents(drawer));
+    snap(QStringLiteral("09_closed"));
+
+    // The service holds the sale and both returns once each, a return in the positive amounts of a
+    // sale with its refund as a payment and nothing given back as change.
+    EXPECT_EQ(sync.arrivals(), (std::map<QString, int>{{sale, 1}, {itemsReturn, 1}, {invoiceReturn, 1}}));
+    struct Held
+    {
+        QString localId;
+        bool isReturn;
+        QJsonValue returnedInvoiceId;
+        double quantity;
+        double cash;
+    };
+    const std::map<QString, QByteArray> recorded = sync.recorded();
+    for (const Held &expected : {Held{sale, false, QJsonValue::Null, 3, sold}, Held{itemsReturn, true, QJsonValue::Null, 1, returnedItems},
+                                 Held{invoiceReturn, true, QStringLiteral("INV-0001"), 12, refunded}}) {
+        SCOPED_TRACE(expected.localId.toStdString());
+        ASSERT_EQ(recorded.count(expected.localId), 1U);
+        const QJsonObject held = QJsonDocument::fromJson(recorded.at(expected.localId)).object();
+        EXPECT_EQ(held.value(QStringLiteral("isReturn")).toBool(), expected.isReturn);
+        EXPECT_EQ(held.value(QStringLiteral("returnedInvoiceId")), expected.returnedInvoiceId);
+        const QJsonArray items = held.value(QStringLiteral("items")).toArray();
+        ASSERT_EQ(items.size(), 1);
+        EXPECT_EQ(items.at(0).toObject().value(QStringLiteral("id")).toString(), QStringLiteral("WATER-1L"));
+        EXPECT_EQ(items.at(0).toObject().value(QStringLiteral("quantity")).toDouble(), expected.quantity);
+        EXPECT_EQ(cents(items.at(0).toObject().value(QStringLiteral("rate")).toDouble()), 725);
+        const QJsonObject firstPayment = held.value(QStringLiteral("payments")).toArray().at(0).toObject();
+        EXPECT_EQ(firstPayment.value(QStringLiteral("paymentMethod")).toString(), QStringLiteral("Cash"));
+        EXPECT_EQ(cents(firstPayment.value(QStringLiteral("paidAmount")).toDouble()), cents(expected.cash));
+        EXPECT_EQ(cents(held.value(QStringLiteral("changeAmount")).toDouble()), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tills, ReturnDayScreenshot,
+                         ::testing::Values(TillShape{QSize(1280, 800), "en"}, TillShape{QSize(1280, 800), "ar"}));
+
+} // namespace
