@@ -12,6 +12,7 @@
 #include "pos_v3/controllers/pos_texts.h"
 #include "pos_v3/database/repositories/pos_item_repository.h"
 #include "pos_v3/database/repositories/pos_profile_setting_repository.h"
+#include "pos_v3/helpers/print_service.h"
 #include "pos_v3/helpers/receipt_cart.h"
 #include "pos_v3/managers/pos_session_manager.h"
 #include "pos_v3/models/as_fixed_str.h"
@@ -56,7 +57,7 @@ POSReturnInvoiceController::Services servicesOfRun()
         .policy = screen.errorPolicy(),
         .onlineSource = &AppOfflineController::instance(),
         .deviceId = [] { return DeviceHelper::getDeviceId(); },
-        .printService = nullptr,
+        .printService = PrintService::forScreens(),
         .sync = manager ? manager->sync() : nullptr,
     };
 }
