@@ -87,6 +87,7 @@ FocusRequester {
                 visible: root.state.pagingController.status === PagingController.LoadingFirstPage
             }
             Label {
+                objectName: "selectorEmptyText"
                 anchors.centerIn: parent
                 width: parent.width - 2 * AppTheme.spacing
                 visible: root.state.pagingController.status === PagingController.NoItemsFound

@@ -93,11 +93,16 @@ void AppKeyboardNavigation::watchFocusedPopup()
 void AppKeyboardNavigation::keepFocusAcrossPopups()
 {
     QQuickItem *focused = m_window ? m_window->activeFocusItem() : nullptr;
-    if (focused && enclosingPopupItem(focused)) {
+    // A pop-up holds the keyboard, or another window does (the system's print dialog) and the
+    // focus left every control: the control that had it gets it back, marked as it was, when the
+    // pop-up closes or the window is active again.
+    const bool away = m_window && !m_window->isActive() && (!focused || !m_window->contentItem()->isAncestorOf(focused));
+    if ((focused && enclosingPopupItem(focused)) || away) {
         m_popupHasFocus = true;
         return;
     }
-    if (std::exchange(m_popupHasFocus, false) && m_focusBeforePopup && focused != m_focusBeforePopup) {
+    const bool back = std::exchange(m_popupHasFocus, false);
+    if (back && m_focusBeforePopup && focused != m_focusBeforePopup) {
         // The pop-up closed and left the focus with no control (on a page or the window): back
         // to the control that opened it, unless that one has gone from sight meanwhile.
         const bool lost = !focused || focused->isAncestorOf(m_focusBeforePopup);
@@ -106,7 +111,10 @@ void AppKeyboardNavigation::keepFocusAcrossPopups()
             return;
         }
     }
-    m_returnedFocus = (focused && focused == m_focusBeforePopup && m_markedBeforePopup) ? focused : nullptr;
+    // The mark stays with the control given the focus back, or passes to the one that took the
+    // place of a control gone meanwhile (the print button after the sale's button).
+    const bool replaced = back && (!m_focusBeforePopup || !m_focusBeforePopup->isVisible());
+    m_returnedFocus = (focused && (focused == m_focusBeforePopup || replaced) && m_markedBeforePopup) ? focused : nullptr;
     m_focusBeforePopup = focused;
     m_markedBeforePopup = false;
 }

@@ -44,8 +44,9 @@ private:
     QPointer<QQuickWindow> m_window;
     bool m_focusVisible = false;
     QRectF m_focusRect;
-    // The control that had the focus when a pop-up took it, whether it was marked, and whether
-    // a pop-up holds the focus now: closing the pop-up gives the control its focus and mark back.
+    // The control that had the focus when a pop-up or another window took it, whether it was
+    // marked, and whether one of them holds the focus now: closing the pop-up or coming back to
+    // this window gives the control its focus and mark back.
     QPointer<QQuickItem> m_focusBeforePopup;
     bool m_markedBeforePopup = false;
     bool m_popupHasFocus = false;

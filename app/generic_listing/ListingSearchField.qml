@@ -39,7 +39,8 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         leftPadding: AppTheme.spacing
         rightPadding: AppTheme.spacing
-        background: null
+        // The box is the field's frame; the underline shows where the keyboard is.
+        background: AppUnderline { y: parent.height - height; visible: focused; focused: editor.activeFocus }
         focus: false
         placeholderText: root.title
         color: AppTheme.text

@@ -7,6 +7,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPointer>
+#include <QWindow>
 
 namespace {
 
@@ -28,8 +30,14 @@ PrintService::PrintService(std::shared_ptr<QPrinter> printer, Dialog dialog)
 QCoro::Task<bool> PrintService::layoutPdf(QString pdfPath)
 {
     // Tasks are named before they are awaited: GCC 12 mishandles temporaries inside co_await.
+    // The dialog is a window of its own; once it closes, the keyboard goes back to the app's window,
+    // which no system hands it back to on its own.
+    const QPointer<QWindow> owner = QGuiApplication::focusWindow();
     QCoro::Task<bool> asked = m_dialog(*m_printer);
-    if (!co_await std::move(asked))
+    const bool confirmed = co_await std::move(asked);
+    if (owner)
+        owner->requestActivate();
+    if (!confirmed)
         co_return false;
     QCoro::Task<bool> printing = PrintHelper::printFile(pdfPath, *m_printer);
     if (!co_await std::move(printing))

@@ -75,9 +75,15 @@ Item {
                 Layout.fillHeight: true
                 disabled: parent.blocked
                 POSReturnInvoiceDetailsWidget {
+                    id: details
                     anchors.fill: parent
                     controller: root.controller
                 }
+            }
+            // The closed line editor took the keyboard with it: back to the lines it was opened from.
+            Connections {
+                target: root.controller
+                function onSelectedLineChanged() { if (root.controller.lineEditor === null) details.focusLines() }
             }
         }
     }

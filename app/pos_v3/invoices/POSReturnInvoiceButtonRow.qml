@@ -15,6 +15,8 @@ RowLayout {
     signal closeRequested(bool submitted)
 
     spacing: AppTheme.smallSpacing
+    // The pressed button gives way to the next stage's, which takes the keyboard in its place.
+    onStageChanged: (root.stage === "created" ? submit : root.stage === "submitted" ? print : null)?.forceActiveFocus(Qt.TabFocusReason)
 
     ReturnInvoiceButton {
         objectName: "validateButton"
@@ -37,6 +39,7 @@ RowLayout {
         onTriggered: root.controller.startCreate()
     }
     ReturnInvoiceButton {
+        id: submit
         objectName: "submitButton"
         visible: root.stage === "created"
         Layout.fillWidth: true
@@ -45,6 +48,7 @@ RowLayout {
         onTriggered: root.controller.startSubmit()
     }
     ReturnInvoiceButton {
+        id: print
         objectName: "printButton"
         visible: root.stage === "submitted"
         Layout.fillWidth: true

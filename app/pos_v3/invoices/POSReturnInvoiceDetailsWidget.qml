@@ -14,6 +14,8 @@ ColumnLayout {
 
     spacing: AppTheme.smallSpacing
 
+    function focusLines() { returnCart.focusLines() }
+
     POSCustomerSelectorWidget {
         Layout.fillWidth: true
         // Its own height: the cart below takes what the screen has left.
@@ -29,6 +31,7 @@ ColumnLayout {
         }
     }
     CartWidget {
+        id: returnCart
         objectName: "returnCart"
         Layout.fillWidth: true
         Layout.fillHeight: root.fillCart

@@ -6,6 +6,8 @@ POSButtonWidget {
     required property POSTransactionsScreenController screen
 
     objectName: "printButton"
+    // Takes the keyboard from the payment button it replaces.
+    focus: true
     text: root.screen.printLabel
     badgeCount: root.screen.printCount
     isLoading: root.screen.isBusy

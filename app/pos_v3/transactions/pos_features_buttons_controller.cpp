@@ -98,7 +98,10 @@ QUrl POSFeaturesButtonsController::screenSource(const QString &routeName)
 
 QVariantMap POSFeaturesButtonsController::screenProperties(const QString &routeName) const
 {
-    QVariantMap properties{{QStringLiteral("session"), QVariant::fromValue(m_session.data())}};
+    QVariantMap properties;
+    // The invoice search finds the session itself and has no such property.
+    if (routeName != searchInvoicesRoute)
+        properties.insert(QStringLiteral("session"), QVariant::fromValue(m_session.data()));
     if (routeName == salesRoute)
         properties.insert(QStringLiteral("transactionType"), POSTransactionType::sales);
     else if (routeName == returnsRoute)

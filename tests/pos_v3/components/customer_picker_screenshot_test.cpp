@@ -29,12 +29,13 @@ protected:
         AppLocalizations::instance().setCurrentLanguage(QStringLiteral("en"));
     }
 
-    std::unique_ptr<POSCustomerSelectorState> picker(bool landscape)
+    // A picker over a store of `customers` customers.
+    std::unique_ptr<POSCustomerSelectorState> picker(bool landscape, int customers = 25)
     {
         POSCustomerSelectorState::Options options;
-        options.loadCustomerPage = [](int offset, QString, CustomerFilters) -> QCoro::Task<QList<POSCustomerPtr>> {
+        options.loadCustomerPage = [customers](int offset, QString, CustomerFilters) -> QCoro::Task<QList<POSCustomerPtr>> {
             QList<POSCustomerPtr> page;
-            for (int index = offset; index < std::min(25, offset + 20); ++index)
+            for (int index = offset; index < std::min(customers, offset + 20); ++index)
                 page << customer(index);
             co_return page;
         };
@@ -83,6 +84,20 @@ TEST_P(CustomerPickerScreenshot, SearchWithResultsChoosesTheTappedCustomer)
         m_scene.close();
         m_sale.setCustomer(nullptr);
     }
+}
+
+// A search that finds no customer says so in the customers' own words.
+TEST_P(CustomerPickerScreenshot, ASearchThatFindsNoCustomerSaysSo)
+{
+    const auto state = picker(true, 0);
+    ASSERT_TRUE(showCard(*state, QSize(1280, 800)));
+    m_scene.click(m_scene.find(QStringLiteral("customerCard")));
+    QQuickItem *empty = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (empty = m_scene.find(QStringLiteral("selectorEmptyText"))) != nullptr; }, TestTime::limit(5000)));
+    const QString expected = QString::fromUtf8(std::string_view(GetParam()) == "en" ? "No customers" : "لا يوجد عملاء");
+    EXPECT_EQ(empty->property("text").toString(), expected);
+    m_scene.capture(QStringLiteral("customer_picker_no_customers"));
+    m_scene.close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, CustomerPickerScreenshot, ::testing::Values("en", "ar"));

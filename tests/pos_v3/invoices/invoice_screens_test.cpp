@@ -396,6 +396,38 @@ TEST_P(InvoiceScreens, TheReturnButtonsAreReachedAndPressedFromTheKeyboard)
     scene.close();
 }
 
+// The return's lines are Tab stops in both shapes: Enter opens the line's editor, Escape leaves it
+// for the lines again, and Delete takes the line out of the return, which then needs validating.
+TEST_P(InvoiceScreens, TheReturnLinesAreReachedByTabOpenedByEnterAndRemovedByDelete)
+{
+    for (const QSize size : {QSize(1280, 800), QSize(420, 820)}) {
+        SCOPED_TRACE(shape(size).toStdString());
+        const auto returns = makeReturn();
+        showPartialReturn(*returns, size);
+        QQuickWindow *window = scene.window();
+        ASSERT_TRUE(Screenshots::activate(*window));
+        for (int i = 0; i < 40 && !focusWithin(window, "cartRow"); ++i)
+            QTest::keyClick(window, Qt::Key_Tab);
+        ASSERT_TRUE(focusWithin(window, "cartRow"));
+        const QQuickItem *ring = SceneWindow::findIn(scene.find("returnCart"), "cartFocusRing");
+        EXPECT_TRUE(ring && ring->isVisible());
+
+        QTest::keyClick(window, Qt::Key_Return);
+        const QString editor = shape(size) == "landscape" ? "returnLineEditor" : "portraitLineEditor";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return returns->lineEditor() != nullptr && focusWithin(window, editor); }, TestTime::limit(5000)));
+        QTest::keyClick(window, Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return returns->lineEditor() == nullptr && dialogs.surfaces()->rowCount() == 0; }, TestTime::limit(5000)));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return focusWithin(window, "cartRow"); }, TestTime::limit(5000)));
+
+        const int lines = returns->cartTable()->rowCount();
+        QTest::keyClick(window, Qt::Key_Delete);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return returns->cartTable()->rowCount() == lines - 1; }, TestTime::limit(5000)));
+        EXPECT_FALSE(returns->isValidated());
+        EXPECT_TRUE(focusWithin(window, "cartRow"));
+        scene.close();
+    }
+}
+
 TEST_P(InvoiceScreens, AReturnWhoseInvoiceCannotBeLoadedSaysWhy)
 {
     service.onJson("GET", "/api/pos/invoice-details/INV-0001", QJsonObject{{"data", QJsonValue()}, {"errorMessage", "Invoice is cancelled"}}, 400);

@@ -121,6 +121,8 @@ TEST_F(FeaturesButtons, TheSalesAndReturnsScreensGetTheSessionAndTheirType)
     EXPECT_EQ(controller.screenProperties(Controller::salesRoute).value(QStringLiteral("transactionType")).toString(),
               QStringLiteral("Sales"));
     EXPECT_FALSE(controller.screenProperties(Controller::paymentEntryRoute).contains(QStringLiteral("transactionType")));
+    // The invoice search has no session property to set.
+    EXPECT_TRUE(controller.screenProperties(Controller::searchInvoicesRoute).isEmpty());
 }
 
 } // namespace

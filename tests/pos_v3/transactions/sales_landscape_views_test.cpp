@@ -185,6 +185,31 @@ TEST_P(SalesLandscapeViews, EnterOnAPaymentMethodChoosesItAndKeepsTheFocus)
     EXPECT_TRUE(focusWithin(QStringLiteral("amountPaidField")));
 }
 
+// Choosing Cash from the keyboard after typing its amount keeps what was typed and puts the
+// keyboard back in the amount, from where Tab goes on to the payment button, not to the customer.
+TEST_P(SalesLandscapeViews, ChoosingCashKeepsTheTypedAmountAndTheTabOrder)
+{
+    QQuickWindow *window = show();
+    ASSERT_NE(window, nullptr);
+    add(QStringLiteral("PARA-500"));
+    screen->startCheckout();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusWithin(QStringLiteral("amountPaidField")); }, TestTime::limit(10000)));
+    scene.type(QStringLiteral("5"));
+    for (int i = 0; i < 10 && !focusWithin(QStringLiteral("paymentMethod_0")); ++i)
+        QTest::keyClick(window, Qt::Key_Backtab);
+    ASSERT_TRUE(focusWithin(QStringLiteral("paymentMethod_0")));
+    QTest::keyClick(window, Qt::Key_Return);
+
+    const auto loaded = sale().stateAs<POSMasterDataLoadedState>();
+    EXPECT_EQ(loaded->values().selectedPaymentMethod(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focusWithin(QStringLiteral("amountPaidField")); }, TestTime::limit(5000)));
+    EXPECT_EQ(scene.find(QStringLiteral("amountPaidField"))->property("text").toString(), QStringLiteral("5.00"));
+    EXPECT_DOUBLE_EQ(loaded->paymentLines()->lines().at(0).amount, 5);
+    QTest::keyClick(window, Qt::Key_Tab);
+    ASSERT_NE(focused(), nullptr);
+    EXPECT_EQ(focused()->objectName(), QStringLiteral("createButton"));
+}
+
 TEST_P(SalesLandscapeViews, EscapeClosesTheLineEditor)
 {
     QQuickWindow *window = show();

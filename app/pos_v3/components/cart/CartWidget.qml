@@ -38,6 +38,12 @@ Item {
     // The screen's shortcut for the cart lands on the lines.
     function focusLines() { list.forceActiveFocus() }
 
+    // The keyboard's row stays on a line: the last one when the row below the lines was current.
+    function keepCurrentRow() {
+        if (list.count > 0 && (list.currentIndex < 0 || list.currentIndex >= list.count))
+            list.currentIndex = list.currentIndex < 0 ? 0 : list.count - 1
+    }
+
     // The landscape table's columns are shares of its width.
     function share(n) { return n / (root.model.showDiscount ? 23 : 20) * root.tableWidth }
 
@@ -108,6 +114,9 @@ Item {
                 Keys.onReturnPressed: root.model.tap(list.currentIndex)
                 Keys.onEnterPressed: root.model.tap(list.currentIndex)
                 Keys.onDeletePressed: root.model.remove(list.currentIndex)
+                // Lines removed or replaced may leave no current row once the list has settled.
+                onCountChanged: Qt.callLater(root.keepCurrentRow)
+                onActiveFocusChanged: if (list.activeFocus) root.keepCurrentRow()
 
                 delegate: Item {
                     id: row

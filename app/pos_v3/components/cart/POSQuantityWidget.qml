@@ -52,5 +52,5 @@ ColumnLayout {
             onClicked: root.edited(root.isReturn ? QuantityText.returnPlus(input.text, root.maxValue) : QuantityText.plus(input.text, root.maxValue))
         }
     }
-    Rectangle { Layout.fillWidth: true; height: 1; color: AppTheme.dragHandle }
+    AppUnderline { Layout.fillWidth: true; focused: input.activeFocus }
 }

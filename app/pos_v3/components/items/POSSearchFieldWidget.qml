@@ -25,7 +25,8 @@ Rectangle {
             Layout.fillWidth: true
             text: root.list.searchText
             placeholderText: qsTr("search")
-            background: null
+            // The box is the field's frame; the underline shows where the keyboard is.
+            background: AppUnderline { y: parent.height - height; visible: focused; focused: input.activeFocus }
             font.family: AppTheme.fontFamily
             onTextEdited: root.list.searchText = input.text
             onAccepted: root.list.submit()
