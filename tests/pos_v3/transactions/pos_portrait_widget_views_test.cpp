@@ -158,6 +158,8 @@ protected:
     QQuickItem *addByTap()
     {
         open();
+        // The layouts bring their own state, as the screen's entry builds them.
+        portrait.reset();
         if (!scene.show(kShapeScene, GetParam().size, {{QStringLiteral("screen"), QVariant::fromValue(screen.get())}, {QStringLiteral("shape"), GetParam().size}}))
             return nullptr;
         QQuickItem *card = nullptr;
@@ -245,6 +247,7 @@ TEST_P(SalesLayoutsFit, ALargeRemainingAmountStaysInsideItsBox)
     POSItem costly = storeItem(QStringLiteral("MRI-UNIT"), 999999999999999.0);
     await(await(till->manager->databaseController().getPOSItemRepository())->saveItems({costly}));
     open();
+    portrait.reset();
     ASSERT_NE(scene.show(kShapeScene, GetParam().size, {{QStringLiteral("screen"), QVariant::fromValue(screen.get())}, {QStringLiteral("shape"), GetParam().size}}), nullptr);
     screen->scanCode(QStringLiteral("MRI-UNIT-BAR"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return cart().lines().size() == 1; }, TestTime::limit(10000)));
