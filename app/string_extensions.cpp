@@ -37,4 +37,11 @@ QString withValue(const QString &text, const QString &value)
     return filled;
 }
 
+QString signFirst(const QString &number)
+{
+    static const QString leftToRightStart(QChar(0x2066));
+    static const QString isolateEnd(QChar(0x2069));
+    return number.startsWith(u'-') ? leftToRightStart + number + isolateEnd : number;
+}
+
 } // namespace StringExtensions

@@ -12,5 +12,8 @@ namespace StringExtensions {
 [[nodiscard]] bool containsIgnoreCase(const QString &text, const QString &other);
 // A translated text with its one printf-style place-holder ("%s") filled by hand: a translation is never used as a format.
 [[nodiscard]] QString withValue(const QString &text, const QString &value);
+// A negative number set apart left to right, so its minus stays before its digits in Arabic text
+// too ("-1.0", never "1.0-"); other texts are returned as they are.
+[[nodiscard]] QString signFirst(const QString &number);
 
 } // namespace StringExtensions

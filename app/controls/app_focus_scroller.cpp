@@ -34,7 +34,7 @@ void AppFocusScroller::follow(QQuickWindow *window)
 
 void AppFocusScroller::show(QQuickItem *item)
 {
-    if (!m_flickable || !item)
+    if (!m_flickable || !item || !item->isVisible())
         return;
     auto *content = m_flickable->property("contentItem").value<QQuickItem *>();
     if (!content || !content->isAncestorOf(item))

@@ -23,13 +23,14 @@ public:
     // The content offset that shows `item` whole in a view of `viewHeight` at `contentY`, given the
     // item's top and bottom in content coordinates; the offset stays when it is shown already.
     [[nodiscard]] static qreal scrolledTo(qreal contentY, qreal viewHeight, qreal itemTop, qreal itemBottom);
+    // Scrolls just far enough to show a shown item inside the flickable, or its top when it is taller.
+    Q_INVOKABLE void show(QQuickItem *item);
 
 signals:
     void flickableChanged();
 
 private:
     void follow(QQuickWindow *window);
-    void show(QQuickItem *item);
 
     QPointer<QQuickItem> m_flickable;
     QMetaObject::Connection m_windowConnection;

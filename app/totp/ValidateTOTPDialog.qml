@@ -10,7 +10,8 @@ Rectangle {
 
     color: AppTheme.surface
     radius: AppTheme.sheetRadius
-    implicitWidth: 420
+    // Narrower on a phone-sized window, where the six cells still fit.
+    implicitWidth: Math.min(420, root.Window.width - 2 * AppTheme.smallSpacing)
     implicitHeight: column.implicitHeight + 2 * AppTheme.spacing
     LayoutMirroring.enabled: AppDirectionality.isRightToLeft
     LayoutMirroring.childrenInherit: true
@@ -34,14 +35,18 @@ Rectangle {
         Label {
             Layout.fillWidth: true
             text: qsTr("please_enter_totp")
+            // At the reading direction's start, also for a Latin title in Arabic.
+            horizontalAlignment: Text.AlignLeft
             wrapMode: Text.WordWrap
             color: AppTheme.text
             font.family: AppTheme.fontFamily
             font.pixelSize: AppTheme.fontBody
         }
         Label {
+            objectName: "featureTitle"
             Layout.fillWidth: true
             text: root.controller.featureTitle
+            horizontalAlignment: Text.AlignLeft
             wrapMode: Text.WordWrap
             color: AppTheme.text
             font.family: AppTheme.fontFamily

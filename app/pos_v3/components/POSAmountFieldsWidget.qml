@@ -52,6 +52,15 @@ RowLayout {
             text: root.controller.remainingText
             field.readOnly: true
             field.activeFocusOnTab: false
+            // A large amount is drawn smaller to stay whole inside its box.
+            field.font.pixelSize: Math.max(AppTheme.fontSmall, Math.min(AppTheme.fontBody,
+                                           Math.floor(AppTheme.fontBody * remaining.field.width / Math.max(remainingWidth.advanceWidth, 1))))
+            TextMetrics {
+                id: remainingWidth
+                font.family: AppTheme.fontFamily
+                font.pixelSize: AppTheme.fontBody
+                text: remaining.text
+            }
         }
     }
 }

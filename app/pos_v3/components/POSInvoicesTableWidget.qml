@@ -13,9 +13,13 @@ ColumnLayout {
     readonly property bool landscape: AppLayoutMetrics.isLandscape(Window.width, Window.height)
     readonly property alias table: table
     readonly property real checkWidth: root.landscape ? 45 : 30
-    readonly property real outstandingWidth: root.landscape ? 78 : 60
-    readonly property real allocatedWidth: root.landscape ? 75 : 50
-    readonly property real dateWidth: root.landscape ? 135 : 50
+    // In portrait the amounts and the date take a share of a wide window: their headings carry the
+    // currency's name and the dates the weekday, which the narrow widths cut.
+    readonly property real outstandingWidth: root.landscape ? 78 : Math.max(60, root.Window.width * 0.17)
+    readonly property real allocatedWidth: root.landscape ? 75 : Math.max(50, root.Window.width * 0.17)
+    readonly property real dateWidth: root.landscape ? 135 : Math.max(50, root.Window.width * 0.2)
+    // The narrow columns' cells take a third line before their text is cut.
+    readonly property int cellLines: 3
     readonly property real linkWidth: root.landscape ? 45 : 35
     // On a table narrower than its columns the invoice number keeps this much room: the amount
     // and date columns give way first, down to 60 % of their width.
@@ -27,6 +31,9 @@ ColumnLayout {
 
     component SqueezedTitle: InvoicesTableTitleWidget {
         property real fullWidth
+        maximumLineCount: root.cellLines
+        // Room for its lines: a heading that wraps must not be shrunk to one line's height.
+        Layout.preferredHeight: root.cellLines * Math.ceil(font.pixelSize * 1.5)
         Layout.fillWidth: true
         Layout.preferredWidth: fullWidth
         Layout.maximumWidth: fullWidth
@@ -34,6 +41,7 @@ ColumnLayout {
     }
     component SqueezedItem: TableItemWidget {
         property real fullWidth
+        maxLines: root.cellLines
         Layout.fillWidth: true
         Layout.preferredWidth: fullWidth
         Layout.maximumWidth: fullWidth

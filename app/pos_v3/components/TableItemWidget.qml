@@ -2,13 +2,15 @@ import QtQuick
 import QtQuick.Controls
 import Vendora
 
-// A data cell of a table: centred text that shrinks to fit two lines; a tap anywhere runs `tapped`.
+// A data cell of a table: centred text that shrinks to fit its lines (two unless told); a tap
+// anywhere runs `tapped`.
 Item {
     id: root
     property string text
     property color textColor: AppTheme.text
     property int pixelSize: AppTheme.fontCaption
     property int fontWeight: Font.Medium
+    property int maxLines: 2
     signal tapped()
 
     implicitWidth: label.implicitWidth
@@ -25,7 +27,7 @@ Item {
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         wrapMode: Text.WrapAtWordBoundaryOrAnywhere
-        maximumLineCount: 2
+        maximumLineCount: root.maxLines
         elide: Text.ElideRight
         fontSizeMode: Text.Fit
         minimumPixelSize: AppTheme.tableMinimumFont

@@ -6,6 +6,7 @@
 #include "controls/app_dialog_service.h"
 #include "controls/selector_surface.h"
 #include "date_time_helper.h"
+#include "string_extensions.h"
 
 #include <QVariantMap>
 
@@ -92,9 +93,9 @@ QVariant POSInvoicesTableController::data(const QModelIndex &index, int role) co
     case InvoiceIdRole:
         return invoice.id.value_or(QString());
     case OutstandingRole:
-        return QString::number(invoice.outstandingAmount, 'f', 2);
+        return StringExtensions::signFirst(QString::number(invoice.outstandingAmount, 'f', 2));
     case AllocatedRole:
-        return QString::number(invoice.allocatedAmount(), 'f', 2);
+        return StringExtensions::signFirst(QString::number(invoice.allocatedAmount(), 'f', 2));
     case DateRole:
         return DateTimeHelper::asFullDate(invoice.date);
     case IsSelectedRole:

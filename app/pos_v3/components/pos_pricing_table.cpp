@@ -3,6 +3,7 @@
 #include "app_localizations.h"
 #include "pos_v3/models/as_fixed_str.h"
 #include "pos_v3/models/pos_cart.h"
+#include "string_extensions.h"
 
 POSPricingTable::POSPricingTable(QObject *parent) : QAbstractListModel(parent) {}
 
@@ -20,7 +21,7 @@ QVariant POSPricingTable::data(const QModelIndex &index, int role) const
     case TitleRole:
         return AppLocalizations::text(row.titleKey);
     case ValueTextRole:
-        return (row.percent ? QStringLiteral("-") : QString()) + money(row.value);
+        return row.percent ? money(-row.value) : money(row.value);
     case PercentTextRole:
         return row.percent ? asFixed(*row.percent) + QLatin1Char('%') : QString();
     case IsBoldRole:
@@ -125,5 +126,5 @@ void POSPricingTable::rebuild()
 
 QString POSPricingTable::money(double value) const
 {
-    return asFixed(value) + QLatin1Char(' ') + m_currency;
+    return StringExtensions::signFirst(asFixed(value)) + QLatin1Char(' ') + m_currency;
 }

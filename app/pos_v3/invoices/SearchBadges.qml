@@ -2,15 +2,16 @@ import QtQuick
 import QtQuick.Controls
 import Vendora
 
-// The applied sort and filters as small red badges, centred and wrapped; a tap reports whether
-// the sort badge or a filter badge was tapped.
+// The applied sort and filters as small red badges from the start of the line, wrapped; a tap
+// reports whether the sort badge or a filter badge was tapped.
 Flow {
     id: root
     property var criteria: []
     signal tapped(bool isSort)
 
     spacing: 4
-    layoutDirection: AppDirectionality.isRightToLeft ? Qt.RightToLeft : Qt.LeftToRight
+    // From the reading direction's start, whether or not a screen around mirrors its layout.
+    LayoutMirroring.enabled: AppDirectionality.isRightToLeft
 
     Repeater {
         model: root.criteria

@@ -3,6 +3,7 @@
 #include "app_localizations.h"
 #include "date_time_helper.h"
 #include "pos_v3/models/as_fixed_str.h"
+#include "string_extensions.h"
 
 #include <QDateTime>
 
@@ -54,7 +55,7 @@ QVariantMap of(const InvoiceOut &invoice)
              QVariantMap{{QStringLiteral("title"), AppLocalizations::text(QStringLiteral("customer_mobile"))},
                          {QStringLiteral("value"), orNotAvailable(invoice.customerMobile)}},
              QVariantMap{{QStringLiteral("title"), AppLocalizations::text(QStringLiteral("grand_total"))},
-                         {QStringLiteral("value"), asFixed(invoice.grandTotal) + QLatin1Char(' ') + invoice.currency}},
+                         {QStringLiteral("value"), StringExtensions::signFirst(asFixed(invoice.grandTotal)) + QLatin1Char(' ') + invoice.currency}},
          }},
     };
 }

@@ -13,6 +13,7 @@
 #include "pos_v3/managers/pos_session_manager.h"
 #include "pos_v3/master_data/master_data_loaders.h"
 #include "pos_v3/models/as_fixed_str.h"
+#include "string_extensions.h"
 
 #include <QDateTime>
 #include <QTimer>
@@ -80,7 +81,7 @@ QString POSCloseShiftController::currencyTitle() const
 
 QString POSCloseShiftController::amountText(double amount) const
 {
-    return asFixed(amount) + QLatin1Char(' ') + currencyTitle();
+    return StringExtensions::signFirst(asFixed(amount)) + QLatin1Char(' ') + currencyTitle();
 }
 
 QString POSCloseShiftController::differenceText(double difference) const

@@ -3,9 +3,9 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Vendora
 
-// The sale in one column: customer and credit, the item list (once a customer is chosen), then,
-// with lines in the cart, the cart, discount, totals, payment and notes. A created or submitted
-// sale is shown but can no longer be changed.
+// The sale in one column: customer and credit, the item list in a bounded height (once a customer
+// is chosen), then, with lines in the cart, the cart, discount, totals, payment and notes. A
+// created or submitted sale is shown but can no longer be changed.
 WidgetDisabler {
     id: root
     required property POSTransactionsScreenController screen
@@ -13,6 +13,8 @@ WidgetDisabler {
 
     disabled: root.screen.isPaymentLocked
     implicitHeight: column.implicitHeight
+    // The cart's height changes as lines come and go: the page brings it into sight.
+    signal cartResized(Item cart)
 
     Connections {
         target: root.state
@@ -44,9 +46,12 @@ WidgetDisabler {
 
             POSItemListWidget {
                 id: items
+                // A row of cards at the card's shape, unless a narrow window leaves its lines no room.
+                readonly property real cardRowHeight: Math.max(width / 2 / 1.25, 150)
                 width: parent.width
-                // The search field, the three rows of the limited list's six cards and the "see all" link.
-                height: 50 + 2 * spacing + 3 * width / 2.5 + 24
+                // The search field, the cards and the "see all" link. The cards take about a third
+                // of the window, scrolling within it, so the cart below stays in sight as lines come.
+                height: 50 + 2 * spacing + Math.min(3 * cardRowHeight, Math.max(cardRowHeight, root.Window.height * 0.3)) + 24
                 list: root.state.itemList
             }
         }
@@ -58,8 +63,10 @@ WidgetDisabler {
             spacing: AppTheme.smallSpacing
 
             CartWidget {
+                id: cart
                 Layout.fillWidth: true
                 model: root.screen.cartTable
+                onHeightChanged: root.cartResized(cart)
             }
             POSTextButtonWidget {
                 objectName: "addDiscount"

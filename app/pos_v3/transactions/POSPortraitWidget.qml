@@ -65,6 +65,11 @@ Page {
             }
         }
     }
+    // The keyboard's control stays in sight, and so does the cart as lines are added.
+    AppFocusScroller {
+        id: scroller
+        flickable: body
+    }
 
     Component {
         id: loading
@@ -101,6 +106,7 @@ Page {
                 width: parent.width
                 screen: root.screen
                 state: root.state
+                onCartResized: cart => scroller.show(cart)
             }
         }
     }

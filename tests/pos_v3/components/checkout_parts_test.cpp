@@ -12,6 +12,7 @@
 #include "pos_v3/controllers/pos_events.h"
 #include "pos_v3/controllers/pos_transactions_state.h"
 #include "pos_v3/managers/pos_customer_transaction.h"
+#include "string_extensions.h"
 #include "support/await.h"
 #include "support/clean_preferences.h"
 #include "support/fake_policy_presenter.h"
@@ -224,7 +225,7 @@ TEST(POSPricingTable, RowsFollowTheCart)
 
     cart.setDiscountPercent(10);
     EXPECT_EQ(rowTexts(table), (QStringList{QStringLiteral("net_total=200.00 SAR"), QStringLiteral("taxes=0.00 SAR"),
-                                            QStringLiteral("total=200.00 SAR"), QStringLiteral("discount=-20.00 SAR10.00%"),
+                                            QStringLiteral("total=200.00 SAR"), QStringLiteral("discount=") + StringExtensions::signFirst(QStringLiteral("-20.00")) + QStringLiteral(" SAR10.00%"),
                                             QStringLiteral("grand_total=180.00 SAR")}));
 
     table.setOutstanding(0);

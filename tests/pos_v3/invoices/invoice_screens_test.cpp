@@ -15,6 +15,7 @@
 #include "support/pos_session_fixture.h"
 #include "support/scene_window.h"
 #include "support/test_time.h"
+#include "support/till_shape.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -124,16 +125,17 @@ const QString kDocumentScene = QStringLiteral(R"qml(
 )qml");
 
 // The invoice search and return screens over their real controllers against the fake service.
-class InvoiceScreens : public POSServiceTest, public ::testing::WithParamInterface<const char *>
+class InvoiceScreensScene : public POSServiceTest
 {
 protected:
     static void SetUpTestSuite() { SceneWindow::loadTranslations(); }
+    [[nodiscard]] virtual const char *language() const = 0;
 
     void SetUp() override
     {
         POSServiceTest::SetUp();
         useEnglish();
-        AppLocalizations::instance().setCurrentLanguage(QString::fromLatin1(GetParam()));
+        AppLocalizations::instance().setCurrentLanguage(QString::fromLatin1(language()));
         DemoListings::install(service);
         AppModel::LoginDetails cashier;
         cashier.token = FakeServiceTest::kToken;
@@ -213,8 +215,21 @@ protected:
     SceneWindow scene;
 };
 
+class InvoiceScreens : public InvoiceScreensScene, public ::testing::WithParamInterface<const char *>
+{
+protected:
+    [[nodiscard]] const char *language() const override { return GetParam(); }
+};
+
 class InvoiceScreensScreenshot : public InvoiceScreens
 {
+};
+
+// The invoice search on each till's shape, in either language.
+class InvoiceListFits : public InvoiceScreensScene, public ::testing::WithParamInterface<TillShape>
+{
+protected:
+    [[nodiscard]] const char *language() const override { return GetParam().language; }
 };
 
 TEST_P(InvoiceScreensScreenshot, InvoiceListWithFiltersInBothShapes)
@@ -343,6 +358,34 @@ TEST_P(InvoiceScreensScreenshot, ThePortraitRefundFitsAndIsSubmittedAsTyped)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, InvoiceScreensScreenshot, ::testing::Values("en", "ar"));
+
+// The applied criteria line up from the reading direction's start, as the cards' texts do.
+TEST_P(InvoiceListFits, TheCriteriaBadgesStartAtTheReadingStart)
+{
+    const auto search = makeSearch();
+    search->updateFilters({{"posting_date_from", ""}, {"posting_date_to", ""}, {"customer_name", "Ali"}, {"customer_mobile", ""}, {"invoice_number", ""}});
+    const QSize size = GetParam().size;
+    ASSERT_NE(scene.show(kListScene, size, {{"search", QVariant::fromValue(search.get())}}), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scene.find("invoiceCard_INV-0004") != nullptr; }, TestTime::limit(5000)));
+    QQuickItem *badges = scene.find(shape(size) == "landscape" ? "landscapeBadges" : "portraitBadges");
+    ASSERT_NE(badges, nullptr);
+    QQuickItem *badge = nullptr;
+    for (QQuickItem *child : badges->childItems())
+        badge = !badge && child->objectName().startsWith("badge_") ? child : badge;
+    ASSERT_NE(badge, nullptr);
+    scene.capture(QStringLiteral("invoice_list_badges_%1x%2").arg(size.width()).arg(size.height()));
+    const QRectF line = badges->mapRectToScene(QRectF(0, 0, badges->width(), badges->height()));
+    const QRectF first = badge->mapRectToScene(QRectF(0, 0, badge->width(), badge->height()));
+    if (GetParam().language == std::string("ar"))
+        EXPECT_NEAR(first.right(), line.right(), 1.0);
+    else
+        EXPECT_NEAR(first.left(), line.left(), 1.0);
+    scene.close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, InvoiceListFits,
+                         ::testing::Values(TillShape{QSize(360, 640), "en"}, TillShape{QSize(360, 640), "ar"}, TillShape{QSize(800, 1280), "en"},
+                                           TillShape{QSize(800, 1280), "ar"}, TillShape{QSize(1280, 800), "en"}, TillShape{QSize(1280, 800), "ar"}));
 
 // Whether the focused item is, or lies inside, the item of that name.
 bool focusWithin(QQuickWindow *window, const QString &name)

@@ -1,9 +1,12 @@
 #include "payment_entry_fixture.h"
 
 #include "controls/app_dialog_service.h"
+#include "string_extensions.h"
 #include "support/scene_window.h"
 #include "support/test_time.h"
 #include "support/till_shape.h"
+
+#include <functional>
 
 using namespace PaymentEntryFixture;
 
@@ -80,7 +83,7 @@ TEST_P(PaymentEntryScreenshot, Landscape)
 {
     showEntry(QSize(1280, 800));
     m_scene.capture(QStringLiteral("payment_entry_landscape"));
-    EXPECT_EQ(m_scene.find(QStringLiteral("invoiceAllocated_INV-C"))->property("text").toString(), QStringLiteral("-30.00"));
+    EXPECT_EQ(m_scene.find(QStringLiteral("invoiceAllocated_INV-C"))->property("text").toString(), StringExtensions::signFirst(QStringLiteral("-30.00")));
     EXPECT_NE(m_scene.find(QStringLiteral("invoicesSeeAll")), nullptr) << "six of seven rows";
 }
 
@@ -113,6 +116,29 @@ TEST_P(PaymentEntryFits, InvoiceNumbersKeepTheirColumn)
     }
 }
 
+// No heading or cell of the table is cut short: the currency's name in the amount headings and the
+// weekday of each date show whole.
+TEST_P(PaymentEntryFits, HeadingsAndDatesShowWhole)
+{
+    showEntry(GetParam().size);
+    QQuickItem *checkAll = m_scene.find(QStringLiteral("invoicesCheckAll"));
+    ASSERT_NE(checkAll, nullptr);
+    QStringList cut;
+    std::function<void(QQuickItem *)> visit = [&](QQuickItem *item) {
+        for (QQuickItem *child : item->childItems()) {
+            if (!child->isVisible())
+                continue;
+            if (child->property("truncated").toBool())
+                cut << child->property("text").toString();
+            visit(child);
+        }
+    };
+    visit(checkAll->parentItem()->parentItem());
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral(" | ")).toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, PaymentEntryFits,
-                         ::testing::Values(TillShape{QSize(1280, 800), "en"}, TillShape{QSize(1024, 768), "en"}, TillShape{QSize(1024, 768), "ar"},
-                                           TillShape{QSize(420, 820), "en"}, TillShape{QSize(420, 820), "ar"}));
+                         ::testing::Values(TillShape{QSize(1280, 800), "en"}, TillShape{QSize(1280, 800), "ar"}, TillShape{QSize(1024, 768), "en"},
+                                           TillShape{QSize(1024, 768), "ar"}, TillShape{QSize(420, 820), "en"}, TillShape{QSize(420, 820), "ar"},
+                                           TillShape{QSize(360, 640), "en"}, TillShape{QSize(360, 640), "ar"}, TillShape{QSize(800, 1280), "en"},
+                                           TillShape{QSize(800, 1280), "ar"}));

@@ -3,6 +3,8 @@
 #include "portrait_till.h"
 #include "support/scene_window.h"
 #include "support/test_time.h"
+#include "support/till_shape.h"
+#include "support/window_settling.h"
 
 #include <QQuickItem>
 #include <QTest>
@@ -124,7 +126,154 @@ protected:
     }
 };
 
+// The layout the sales screen shows for the window's shape, over the fixture's screen.
+const QString kShapeScene = QStringLiteral(R"qml(
+    required property POSTransactionsScreenController screen
+    required property size shape
+    Loader { anchors.fill: parent; sourceComponent: window.shape.width > window.shape.height ? landscapeSale : portraitSale }
+    Component { id: landscapeSale; POSLandscapeWidget { screen: window.screen } }
+    Component { id: portraitSale; POSPortraitWidget { screen: window.screen } }
+)qml");
+
+// The sales screen's layout for each till's shape, in either language, on a till that lets the
+// cashier edit a line's price.
+class SalesLayoutsFit : public PortraitScene, public ::testing::WithParamInterface<TillShape>
+{
+protected:
+    void SetUp() override
+    {
+        profile.allowItemRateEditOnSales = true;
+        PortraitScene::SetUp();
+        AppLocalizations::instance().setCurrentLanguage(QString::fromLatin1(GetParam().language));
+    }
+    void TearDown() override
+    {
+        PortraitScene::TearDown();
+        AppLocalizations::instance().setCurrentLanguage(QStringLiteral("en"));
+    }
+    [[nodiscard]] static QRectF sceneRect(const QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); }
+    [[nodiscard]] QString shape() const { return QStringLiteral("%1x%2").arg(GetParam().size.width()).arg(GetParam().size.height()); }
+
+    // Shows the layout and taps the first item card; answers the cart's row of the added line.
+    QQuickItem *addByTap()
+    {
+        open();
+        // The layouts bring their own state, as the screen's entry builds them.
+        portrait.reset();
+        if (!scene.show(kShapeScene, GetParam().size, {{QStringLiteral("screen"), QVariant::fromValue(screen.get())}, {QStringLiteral("shape"), GetParam().size}}))
+            return nullptr;
+        QQuickItem *card = nullptr;
+        if (!QTest::qWaitFor([&] { return (card = scene.find(QStringLiteral("itemCard"))) && card->width() > 0; }, TestTime::limit(10000)))
+            return nullptr;
+        scene.click(card);
+        QQuickItem *row = nullptr;
+        (void)QTest::qWaitFor([&] { return cart().lines().size() == 1 && (row = scene.find(QStringLiteral("cartRow"))); }, TestTime::limit(10000));
+        return row;
+    }
+
+    // The texts inside the item that are one word and yet take more than one line.
+    static QStringList brokenWords(QQuickItem *item)
+    {
+        QStringList broken;
+        for (QQuickItem *child : item->childItems()) {
+            if (!child->isVisible())
+                continue;
+            const QString text = child->property("text").toString();
+            if (child->inherits("QQuickText") && !text.trimmed().isEmpty() && !text.trimmed().contains(u' ')
+                && child->property("lineCount").toInt() > 1)
+                broken << text;
+            broken << brokenWords(child);
+        }
+        return broken;
+    }
+};
+
 } // namespace
+
+// A tapped card's line shows at once in the cart, without scrolling: in portrait the cards keep to
+// their share of the window and the cart follows them.
+TEST_P(SalesLayoutsFit, ATappedItemsLineShowsInTheCart)
+{
+    QQuickItem *row = addByTap();
+    ASSERT_NE(row, nullptr);
+    scene.capture(QStringLiteral("sale_in_sight_") + shape());
+
+    QRectF shown(QPointF(0, 0), scene.window()->size());
+    if (const QQuickItem *body = scene.find(QStringLiteral("portraitBody")))
+        shown &= sceneRect(body);
+    EXPECT_TRUE(shown.adjusted(-0.5, -0.5, 0.5, 0.5).contains(sceneRect(row)))
+        << "row at " << sceneRect(row).y() << ".." << sceneRect(row).bottom() << ", shown " << shown.y() << ".." << shown.bottom();
+}
+
+// A tapped line opens its editor with its buttons in sight, its price field wide enough for its
+// figures, the figures of price and discount at the reading direction's start, and no word broken.
+TEST_P(SalesLayoutsFit, TheLineEditorShowsItsFieldsAndButtonsWhole)
+{
+    QQuickItem *row = addByTap();
+    ASSERT_NE(row, nullptr);
+    // As a tap on the row's name does.
+    screen->cartTable()->tap(0);
+    QQuickItem *editor = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (editor = scene.find(QStringLiteral("lineEditor"))) || (editor = scene.find(QStringLiteral("portraitLineEditor"))); },
+                                TestTime::limit(10000)));
+    ASSERT_TRUE(WindowSettling::settle(*scene.window()));
+    scene.capture(QStringLiteral("line_editor_") + shape());
+
+    const QRectF shown = sceneRect(editor) & QRectF(QPointF(0, 0), scene.window()->size());
+    for (const char *name : {"saveEditor", "cancelEditor"}) {
+        if (QQuickItem *button = scene.find(QString::fromLatin1(name)))
+            EXPECT_TRUE(shown.adjusted(-0.5, -0.5, 0.5, 0.5).contains(sceneRect(button))) << name << " at " << sceneRect(button).y();
+        else
+            EXPECT_STREQ(name, "cancelEditor") << "only the portrait sheet has no cancel button";
+    }
+    const Qt::Alignment start = GetParam().language == std::string("ar") ? Qt::AlignRight : Qt::AlignLeft;
+    for (const char *name : {"rateField", "discountAmountField", "discountPercentField"}) {
+        QQuickItem *field = scene.find(QString::fromLatin1(name));
+        ASSERT_NE(field, nullptr) << name;
+        const QRectF rect = sceneRect(field);
+        EXPECT_TRUE(rect.left() >= shown.left() - 0.5 && rect.right() <= shown.right() + 0.5) << name;
+        EXPECT_GE(field->width() - field->property("leftPadding").toReal() - field->property("rightPadding").toReal(),
+                  field->property("contentWidth").toReal())
+            << name;
+        EXPECT_EQ(field->property("effectiveHorizontalAlignment").toInt(), int(start)) << name;
+    }
+    const QStringList broken = brokenWords(editor);
+    EXPECT_TRUE(broken.isEmpty()) << broken.join(QStringLiteral(" | ")).toStdString();
+}
+
+// A sale of a very large amount: the remaining box still holds the whole amount.
+TEST_P(SalesLayoutsFit, ALargeRemainingAmountStaysInsideItsBox)
+{
+    POSItem costly = storeItem(QStringLiteral("MRI-UNIT"), 999999999999999.0);
+    await(await(till->manager->databaseController().getPOSItemRepository())->saveItems({costly}));
+    open();
+    portrait.reset();
+    ASSERT_NE(scene.show(kShapeScene, GetParam().size, {{QStringLiteral("screen"), QVariant::fromValue(screen.get())}, {QStringLiteral("shape"), GetParam().size}}), nullptr);
+    screen->scanCode(QStringLiteral("MRI-UNIT-BAR"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cart().lines().size() == 1; }, TestTime::limit(10000)));
+    if (QQuickItem *checkout = scene.find(QStringLiteral("checkoutButton")))
+        scene.click(checkout);
+    QQuickItem *remaining = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (remaining = scene.find(QStringLiteral("remainingField"))) && remaining->width() > 0; }, TestTime::limit(10000)));
+    // The cashier takes 1 in cash: nearly all of it remains.
+    QQuickItem *paid = scene.find(QStringLiteral("amountPaidField"))->property("field").value<QQuickItem *>();
+    ASSERT_TRUE(Screenshots::holdKeyboard(*scene.window(), *paid));
+    QTest::keySequence(scene.window(), QKeySequence::SelectAll);
+    scene.type(QStringLiteral("1"));
+    QQuickItem *field = remaining->property("field").value<QQuickItem *>();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->property("text").toString().startsWith(QStringLiteral("99999999999999")); }, TestTime::limit(10000)))
+        << field->property("text").toString().toStdString();
+    if (scene.find(QStringLiteral("portraitBody")))
+        scrollTo(QStringLiteral("remainingField"));
+    scene.capture(QStringLiteral("large_remaining_") + shape());
+    EXPECT_LE(field->property("contentWidth").toReal(), field->width() - field->property("leftPadding").toReal() - field->property("rightPadding").toReal())
+        << field->property("text").toString().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, SalesLayoutsFit,
+                         ::testing::Values(TillShape{QSize(360, 640), "en"}, TillShape{QSize(360, 640), "ar"}, TillShape{QSize(800, 1280), "en"},
+                                           TillShape{QSize(800, 1280), "ar"}, TillShape{QSize(1280, 800), "en"}, TillShape{QSize(1280, 800), "ar"},
+                                           TillShape{QSize(1024, 768), "en"}, TillShape{QSize(1024, 768), "ar"}));
 
 TEST_P(PortraitScreenshot, ASaleFromEmptyToSubmitted)
 {

@@ -39,6 +39,7 @@ FocusScope {
         id: scroll
         anchors.fill: parent
         anchors.margins: root.margin
+        anchors.bottomMargin: buttons.height + 2 * root.margin
         contentWidth: availableWidth
         // The scroll bar lies over the content: keep its side clear so it never covers a control.
         rightPadding: mirrored ? 0 : ScrollBar.vertical.width
@@ -183,28 +184,32 @@ FocusScope {
                     preferredWidth: 200
                 }
             }
-
-            RowLayout {
-                Layout.fillWidth: true
-                Layout.topMargin: 16
-                Item { Layout.fillWidth: true }
-                POSButtonWidget {
-                    objectName: "cancelEditor"
-                    visible: root.Window.width > root.Window.height
-                    text: qsTr("cancel")
-                    color: AppTheme.secondary
-                    onPressed: root.controller.cancel()
-                }
-                Item { Layout.fillWidth: true }
-                POSButtonWidget {
-                    objectName: "saveEditor"
-                    text: qsTr("save")
-                    isEnabled: root.controller.hasChanges
-                    onPressed: root.controller.save()
-                }
-                Item { Layout.fillWidth: true }
-            }
         }
+    }
+
+    // Below the fields, never scrolled away: the panel is shorter than its fields on a small till.
+    RowLayout {
+        id: buttons
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: root.margin
+        Item { Layout.fillWidth: true }
+        POSButtonWidget {
+            objectName: "cancelEditor"
+            visible: root.Window.width > root.Window.height
+            text: qsTr("cancel")
+            color: AppTheme.secondary
+            onPressed: root.controller.cancel()
+        }
+        Item { Layout.fillWidth: true }
+        POSButtonWidget {
+            objectName: "saveEditor"
+            text: qsTr("save")
+            isEnabled: root.controller.hasChanges
+            onPressed: root.controller.save()
+        }
+        Item { Layout.fillWidth: true }
     }
 
     EditorWarningPopup { id: warning; objectName: "editorWarning" }

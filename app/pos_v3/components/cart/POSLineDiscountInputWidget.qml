@@ -23,6 +23,7 @@ ColumnLayout {
     }
     // The two fields share what the labels leave of the widget's own width, up to their usual
     // width: the sheet's margins, a scroll bar or a long currency name must not push them out.
+    // Their figures start under the title, also in Arabic.
     RowLayout {
         Layout.fillWidth: true
         spacing: 4
@@ -33,6 +34,7 @@ ColumnLayout {
             Layout.fillWidth: true
             Layout.maximumWidth: Layout.preferredWidth
             text: root.controller.discountValueText
+            horizontalAlignment: TextInput.AlignLeft
             enabled: root.isEnabled
             color: root.isEnabled ? AppTheme.text : AppTheme.grey
             validator: RegularExpressionValidator { regularExpression: /[0-9]{0,9}([.][0-9]{0,2})?/ }
@@ -52,6 +54,7 @@ ColumnLayout {
             Layout.fillWidth: true
             Layout.maximumWidth: Layout.preferredWidth
             text: root.controller.discountPercentText
+            horizontalAlignment: TextInput.AlignLeft
             enabled: root.isEnabled
             color: root.isEnabled ? AppTheme.text : AppTheme.grey
             validator: RegularExpressionValidator { regularExpression: /[0-9]{0,3}([.][0-9]{0,2})?/ }

@@ -25,6 +25,8 @@ ColumnLayout {
             objectName: "rateField"
             Layout.fillWidth: true
             text: root.text
+            // Figures at the field's start under the caption, also in Arabic.
+            horizontalAlignment: TextInput.AlignLeft
             inputMethodHints: Qt.ImhFormattedNumbersOnly
             validator: RegularExpressionValidator { regularExpression: /[0-9]{0,9}([.][0-9]{0,2})?/ }
             background: null

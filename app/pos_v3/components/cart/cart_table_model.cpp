@@ -4,6 +4,7 @@
 #include "date_time_helper.h"
 #include "pos_v3/controllers/pos_texts.h"
 #include "pos_v3/models/as_fixed_str.h"
+#include "string_extensions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,7 +48,7 @@ QString CartTableModel::getDisplayedDiscount(double percent)
 
 QString CartTableModel::money(double amount, const LocalizedObject &currency)
 {
-    return asFixed(amount) + QLatin1Char(' ') + currency.title.value_or(QString());
+    return StringExtensions::signFirst(asFixed(amount)) + QLatin1Char(' ') + currency.title.value_or(QString());
 }
 
 QVariant CartTableModel::data(const QModelIndex &index, int role) const
@@ -67,7 +68,7 @@ QVariant CartTableModel::data(const QModelIndex &index, int role) const
     case DiscountTextRole:
         return getDisplayedDiscount(row->enteredDiscountPercent());
     case QuantityTextRole:
-        return POSTexts::plainNumber(row->enteredQuantity());
+        return StringExtensions::signFirst(POSTexts::plainNumber(row->enteredQuantity()));
     case UomRole:
         return row->selectedUOM();
     case ExpiryDateRole:
@@ -89,7 +90,7 @@ QVariant CartTableModel::data(const QModelIndex &index, int role) const
     case AddonRateTextsRole:
         return addons([](const CartLine &addon) { return money(addon.enteredRate(), addon.currency); });
     case AddonQuantityTextsRole:
-        return addons([](const CartLine &addon) { return POSTexts::plainNumber(addon.enteredQuantity()); });
+        return addons([](const CartLine &addon) { return StringExtensions::signFirst(POSTexts::plainNumber(addon.enteredQuantity())); });
     default:
         return {};
     }

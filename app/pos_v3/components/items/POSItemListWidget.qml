@@ -120,7 +120,8 @@ ColumnLayout {
         Layout.fillWidth: true
         Layout.fillHeight: true
         clip: true
-        interactive: !root.list.limited || root.landscape
+        // The short portrait list scrolls only where the screen gives it less than its cards' height.
+        interactive: !root.list.limited || root.landscape || contentHeight > height + 1
         model: root.list.isListView ? null : root.list.paging
         cellWidth: width / 2
         // The card's shape, unless a narrow column would leave its lines no room.

@@ -5,6 +5,7 @@
 #include "app_model.h"
 #include "in_memory_credential_store.h"
 #include "pos_v3/controllers/pos_texts.h"
+#include "string_extensions.h"
 #include "support/clean_preferences.h"
 #include "support/fake_policy_presenter.h"
 #include "support/pos_session_fixture.h"
@@ -373,7 +374,7 @@ TEST_F(CartLineDetailsControllerTest, TheTableShowsFiveLinesUntilExpandedAndTota
     last->setEnteredQuantity(-2);
     last->setEnteredRate(10);
     EXPECT_EQ(table.data(table.index(5), CartTableModel::LineTotalTextRole).toString(), QStringLiteral("20.00 Egyptian Pound"));
-    EXPECT_EQ(table.data(table.index(5), CartTableModel::QuantityTextRole).toString(), QStringLiteral("-2.0"));
+    EXPECT_EQ(table.data(table.index(5), CartTableModel::QuantityTextRole).toString(), StringExtensions::signFirst(QStringLiteral("-2.0")));
 }
 
 TEST_F(CartLineDetailsControllerTest, ATapOfflineUnderForcedOnlineOpensNothing)
