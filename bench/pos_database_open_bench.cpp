@@ -81,13 +81,15 @@ QCoro::Task<double> timeCheck(POSDatabase &database, QString sql)
 {
     std::vector<double> millis;
     for (int run = 0; run < runs; ++run) {
-        millis.push_back(co_await database.run([sql](SqlConnection &connection) {
+        // Named first: GCC 12 destroys a lambda temporary of a co_await expression twice.
+        auto check = database.run([sql](SqlConnection &connection) {
             QElapsedTimer timer;
             timer.start();
             if (connection.queryTexts(sql) != QStringList{QStringLiteral("ok")})
                 throw std::runtime_error("The benchmark's own store is damaged.");
             return double(timer.nsecsElapsed()) / 1e6;
-        }));
+        });
+        millis.push_back(co_await std::move(check));
     }
     co_return medianOf(millis);
 }
