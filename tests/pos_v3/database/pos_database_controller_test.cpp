@@ -3,6 +3,7 @@
 #include "pos_v3/database/pos_database_controller.h"
 #include "sqlite_file.h"
 #include "support/await.h"
+#include "support/test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -147,6 +148,8 @@ TEST_F(POSDatabaseControllerTest, SaleWaitsForALockHeldElsewhere)
     auto repository = await(controller(QStringLiteral("acme")).getPOSTransactionRepository());
     sqlite3 *other = nullptr;
     ASSERT_EQ(sqlite3_open(m_dir.filePath(QStringLiteral("POS-acme.db")).toUtf8().constData(), &other), SQLITE_OK);
+    // The app may be indexing what an earlier run wrote: this program waits its turn for the lock too.
+    sqlite3_busy_timeout(other, TestTime::limit(5000));
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     QTimer::singleShot(300, [other] { sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr); });
 
