@@ -85,6 +85,12 @@ protected:
         }
     }
 
+    // What the scene's table and editor views show.
+    QVariantMap sceneProperties(CartLineDetailsController &editor)
+    {
+        return {{QStringLiteral("table"), QVariant::fromValue(&table)}, {QStringLiteral("editor"), QVariant::fromValue(&editor)}};
+    }
+
     std::unique_ptr<CartLineDetailsController> editorFor(const CartLinePtr &line)
     {
         CartLineDetailsController::Setup setup{till.session, appModel, presenter, &cart,
@@ -126,8 +132,7 @@ class CartViews : public CartViewsScreenshot
 TEST_P(CartViewsScreenshot, CartAndOpenEditorInBothShapes)
 {
     auto editor = editorFor(lines[2]);
-    const QVariantMap properties{{QStringLiteral("table"), QVariant::fromValue(&table)},
-                                 {QStringLiteral("editor"), QVariant::fromValue(editor.get())}};
+    const QVariantMap properties = sceneProperties(*editor);
     SceneWindow scene;
     ASSERT_NE(scene.show(kScene, QSize(1280, 1000), properties), nullptr);
     scene.capture(QStringLiteral("cart_editor_landscape"));
@@ -145,8 +150,7 @@ TEST_P(CartViewsScreenshot, BatchOffersShowTheirExpiryAndStock)
     auto editor = editorFor(lines[0]);
     // An empty field offers every batch of the item.
     editor->typeInto(QStringLiteral("batch"), QString());
-    const QVariantMap properties{{QStringLiteral("table"), QVariant::fromValue(&table)},
-                                 {QStringLiteral("editor"), QVariant::fromValue(editor.get())}};
+    const QVariantMap properties = sceneProperties(*editor);
     SceneWindow scene;
     QQuickWindow *window = scene.show(kScene, QSize(1280, 1000), properties);
     ASSERT_NE(window, nullptr);
@@ -168,8 +172,7 @@ TEST_P(CartViewsScreenshot, BatchOffersShowTheirExpiryAndStock)
 TEST_P(CartViewsScreenshot, UnitCountsAndThePortraitSheet)
 {
     auto editor = editorFor(lines[3]);
-    const QVariantMap properties{{QStringLiteral("table"), QVariant::fromValue(&table)},
-                                 {QStringLiteral("editor"), QVariant::fromValue(editor.get())}};
+    const QVariantMap properties = sceneProperties(*editor);
     SceneWindow scene;
     ASSERT_NE(scene.show(kScene, QSize(1280, 1000), properties), nullptr);
     editor->openUnitQuantities();
@@ -189,8 +192,7 @@ TEST_P(CartViewsScreenshot, UnitCountsAndThePortraitSheet)
 TEST_P(CartViews, KeysAloneChangeAQuantityAndCancelAnEdit)
 {
     auto editor = editorFor(lines[2]);
-    const QVariantMap properties{{QStringLiteral("table"), QVariant::fromValue(&table)},
-                                 {QStringLiteral("editor"), QVariant::fromValue(editor.get())}};
+    const QVariantMap properties = sceneProperties(*editor);
     SceneWindow scene;
     QQuickWindow *window = scene.show(kScene, QSize(1280, 800), properties);
     ASSERT_NE(window, nullptr);
@@ -209,8 +211,7 @@ TEST_P(CartViews, KeysAloneChangeAQuantityAndCancelAnEdit)
 
     auto second = editorFor(lines[3]);
     QSignalSpy closed(second.get(), &CartLineDetailsController::closed);
-    const QVariantMap again{{QStringLiteral("table"), QVariant::fromValue(&table)},
-                            {QStringLiteral("editor"), QVariant::fromValue(second.get())}};
+    const QVariantMap again = sceneProperties(*second);
     SceneWindow next;
     window = next.show(kScene, QSize(1280, 800), again);
     ASSERT_NE(window, nullptr);
@@ -233,8 +234,7 @@ TEST_P(CartViews, TheDiscountAmountTypedIsTheAmountSaved)
     line->setEnteredQuantity(10);
     till.session->currentTransaction()->cart()->addCartLine(line);
     auto editor = editorFor(line);
-    const QVariantMap properties{{QStringLiteral("table"), QVariant::fromValue(&table)},
-                                 {QStringLiteral("editor"), QVariant::fromValue(editor.get())}};
+    const QVariantMap properties = sceneProperties(*editor);
     SceneWindow scene;
     QQuickWindow *window = scene.show(kScene, QSize(1280, 1000), properties);
     ASSERT_NE(window, nullptr);
@@ -259,8 +259,7 @@ TEST_P(CartViews, TheDiscountAmountTypedIsTheAmountSaved)
 TEST_P(CartViews, KeysAlonePickAUnitFromTheOffers)
 {
     auto editor = editorFor(lines[3]);
-    const QVariantMap properties{{QStringLiteral("table"), QVariant::fromValue(&table)},
-                                 {QStringLiteral("editor"), QVariant::fromValue(editor.get())}};
+    const QVariantMap properties = sceneProperties(*editor);
     SceneWindow scene;
     QQuickWindow *window = scene.show(kScene, QSize(1280, 800), properties);
     ASSERT_NE(window, nullptr);
@@ -279,8 +278,7 @@ TEST_P(CartViews, EscapeInAListFieldClosesItsOffersThenTheEditor)
 {
     auto editor = editorFor(lines[3]);
     QSignalSpy closed(editor.get(), &CartLineDetailsController::closed);
-    const QVariantMap properties{{QStringLiteral("table"), QVariant::fromValue(&table)},
-                                 {QStringLiteral("editor"), QVariant::fromValue(editor.get())}};
+    const QVariantMap properties = sceneProperties(*editor);
     SceneWindow scene;
     QQuickWindow *window = scene.show(kScene, QSize(1280, 800), properties);
     ASSERT_NE(window, nullptr);
@@ -365,8 +363,7 @@ TEST_P(CartViews, TheEditorsFieldsFitTheSalesScreensPanel)
 TEST_P(CartViews, ItemNamesKeepTheirTypeSize)
 {
     auto editor = editorFor(lines[2]);
-    const QVariantMap properties{{QStringLiteral("table"), QVariant::fromValue(&table)},
-                                 {QStringLiteral("editor"), QVariant::fromValue(editor.get())}};
+    const QVariantMap properties = sceneProperties(*editor);
     SceneWindow scene;
     ASSERT_NE(scene.show(kScene, QSize(1024, 768), properties), nullptr);
     std::function<void(QQuickItem *, QList<QQuickItem *> &)> names = [&](QQuickItem *item, QList<QQuickItem *> &found) {
