@@ -174,7 +174,8 @@ TEST_P(KeyboardCashierScreenshot, ASaleFromSearchToPrintAndAReturnFromInvoiceToR
     ASSERT_TRUE(QTest::qWaitFor([&] { return sales() && sales()->isLoaded() && alive<POSOpenShiftController>().isEmpty(); }, TestTime::limit(30000)));
     ASSERT_TRUE(settlesAt(2));
 
-    // The sale: the item is searched, taken from the grid, looked at in its editor and paid in cash.
+    // The sale: the item is searched, taken from the grid, looked at in its editor down to its price,
+    // the sale's discount opened and left, and the sale paid in cash.
     seeFocusOn(QStringLiteral("itemSearchField"), QStringLiteral("sale_search"));
     type(QStringLiteral("water"));
     QQuickItem *grid = find(QStringLiteral("itemGrid"));
@@ -188,9 +189,15 @@ TEST_P(KeyboardCashierScreenshot, ASaleFromSearchToPrintAndAReturnFromInvoiceToR
     seeFocusOn(QStringLiteral("cartRow"), QStringLiteral("sale_cart_row"));
     press(Qt::Key_Return);
     seeFocusOn(QStringLiteral("quantityField"), QStringLiteral("sale_line_editor"));
+    tabTo(QStringLiteral("rateField"), QStringLiteral("sale_line_price"));
     press(Qt::Key_Escape);
     seeFocusOn(QStringLiteral("itemSearchField"), QStringLiteral("sale_back_to_search"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return sales()->controller()->isValidated(); }, TestTime::limit(15000)));
+    tabTo(QStringLiteral("addDiscount"), QStringLiteral("sale_discount_link"));
+    press(Qt::Key_Return);
+    seeFocusOn(QStringLiteral("discountPercentField"), QStringLiteral("sale_discount_dialog"));
+    press(Qt::Key_Escape);
+    seeFocusOn(QStringLiteral("addDiscount"), QStringLiteral("sale_discount_closed"));
     tabTo(QStringLiteral("checkoutButton"), QStringLiteral("sale_checkout"));
     press(Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return sales()->stateKind() == StateKind::CheckoutState; }, TestTime::limit(15000)));

@@ -6,8 +6,8 @@
 #include <QQuickWindow>
 #include <QString>
 
-// Whether a person sees where the keyboard is: the window's focus ring around the focused control,
-// a text field's focused underline, or the mark a list draws on its keyboard row.
+// Whether a person sees where the keyboard is: the focused control in sight, and the window's focus
+// ring around it, a text field's focused underline, or the mark a list draws on its keyboard row.
 namespace FocusMark {
 
 namespace detail {
@@ -17,11 +17,23 @@ namespace detail {
     return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
 }
 
-// A kit underline drawn focused inside `item`.
+// Whether `item` is whole inside every ancestor that clips it (a scrolled form hides what lies
+// below its fold), give or take a pixel of rounding.
+[[nodiscard]] inline bool inSight(const QQuickItem *item)
+{
+    const QRectF shown = sceneRect(item);
+    for (const QQuickItem *area = item->parentItem(); area; area = area->parentItem()) {
+        if (area->clip() && !sceneRect(area).adjusted(-1, -1, 1, 1).contains(shown))
+            return false;
+    }
+    return true;
+}
+
+// A kit underline drawn focused, and in sight, inside `item`.
 [[nodiscard]] inline bool hasFocusedUnderline(const QQuickItem *item)
 {
     if (QString::fromLatin1(item->metaObject()->className()).startsWith(QLatin1String("AppUnderline")))
-        return item->isVisible() && item->property("focused").toBool();
+        return item->isVisible() && item->property("focused").toBool() && inSight(item);
     for (const QQuickItem *child : item->childItems()) {
         if (hasFocusedUnderline(child))
             return true;
@@ -75,6 +87,8 @@ namespace detail {
     if (!focused || focused == window.contentItem())
         return QStringLiteral("no control has the keyboard");
     const QString name = focused->objectName().isEmpty() ? QString::fromLatin1(focused->metaObject()->className()) : focused->objectName();
+    if (!detail::inSight(focused))
+        return name + QStringLiteral(" has the keyboard out of sight");
     if (focused->inherits("QQuickTextInput") || focused->inherits("QQuickTextEdit"))
         return detail::fieldMarked(focused) ? QString() : name + QStringLiteral(" shows no focused underline");
     if (detail::rowMarked(focused))
