@@ -39,9 +39,12 @@ void AppFocusScroller::show(QQuickItem *item)
     auto *content = m_flickable->property("contentItem").value<QQuickItem *>();
     if (!content || !content->isAncestorOf(item))
         return;
-    const QRectF shown = item->mapRectToItem(content, QRectF(0, 0, item->width(), item->height()));
+    // A field's underline lies just below it, outside the field: the mark is shown with the field.
+    constexpr qreal underlineRoom = 8;
+    const QRectF shown = item->mapRectToItem(content, QRectF(0, 0, item->width(), item->height() + underlineRoom));
     const qreal contentY = m_flickable->property("contentY").toReal();
-    const qreal wanted = scrolledTo(contentY, m_flickable->height(), shown.top(), shown.bottom());
+    const qreal lastY = std::max(0.0, m_flickable->property("contentHeight").toReal() - m_flickable->height());
+    const qreal wanted = std::min(scrolledTo(contentY, m_flickable->height(), shown.top(), shown.bottom()), std::max(lastY, contentY));
     if (!qFuzzyCompare(wanted + 1, contentY + 1))
         m_flickable->setProperty("contentY", wanted);
 }

@@ -3,6 +3,7 @@
 #include "controls/app_dialog_service.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 
 #include <utility>
@@ -95,8 +96,9 @@ void AppKeyboardNavigation::keepFocusAcrossPopups()
     QQuickItem *focused = m_window ? m_window->activeFocusItem() : nullptr;
     // A pop-up holds the keyboard, or another window does (the system's print dialog) and the
     // focus left every control: the control that had it gets it back, marked as it was, when the
-    // pop-up closes or the window is active again.
-    const bool away = m_window && !m_window->isActive() && (!focused || !m_window->contentItem()->isAncestorOf(focused));
+    // pop-up closes or the window has the keyboard again. A dialog owned by this window leaves it
+    // "active", so what counts is which window has the keyboard.
+    const bool away = m_window && QGuiApplication::focusWindow() != m_window && (!focused || !m_window->contentItem()->isAncestorOf(focused));
     if ((focused && enclosingPopupItem(focused)) || away) {
         m_popupHasFocus = true;
         return;

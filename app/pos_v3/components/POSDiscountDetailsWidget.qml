@@ -35,6 +35,8 @@ Flickable {
         spacing: AppTheme.spacing
         POSGrandTotalDiscountInputWidget {
             Layout.alignment: Qt.AlignHCenter
+            Layout.fillWidth: true
+            Layout.maximumWidth: implicitWidth
             state: root.state
             title: qsTr("discount")
         }

@@ -23,12 +23,16 @@ ColumnLayout {
         font.pixelSize: AppTheme.fontBody
         color: AppTheme.text
     }
+    // A long currency name leaves the fields less than their width: they share what the row has.
     RowLayout {
+        Layout.fillWidth: true
         spacing: AppTheme.smallSpacing
         TextField {
             id: amount
             objectName: "discountAmountField"
+            Layout.fillWidth: true
             Layout.preferredWidth: root.fieldWidth
+            Layout.maximumWidth: root.fieldWidth
             text: root.state.valueText
             inputMethodHints: Qt.ImhFormattedNumbersOnly
             validator: RegularExpressionValidator { regularExpression: /[0-9]{0,9}([.][0-9]{0,2})?/ }
@@ -58,7 +62,9 @@ ColumnLayout {
         TextField {
             id: percent
             objectName: "discountPercentField"
+            Layout.fillWidth: true
             Layout.preferredWidth: root.fieldWidth
+            Layout.maximumWidth: root.fieldWidth
             focus: true
             text: root.state.percentText
             inputMethodHints: Qt.ImhFormattedNumbersOnly

@@ -35,6 +35,11 @@ FocusScope {
 
     Rectangle { anchors.fill: parent; color: AppTheme.surface; radius: 10 }
 
+    // Tab reaches fields below the fold (the price): the fields scroll to show the focused one.
+    AppFocusScroller {
+        flickable: scroll.contentItem
+    }
+
     ScrollView {
         id: scroll
         anchors.fill: parent

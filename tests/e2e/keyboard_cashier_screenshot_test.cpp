@@ -1,0 +1,256 @@
+#include "pos_v3/transactions/pos_transactions_screen_controller.h"
+
+#include "pos_routes.h"
+#include "pos_v3/helpers/print_service.h"
+#include "pos_v3/invoices/pos_return_invoice_controller.h"
+#include "pos_v3/invoices/pos_return_invoice_state.h"
+#include "pos_v3/shifts/pos_open_shift_controller.h"
+#include "shift_ledger.h"
+#include "support/focus_mark.h"
+#include "support/root_session.h"
+#include "support/scene_window.h"
+#include "support/test_time.h"
+
+#include <QCoroSignal>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QWindow>
+
+namespace {
+
+using StateKind = POSTransactionsScreenController::StateKind;
+
+// Stands in for the system's print dialog: a window of its own that takes the keyboard from the
+// app until Enter confirms it.
+class PrintDialogWindow : public QWindow
+{
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Return)
+            close();
+    }
+};
+
+// A cashier's sale and return in the real app against the fake service, from the keyboard alone:
+// every step is a key press, and after each the keyboard is on the control the cashier expects,
+// marked so that it can be seen.
+class KeyboardCashierScreenshot : public RootSessionTest, public ::testing::WithParamInterface<const char *>
+{
+protected:
+    void SetUp() override
+    {
+        RootSessionTest::SetUp();
+        AppLocalizations::instance().setCurrentLanguage(QString::fromLatin1(GetParam()));
+        QString error;
+        ASSERT_TRUE(PosRoutes::install(service, &error)) << error.toStdString();
+        ASSERT_TRUE(shifts.install(service, &error)) << error.toStdString();
+        auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(folder.filePath(QStringLiteral("receipt.pdf")));
+        PrintService::setStandIn(std::make_shared<PrintService>(printer, [this](QPrinter &) -> QCoro::Task<bool> {
+            PrintDialogWindow dialog;
+            dialog.setTransientParent(m_window);
+            dialog.setModality(Qt::ApplicationModal);
+            dialog.resize(360, 240);
+            dialog.show();
+            dialog.requestActivate();
+            m_printDialog = &dialog;
+            co_await qCoro(&dialog, &QWindow::visibleChanged);
+            ++printed;
+            co_return true;
+        }));
+    }
+
+    void TearDown() override
+    {
+        PrintService::setStandIn(nullptr);
+        RootSessionTest::TearDown();
+    }
+
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { QTest::keyClick(m_window, key, modifiers); }
+
+    // Keys at a person's pace, 150 ms apart by their stamps: the desktop scanner leaves them alone.
+    void type(const QString &text)
+    {
+        m_stamp += 1000;
+        for (const QChar character : text) {
+            m_stamp += 150;
+            for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                QKeyEvent event(type, int(character.toUpper().unicode()), Qt::NoModifier, QString(character));
+                event.setTimestamp(m_stamp);
+                QCoreApplication::sendEvent(m_window, &event);
+            }
+        }
+    }
+
+    [[nodiscard]] QString focusedName() const
+    {
+        const QQuickItem *focused = m_window->activeFocusItem();
+        return !focused ? QStringLiteral("nothing") : focused->objectName().isEmpty() ? QString::fromLatin1(focused->metaObject()->className())
+                                                                                     : focused->objectName();
+    }
+
+    // Whether the focused item is, or lies inside, a visible item of that name.
+    [[nodiscard]] bool focusOn(const QString &name) const
+    {
+        for (const QQuickItem *item = m_window->activeFocusItem(); item; item = item->parentItem()) {
+            if (item->objectName() == name)
+                return item->isVisible();
+        }
+        return false;
+    }
+
+    // One step of the walk: the keyboard reaches `control` and shows it there; the picture is taken.
+    void seeFocusOn(const QString &control, const QString &step)
+    {
+        const auto reached = TestTime::waitUntil([&] { return m_window->isActive() && focusOn(control) && FocusMark::missing(*m_window).isEmpty(); }, 10000,
+                                                 [&] {
+                                                     return QStringLiteral("%1: the keyboard is on %2%3; %4")
+                                                         .arg(step, focusedName(), m_window->isActive() ? QString() : QStringLiteral(" (window inactive)"),
+                                                              FocusMark::missing(*m_window));
+                                                 });
+        EXPECT_TRUE(reached);
+        capture(QStringLiteral("keyboard_walk_%1_%2").arg(++m_steps, 2, 10, QLatin1Char('0')).arg(step));
+    }
+
+    // Tab until the keyboard is on `control`, each control on the way showing its mark.
+    void tabTo(const QString &control, const QString &step, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QStringList passed;
+        for (int presses = 0; presses < 60 && !focusOn(control); ++presses) {
+            press(Qt::Key_Tab, modifiers);
+            // The mark follows within a frame.
+            EXPECT_TRUE(TestTime::waitUntil([&] { return FocusMark::missing(*m_window).isEmpty(); }, 2000,
+                                            [&] { return step + QStringLiteral(": ") + FocusMark::missing(*m_window); }));
+            passed << focusedName();
+        }
+        ASSERT_TRUE(focusOn(control)) << step.toStdString() << ": Tab passed " << passed.join(u' ').toStdString();
+        seeFocusOn(control, step);
+    }
+
+    // The print dialog takes the keyboard; Enter confirms it and the app has the keyboard back.
+    void confirmPrintDialog(const QString &step)
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_printDialog && m_printDialog->isActive(); }, TestTime::limit(20000))) << step.toStdString();
+        const int before = printed;
+        QTest::keyClick(m_printDialog.data(), Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return printed == before + 1; }, TestTime::limit(10000))) << step.toStdString();
+    }
+
+    [[nodiscard]] POSTransactionsScreenController *sales() const { return alive<POSTransactionsScreenController>().value(0); }
+    [[nodiscard]] POSReturnInvoiceController *returns() const { return alive<POSReturnInvoiceController>().value(0); }
+    [[nodiscard]] QQuickItem *find(const QString &name) const { return SceneWindow::findIn(m_window->contentItem(), name); }
+
+    ShiftLedger shifts;
+    QTemporaryDir folder;
+    QPointer<QWindow> m_printDialog;
+    int printed = 0;
+    int m_steps = 0;
+    ulong m_stamp = 1'000'000'000;
+};
+
+TEST_P(KeyboardCashierScreenshot, ASaleFromSearchToPrintAndAReturnFromInvoiceToRefundByKeysAlone)
+{
+    ASSERT_NE(showRoot(QSize(1280, 800)), nullptr);
+    ASSERT_NE(signIn(), nullptr);
+    ASSERT_TRUE(settlesAt(1));
+    ASSERT_TRUE(Screenshots::activate(*m_window));
+
+    // The shift: the sales tile opens it; the profile is picked and the drawer counted.
+    tabTo(QStringLiteral("featureButton"), QStringLiteral("home_sales"));
+    press(Qt::Key_Return);
+    seeFocusOn(QStringLiteral("profileSelector"), QStringLiteral("shift_profile"));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(surfacesHoldFocus(1));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 0 && find(QStringLiteral("openingAmount_Cash")); }, TestTime::limit(10000)));
+    tabTo(QStringLiteral("openingAmount_Cash"), QStringLiteral("shift_opening_amount"));
+    type(QStringLiteral("500"));
+    tabTo(QStringLiteral("startShiftButton"), QStringLiteral("shift_start"));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sales() && sales()->isLoaded() && alive<POSOpenShiftController>().isEmpty(); }, TestTime::limit(30000)));
+    ASSERT_TRUE(settlesAt(2));
+
+    // The sale: the item is searched, taken from the grid, looked at in its editor down to its price,
+    // the sale's discount opened and left, and the sale paid in cash.
+    seeFocusOn(QStringLiteral("itemSearchField"), QStringLiteral("sale_search"));
+    type(QStringLiteral("water"));
+    QQuickItem *grid = find(QStringLiteral("itemGrid"));
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->property("count").toInt() == 1; }, TestTime::limit(15000)));
+    press(Qt::Key_Down);
+    seeFocusOn(QStringLiteral("itemGrid"), QStringLiteral("sale_item_card"));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sales()->controller()->posCart().lines().size() == 1; }, TestTime::limit(15000)));
+    press(Qt::Key_I, Qt::AltModifier);
+    seeFocusOn(QStringLiteral("cartRow"), QStringLiteral("sale_cart_row"));
+    press(Qt::Key_Return);
+    seeFocusOn(QStringLiteral("quantityField"), QStringLiteral("sale_line_editor"));
+    tabTo(QStringLiteral("rateField"), QStringLiteral("sale_line_price"));
+    press(Qt::Key_Escape);
+    seeFocusOn(QStringLiteral("itemSearchField"), QStringLiteral("sale_back_to_search"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sales()->controller()->isValidated(); }, TestTime::limit(15000)));
+    tabTo(QStringLiteral("addDiscount"), QStringLiteral("sale_discount_link"));
+    press(Qt::Key_Return);
+    seeFocusOn(QStringLiteral("discountPercentField"), QStringLiteral("sale_discount_dialog"));
+    press(Qt::Key_Escape);
+    seeFocusOn(QStringLiteral("addDiscount"), QStringLiteral("sale_discount_closed"));
+    tabTo(QStringLiteral("checkoutButton"), QStringLiteral("sale_checkout"));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sales()->stateKind() == StateKind::CheckoutState; }, TestTime::limit(15000)));
+    seeFocusOn(QStringLiteral("amountPaidField"), QStringLiteral("sale_paid_amount"));
+    type(QString::number(sales()->controller()->posCart().grandTotal(), 'f', 2));
+    tabTo(QStringLiteral("createButton"), QStringLiteral("sale_create"));
+    press(Qt::Key_Return);
+    confirmPrintDialog(QStringLiteral("sale"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sales()->stateKind() == StateKind::SubmittedState && !sales()->isBusy(); }, TestTime::limit(15000)));
+    seeFocusOn(QStringLiteral("printButton"), QStringLiteral("sale_printed"));
+
+    // The return: the invoice is found through the bar's jump; one line is cut to one piece, the
+    // other taken out; the refund is paid in cash and printed.
+    tabTo(QStringLiteral("jump:/pos/search-invoices"), QStringLiteral("return_jump"));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("returnInvoice")) != nullptr; }, TestTime::limit(15000)));
+    ASSERT_TRUE(settlesAt(2));
+    tabTo(QStringLiteral("returnInvoice"), QStringLiteral("return_invoice_card"));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return returns() && returns()->stage() == QStringLiteral("loaded"); }, TestTime::limit(15000)));
+    ASSERT_TRUE(settlesAt(3));
+    tabTo(QStringLiteral("cartRow"), QStringLiteral("return_line"));
+    const int lines = returns()->cartTable()->rowCount();
+    ASSERT_EQ(lines, 2);
+    press(Qt::Key_Return);
+    seeFocusOn(QStringLiteral("quantityField"), QStringLiteral("return_line_editor"));
+    press(Qt::Key_A, Qt::ControlModifier);
+    type(QStringLiteral("1"));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return returns()->lineEditor() == nullptr; }, TestTime::limit(15000)));
+    seeFocusOn(QStringLiteral("cartRow"), QStringLiteral("return_line_saved"));
+    press(Qt::Key_Down);
+    press(Qt::Key_Delete);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return returns()->cartTable()->rowCount() == lines - 1; }, TestTime::limit(15000)));
+    seeFocusOn(QStringLiteral("cartRow"), QStringLiteral("return_line_removed"));
+    // The changed lines are validated on their own.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return returns()->isValidated(); }, TestTime::limit(15000)));
+    tabTo(QStringLiteral("paymentMethod_0"), QStringLiteral("return_cash"));
+    press(Qt::Key_Return);
+    tabTo(QStringLiteral("amountPaidField"), QStringLiteral("return_refund"));
+    type(QString::number(std::abs(returns()->cartObject()->grandTotal()), 'f', 2));
+    tabTo(QStringLiteral("createButton"), QStringLiteral("return_create"));
+    press(Qt::Key_Return);
+    confirmPrintDialog(QStringLiteral("return"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto submitted = returns()->stateAs<POSReturnInvoiceSubmittedState>();
+            return submitted && submitted->printCount() == 1;
+        },
+        TestTime::limit(15000)));
+    seeFocusOn(QStringLiteral("printButton"), QStringLiteral("return_printed"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, KeyboardCashierScreenshot, ::testing::Values("en", "ar"));
+
+} // namespace
