@@ -47,6 +47,7 @@
 #include "pos_database_opening.h"
 #include "pos_item_search_index.h"
 #include "pos_query_indexes.h"
+#include "pos_store_clean_close.h"
 
 namespace {
 
@@ -85,7 +86,12 @@ POSDatabase::POSDatabase(QString path) : m_path(std::move(path))
 POSDatabase::~POSDatabase()
 {
     m_daos.clear();
-    m_worker.start([this] { m_connection.reset(); });
+    m_worker.start([this] {
+        if (!m_connection)
+            return;
+        m_connection.reset();
+        POSStoreCleanClose::note(m_path);
+    });
     m_worker.waitForDone();
 }
 
@@ -100,6 +106,7 @@ QCoro::Task<std::shared_ptr<POSDatabase>> POSDatabase::open(const QString &path)
         refuseNewerVersion(*connection, path);
         refuseDamaged(*connection, path);
         database->m_upgradeReport = prepareSchema(*connection, path);
+        POSStoreCleanClose::forget(path);
         POSQueryIndexes::ensureQueryIndexes(*connection);
         database->m_hasItemSearchIndex = POSItemSearchIndex::ensure(*connection);
         useDurableJournal(*connection);

@@ -2,6 +2,7 @@
 
 #include "pos_database.h"
 #include "pos_schema.h"
+#include "pos_store_clean_close.h"
 #include "pos_store_open_error.h"
 #include "sql_connection.h"
 
@@ -148,6 +149,32 @@ POSUpgradeLosses createOrUpgrade(SqlConnection &connection, int version)
     return losses;
 }
 
+// The rows that exist only on this till until they are sent; everything else is downloaded again.
+const QStringList &tillTables()
+{
+    static const QStringList tables{QStringLiteral("POSTransactionEntity"),  QStringLiteral("POSTransactionItemEntity"),
+                                    QStringLiteral("POSPaymentEntity"),      QStringLiteral("POSShiftEntity"),
+                                    QStringLiteral("POSShiftAmountEntity"),  QStringLiteral("POSPaymentEntryEntity"),
+                                    QStringLiteral("POSTranslationEntity")};
+    return tables;
+}
+
+QStringList checkPages(SqlConnection &connection, const QString &path)
+{
+    if (!POSStoreCleanClose::isAsLeft(path))
+        return connection.queryTexts(QStringLiteral("PRAGMA quick_check"));
+    const QStringList present = connection.queryTexts(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+    QStringList problems;
+    for (const QString &table : tillTables()) {
+        if (!present.contains(table))
+            continue;
+        const QStringList found = connection.queryTexts(QStringLiteral("SELECT * FROM pragma_quick_check(?1)"), {table});
+        if (found != QStringList{QStringLiteral("ok")})
+            problems << found;
+    }
+    return problems.isEmpty() ? QStringList{QStringLiteral("ok")} : problems;
+}
+
 } // namespace
 
 qint64 POSUpgradeReport::lostRows() const
@@ -189,8 +216,7 @@ void POSDatabaseOpening::refuseNewerVersion(SqlConnection &connection, const QSt
 
 void POSDatabaseOpening::refuseDamaged(SqlConnection &connection, const QString &path)
 {
-    const QStringList problems =
-        readingDamage(path, [&] { return connection.queryTexts(QStringLiteral("PRAGMA quick_check")); });
+    const QStringList problems = readingDamage(path, [&] { return checkPages(connection, path); });
     if (problems != QStringList{QStringLiteral("ok")})
         throw damaged(path, problems.mid(0, 3).join(QStringLiteral("; ")));
 }

@@ -31,7 +31,7 @@ namespace POSDatabaseOpening {
 std::unique_ptr<SqlConnection> connect(const QString &path);
 void refuseReadOnly(SqlConnection &connection, const QString &path);
 void refuseNewerVersion(SqlConnection &connection, const QString &path);
-// Reads every page, so a damaged file is found now rather than when its unsent sales are read.
+// Finds damage now, not when unsent sales are read: every page, or the till's own if closed cleanly.
 void refuseDamaged(SqlConnection &connection, const QString &path);
 // Creates a new file, upgrades an older one (after copying it beside itself) or checks a current one.
 std::optional<POSUpgradeReport> prepareSchema(SqlConnection &connection, const QString &path);

@@ -1,5 +1,6 @@
 #include "app_localizations.h"
 #include "pos_v3/database/pos_database_controller.h"
+#include "pos_v3/database/pos_store_clean_close.h"
 #include "sqlite_file.h"
 #include "support/await.h"
 
@@ -66,6 +67,18 @@ void PrintTo(const RefusedFile &file, std::ostream *out)
     *out << file.name;
 }
 
+// Writes bytes over a table's first page, as a failing disk or another program might.
+void overwriteRootPage(const QString &path, const QString &table, qint64 offset)
+{
+    const qint64 pageSize = SqliteFile::value(path, "PRAGMA page_size").toLongLong();
+    const qint64 page =
+        SqliteFile::value(path, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = '%1'").arg(table)).toLongLong();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.seek((page - 1) * pageSize + offset);
+    file.write(QByteArray(64, '\xA5'));
+}
+
 void corruptTablePage(const QString &path)
 {
     QStringList sales;
@@ -73,12 +86,26 @@ void corruptTablePage(const QString &path)
         sales << QStringLiteral("(%1, 'Sales', 'SHIFT-1', 'cashier', 'dev-1', 'CUST-1', 5, 0, 'EGP', 'now', 0, 0, 0)").arg(number);
     SqliteFile::run(path, QStringLiteral("INSERT INTO POSTransactionEntity (dbTransactionId, transactionType, shiftId, userId, deviceId, customerId, grandTotal, changeAmount, currency, timestamp, forceOnline, grandTotalDiscountPercentage, grandTotalDiscountValue) VALUES ")
                               + sales.join(QLatin1Char(',')) + QLatin1Char(';'));
-    const qint64 pageSize = SqliteFile::value(path, "PRAGMA page_size").toLongLong();
-    const qint64 page = SqliteFile::value(path, "SELECT rootpage FROM sqlite_master WHERE name = 'POSTransactionEntity'").toLongLong();
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    file.seek((page - 1) * pageSize + 8);
-    file.write(QByteArray(64, '\xA5'));
+    overwriteRootPage(path, QStringLiteral("POSTransactionEntity"), 8);
+}
+
+// A catalogue table's first page made unreadable: its page type is no kind of page.
+void damageCataloguePage(const QString &path)
+{
+    overwriteRootPage(path, QStringLiteral("POSItemEntity"), 0);
+}
+
+// Leaves a change in the store's write-ahead log, as a till that stopped without closing the store does.
+void leaveChangeInLog(const QString &path)
+{
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &other), SQLITE_OK);
+    sqlite3_db_config(other, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    ASSERT_EQ(sqlite3_exec(other, "INSERT INTO POSTranslationEntity VALUES ('ar', 'CUST-1', 'Walk-in');", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+    ASSERT_GT(QFileInfo(path + QStringLiteral("-wal")).size(), 0);
 }
 
 class POSDatabaseRefusedFileTest : public POSDatabaseOpeningTest, public ::testing::WithParamInterface<RefusedFile>
@@ -135,6 +162,29 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const QString &path) {
                         makeStoreAt(path);
                         corruptTablePage(path);
+                    },
+                    "is damaged"},
+        // Damage the store's own last clean close did not leave: every page is read.
+        RefusedFile{"DamagedCataloguePageAfterTheStoreClosed",
+                    [](const QString &path) {
+                        makeStoreAt(path);
+                        damageCataloguePage(path);
+                    },
+                    "is damaged"},
+        RefusedFile{"DamagedCataloguePageWithChangesLeftInTheLog",
+                    [](const QString &path) {
+                        makeStoreAt(path);
+                        damageCataloguePage(path);
+                        POSStoreCleanClose::note(path);
+                        leaveChangeInLog(path);
+                    },
+                    "is damaged"},
+        // The till's own rows are read at every open, even of a file as the store closed it.
+        RefusedFile{"DamagedSalesPageOfAFileAsTheStoreClosedIt",
+                    [](const QString &path) {
+                        makeStoreAt(path);
+                        corruptTablePage(path);
+                        POSStoreCleanClose::note(path);
                     },
                     "is damaged"},
         RefusedFile{"NotADatabase",
