@@ -369,6 +369,19 @@ TEST_P(CustomerFormsFit, AddressOffersLeaveTheSaveButtonInSight)
     }
 }
 
+// A phone number reads left to right in either language: its dial code stands before it, and the
+// number starts beside the code.
+TEST_P(CustomerFormsFit, TheDialCodeStandsBeforeThePhoneNumber)
+{
+    ASSERT_TRUE(showTill(GetParam().size));
+    showForm(nullptr, landscape());
+    QQuickItem *code = waitFor("countrySelector");
+    QQuickItem *number = waitFor("numberField");
+    m_scene.capture(QStringLiteral("customer_form_phone_") + shape());
+    EXPECT_LE(sceneRect(code).right(), sceneRect(number).left() + 0.5);
+    EXPECT_EQ(number->property("effectiveHorizontalAlignment").toInt(), int(Qt::AlignLeft));
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, CustomerFormsFit,
                          ::testing::Values(TillShape{QSize(360, 640), "en"}, TillShape{QSize(360, 640), "ar"}, TillShape{QSize(800, 1280), "en"},
                                            TillShape{QSize(800, 1280), "ar"}, TillShape{QSize(1280, 800), "en"}, TillShape{QSize(1280, 800), "ar"}));
