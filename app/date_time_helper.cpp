@@ -3,6 +3,7 @@
 #include "app_localizations.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTimeZone>
 
 #include <stdexcept>
@@ -61,6 +62,16 @@ const QLocale &englishLocale()
     return locale;
 }
 
+// Arabic text separates with its own comma, and runs the date into its time with one: a Latin
+// comma or "@" among Arabic words reads as a stray mark.
+QString withArabicSeparators(QString pattern)
+{
+    static const QRegularExpression at(QStringLiteral(R"(\s*('@'|@)\s*)"));
+    const QChar comma(0x060C);
+    pattern.replace(at, QStringLiteral(", "));
+    return pattern.replace(u',', comma);
+}
+
 const QLocale &arabicLocale()
 {
     static const QLocale locale(QLocale::Arabic, QLocale::SaudiArabia);
@@ -72,7 +83,9 @@ const QLocale &arabicLocale()
 QString DateTimeHelper::formatDate(const QDateTime &dateTime, const QString &pattern, bool localize)
 {
     const bool arabic = localize && AppLocalizations::currentLanguageCode() == QLatin1String("ar");
-    return (arabic ? arabicLocale() : englishLocale()).toString(dateTime, toQtFormat(pattern));
+    if (arabic)
+        return arabicLocale().toString(dateTime, toQtFormat(withArabicSeparators(pattern)));
+    return englishLocale().toString(dateTime, toQtFormat(pattern));
 }
 
 QString DateTimeHelper::formatDeletionDateUtc(const QString &text)

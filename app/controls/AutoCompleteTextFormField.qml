@@ -16,6 +16,9 @@ Item {
     // The text field inside, for focus; and the field that submitting moves to.
     readonly property alias field: field.field
     property alias nextField: field.nextField
+    // A control that the suggestions must leave in sight (a form's save button below the field):
+    // they open above the field when they would cover it below.
+    property Item keepClear
     signal entryResolved(var entry)
 
     implicitWidth: field.implicitWidth
@@ -45,9 +48,12 @@ Item {
     Popup {
         id: suggestions
         objectName: "suggestions"
-        y: field.height
+        readonly property real maximumHeight: 200
+        property bool above: false
+        y: suggestions.above ? -height : field.height
+        onAboutToShow: suggestions.above = controller.opensAbove(field, root.keepClear, suggestions.maximumHeight)
         width: field.width
-        height: Math.min(list.contentHeight, 200)
+        height: Math.min(list.contentHeight, suggestions.maximumHeight)
         padding: 0
         visible: field.field.activeFocus && controller.options.length > 0
         closePolicy: Popup.NoAutoClose
@@ -58,6 +64,7 @@ Item {
         }
         contentItem: ListView {
             id: list
+            objectName: "suggestionList"
             clip: true
             model: controller.options
             currentIndex: controller.highlightedIndex

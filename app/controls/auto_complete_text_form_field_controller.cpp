@@ -91,3 +91,12 @@ void AutoCompleteTextFormFieldController::resolveTo(const QVariant &entry)
         setText(getItemTitle(entry));
     emit resolved(entry);
 }
+
+bool AutoCompleteTextFormFieldController::opensAbove(QQuickItem *field, QQuickItem *keepClear, qreal listHeight)
+{
+    if (!field || !keepClear)
+        return false;
+    const QRectF fieldRect = field->mapRectToScene(QRectF(0, 0, field->width(), field->height()));
+    const QRectF below(fieldRect.left(), fieldRect.bottom(), fieldRect.width(), listHeight);
+    return below.intersects(keepClear->mapRectToScene(QRectF(0, 0, keepClear->width(), keepClear->height()))) && fieldRect.top() >= listHeight;
+}

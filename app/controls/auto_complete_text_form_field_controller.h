@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QQuickItem>
 #include <QVariant>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -38,6 +39,9 @@ public:
     Q_INVOKABLE void onFieldSubmitted();
     // A tapped suggestion becomes the text; the field then lets go of the focus.
     Q_INVOKABLE void choose(int optionIndex);
+    // Whether a list of that height opens above the field: only when below it would cover
+    // `keepClear` and the window has room above the field.
+    Q_INVOKABLE static bool opensAbove(QQuickItem *field, QQuickItem *keepClear, qreal listHeight);
 
 signals:
     void itemsChanged();

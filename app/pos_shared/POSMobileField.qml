@@ -28,9 +28,12 @@ ColumnLayout {
         onCountryChanged: countryPopup.close()
     }
 
+    // A phone number reads left to right in Arabic too: the dial code stays before the number.
     RowLayout {
         Layout.fillWidth: true
         spacing: AppTheme.smallSpacing
+        LayoutMirroring.enabled: false
+        LayoutMirroring.childrenInherit: true
 
         Button {
             id: countryButton
@@ -50,9 +53,7 @@ ColumnLayout {
             font.family: AppTheme.fontFamily
             font.pixelSize: AppTheme.fontBody
             inputMethodHints: Qt.ImhDialableCharactersOnly
-            // A number reads left to right; in Arabic it sits at the right end of the field.
-            LayoutMirroring.enabled: false
-            horizontalAlignment: AppDirectionality.isRightToLeft ? TextInput.AlignRight : TextInput.AlignLeft
+            horizontalAlignment: TextInput.AlignLeft
             onTextEdited: controller.edit(text)
         }
     }

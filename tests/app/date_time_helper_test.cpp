@@ -58,6 +58,19 @@ TEST_F(DateTimeHelperTest, FormatsInArabicOnlyWhenLocalized)
     EXPECT_EQ(DateTimeHelper::asFullDate(kAfternoon), localized);
 }
 
+TEST_F(DateTimeHelperTest, ArabicDatesSeparateWithTheArabicCommaAndNoAtSign)
+{
+    AppLocalizations::instance().setCurrentLanguage(QStringLiteral("ar"));
+    const QString comma(QChar(0x060C));
+    for (const char *pattern : {"EEE, d MMM yyyy", "EEE, d MMM yyyy '@' h:mm a", "EEE, dd MMM yyyy @ hh:mm a"}) {
+        const QString text = DateTimeHelper::formatDate(kAfternoon, QString::fromLatin1(pattern));
+        EXPECT_FALSE(text.contains(u',') || text.contains(u'@')) << pattern << ": " << text.toStdString();
+        EXPECT_TRUE(text.contains(comma)) << pattern;
+        EXPECT_FALSE(text.contains(QStringLiteral(" ") + comma)) << pattern << ": " << text.toStdString();
+    }
+    EXPECT_EQ(DateTimeHelper::formatDate(kAfternoon, QStringLiteral("EEE, d MMM yyyy '@' h:mm a"), false), QStringLiteral("Thu, 2 May 2024 @ 2:05 PM"));
+}
+
 TEST_F(DateTimeHelperTest, DeletionDateIsReadAsUtcAndShownInLocalTime)
 {
     const LocalZone plusThree("UTC-3");

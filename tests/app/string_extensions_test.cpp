@@ -1,5 +1,7 @@
 #include "string_extensions.h"
 
+#include <QTextLayout>
+
 #include <gtest/gtest.h>
 
 TEST(StringExtensions, InitialsOfTheFirstTwoWords)
@@ -38,4 +40,29 @@ TEST(StringExtensions, AFilledValueLeavesTheTextsDirectionToTheTranslation)
     EXPECT_FALSE(english.isRightToLeft());
     EXPECT_FALSE(StringExtensions::withValue(QStringLiteral("Deleted on %s."), QStringLiteral("9 June")).contains(QStringLiteral("%s")));
     EXPECT_EQ(StringExtensions::withValue(QStringLiteral("No place-holder"), QStringLiteral("x")), QStringLiteral("No place-holder"));
+}
+
+// Where the minus of a number is drawn in a right-to-left paragraph: left of its first digit, as
+// the totals show it, whether the number stands alone or before a Latin or an Arabic currency.
+TEST(StringExtensions, ANegativeNumberKeepsItsMinusBeforeItsDigitsInArabicText)
+{
+    const auto minusIsLeftOfDigits = [](const QString &text) {
+        QTextLayout layout(text, QFont());
+        QTextOption option;
+        option.setTextDirection(Qt::RightToLeft);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        // Where a character's glyph is drawn: the cursor is ambiguous where the direction changes.
+        const auto glyphX = [&layout](qsizetype at) { return layout.glyphRuns(int(at), 1).value(0).positions().value(0).x(); };
+        const qsizetype minus = text.indexOf(u'-');
+        return glyphX(minus) < glyphX(minus + 1);
+    };
+    for (const char *number : {"-1.0", "-7.25 EGP", "-7.25 ج.م", "-1"}) {
+        const QString text = QString::fromUtf8(number);
+        EXPECT_TRUE(minusIsLeftOfDigits(StringExtensions::signFirst(text))) << number;
+    }
+    EXPECT_FALSE(minusIsLeftOfDigits(QStringLiteral("-1.0"))) << "a bare minus is drawn after the digits in Arabic";
+    EXPECT_EQ(StringExtensions::signFirst(QStringLiteral("7.25 EGP")), QStringLiteral("7.25 EGP"));
 }

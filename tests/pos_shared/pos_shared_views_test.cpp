@@ -127,9 +127,8 @@ TEST_P(PosSharedViews, MobileFieldStartsOnSaudiArabiaAndAScanReachesThePad)
     ASSERT_TRUE(number);
     EXPECT_TRUE(QTest::qWaitFor([&] { return number->hasActiveFocus(); }, TestTime::limit(5000)));
     EXPECT_TRUE(find("countrySelector")->property("text").toString().contains(QStringLiteral("+966")));
-    // The number sits at the field's right end in Arabic, at its left otherwise.
-    const int alignment = number->property("effectiveHorizontalAlignment").toInt();
-    EXPECT_EQ(alignment, QString::fromLatin1(GetParam()) == u"ar" ? Qt::AlignRight : Qt::AlignLeft);
+    // A phone number reads left to right in either language, starting beside its dial code.
+    EXPECT_EQ(number->property("effectiveHorizontalAlignment").toInt(), int(Qt::AlignLeft));
 
     typeText(m_window, QStringLiteral("12345"), kPersonsPaceMs);
     auto *error = find("errorLabel");

@@ -9,6 +9,7 @@ TitledListWithErrorWidget {
     property alias items: field.items
     property alias text: field.text
     property bool isMissing: false
+    property alias keepClear: field.keepClear
     signal selected(var entry)
 
     showError: root.isMissing

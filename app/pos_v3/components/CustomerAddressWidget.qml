@@ -80,6 +80,7 @@ Rectangle {
                 items: root.controller.addressTypes
                 text: root.controller.addressType
                 isMissing: root.controller.typeMissing
+                keepClear: saveButton
                 onSelected: entry => root.controller.chooseAddressType(entry)
             }
             AddressComponentWidget {
@@ -89,6 +90,7 @@ Rectangle {
                 items: root.controller.countries
                 text: root.controller.countryTitle
                 isMissing: root.controller.countryMissing
+                keepClear: saveButton
                 onSelected: entry => root.controller.chooseCountry(entry)
             }
             AddressComponentWidget {
@@ -99,6 +101,7 @@ Rectangle {
                 items: root.controller.citiesOffered
                 text: root.controller.cityTitle
                 isMissing: root.controller.cityMissing
+                keepClear: saveButton
                 onSelected: entry => root.controller.chooseCity(entry)
             }
             AddressComponentWidget {
@@ -109,6 +112,7 @@ Rectangle {
                 items: root.controller.areasOffered
                 text: root.controller.areaTitle
                 isMissing: root.controller.areaMissing
+                keepClear: saveButton
                 onSelected: entry => root.controller.chooseArea(entry)
             }
         }

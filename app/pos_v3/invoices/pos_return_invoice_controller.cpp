@@ -347,8 +347,8 @@ QCoro::Task<> POSReturnInvoiceController::load(std::shared_ptr<POSTransactionsIn
         co_return;
     }
     POSDatabaseController store = m_session->dbController();
-    auto profileRepository = co_await store.getPOSProfileRepository();
-    const std::optional<POSProfileData> profile = co_await profileRepository->getProfileSettings(m_session->sessionProfileId());
+    const POSSessionPtr session = m_session;
+    const std::optional<POSProfileData> profile = co_await session->readProfileData();
     auto items = co_await store.getPOSItemRepository();
     QList<POSItem> localItems;
     for (const InvoiceItemOut &line : reply->data->items) {

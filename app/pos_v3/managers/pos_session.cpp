@@ -24,12 +24,21 @@ POSSession::POSSession(POSOpenShift openShift, POSProfileData profileData, POSDa
 {
 }
 
-QCoro::Task<bool> POSSession::reloadProfileData()
+QCoro::Task<std::optional<POSProfileData>> POSSession::readProfileData() const
 {
     POSDatabaseController controller = m_dbController;
     const QString profileId = m_openShift.profile.id.value_or(QString());
     const auto repository = co_await controller.getPOSProfileRepository();
-    auto settings = co_await repository->getProfileSettings(profileId);
+    std::optional<POSProfileData> settings = co_await repository->getProfileSettings(profileId);
+    const LocalizedObject &held = m_profileData->currency;
+    if (settings && settings->currency.id == held.id && settings->currency.title == settings->currency.id)
+        settings->currency.title = held.title;
+    co_return settings;
+}
+
+QCoro::Task<bool> POSSession::reloadProfileData()
+{
+    std::optional<POSProfileData> settings = co_await readProfileData();
     if (!settings)
         co_return false;
     m_profileData = std::make_shared<const POSProfileData>(std::move(*settings));

@@ -13,6 +13,7 @@
 #include "support/pos_session_fixture.h"
 #include "support/scene_window.h"
 #include "support/test_time.h"
+#include "support/till_shape.h"
 #include "support/window_settling.h"
 
 #include <QSignalSpy>
@@ -52,11 +53,10 @@ POSCustomerPtr storedCustomer()
 
 // The customer form as the picker shows it, the address editor and the question before a stored
 // detail is deleted; on a landscape and a portrait till, in English and Arabic.
-class CustomerDetailsViews : public ::testing::TestWithParam<const char *>
+class CustomerDetailsScene : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite() { SceneWindow::loadTranslations(); }
-    void SetUp() override { AppLocalizations::instance().setCurrentLanguage(QString::fromLatin1(GetParam())); }
     void TearDown() override
     {
         closeAll();
@@ -71,10 +71,8 @@ protected:
         QTest::qWait(20);
     }
 
-    bool showTill(bool landscape)
-    {
-        return m_scene.show(QString(), landscape ? QSize(1280, 800) : QSize(540, 960)) != nullptr;
-    }
+    bool showTill(bool landscape) { return showTill(landscape ? QSize(1280, 800) : QSize(540, 960)); }
+    bool showTill(QSize size) { return m_scene.show(QString(), size) != nullptr; }
 
     void showAddressEditor(std::optional<CustomerAddress> address, bool landscape)
     {
@@ -143,6 +141,22 @@ protected:
     QObject m_owner;
     int m_proceeded = 0;
     bool m_answer = true;
+};
+
+class CustomerDetailsViews : public CustomerDetailsScene, public ::testing::WithParamInterface<const char *>
+{
+protected:
+    void SetUp() override { AppLocalizations::instance().setCurrentLanguage(QString::fromLatin1(GetParam())); }
+};
+
+// The address editor and the customer form on each till's shape, in either language.
+class CustomerFormsFit : public CustomerDetailsScene, public ::testing::WithParamInterface<TillShape>
+{
+protected:
+    void SetUp() override { AppLocalizations::instance().setCurrentLanguage(QString::fromLatin1(GetParam().language)); }
+    [[nodiscard]] static QRectF sceneRect(const QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); }
+    [[nodiscard]] bool landscape() const { return GetParam().size.width() > GetParam().size.height(); }
+    [[nodiscard]] QString shape() const { return QStringLiteral("%1x%2").arg(GetParam().size.width()).arg(GetParam().size.height()); }
 };
 
 TEST_P(CustomerDetailsViews, AddressEditorScreenshot)
@@ -334,5 +348,42 @@ TEST_P(CustomerDetailsViews, PickerTabReachesTheDetailsButtonWhoseEnterOpensTheF
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, CustomerDetailsViews, ::testing::Values("en", "ar"));
+
+// The offers of the last fields open where they leave the save button in sight.
+TEST_P(CustomerFormsFit, AddressOffersLeaveTheSaveButtonInSight)
+{
+    ASSERT_TRUE(showTill(GetParam().size));
+    showAddressEditor(homeAddress(), landscape());
+    QQuickItem *save = waitFor("saveAddress");
+    for (const char *field : {"cityField", "areaField"}) {
+        QQuickItem *text = textInputIn(waitFor(field));
+        ASSERT_NE(text, nullptr);
+        ASSERT_TRUE(Screenshots::activate(*m_scene.window()));
+        text->forceActiveFocus();
+        QQuickItem *offers = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (offers = m_scene.find(QStringLiteral("suggestionList"))) && offers->height() > 0; }, TestTime::limit(5000)))
+            << field;
+        m_scene.capture(QStringLiteral("customer_address_offers_%1_%2").arg(QString::fromLatin1(field), shape()));
+        EXPECT_FALSE(sceneRect(offers).intersects(sceneRect(save))) << field;
+        EXPECT_TRUE(QRectF(QPointF(0, 0), m_scene.window()->size()).contains(sceneRect(offers))) << field;
+    }
+}
+
+// A phone number reads left to right in either language: its dial code stands before it, and the
+// number starts beside the code.
+TEST_P(CustomerFormsFit, TheDialCodeStandsBeforeThePhoneNumber)
+{
+    ASSERT_TRUE(showTill(GetParam().size));
+    showForm(nullptr, landscape());
+    QQuickItem *code = waitFor("countrySelector");
+    QQuickItem *number = waitFor("numberField");
+    m_scene.capture(QStringLiteral("customer_form_phone_") + shape());
+    EXPECT_LE(sceneRect(code).right(), sceneRect(number).left() + 0.5);
+    EXPECT_EQ(number->property("effectiveHorizontalAlignment").toInt(), int(Qt::AlignLeft));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, CustomerFormsFit,
+                         ::testing::Values(TillShape{QSize(360, 640), "en"}, TillShape{QSize(360, 640), "ar"}, TillShape{QSize(800, 1280), "en"},
+                                           TillShape{QSize(800, 1280), "ar"}, TillShape{QSize(1280, 800), "en"}, TillShape{QSize(1280, 800), "ar"}));
 
 } // namespace

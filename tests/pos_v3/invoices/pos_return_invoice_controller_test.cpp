@@ -273,6 +273,21 @@ TEST_F(POSReturnInvoiceControllerTest, TheServiceCheckTurnsNegativeReplyValuesIn
     EXPECT_FALSE(controller->disableBackButton());
 }
 
+// After a live switch of language the store gives the currency's id, while the invoice's lines
+// carry its title as the service sent it: the return names its currency one way throughout.
+TEST_F(POSReturnInvoiceControllerTest, AfterALiveSwitchOfLanguageTheReturnNamesItsCurrencyOneWay)
+{
+    AppLocalizations::instance().setCurrentLanguage(QStringLiteral("ar"));
+    const auto controller = validated();
+    const auto loaded = controller->stateAs<POSReturnInvoiceLoadedState>();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(controller->currencyTitle(), QStringLiteral("Egyptian Pound"));
+    for (const QList<CartLinePtr> &lines : {loaded->invoiceLines(), loaded->cart().lines()})
+        for (const CartLinePtr &line : lines)
+            EXPECT_EQ(line->currency.title, QStringLiteral("Egyptian Pound")) << line->lineNumber;
+    useEnglish();
+}
+
 // The service answers the lines in the order sent: after the first line left, the water the
 // service gives back is still the invoice's second line, with its maximum and its taxes.
 TEST_F(POSReturnInvoiceControllerTest, ARecheckedLineKeepsItsInvoiceLinesMaximumAndTaxes)

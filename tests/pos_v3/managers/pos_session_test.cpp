@@ -54,6 +54,31 @@ TEST(POSSession, ReloadingProfileDataKeepsTheOldSettingsWhenTheyAreGone)
     EXPECT_EQ(till.session->profileData().maxGrandTotalDiscountAmount, 75);
 }
 
+// After a live switch of language the store has no titles in the new language and gives ids:
+// reloading keeps the currency title the session holds, while a session opened afresh in that
+// language, or a profile now on another currency, takes what the store gives.
+TEST(POSSession, AfterASwitchOfLanguageReloadingKeepsTheCurrencyTitleItHolds)
+{
+    useEnglish();
+    Till till;
+    AppLocalizations::instance().setCurrentLanguage(QStringLiteral("ar"));
+    EXPECT_TRUE(await(till.session->reloadProfileData()));
+    EXPECT_EQ(till.session->profileData().currency.title, QStringLiteral("Egyptian Pound"));
+
+    till.manager->closeSession();
+    const POSSessionPtr fresh = await(till.manager->ensureSessionOpened()).value();
+    EXPECT_EQ(fresh->profileData().currency.title, QStringLiteral("EGP"));
+
+    AppLocalizations::instance().setCurrentLanguage(QStringLiteral("en"));
+    POSProfileData dollars = profileData();
+    dollars.currency = LocalizedObject(QStringLiteral("USD"), QStringLiteral("US Dollar"));
+    storeProfile(*till.manager, dollars);
+    AppLocalizations::instance().setCurrentLanguage(QStringLiteral("ar"));
+    EXPECT_TRUE(await(till.session->reloadProfileData()));
+    EXPECT_EQ(till.session->profileData().currency.title, QStringLiteral("USD"));
+    useEnglish();
+}
+
 TEST(POSSession, SwitchingToAHeldSaleThatDoesNotExistFails)
 {
     Till till;
