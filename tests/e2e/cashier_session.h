@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 // The app's root window against the fake service, driven as a cashier drives it: taps on what the
 // screens name, keys at a person's pace or in a scanner's burst, and waits on what the sales screen
@@ -98,28 +99,39 @@ protected:
     // Waits for the window to draw a frame: the layouts placed their items before it.
     ::testing::AssertionResult drawn()
     {
-        int frames = 0;
-        const QMetaObject::Connection counting = QObject::connect(m_window, &QQuickWindow::frameSwapped, m_window, [&frames] { ++frames; });
+        // The render thread swaps: the count arrives queued and may land after this returns, so it
+        // must not live on this stack.
+        const auto frames = std::make_shared<int>(0);
+        const QMetaObject::Connection counting = QObject::connect(m_window, &QQuickWindow::frameSwapped, m_window, [frames] { ++*frames; });
         m_window->update();
-        const bool swapped = QTest::qWaitFor([&] { return frames > 0; }, TestTime::limit(5000));
+        const bool swapped = QTest::qWaitFor([&] { return *frames > 0; }, TestTime::limit(5000));
         QObject::disconnect(counting);
         return swapped ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "no frame drawn";
     }
 
-    // Taps the middle of `item` once the window rests and the item shows.
-    void tap(QQuickItem *item)
+    // Taps the middle of the item `locate` answers once the window rests and the item shows. A view
+    // may rebuild its delegates meanwhile: the item is looked up again until one drawn in the window
+    // stays, since a discarded one is first taken out of the scene, where its middle is no longer
+    // where it was drawn.
+    template<typename Locate>
+    void tap(const Locate &locate, const std::string &what)
     {
         ASSERT_TRUE(WindowSettling::settle(*m_window));
-        reveal(item);
-        ASSERT_TRUE(drawn());
+        QPointer<QQuickItem> item;
+        const auto shown = [&] { return item && item->window() == m_window && item->isVisible() && item->isEnabled(); };
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            item = locate();
+            if (!shown())
+                return false;
+            reveal(item);
+            return drawn() && shown();
+        }, TestTime::limit(15000))) << what;
         QTest::mouseClick(m_window, Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
     }
 
     void click(const QString &name)
     {
-        QQuickItem *item = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (item = find(name)) != nullptr && item->isEnabled(); }, TestTime::limit(15000))) << name.toStdString();
-        tap(item);
+        tap([&] { return find(name); }, name.toStdString());
     }
 
     // The first card of the item grid.
@@ -182,6 +194,8 @@ protected:
     [[nodiscard]] QStringList cartItems() const
     {
         QStringList codes;
+        if (!sales())
+            return codes;
         for (const CartLinePtr &line : cart().lines())
             codes << line->id.value_or(QString()) + QLatin1Char('/') + line->batchNumber.value_or(QString());
         return codes;
@@ -206,6 +220,10 @@ protected:
     // card, creates and submits the sale; answers its local id.
     QString sell(const QString &step, double cash)
     {
+        if (!sales()) {
+            ADD_FAILURE() << step.toStdString() << ": no sales screen";
+            return {};
+        }
         if (AppLayoutMetrics::isLandscape(m_window->width(), m_window->height())) {
             click(QStringLiteral("checkoutButton"));
             if (!reaches(StateKind::CheckoutState))
@@ -219,10 +237,14 @@ protected:
         capture(step + QStringLiteral("_paid"));
         click(QStringLiteral("createButton"));
         // Online the created sale is submitted at once; offline it waits for its own press.
-        const auto created = TestTime::waitUntil([&] { return sales()->stateKind() >= StateKind::CreatedState && !sales()->isBusy(); }, 10000,
+        const auto created = TestTime::waitUntil([&] { return sales() && sales()->stateKind() >= StateKind::CreatedState && !sales()->isBusy(); }, 10000,
                                                  [&] { return seen(); });
         if (!created) {
             ADD_FAILURE() << step.toStdString() << " not created: " << created.message();
+            return {};
+        }
+        if (!sales()) {
+            ADD_FAILURE() << step.toStdString() << ": the sales screen was left";
             return {};
         }
         if (sales()->stateKind() == StateKind::CreatedState) {
@@ -243,14 +265,11 @@ protected:
     void openFeature(const QString &key)
     {
         const QString title = AppLocalizations::text(key);
-        QQuickItem *button = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            button = findWhere(m_window->contentItem(), [&](QQuickItem *item) {
+        tap([&] {
+            return findWhere(m_window->contentItem(), [&](QQuickItem *item) {
                 return item->objectName() == QStringLiteral("featureButton") && item->property("title").toString() == title;
             });
-            return button != nullptr;
-        }, TestTime::limit(15000))) << key.toStdString();
-        tap(button);
+        }, key.toStdString());
     }
 
     // Opens the shift from the home's sales feature: the cashier picks the till and counts `cash`
@@ -279,7 +298,7 @@ protected:
     [[nodiscard]] POSCart &cart() const { return sales()->controller()->posCart(); }
     [[nodiscard]] ::testing::AssertionResult reaches(StateKind kind) const
     {
-        return TestTime::waitUntil([&] { return sales()->stateKind() == kind && !sales()->isBusy(); }, 10000, [&] { return seen(); });
+        return TestTime::waitUntil([&] { return sales() && sales()->stateKind() == kind && !sales()->isBusy(); }, 10000, [&] { return seen(); });
     }
 
     // The sales screen's state, the dialogs over it and the app's last words, for a wait that ran out.

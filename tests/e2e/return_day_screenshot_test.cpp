@@ -65,8 +65,8 @@ protected:
             scan(QStringLiteral("6221000000031"));
             ASSERT_TRUE(TestTime::waitUntil(
                 [&] {
-                    return !cart().lines().isEmpty() && cart().lines().back()->enteredQuantity() == scanned && sales()->controller()->isValidated()
-                           && !sales()->isValidating();
+                    return sales() && !cart().lines().isEmpty() && cart().lines().back()->enteredQuantity() == scanned
+                           && sales()->controller()->isValidated() && !sales()->isValidating();
                 },
                 15000, [&] { return cartItems().join(u' ') + QStringLiteral("; ") + seen(); }));
         }
@@ -75,7 +75,8 @@ protected:
     SyncLedger sync;
 };
 
-// Off until a scan during the service's pricing is always added (it was lost once in a clean CI run).
+// Off until the tap on an invoice's Return in the invoice search always opens the return: in some
+// runs, in any shape, the return screen never came.
 TEST_P(ReturnDayScreenshot, DISABLED_TheClosedShiftExpectsTheCashInTheDrawerAndTheServiceHoldsEachReturnOnce)
 {
     ASSERT_NE(showRoot(GetParam().size), nullptr);
@@ -191,6 +192,7 @@ TEST_P(ReturnDayScreenshot, DISABLED_TheClosedShiftExpectsTheCashInTheDrawerAndT
 }
 
 INSTANTIATE_TEST_SUITE_P(Tills, ReturnDayScreenshot,
-                         ::testing::Values(TillShape{QSize(1280, 800), "en"}, TillShape{QSize(1280, 800), "ar"}));
+                         ::testing::Values(TillShape{QSize(1280, 800), "en"}, TillShape{QSize(1280, 800), "ar"}, TillShape{QSize(800, 1280), "en"},
+                                           TillShape{QSize(800, 1280), "ar"}));
 
 } // namespace

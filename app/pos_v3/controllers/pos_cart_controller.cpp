@@ -71,8 +71,9 @@ bool POSCartController::refusesRecordedSaleChange() const
     return true;
 }
 
-void POSCartController::fireValidateTransaction() const
+void POSCartController::fireValidateTransaction()
 {
+    emit cartEdited();
     ServiceConfiguration::eventBus().fire(ValidateTransaction{});
 }
 

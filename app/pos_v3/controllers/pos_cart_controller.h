@@ -102,6 +102,8 @@ public:
 
 signals:
     void selectedLineChanged();
+    // The cashier changed the cart: heard at once, while the validation it asks for is queued.
+    void cartEdited();
     void isReplacingChanged();
     void replacementLineChanged();
 
@@ -113,7 +115,7 @@ private:
                                      const QString &itemCode, double lineQuantity, const CartLine *inCart) const;
     QCoro::Task<CartLinePtr> buildLine(const POSItem &item, const std::optional<QMap<QString, QString>> &matched);
     QCoro::Task<Message> changeLineQuantity(CartLinePtr line, double step);
-    void fireValidateTransaction() const;
+    void fireValidateTransaction();
     // A recorded sale is not changed: the cashier is told so.
     [[nodiscard]] bool refusesRecordedSaleChange() const;
 

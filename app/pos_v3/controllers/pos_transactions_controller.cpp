@@ -137,6 +137,8 @@ void POSTransactionsController::initializeListeners()
     watchCart();
     connect(m_session.get(), &POSSession::currentTransactionChanged, this, &POSTransactionsController::watchCustomer);
     watchCustomer();
+    // The cart never shows as validated between a change and the validation it asks for.
+    connect(m_cartController, &POSCartController::cartEdited, this, &POSTransactionsController::dropValidation);
     m_validateSubscription = ServiceConfiguration::eventBus().listen<ValidateTransaction>(
         [guard = QPointer<POSTransactionsController>(this)](const ValidateTransaction &) {
             if (guard)
@@ -457,15 +459,21 @@ bool POSTransactionsController::validateCustomer()
     return false;
 }
 
-void POSTransactionsController::onValidateTransaction()
+void POSTransactionsController::dropValidation()
 {
     // A recorded sale keeps the service's answer it was recorded with.
     if (currentTransaction().isRecorded())
         return;
     setValidated(false);
     posCart().setServerTotals({});
-    // A reply to the cart before this change must not overwrite it.
     ++m_validationSequence;
+}
+
+void POSTransactionsController::onValidateTransaction()
+{
+    if (currentTransaction().isRecorded())
+        return;
+    dropValidation();
     if (m_session->profileData().validateOnChange) {
         auto validation = validate();
         QCoro::connect(std::move(validation), this, [] {});
@@ -490,10 +498,13 @@ QCoro::Task<> POSTransactionsController::validate()
         co_return;
     }
     const quint64 sequence = ++m_validationSequence;
-    // A line awaiting its batch or serial joins the cart without a cart-changed event.
+    // A line awaiting its batch or serial joins the cart without a cart-changed event, and a scan
+    // adds to its item's line in place before its own cart-changed event is heard.
     const QList<CartLinePtr> sentLines = sale->cart()->lines();
+    ValidateTransactionInputModel asked = draftRequest(*sale, *loaded, false, std::nullopt);
+    const QList<POSItemCartInputModel> sentItems = asked.items;
     const QPointer<POSTransactionsController> self(this);
-    auto request = m_transactionManager->sendDraftRequest(draftRequest(*sale, *loaded, false, std::nullopt));
+    auto request = m_transactionManager->sendDraftRequest(std::move(asked));
     auto guarded = m_services.policy.call(std::move(request));
     const std::optional<ApiResult<POSDraftInvoiceOutputModel>> reply = co_await std::move(guarded);
     loaded->setValidating(false);
@@ -501,9 +512,10 @@ QCoro::Task<> POSTransactionsController::validate()
         co_return;
     // Checked after every wait: a reply never reaches another sale, a recorded one, or a cart
     // changed since it was asked.
-    const StillCurrent isCurrent = [self, sequence, sale, sentLines] {
+    const StillCurrent isCurrent = [self, sequence, sale, sentLines, sentItems] {
         return self && sequence == self->m_validationSequence && self->m_session->currentTransaction() == sale
-               && !sale->isRecorded() && sale->cart()->lines() == sentLines;
+               && !sale->isRecorded() && sale->cart()->lines() == sentLines
+               && POSTransactionManager::draftItems(*sale->cart()) == sentItems;
     };
     if (!isCurrent()) {
         m_logger.info(QStringLiteral("A validation reply for an older cart was dropped"));

@@ -196,6 +196,8 @@ private:
     void setInitialSelections();
     QCoro::Task<bool> loadProfile(const std::shared_ptr<POSTransactionsInitialState> &loading);
     void onValidateTransaction();
+    // What the service said of the cart no longer holds, and a reply still on its way is not applied.
+    void dropValidation();
     bool validateConnection(const POSMasterDataLoadedState &state);
     bool validateCustomer();
     QCoro::Task<bool> validateTransaction(std::shared_ptr<POSMasterDataLoadedState> state);

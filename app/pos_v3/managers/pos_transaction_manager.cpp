@@ -34,10 +34,7 @@ ValidateTransactionInputModel POSTransactionManager::buildDraftRequest(const Dra
                                                                        const DraftOptions &options)
 {
     ValidateTransactionInputModel request;
-    for (const CartLinePtr &line : cart.lines())
-        request.items << POSItemCartInputModel{line->id.value_or(QString()), line->enteredQuantity(), line->lineNumber,
-                                               round2(line->priceRate()), round2(line->enteredDiscountValue()),
-                                               line->serialNumber, line->batchNumber, line->selectedUOM()};
+    request.items = draftItems(cart);
     double paid = 0;
     for (const LocalizedObject &line : sale.paymentLines) {
         paid += line.amount;
@@ -56,6 +53,16 @@ ValidateTransactionInputModel POSTransactionManager::buildDraftRequest(const Dra
     request.isReturn = sale.isReturn;
     request.isSubmit = sale.isSubmit;
     return request;
+}
+
+QList<POSItemCartInputModel> POSTransactionManager::draftItems(const POSCart &cart)
+{
+    QList<POSItemCartInputModel> items;
+    for (const CartLinePtr &line : cart.lines())
+        items << POSItemCartInputModel{line->id.value_or(QString()), line->enteredQuantity(), line->lineNumber,
+                                       round2(line->priceRate()), round2(line->enteredDiscountValue()),
+                                       line->serialNumber, line->batchNumber, line->selectedUOM()};
+    return items;
 }
 
 QCoro::Task<ApiResult<POSDraftInvoiceOutputModel>> POSTransactionManager::validateTransaction(const DraftSale &sale,

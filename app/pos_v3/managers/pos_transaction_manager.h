@@ -64,6 +64,8 @@ public:
     // sending adds.
     [[nodiscard]] static ValidateTransactionInputModel buildDraftRequest(const DraftSale &sale, const POSCart &cart,
                                                                          const DraftOptions &options);
+    // The cart's lines as a draft request carries them.
+    [[nodiscard]] static QList<POSItemCartInputModel> draftItems(const POSCart &cart);
 
 private:
     static QCoro::Task<ApiResult<POSDraftInvoiceOutputModel>> send(POSClient client, ValidateTransactionInputModel request);

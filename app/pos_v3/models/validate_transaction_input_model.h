@@ -23,6 +23,7 @@ struct POSItemCartInputModel
     std::optional<QString> uom;
 
     [[nodiscard]] JsonWriter toJson() const;
+    bool operator==(const POSItemCartInputModel &) const = default;
 };
 
 // The amount entered for one payment method; the sync request writes its payments the same way.

@@ -1125,12 +1125,18 @@ TEST_F(POSTransactionsControllerTest, AReplyNeverReachesACartChangedWhileItWasAp
     {
         const char *name;
         std::function<void()> change;
+        // The first line's quantity and the sale's lines after the change.
+        double quantity;
+        qsizetype lines;
     };
     const auto items = await(till->manager->databaseController().getPOSItemRepository());
     const POSItem vitamin = *await(items->tryGetById(QStringLiteral("VIT-C")));
+    const POSItem paracetamol = *await(items->tryGetById(QStringLiteral("PARA-500")));
+    // A scan of the same item adds to its line in place; its own cart-changed event comes after.
     const std::vector<Case> cases{
-        {"a line joined", [&] { cart().addCartLine(CartLine::fromItem({}, profile.currency, vitamin, 1)); }},
-        {"a new sale started", [&] { controller->clearTransaction(); }},
+        {"a line joined", [&] { cart().addCartLine(CartLine::fromItem({}, profile.currency, vitamin, 1)); }, 1, 2},
+        {"the same item was scanned", [&] { cart().addCartLine(CartLine::fromItem({}, profile.currency, paracetamol, 1)); }, 2, 1},
+        {"a new sale started", [&] { controller->clearTransaction(); }, 1, 0},
     };
     await(controller->loadMasterDataFromCache());
     for (const Case &c : cases) {
@@ -1149,16 +1155,14 @@ TEST_F(POSTransactionsControllerTest, AReplyNeverReachesACartChangedWhileItWasAp
         await(controller->validate());
         QObject::disconnect(hook);
         ASSERT_TRUE(changed);
-        EXPECT_EQ(line->enteredQuantity(), 1);
+        EXPECT_EQ(line->enteredQuantity(), c.quantity);
         EXPECT_FALSE(cart().serverTotals().grandTotal);
         EXPECT_FALSE(controller->isValidated());
-        if (&sale() == asked) {
-            ASSERT_EQ(cart().lines().size(), 2);
+        ASSERT_EQ(cart().lines().size(), c.lines);
+        if (&sale() == asked)
             EXPECT_EQ(cart().lines().first(), line);
-        } else {
-            EXPECT_TRUE(cart().lines().isEmpty());
+        else
             EXPECT_FALSE(sale().invoiceId);
-        }
     }
 }
 
