@@ -99,10 +99,12 @@ protected:
     ::testing::AssertionResult drawn()
     {
         int frames = 0;
-        const QMetaObject::Connection counting = QObject::connect(m_window, &QQuickWindow::frameSwapped, m_window, [&frames] { ++frames; });
+        // The render thread reports frames through queued calls, which a disconnect does not take back:
+        // a receiver of this wait's own drops them with it, before they count into a gone variable.
+        const QObject counting;
+        QObject::connect(m_window, &QQuickWindow::frameSwapped, &counting, [&frames] { ++frames; });
         m_window->update();
         const bool swapped = QTest::qWaitFor([&] { return frames > 0; }, TestTime::limit(5000));
-        QObject::disconnect(counting);
         return swapped ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "no frame drawn";
     }
 
