@@ -52,7 +52,9 @@ TEST(TimeLimit, TaskWithinTheLimitGivesItsValueOrItsFailure)
     Pending pending;
     auto limited = withTimeLimit(pending.task(), 10s, clock.delay());
     std::optional<int> result;
-    auto waiter = [&]() -> QCoro::Task<> { result = co_await std::move(limited); }();
+    // Named: a lambda coroutine reads its captures from the closure, which must outlive the wait.
+    const auto wait = [&]() -> QCoro::Task<> { result = co_await std::move(limited); };
+    auto waiter = wait();
 
     clock.advance(9s);
     pending.finish(42);
@@ -61,13 +63,14 @@ TEST(TimeLimit, TaskWithinTheLimitGivesItsValueOrItsFailure)
     Pending failing;
     auto limitedFailure = withTimeLimit(failing.task(), 10s, clock.delay());
     bool threw = false;
-    auto failureWaiter = [&]() -> QCoro::Task<> {
+    const auto waitForFailure = [&]() -> QCoro::Task<> {
         try {
             co_await std::move(limitedFailure);
         } catch (const std::runtime_error &) {
             threw = true;
         }
-    }();
+    };
+    auto failureWaiter = waitForFailure();
     failing.failNow();
     EXPECT_TRUE(threw);
 }
@@ -79,10 +82,11 @@ TEST(TimeLimit, LimitReachedGivesNothingAndALateValueIsDropped)
     auto limited = withTimeLimit(pending.task(), 10s, clock.delay());
     bool finished = false;
     std::optional<int> result = -1;
-    auto waiter = [&]() -> QCoro::Task<> {
+    const auto wait = [&]() -> QCoro::Task<> {
         result = co_await std::move(limited);
         finished = true;
-    }();
+    };
+    auto waiter = wait();
 
     clock.advance(9999ms);
     EXPECT_FALSE(finished);

@@ -187,7 +187,9 @@ TEST_F(UnauthorizedHandlerTest, TimedCallGivesUpAfterTenSecondsWithThePopup)
     };
     auto slowAction = slow();
     std::optional<std::optional<int>> result;
-    auto waiter = [&]() -> QCoro::Task<> { result = co_await handler.timedCall(std::move(slowAction)); }();
+    // Named: a lambda coroutine reads its captures from the closure, which must outlive the wait.
+    const auto wait = [&]() -> QCoro::Task<> { result = co_await handler.timedCall(std::move(slowAction)); };
+    auto waiter = wait();
 
     clock.advance(9s);
     EXPECT_FALSE(result.has_value());

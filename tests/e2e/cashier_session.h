@@ -99,13 +99,13 @@ protected:
     // Waits for the window to draw a frame: the layouts placed their items before it.
     ::testing::AssertionResult drawn()
     {
-        // The render thread swaps: the count arrives queued and may land after this returns, so it
-        // must not live on this stack.
-        const auto frames = std::make_shared<int>(0);
-        const QMetaObject::Connection counting = QObject::connect(m_window, &QQuickWindow::frameSwapped, m_window, [frames] { ++*frames; });
+        int frames = 0;
+        // The render thread reports frames through queued calls, which a disconnect does not take back:
+        // a receiver of this wait's own drops them with it, before they count into a gone variable.
+        const QObject counting;
+        QObject::connect(m_window, &QQuickWindow::frameSwapped, &counting, [&frames] { ++frames; });
         m_window->update();
-        const bool swapped = QTest::qWaitFor([&] { return *frames > 0; }, TestTime::limit(5000));
-        QObject::disconnect(counting);
+        const bool swapped = QTest::qWaitFor([&] { return frames > 0; }, TestTime::limit(5000));
         return swapped ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "no frame drawn";
     }
 
