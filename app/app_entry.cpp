@@ -16,11 +16,12 @@
 #include "pos_v3/database/pos_database_controller.h"
 #include "pos_v3/database/pos_database_open_failure_dialog.h"
 #include "pos_v3/database/pos_store_folder_lock.h"
+#include "startup_mark.h"
 
 #include <QApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
-#include <QWindow>
+#include <QQuickWindow>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -88,8 +89,10 @@ int vendora_run(int argc, char *argv[])
     engine.load(QUrl(QStringLiteral("qrc:/Vendora/Main.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;
-    if (auto *window = qobject_cast<QWindow *>(engine.rootObjects().constFirst()))
+    if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst())) {
         AppWindowSetup::apply(*window);
+        StartupMark::watch(*window, state);
+    }
     const int exitCode = QGuiApplication::exec();
     // The dialog service ends with this function; the database controllers must not reach it after.
     POSDatabaseController::setOpenFailureHandler({});

@@ -4,7 +4,7 @@
 
 #include "app_localizations.h"
 #include "app_model.h"
-#include "configuration/policy_presenter.h"
+#include "bench_support.h"
 #include "in_memory_credential_store.h"
 #include "pos_v3/controllers/pos_cart_controller.h"
 #include "pos_v3/managers/pos_session_manager.h"
@@ -24,16 +24,7 @@
 
 namespace {
 
-// Nothing is shown while timing.
-class SilentPresenter : public PolicyPresenter
-{
-public:
-    void showToast(const QString &) override {}
-    void showNoInternetPopup(bool) override {}
-    QCoro::Task<> showErrorDialog(const QString &, const QString &) override { co_return; }
-    QCoro::Task<> showAccountDeletedDialog(const QString &, const QString &) override { co_return; }
-    void replaceAllRoutes(const QString &) override {}
-};
+using BenchSupport::SilentPresenter;
 
 const LocalizedObject kCurrency(QStringLiteral("EGP"), QStringLiteral("Egyptian Pound"));
 

@@ -3,7 +3,7 @@
 // whole path from a keystroke with the 500 ms pause included. Target: two frames (33 ms).
 
 #include "app_model.h"
-#include "configuration/policy_presenter.h"
+#include "bench_support.h"
 #include "configuration/unauthorized_handler.h"
 #include "in_memory_credential_store.h"
 #include "pos_v3/components/items/pos_item_list_controller.h"
@@ -24,22 +24,13 @@
 
 namespace {
 
+using BenchSupport::SilentPresenter;
+
 constexpr int kItemCount = 100000;
 constexpr int kPage = 1000;
 constexpr int kGroups = 20;
 constexpr int kRuns = 15;
 const QStringList kWords{"Para", "Amoxi", "Ibupro", "Cefa", "Metfor", "Losar", "Omepra", "Panto", "Vita", "Zinc"};
-
-// Shows nothing: the benchmark has no screen.
-class SilentPresenter : public PolicyPresenter
-{
-public:
-    void showToast(const QString &) override {}
-    void showNoInternetPopup(bool) override {}
-    QCoro::Task<> showErrorDialog(const QString &, const QString &) override { co_return; }
-    QCoro::Task<> showAccountDeletedDialog(const QString &, const QString &) override { co_return; }
-    void replaceAllRoutes(const QString &) override {}
-};
 
 QCoro::Task<> storeCatalogue(POSSessionManager &manager)
 {

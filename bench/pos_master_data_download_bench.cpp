@@ -9,7 +9,7 @@
 // 1.5 prices. Each customer has 1 phone, 1 e-mail and every second one an address.
 
 #include "app_model.h"
-#include "configuration/policy_presenter.h"
+#include "bench_support.h"
 #include "configuration/service_configuration.h"
 #include "fake_service.h"
 #include "in_memory_credential_store.h"
@@ -30,6 +30,8 @@
 
 namespace {
 
+using BenchSupport::SilentPresenter;
+
 // Rows per page: 1,000, or as given as the third argument.
 int pageSize = 1000;
 
@@ -45,16 +47,6 @@ double peakMiB()
     }
     return 0;
 }
-
-class SilentPresenter : public PolicyPresenter
-{
-public:
-    void showToast(const QString &) override {}
-    void showNoInternetPopup(bool) override {}
-    QCoro::Task<> showErrorDialog(const QString &, const QString &) override { co_return; }
-    QCoro::Task<> showAccountDeletedDialog(const QString &, const QString &) override { co_return; }
-    void replaceAllRoutes(const QString &) override {}
-};
 
 ItemOut item(int number)
 {
@@ -158,16 +150,6 @@ void serve(FakeService &service, const QString &path, const Pages &pages)
     });
 }
 
-QCoro::Task<double> timed(QCoro::Task<std::optional<QString>> download, QTextStream &out, const QString &what)
-{
-    QElapsedTimer timer;
-    timer.start();
-    const std::optional<QString> error = co_await std::move(download);
-    if (error)
-        out << what << " failed: " << *error << Qt::endl;
-    co_return double(timer.elapsed()) / 1000.0;
-}
-
 QCoro::Task<int> run(const QString &folder, int itemCount, int customerCount, QTextStream &out)
 {
     QList<ItemOut> items;
@@ -205,14 +187,14 @@ QCoro::Task<int> run(const QString &folder, int itemCount, int customerCount, QT
     const auto ignore = [](qint64) {};
 
     const double peakBefore = peakMiB();
-    const double itemSeconds = co_await timed(MasterDataLoaders::loadMasterItemData(cache, client, policy, ignore, profile), out,
+    const double itemSeconds = co_await BenchSupport::timed(MasterDataLoaders::loadMasterItemData(cache, client, policy, ignore, profile), out,
                                               QStringLiteral("items"));
     out << "Peak memory grew by " << peakMiB() - peakBefore << " MiB while the items came in pages of " << pageSize
         << " rows (" << peakBefore << " MiB before, the pages' texts already held by the bench's service; reference, "
         << "one page's text: " << double(itemPages.bodies.begin()->second.size()) / (1024 * 1024) << " MiB)" << Qt::endl;
-    const double priceSeconds = co_await timed(MasterDataLoaders::loadMasterItemPrice(cache, client, policy, ignore, profile),
+    const double priceSeconds = co_await BenchSupport::timed(MasterDataLoaders::loadMasterItemPrice(cache, client, policy, ignore, profile),
                                                out, QStringLiteral("prices"));
-    const double customerSeconds = co_await timed(
+    const double customerSeconds = co_await BenchSupport::timed(
         MasterDataLoaders::loadMasterCustomerData(cache, client, policy, ignore, profile), out, QStringLiteral("customers"));
     const double total = itemSeconds + priceSeconds + customerSeconds;
     out << "Download: " << itemCount << " items in " << itemSeconds << " s (" << qRound(itemCount / itemSeconds)

@@ -3,6 +3,7 @@
 #include "demo_listings.h"
 #include "fake_service.h"
 #include "fault_rule.h"
+#include "generated_catalogue.h"
 #include "pos_routes.h"
 #include "shift_ledger.h"
 
@@ -23,7 +24,7 @@ int fail(const QString &message)
 } // namespace
 
 // Runs the fake service in the foreground for the run script:
-// `fake_service --port 7070 --functions-key KEY --routes demo_routes.json [--fault "GET /path=500"]...`
+// `fake_service --port 7070 --functions-key KEY --routes demo_routes.json [--items N] [--fault "GET /path=500"]...`
 int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
@@ -32,6 +33,9 @@ int main(int argc, char *argv[])
     parser.addOption({QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1; 0 picks a free one."), QStringLiteral("port"), QStringLiteral("7070")});
     parser.addOption({QStringLiteral("functions-key"), QStringLiteral("The functions key every call must carry."), QStringLiteral("key")});
     parser.addOption({QStringLiteral("routes"), QStringLiteral("JSON file of the demo account's canned answers."), QStringLiteral("file")});
+    parser.addOption({QStringLiteral("items"),
+                      QStringLiteral("Serve this many generated items with their prices after the demo's, for a large download."),
+                      QStringLiteral("count"), QStringLiteral("0")});
     parser.addOption({QStringLiteral("fault"),
                       QStringLiteral("A fault, repeatable: \"METHOD /path=what[,what]\", what being a status, "
                                      "delay:<ms>, drop, html or empty (a path may end in *)."),
@@ -54,6 +58,12 @@ int main(int argc, char *argv[])
     if (QString error; !shifts.install(service, &error))
         return fail(QStringLiteral("cannot load the point-of-sale profiles: ") + error);
     DemoListings::install(service);
+    bool isCount = false;
+    const int items = parser.value(QStringLiteral("items")).toInt(&isCount);
+    if (!isCount || items < 0)
+        return fail(QStringLiteral("--items must be a count of items"));
+    if (items > 0)
+        GeneratedCatalogue::install(service, items);
     for (const QString &text : parser.values(QStringLiteral("fault"))) {
         QString error;
         const auto rule = FaultRule::parse(text, &error);

@@ -1,4 +1,5 @@
 #include "fake_service.h"
+#include "generated_catalogue.h"
 #include "pos_routes.h"
 
 #include <gtest/gtest.h>
@@ -234,6 +235,30 @@ TEST_F(DraftInvoiceDesk, KeepsTheDraftOfASaleAndSellsWhatTheServiceServes)
     ASSERT_EQ(zincSold.status, 200);
     EXPECT_DOUBLE_EQ(zincSold.item(0).value("priceListRate").toDouble(), 15);
     EXPECT_EQ(send({twoItems()}).status, 400) << "the items it no longer serves are unknown";
+}
+
+TEST_F(DraftInvoiceDesk, SellsFromEveryPageOfAGeneratedCatalogueBesideTheDemoItems)
+{
+    // 2,503 items and 3,754 prices: three pages of items, four of prices.
+    GeneratedCatalogue::install(service, 2500);
+    struct Case
+    {
+        QJsonObject sent;
+        double priceListRate;
+    };
+    const Case cases[] = {
+        {line(QStringLiteral("PARA-500"), 1, QStringLiteral("Strip"), QStringLiteral("B-2025-02")), 12.5},
+        {line(QStringLiteral("GEN-000000"), 1, QStringLiteral("Box")), 5},
+        {line(QStringLiteral("GEN-002498"), 1, QStringLiteral("Box")), 103},
+        {line(QStringLiteral("GEN-002498"), 2, QStringLiteral("Strip")), 8.5},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.sent.value("id").toString().toStdString() + " " + c.sent.value("uom").toString().toStdString());
+        const Reply reply = send({QJsonArray{c.sent}});
+        ASSERT_EQ(reply.status, 200) << QJsonDocument(reply.body).toJson().toStdString();
+        EXPECT_DOUBLE_EQ(reply.item(0).value("priceListRate").toDouble(), c.priceListRate);
+    }
+    EXPECT_EQ(send({{line(QStringLiteral("GEN-002500"), 1, QStringLiteral("Box"))}}).status, 400) << "one past the last is unknown";
 }
 
 TEST_F(DraftInvoiceDesk, TakesBackOnlyWhatTheReturnedInvoiceSoldAtItsRates)
