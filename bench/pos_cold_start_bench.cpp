@@ -1,8 +1,9 @@
 // Times a cold start of the built app to its first page, the sign-in screen, from outside: the app
 // started as a process against the fake service on loopback, from the start until the line it
 // writes once that page is drawn (VENDORA_STARTUP_MARK). Beside it the same for a bare Qt Quick form
-// (bare_form), the two taking turns; prints every run, the medians and their ratio. Five runs of
-// each, or as many as the first argument says. Without a display the windows draw off screen.
+// (bare_form), and for that form with Qt WebEngine's library loaded, all taking turns; prints every
+// run, the medians and their ratios. Five runs of each, or as many as the first argument says.
+// Without a display the windows draw off screen.
 
 #include "bench_support.h"
 #include "demo_account.h"
@@ -11,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -93,27 +95,43 @@ int main(int argc, char *argv[])
         && !environment.contains(QStringLiteral("WAYLAND_DISPLAY")))
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
 
+    // The bare form once more with Qt WebEngine's library loaded as it starts, as the app's library
+    // loads it: how much of the difference is that library's loading alone.
+    QProcessEnvironment withWebEngine = environment;
+    withWebEngine.insert(QStringLiteral("LD_PRELOAD"),
+                         QLibraryInfo::path(QLibraryInfo::LibrariesPath) + QStringLiteral("/libQt6WebEngineCore.so.6"));
+    struct Kind
+    {
+        QString what;
+        QString program;
+        QProcessEnvironment environment;
+        std::vector<double> millis;
+    };
+    std::vector<Kind> kinds{{QStringLiteral("app to its sign-in screen"), app, environment, {}},
+                            {QStringLiteral("bare form"), bare, environment, {}},
+                            {QStringLiteral("bare form with Qt WebEngine's library"), bare, withWebEngine, {}}};
+
     out << "Load average at the start: " << BenchSupport::loadAverage() << Qt::endl;
-    std::vector<double> appMillis;
-    std::vector<double> bareMillis;
     for (int run = 1; run <= runs; ++run) {
-        const std::optional<double> appTime = startUp(app, environment);
-        const std::optional<double> bareTime = startUp(bare, environment);
-        if (!appTime || !bareTime) {
-            out << "Run " << run << ": " << (appTime ? "the bare form" : "the app") << " drew no first page within "
-                << timeLimitMs / 1000 << " s" << Qt::endl;
-            return 1;
+        QStringList figures;
+        for (Kind &kind : kinds) {
+            const std::optional<double> millis = startUp(kind.program, kind.environment);
+            if (!millis) {
+                out << "Run " << run << ": the " << kind.what << " drew no first page within " << timeLimitMs / 1000 << " s" << Qt::endl;
+                return 1;
+            }
+            kind.millis.push_back(*millis);
+            figures << QStringLiteral("%1 %2 ms").arg(kind.what).arg(qRound(*millis));
         }
-        appMillis.push_back(*appTime);
-        bareMillis.push_back(*bareTime);
-        out << "Run " << run << ": app to its sign-in screen " << qRound(*appTime) << " ms, bare form " << qRound(*bareTime)
-            << " ms" << Qt::endl;
+        out << "Run " << run << ": " << figures.join(QStringLiteral(", ")) << Qt::endl;
     }
-    const double appMedian = median(appMillis);
-    const double bareMedian = median(bareMillis);
+    const double appMedian = median(kinds[0].millis);
+    const double bareMedian = median(kinds[1].millis);
+    const double webEngineMedian = median(kinds[2].millis);
     out << "Cold start to the sign-in screen: median " << qRound(appMedian) << " ms (" << appMedian / bareMedian
-        << "x the bare Qt Quick form's median " << qRound(bareMedian) << " ms; aim at most 1.3x); load average now "
-        << BenchSupport::loadAverage() << Qt::endl;
+        << "x the bare Qt Quick form's median " << qRound(bareMedian) << " ms; aim at most 1.3x). The bare form with Qt "
+        << "WebEngine's library: median " << qRound(webEngineMedian) << " ms (" << webEngineMedian / bareMedian
+        << "x). Load average now " << BenchSupport::loadAverage() << Qt::endl;
     service.stop();
     return 0;
 }
