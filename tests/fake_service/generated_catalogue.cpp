@@ -8,6 +8,7 @@
 #include <QUrlQuery>
 
 #include <map>
+#include <vector>
 #include <memory>
 
 namespace GeneratedCatalogue {
@@ -61,8 +62,16 @@ QJsonArray prices(int number)
     return rows;
 }
 
+// Each row as compact JSON text: joined into pages they cost far less than one large QJsonArray.
+using Rows = std::vector<QByteArray>;
+
+QByteArray text(const QJsonObject &row)
+{
+    return QJsonDocument(row).toJson(QJsonDocument::Compact);
+}
+
 // The rows of one list as a route serves them on its first page; none when it serves none.
-QJsonArray demoRows(const FakeService &service, const QString &path, const QString &list)
+Rows demoRows(const FakeService &service, const QString &path, const QString &list)
 {
     FakeService::Request request;
     request.method = QStringLiteral("GET");
@@ -71,28 +80,29 @@ QJsonArray demoRows(const FakeService &service, const QString &path, const QStri
     const std::optional<FakeService::Response> response = service.answer(request);
     if (!response || response->status != 200)
         return {};
-    return QJsonDocument::fromJson(response->body).object().value(QStringLiteral("data")).toObject().value(list).toArray();
+    Rows rows;
+    const QJsonArray served = QJsonDocument::fromJson(response->body).object().value(QStringLiteral("data")).toObject().value(list).toArray();
+    for (const QJsonValue row : served)
+        rows.push_back(text(row.toObject()));
+    return rows;
 }
 
 // Page bodies by the page id asked for, the first page under "".
 using Pages = std::map<QString, QByteArray>;
 
-std::shared_ptr<const Pages> paged(const QJsonArray &rows, const QString &list, const QString &prefix)
+std::shared_ptr<const Pages> paged(const Rows &rows, const QString &list, const QString &prefix)
 {
+    const auto total = qsizetype(rows.size());
     auto pages = std::make_shared<Pages>();
-    for (qsizetype start = 0, index = 0; start < rows.size() || index == 0; start += pageSize, ++index) {
-        QJsonArray page;
-        for (qsizetype row = start; row < std::min(rows.size(), start + pageSize); ++row)
-            page.append(rows.at(row));
-        const QJsonObject data{{QStringLiteral("nextPage"), QStringLiteral("%1-%2").arg(prefix).arg(index + 1)},
-                               {QStringLiteral("numLeft"), std::max<qsizetype>(0, rows.size() - start - page.size())},
-                               {list, page}};
-        const QJsonObject body{{QStringLiteral("data"), data},
-                               {QStringLiteral("errorMessage"), QJsonValue::Null},
-                               {QStringLiteral("message"), QJsonValue::Null},
-                               {QStringLiteral("validationErrors"), QJsonArray()}};
+    for (qsizetype start = 0, index = 0; start < total || index == 0; start += pageSize, ++index) {
+        const qsizetype end = std::min(total, start + pageSize);
+        QByteArray body = "{\"data\":{\"nextPage\":\"" + QStringLiteral("%1-%2").arg(prefix).arg(index + 1).toUtf8()
+                          + "\",\"numLeft\":" + QByteArray::number(total - end) + ",\"" + list.toUtf8() + "\":[";
+        for (qsizetype row = start; row < end; ++row)
+            body += (row == start ? "" : ",") + rows[size_t(row)];
+        body += "]},\"errorMessage\":null,\"message\":null,\"validationErrors\":[]}";
         const QString id = index == 0 ? QString() : QStringLiteral("%1-%2").arg(prefix).arg(index);
-        (*pages)[id] = QJsonDocument(body).toJson(QJsonDocument::Compact);
+        (*pages)[id] = body;
     }
     return pages;
 }
@@ -146,12 +156,12 @@ void install(FakeService &service, int count)
 {
     const QString itemsPath = QStringLiteral("/api/pos/masterdata/items");
     const QString pricesPath = QStringLiteral("/api/pos/masterdata/item-prices");
-    QJsonArray items = demoRows(service, itemsPath, QStringLiteral("items"));
-    QJsonArray itemPrices = demoRows(service, pricesPath, QStringLiteral("itemPrices"));
+    Rows items = demoRows(service, itemsPath, QStringLiteral("items"));
+    Rows itemPrices = demoRows(service, pricesPath, QStringLiteral("itemPrices"));
     for (int number = 0; number < count; ++number) {
-        items.append(item(number));
+        items.push_back(text(item(number)));
         for (const QJsonValue price : prices(number))
-            itemPrices.append(price);
+            itemPrices.push_back(text(price.toObject()));
     }
     serve(service, itemsPath, paged(items, QStringLiteral("items"), QStringLiteral("items")));
     serve(service, pricesPath, paged(itemPrices, QStringLiteral("itemPrices"), QStringLiteral("prices")));

@@ -30,8 +30,9 @@ QJsonArray servedRows(const FakeService &service, const QString &path, const QSt
 {
     QJsonArray rows;
     QString page;
-    // A bound, in case a test serves pages that never end.
-    for (int pages = 0; pages < 100; ++pages) {
+    // A bound, in case a test serves pages that never end, above the pages of a generated catalogue
+    // of a few hundred thousand items.
+    for (int pages = 0; pages < 1000; ++pages) {
         const QJsonObject data = servedPage(service, path, page);
         for (const QJsonValue row : data.value(list).toArray())
             rows.append(row);
