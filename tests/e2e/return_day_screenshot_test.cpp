@@ -75,9 +75,7 @@ protected:
     SyncLedger sync;
 };
 
-// Off until the tap on an invoice's Return in the invoice search always opens the return: in some
-// runs, in any shape, the return screen never came.
-TEST_P(ReturnDayScreenshot, DISABLED_TheClosedShiftExpectsTheCashInTheDrawerAndTheServiceHoldsEachReturnOnce)
+TEST_P(ReturnDayScreenshot, TheClosedShiftExpectsTheCashInTheDrawerAndTheServiceHoldsEachReturnOnce)
 {
     ASSERT_NE(showRoot(GetParam().size), nullptr);
     ASSERT_NE(signIn(), nullptr);
@@ -105,7 +103,7 @@ TEST_P(ReturnDayScreenshot, DISABLED_TheClosedShiftExpectsTheCashInTheDrawerAndT
     // An earlier invoice: its two strips stay sold, its twelve bottles come back for cash.
     ASSERT_NO_FATAL_FAILURE(backHome(homeDepth));
     ASSERT_NO_FATAL_FAILURE(openFeature(QStringLiteral("search_invoices")));
-    ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("returnInvoice")));
+    ASSERT_NO_FATAL_FAILURE(clickIn(QStringLiteral("invoiceCard_INV-0001"), QStringLiteral("returnInvoice")));
     POSReturnInvoiceController *returns = waitFor<POSReturnInvoiceController>();
     ASSERT_NE(returns, nullptr);
     ASSERT_TRUE(TestTime::waitUntil([&] { return returns->stage() == QStringLiteral("loaded") && returns->cartObject()->lines().size() == 2; },
