@@ -5,6 +5,7 @@
 #include "support/till_shape.h"
 #include "sync_ledger.h"
 
+#include <QFontMetricsF>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -70,6 +71,27 @@ protected:
                 },
                 15000, [&] { return cartItems().join(u' ') + QStringLiteral("; ") + seen(); }));
         }
+    }
+
+    // The currency of the amount field `name` reads right after its number: on its right in English,
+    // on its left in Arabic, a small gap between them.
+    void expectCurrencyFollows(const QString &name)
+    {
+        QQuickItem *amount = find(name);
+        ASSERT_NE(amount, nullptr);
+        auto *field = amount->property("field").value<QQuickItem *>();
+        QQuickItem *currency = SceneWindow::findIn(amount, QStringLiteral("amountCurrency"));
+        ASSERT_NE(currency, nullptr);
+        // The number is Latin in either language: it ends where the cursor stands after typing it.
+        const QString number = field->property("text").toString();
+        QRectF cursor;
+        QMetaObject::invokeMethod(field, "positionToRectangle", Q_RETURN_ARG(QRectF, cursor), Q_ARG(int, int(number.size())));
+        const double right = field->mapToScene(cursor.topLeft()).x();
+        const double left = right - QFontMetricsF(field->property("font").value<QFont>()).horizontalAdvance(number);
+        const QRectF label = currency->mapRectToScene(QRectF(0, 0, currency->width(), currency->height()));
+        const double gap = QString::fromLatin1(GetParam().language) == QStringLiteral("ar") ? left - label.right() : label.left() - right;
+        EXPECT_GE(gap, 0) << "number " << left << ".." << right << ", currency " << label.left() << ".." << label.right();
+        EXPECT_LE(gap, 16) << "number " << left << ".." << right << ", currency " << label.left() << ".." << label.right();
     }
 
     SyncLedger sync;
@@ -148,6 +170,7 @@ TEST_P(ReturnDayScreenshot, TheClosedShiftExpectsTheCashInTheDrawerAndTheService
     ASSERT_TRUE(QTest::qWaitFor([&] { return cents(cash->closingAmount()) == cents(drawer); }, TestTime::limit(10000)));
     EXPECT_EQ(find(QStringLiteral("difference"))->property("field").value<QQuickItem *>()->property("text").toString(),
               closing->differenceText(0));
+    EXPECT_NO_FATAL_FAILURE(expectCurrencyFollows(QStringLiteral("countedAmount")));
     snap(QStringLiteral("08_cash_counted"));
     ASSERT_NO_FATAL_FAILURE(back());
     ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("closeShiftButton")));
