@@ -109,29 +109,41 @@ protected:
         return swapped ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "no frame drawn";
     }
 
-    // Taps the middle of the item `locate` answers once the window rests and the item shows. A view
+    // Taps the middle of the item `locate` answers once the item shows and the window rests. A view
     // may rebuild its delegates meanwhile: the item is looked up again until one drawn in the window
     // stays, since a discarded one is first taken out of the scene, where its middle is no longer
-    // where it was drawn.
+    // where it was drawn. A page may also start sliding in after the tap before: a stack view that
+    // moves drops every press, so the window must rest once the item shows, not only before.
     template<typename Locate>
     void tap(const Locate &locate, const std::string &what)
     {
         ASSERT_TRUE(WindowSettling::settle(*m_window));
         QPointer<QQuickItem> item;
-        const auto shown = [&] { return item && item->window() == m_window && item->isVisible() && item->isEnabled(); };
+        const auto ready = [&] {
+            return item && item->window() == m_window && item->isVisible() && item->isEnabled() && WindowSettling::moving(*m_window).isEmpty();
+        };
         ASSERT_TRUE(QTest::qWaitFor([&] {
             item = locate();
-            if (!shown())
+            if (!ready())
                 return false;
             reveal(item);
-            return drawn() && shown();
-        }, TestTime::limit(15000))) << what;
+            return drawn() && ready();
+        }, TestTime::limit(15000))) << what << "; " << WindowSettling::moving(*m_window).join(u',').toStdString();
         QTest::mouseClick(m_window, Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
     }
 
     void click(const QString &name)
     {
         tap([&] { return find(name); }, name.toStdString());
+    }
+
+    // Taps the item named `name` inside the one named `holder`: an action of one row of a list.
+    void clickIn(const QString &holder, const QString &name)
+    {
+        tap([&] {
+            QQuickItem *row = find(holder);
+            return row ? SceneWindow::findIn(row, name) : nullptr;
+        }, (holder + u'/' + name).toStdString());
     }
 
     // The first card of the item grid.

@@ -5,6 +5,7 @@
 #include "support/till_shape.h"
 #include "sync_ledger.h"
 
+#include <QFontMetricsF>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -72,12 +73,31 @@ protected:
         }
     }
 
+    // The currency of the amount field `name` reads right after its number: on its right in English,
+    // on its left in Arabic, a small gap between them.
+    void expectCurrencyFollows(const QString &name)
+    {
+        QQuickItem *amount = find(name);
+        ASSERT_NE(amount, nullptr);
+        auto *field = amount->property("field").value<QQuickItem *>();
+        QQuickItem *currency = SceneWindow::findIn(amount, QStringLiteral("amountCurrency"));
+        ASSERT_NE(currency, nullptr);
+        // The number is Latin in either language: it ends where the cursor stands after typing it.
+        const QString number = field->property("text").toString();
+        QRectF cursor;
+        QMetaObject::invokeMethod(field, "positionToRectangle", Q_RETURN_ARG(QRectF, cursor), Q_ARG(int, int(number.size())));
+        const double right = field->mapToScene(cursor.topLeft()).x();
+        const double left = right - QFontMetricsF(field->property("font").value<QFont>()).horizontalAdvance(number);
+        const QRectF label = currency->mapRectToScene(QRectF(0, 0, currency->width(), currency->height()));
+        const double gap = QString::fromLatin1(GetParam().language) == QStringLiteral("ar") ? left - label.right() : label.left() - right;
+        EXPECT_GE(gap, 0) << "number " << left << ".." << right << ", currency " << label.left() << ".." << label.right();
+        EXPECT_LE(gap, 16) << "number " << left << ".." << right << ", currency " << label.left() << ".." << label.right();
+    }
+
     SyncLedger sync;
 };
 
-// Off until the tap on an invoice's Return in the invoice search always opens the return: in some
-// runs, in any shape, the return screen never came.
-TEST_P(ReturnDayScreenshot, DISABLED_TheClosedShiftExpectsTheCashInTheDrawerAndTheServiceHoldsEachReturnOnce)
+TEST_P(ReturnDayScreenshot, TheClosedShiftExpectsTheCashInTheDrawerAndTheServiceHoldsEachReturnOnce)
 {
     ASSERT_NE(showRoot(GetParam().size), nullptr);
     ASSERT_NE(signIn(), nullptr);
@@ -105,7 +125,7 @@ TEST_P(ReturnDayScreenshot, DISABLED_TheClosedShiftExpectsTheCashInTheDrawerAndT
     // An earlier invoice: its two strips stay sold, its twelve bottles come back for cash.
     ASSERT_NO_FATAL_FAILURE(backHome(homeDepth));
     ASSERT_NO_FATAL_FAILURE(openFeature(QStringLiteral("search_invoices")));
-    ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("returnInvoice")));
+    ASSERT_NO_FATAL_FAILURE(clickIn(QStringLiteral("invoiceCard_INV-0001"), QStringLiteral("returnInvoice")));
     POSReturnInvoiceController *returns = waitFor<POSReturnInvoiceController>();
     ASSERT_NE(returns, nullptr);
     ASSERT_TRUE(TestTime::waitUntil([&] { return returns->stage() == QStringLiteral("loaded") && returns->cartObject()->lines().size() == 2; },
@@ -150,6 +170,7 @@ TEST_P(ReturnDayScreenshot, DISABLED_TheClosedShiftExpectsTheCashInTheDrawerAndT
     ASSERT_TRUE(QTest::qWaitFor([&] { return cents(cash->closingAmount()) == cents(drawer); }, TestTime::limit(10000)));
     EXPECT_EQ(find(QStringLiteral("difference"))->property("field").value<QQuickItem *>()->property("text").toString(),
               closing->differenceText(0));
+    EXPECT_NO_FATAL_FAILURE(expectCurrencyFollows(QStringLiteral("countedAmount")));
     snap(QStringLiteral("08_cash_counted"));
     ASSERT_NO_FATAL_FAILURE(back());
     ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("closeShiftButton")));

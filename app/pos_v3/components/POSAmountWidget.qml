@@ -33,28 +33,30 @@ ColumnLayout {
         font.family: AppTheme.fontFamily
         font.pixelSize: AppTheme.fontCaption
     }
-    RowLayout {
+    TextField {
+        id: field
         Layout.fillWidth: true
-        TextField {
-            id: field
-            Layout.fillWidth: true
-            // Under the title's start, also in Arabic.
-            horizontalAlignment: TextInput.AlignLeft
-            enabled: !root.isStatic
-            text: input.text
-            color: root.isStatic ? AppTheme.grey : AppTheme.text
-            font.family: AppTheme.fontFamily
-            font.pixelSize: AppTheme.fontBody
-            inputMethodHints: Qt.ImhFormattedNumbersOnly
-            validator: RegularExpressionValidator { regularExpression: root.allowNegative ? /-?[0-9]{0,9}([.][0-9]{0,2})?/ : /[0-9]{0,9}([.][0-9]{0,2})?/ }
-            background: null
-            leftPadding: 0
-            rightPadding: 0
-            onActiveFocusChanged: if (activeFocus) selectAll()
-            onTextEdited: { input.text = text; root.valueEdited(input.value) }
-        }
+        // Under the title's start, also in Arabic.
+        horizontalAlignment: TextInput.AlignLeft
+        enabled: !root.isStatic
+        text: input.text
+        color: root.isStatic ? AppTheme.grey : AppTheme.text
+        font.family: AppTheme.fontFamily
+        font.pixelSize: AppTheme.fontBody
+        inputMethodHints: Qt.ImhFormattedNumbersOnly
+        validator: RegularExpressionValidator { regularExpression: root.allowNegative ? /-?[0-9]{0,9}([.][0-9]{0,2})?/ : /[0-9]{0,9}([.][0-9]{0,2})?/ }
+        background: null
+        leftPadding: 0
+        rightPadding: 0
+        onActiveFocusChanged: if (activeFocus) selectAll()
+        onTextEdited: { input.text = text; root.valueEdited(input.value) }
+        // Right after the number, as the read-only amounts read; the anchors turn with the language.
         Label {
+            objectName: "amountCurrency"
             visible: root.currency !== ""
+            anchors.left: parent.left
+            anchors.leftMargin: field.leftPadding + field.contentWidth + AppTheme.smallSpacing
+            anchors.baseline: parent.baseline
             text: root.currency
             color: AppTheme.grey
             font.family: AppTheme.fontFamily

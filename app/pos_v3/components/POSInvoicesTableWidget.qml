@@ -24,7 +24,9 @@ ColumnLayout {
     // On a table narrower than its columns the invoice number keeps this much room: the amount
     // and date columns give way first, down to 60 % of their width.
     readonly property real invoiceMinimumWidth: 90
-    readonly property string currencySuffix: " (" + table.currencyTitle + ")"
+    // Isolated, the bracketed name keeps its own direction on every line it wraps to: in an Arabic
+    // heading a Latin name's brackets would otherwise turn and part from it.
+    readonly property string currencySuffix: " \u2068(" + table.currencyTitle + ")\u2069"
     signal selectionEdited()
 
     spacing: 0
