@@ -382,9 +382,13 @@ QCoro::Task<> POSTransactionsController::returnedOnline()
 
 QCoro::Task<> POSTransactionsController::returnedOffline()
 {
+    // The balance may still be asked for when the cashier leaves the screen.
+    const QPointer<POSTransactionsController> self(this);
     m_itemController->toggleSyncData(false);
     if (currentTransaction().stateAs<POSMasterDataLoadedState>())
         co_await m_customerController->setCustomerBalance();
+    if (!self)
+        co_return;
     // The question comes unasked for: it says why.
     auto cleared = askToClearTransaction(QStringLiteral("offline_clear_transaction"));
     co_await std::move(cleared);
