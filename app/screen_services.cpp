@@ -11,21 +11,24 @@
 
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
 PolicyPresenter *runPresenter()
 {
-    static std::unique_ptr<AppPolicyPresenter> presenter;
-    static AppDialogService *presentedBy = nullptr;
+    // One per dialog service, never freed: the error policies that screens copied keep it, and may
+    // still report after the service has gone (the app has only one).
+    static std::vector<std::unique_ptr<AppPolicyPresenter>> presenters;
+    static QPointer<AppDialogService> presentedBy;
     AppDialogService *dialogs = AppDialogService::current();
     if (!dialogs)
         return nullptr;
     if (dialogs != presentedBy) {
-        presenter = std::make_unique<AppPolicyPresenter>(*dialogs, AppRouter::instance());
+        presenters.push_back(std::make_unique<AppPolicyPresenter>(*dialogs, AppRouter::instance()));
         presentedBy = dialogs;
     }
-    return presenter.get();
+    return presenters.back().get();
 }
 
 } // namespace

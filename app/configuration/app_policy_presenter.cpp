@@ -3,24 +3,28 @@
 #include "app_router.h"
 #include "controls/app_dialog_service.h"
 
-AppPolicyPresenter::AppPolicyPresenter(AppDialogService &dialogs, AppRouter &router) : m_dialogs(dialogs), m_router(router) {}
+AppPolicyPresenter::AppPolicyPresenter(AppDialogService &dialogs, AppRouter &router) : m_dialogs(&dialogs), m_router(router) {}
 
 void AppPolicyPresenter::showToast(const QString &text)
 {
-    m_dialogs.showToast(text);
+    if (m_dialogs)
+        m_dialogs->showToast(text);
 }
 
 void AppPolicyPresenter::showNoInternetPopup(bool closesOnTapOutside)
 {
+    if (!m_dialogs)
+        return;
     if (closesOnTapOutside)
-        m_dialogs.showNoInternetConnectionPopup();
+        m_dialogs->showNoInternetConnectionPopup();
     else
-        m_dialogs.showNoInternetPopup();
+        m_dialogs->showNoInternetPopup();
 }
 
 QCoro::Task<> AppPolicyPresenter::showErrorDialog(const QString &title, const QString &details)
 {
-    co_await m_dialogs.showErrorDialog(title, details);
+    if (m_dialogs)
+        co_await m_dialogs->showErrorDialog(title, details);
 }
 
 QCoro::Task<> AppPolicyPresenter::showAccountDeletedDialog(const QString &deletionHint, const QString &loggedOutMessage)
@@ -28,7 +32,8 @@ QCoro::Task<> AppPolicyPresenter::showAccountDeletedDialog(const QString &deleti
     QVariantMap texts;
     texts.insert(QStringLiteral("deletionHint"), deletionHint);
     texts.insert(QStringLiteral("loggedOutMessage"), loggedOutMessage);
-    co_await m_dialogs.showDialog(QUrl(QStringLiteral("qrc:/Vendora/configuration/AccountDeletedDialog.qml")), texts, false);
+    if (m_dialogs)
+        co_await m_dialogs->showDialog(QUrl(QStringLiteral("qrc:/Vendora/configuration/AccountDeletedDialog.qml")), texts, false);
 }
 
 void AppPolicyPresenter::replaceAllRoutes(const QString &routeName)

@@ -2,6 +2,8 @@
 
 #include "configuration/policy_presenter.h"
 
+#include <QPointer>
+
 class AppDialogService;
 class AppRouter;
 
@@ -18,6 +20,8 @@ public:
     void replaceAllRoutes(const QString &routeName) override;
 
 private:
-    AppDialogService &m_dialogs;
+    // A call of a closed window's screen may still report after its dialog service has gone: what it
+    // would show then is dropped.
+    QPointer<AppDialogService> m_dialogs;
     AppRouter &m_router;
 };

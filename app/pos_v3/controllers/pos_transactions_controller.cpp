@@ -209,7 +209,11 @@ POSTransactionsController::Message POSTransactionsController::validateMasterData
 // reason, when the profile is missing or cannot carry a sale.
 QCoro::Task<bool> POSTransactionsController::loadProfile(const std::shared_ptr<POSTransactionsInitialState> &loading)
 {
+    // The cashier may leave the screen while its profile and lists load.
+    const QPointer<POSTransactionsController> self(this);
     const bool found = co_await m_session->reloadProfileData();
+    if (!self)
+        co_return false;
     if (!found) {
         auto missing = std::make_shared<POSTransactionsInitialState>();
         missing->setErrorText(profileNotFound);
@@ -224,6 +228,8 @@ QCoro::Task<bool> POSTransactionsController::loadProfile(const std::shared_ptr<P
         co_return false;
     }
     co_await m_customerController->reload();
+    if (!self)
+        co_return false;
     currentTransaction().initFromProfile(*profile);
     (void)loading;
     co_return true;
@@ -234,6 +240,7 @@ QCoro::Task<> POSTransactionsController::loadMasterDataFromCache()
     const auto loading = std::dynamic_pointer_cast<POSTransactionsInitialState>(state());
     if (loading)
         loading->setLoading(true);
+    const QPointer<POSTransactionsController> self(this);
     bool loaded = false;
     std::optional<QString> fault;
     try {
@@ -241,6 +248,8 @@ QCoro::Task<> POSTransactionsController::loadMasterDataFromCache()
     } catch (const std::exception &error) {
         fault = QString::fromUtf8(error.what());
     }
+    if (!self)
+        co_return;
     if (fault) {
         if (loading)
             loading->setLoading(false);
@@ -257,7 +266,7 @@ QCoro::Task<> POSTransactionsController::loadMasterDataFromCache()
         // The settings may be missing after an upgrade or a failed download: offer to fetch them.
         auto question = m_services.confirm(text(QStringLiteral("pos_profile_missing_download")),
                                            text(QStringLiteral("download")), text(QStringLiteral("cancel")));
-        if (co_await std::move(question)) {
+        if (co_await std::move(question) && self) {
             if (loading)
                 loading->setLoading(false);
             co_await reloadMasterData();
@@ -373,9 +382,13 @@ QCoro::Task<> POSTransactionsController::returnedOnline()
 
 QCoro::Task<> POSTransactionsController::returnedOffline()
 {
+    // The balance may still be asked for when the cashier leaves the screen.
+    const QPointer<POSTransactionsController> self(this);
     m_itemController->toggleSyncData(false);
     if (currentTransaction().stateAs<POSMasterDataLoadedState>())
         co_await m_customerController->setCustomerBalance();
+    if (!self)
+        co_return;
     // The question comes unasked for: it says why.
     auto cleared = askToClearTransaction(QStringLiteral("offline_clear_transaction"));
     co_await std::move(cleared);

@@ -16,7 +16,7 @@ RowLayout {
 
     spacing: AppTheme.smallSpacing
     // The pressed button gives way to the next stage's, which takes the keyboard in its place.
-    onStageChanged: (root.stage === "created" ? submit : root.stage === "submitted" ? print : null)?.forceActiveFocus(Qt.TabFocusReason)
+    onStageChanged: (root.stage === "created" ? submit : root.stage === "submitted" ? printButton : null)?.forceActiveFocus(Qt.TabFocusReason)
 
     ReturnInvoiceButton {
         objectName: "validateButton"
@@ -48,7 +48,7 @@ RowLayout {
         onTriggered: root.controller.startSubmit()
     }
     ReturnInvoiceButton {
-        id: print
+        id: printButton
         objectName: "printButton"
         visible: root.stage === "submitted"
         Layout.fillWidth: true

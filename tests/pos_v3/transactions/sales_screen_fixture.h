@@ -10,6 +10,9 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 
+#include <memory>
+#include <vector>
+
 // A signed-in till against the fake service: a stored profile with a default customer and three
 // items, and the sales screen over the real sales controller; the test answers its questions and
 // the print dialog, and sets the connection.
@@ -79,8 +82,8 @@ protected:
             .downloadDialog = [](QString, std::shared_ptr<const POSClient>, std::shared_ptr<POSCacheClient>,
                                  UnauthorizedHandler) -> QCoro::Task<> { co_return; },
             .deviceId = []() -> QCoro::Task<QString> { co_return QStringLiteral("DEVICE-1"); },
-            .printService = std::make_shared<PrintService>(printer, [this](QPrinter &) -> QCoro::Task<bool> {
-                ++printDialogs;
+            .printService = std::make_shared<PrintService>(printer, [printed = printed](QPrinter &) -> QCoro::Task<bool> {
+                ++*printed;
                 co_return true;
             }),
             .sync = &till->manager->ensureSync({.client = std::make_shared<const POSClient>(makeLogger(QStringLiteral("sync")), model),
@@ -117,16 +120,26 @@ protected:
         return count;
     }
 
+    // The app's presenter outlives its screens: a call a screen started (a stock request) may still
+    // fail or time out after its test, and must find its presenter.
+    static FakePolicyPresenter &outlivingTheTest()
+    {
+        static std::vector<std::unique_ptr<FakePolicyPresenter>> kept;
+        return *kept.emplace_back(std::make_unique<FakePolicyPresenter>());
+    }
+
     static inline const QString draftPath = QStringLiteral("/api/pos/create-update-validate-draft-invoice");
 
     POSProfileData profile = tillProfile();
     std::unique_ptr<POSSessionFixture::Till> till;
-    FakePolicyPresenter presenter;
+    FakePolicyPresenter &presenter = outlivingTheTest();
     FakeOnlineFlag online;
     QTemporaryDir folder;
     std::shared_ptr<QPrinter> printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
     std::unique_ptr<POSTransactionsScreenController> screen;
     QStringList questions;
     bool confirmAnswer = true;
-    int printDialogs = 0;
+    // A receipt may still print after its test: the count it reaches outlives the fixture.
+    std::shared_ptr<int> printed = std::make_shared<int>(0);
+    int &printDialogs = *printed;
 };
