@@ -8,12 +8,9 @@
 // Pages of 1,000 rows. Ratios per item: 1 tax, 1.3 barcodes, 1.5 units, 70% with drug details,
 // 1.5 prices. Each customer has 1 phone, 1 e-mail and every second one an address.
 
-#include "app_model.h"
 #include "bench_support.h"
 #include "configuration/service_configuration.h"
 #include "fake_service.h"
-#include "in_memory_credential_store.h"
-#include "pos_v3/master_data/master_data_loaders.h"
 #include "pos_v3/master_data/pos_cache_client.h"
 #include "store_open_timing.h"
 
@@ -29,8 +26,6 @@
 #include <map>
 
 namespace {
-
-using BenchSupport::SilentPresenter;
 
 // Rows per page: 1,000, or as given as the third argument.
 int pageSize = 1000;
@@ -175,27 +170,17 @@ QCoro::Task<int> run(const QString &folder, int itemCount, int customerCount, QT
     service.start(0);
     ServiceConfiguration::useEnvironment({ApiEnvironment::Kind::Local, service.baseUrl(), functionsKey});
 
-    AppModel model(std::make_shared<InMemoryCredentialStore>());
-    AppModel::LoginDetails details;
-    details.token = token;
-    co_await model.logIn(details);
-    const POSClient client(makeLogger(QStringLiteral("DownloadBench")), model);
-    POSCacheClient cache(POSDatabaseController(QStringLiteral("download"), folder));
-    SilentPresenter presenter;
-    const UnauthorizedHandler policy(presenter, []() -> QCoro::Task<> { co_return; });
-    const QString profile = QStringLiteral("BENCH");
-    const auto ignore = [](qint64) {};
+    BenchSupport::MasterDataDownload download(QStringLiteral("DownloadBench"), QStringLiteral("download"), folder,
+                                              QStringLiteral("BENCH"));
+    co_await download.signIn(token);
 
     const double peakBefore = peakMiB();
-    const double itemSeconds = co_await BenchSupport::timed(MasterDataLoaders::loadMasterItemData(cache, client, policy, ignore, profile), out,
-                                              QStringLiteral("items"));
+    const double itemSeconds = co_await download.items(out);
     out << "Peak memory grew by " << peakMiB() - peakBefore << " MiB while the items came in pages of " << pageSize
         << " rows (" << peakBefore << " MiB before, the pages' texts already held by the bench's service; reference, "
         << "one page's text: " << double(itemPages.bodies.begin()->second.size()) / (1024 * 1024) << " MiB)" << Qt::endl;
-    const double priceSeconds = co_await BenchSupport::timed(MasterDataLoaders::loadMasterItemPrice(cache, client, policy, ignore, profile),
-                                               out, QStringLiteral("prices"));
-    const double customerSeconds = co_await BenchSupport::timed(
-        MasterDataLoaders::loadMasterCustomerData(cache, client, policy, ignore, profile), out, QStringLiteral("customers"));
+    const double priceSeconds = co_await download.prices(out);
+    const double customerSeconds = co_await download.customers(out);
     const double total = itemSeconds + priceSeconds + customerSeconds;
     out << "Download: " << itemCount << " items in " << itemSeconds << " s (" << qRound(itemCount / itemSeconds)
         << " items per second), " << pricePages.rows << " prices in " << priceSeconds << " s, " << customerCount

@@ -6,7 +6,6 @@
 // loaders and the cache writer alone, into a store of their own.
 
 #include "app_localizations.h"
-#include "app_model.h"
 #include "app_state.h"
 #include "app_theme/app_fonts.h"
 #include "bench_support.h"
@@ -20,8 +19,6 @@
 #include "identity/login_screen_controller.h"
 #include "in_memory_credential_store.h"
 #include "pos_routes.h"
-#include "pos_v3/master_data/master_data_loaders.h"
-#include "pos_v3/master_data/pos_cache_client.h"
 #include "pos_v3/models/pos_shift_amount.h"
 #include "pos_v3/shifts/pos_open_shift_controller.h"
 #include "pos_v3/transactions/pos_transactions_screen_controller.h"
@@ -46,8 +43,6 @@
 #include <vector>
 
 namespace {
-
-using BenchSupport::SilentPresenter;
 
 using StateKind = POSTransactionsScreenController::StateKind;
 
@@ -117,23 +112,12 @@ struct Milestone
 // The plain download of the catalogue the service serves: items, prices and customers, in seconds.
 QCoro::Task<double> plainDownload(const QString &folder, QTextStream &out)
 {
-    const QString token = QStringLiteral("bench-token");
-    AppModel model(std::make_shared<InMemoryCredentialStore>());
-    AppModel::LoginDetails details;
-    details.token = token;
-    co_await model.logIn(details);
-    const POSClient client(makeLogger(QStringLiteral("ShiftOpeningBench")), model);
-    POSCacheClient cache(POSDatabaseController(QStringLiteral("reference"), folder));
-    SilentPresenter presenter;
-    const UnauthorizedHandler policy(presenter, []() -> QCoro::Task<> { co_return; });
-    const QString profile = QStringLiteral("MAIN");
-    const auto ignore = [](qint64) {};
-    double seconds = co_await BenchSupport::timed(MasterDataLoaders::loadMasterItemData(cache, client, policy, ignore, profile), out,
-                                    QStringLiteral("items"));
-    seconds += co_await BenchSupport::timed(MasterDataLoaders::loadMasterItemPrice(cache, client, policy, ignore, profile), out,
-                              QStringLiteral("prices"));
-    seconds += co_await BenchSupport::timed(MasterDataLoaders::loadMasterCustomerData(cache, client, policy, ignore, profile), out,
-                              QStringLiteral("customers"));
+    BenchSupport::MasterDataDownload download(QStringLiteral("ShiftOpeningBench"), QStringLiteral("reference"), folder,
+                                              QStringLiteral("MAIN"));
+    co_await download.signIn(QStringLiteral("bench-token"));
+    double seconds = co_await download.items(out);
+    seconds += co_await download.prices(out);
+    seconds += co_await download.customers(out);
     co_return seconds;
 }
 
