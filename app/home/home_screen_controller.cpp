@@ -180,7 +180,8 @@ QCoro::Task<> HomeScreenController::getAppSettings()
 QCoro::Task<> HomeScreenController::getDeletionMasterData()
 {
     // The first load and a return to the foreground may ask at the same time: one answer, one dialog.
-    if (m_deletionCheckRunning)
+    // A home whose session was just rejected has no token left to ask with.
+    if (m_deletionCheckRunning || !m_appModel.isLoggedIn())
         co_return;
     m_deletionCheckRunning = true;
     const QPointer<HomeScreenController> self(this);

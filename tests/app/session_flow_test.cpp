@@ -60,6 +60,7 @@ TEST_F(SessionFlow, SigningInAgainAfterARejectedSessionRunsOneHomeWithTheNewToke
     home->startReload();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_state->appModel()->isLoggedIn(); }, TestTime::limit(5000)));
     ASSERT_TRUE(settlesAt(1));
+    EXPECT_TRUE(callsWithoutToken(service.requests()).isEmpty()) << callsWithoutToken(service.requests()).join(QLatin1Char(' ')).toStdString();
 
     service.clearFaults();
     service.clearRequests();
