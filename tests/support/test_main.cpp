@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -47,5 +48,10 @@ int main(int argc, char *argv[])
     QDir::setCurrent(QCoreApplication::applicationDirPath());
     ::testing::InitGoogleTest(&argc, argv);
     QmlWarnings::install();
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // End as the app does, through the event loop's quit, so that what the app tears down on
+    // aboutToQuit (the receipt renderer's page) goes while the loop still runs.
+    QTimer::singleShot(0, &application, &QCoreApplication::quit);
+    QGuiApplication::exec();
+    return result;
 }
