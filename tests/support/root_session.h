@@ -39,6 +39,9 @@ protected:
         loadDemoRoutes();
         DemoIdentity::install(service);
         AppLocalizations::instance().setCurrentLanguage(QStringLiteral("en"));
+        // The app's connection state is one for the process: an earlier test's service may have
+        // left it offline (a check it held unanswered, or a test that cut the network).
+        setOnline(true);
     }
 
     void TearDown() override

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <memory>
+
 #include <unistd.h>
 
 namespace {
@@ -22,6 +24,30 @@ void useSlotDisplay()
     if (match.hasMatch())
         qputenv("DISPLAY", ":" + match.captured(1).toLatin1());
 }
+
+// Each test gets a home of its own, as in a process of its own under ctest: a program run once
+// over all its tests leaves no store, open shift or file of one test to the next.
+class HomePerTest : public ::testing::EmptyTestEventListener
+{
+public:
+    explicit HomePerTest(QByteArray processHome) : m_processHome(std::move(processHome)) {}
+
+    void OnTestStart(const ::testing::TestInfo &) override
+    {
+        m_home = std::make_unique<QTemporaryDir>();
+        qputenv("HOME", m_home->path().toLocal8Bit());
+    }
+
+    void OnTestEnd(const ::testing::TestInfo &) override
+    {
+        qputenv("HOME", m_processHome);
+        m_home.reset();
+    }
+
+private:
+    QByteArray m_processHome;
+    std::unique_ptr<QTemporaryDir> m_home;
+};
 
 } // namespace
 
@@ -47,6 +73,7 @@ int main(int argc, char *argv[])
     // The tests' data paths are relative to the folder of the test binaries.
     QDir::setCurrent(QCoreApplication::applicationDirPath());
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new HomePerTest(qgetenv("HOME")));
     QmlWarnings::install();
     const int result = RUN_ALL_TESTS();
     // End as the app does, through the event loop's quit, so that what the app tears down on

@@ -350,10 +350,14 @@ QCoro::Task<> POSPaymentEntryController::printReceipt()
     submitted->setPrinting(true);
     // The entry's receipt is the service's own text: reprinting it needs no supervisor.
     bool printed = false;
+    // The screen may close while the receipt renders: the printer and the state outlive it.
+    const std::shared_ptr<POSPrinterController> printer = m_deps.printer;
+    const LoggerWithTag logger = m_logger;
     try {
-        printed = co_await m_deps.printer->printReceipt(submitted->receipt().receipt, std::nullopt);
+        QCoro::Task<bool> printing = printer->printReceipt(submitted->receipt().receipt, std::nullopt);
+        printed = co_await std::move(printing);
     } catch (const ReceiptPrintError &error) {
-        m_logger.error(QStringLiteral("The receipt was not printed: ") + QString::fromUtf8(error.what()));
+        logger.error(QStringLiteral("The receipt was not printed: ") + QString::fromUtf8(error.what()));
     }
     submitted->setPrinting(false);
     if (printed)

@@ -150,8 +150,8 @@ public:
                 co_return;
             },
             .deviceId = []() -> QCoro::Task<QString> { co_return QStringLiteral("DEVICE-1"); },
-            .printService = std::make_shared<PrintService>(printer, [this](QPrinter &) -> QCoro::Task<bool> {
-                ++printDialogs;
+            .printService = std::make_shared<PrintService>(printer, [printed = printed](QPrinter &) -> QCoro::Task<bool> {
+                ++*printed;
                 co_return true;
             }),
             .sync = &(store ? store : till->manager.get())->ensureSync(syncServices()),
@@ -227,7 +227,9 @@ public:
     QStringList codesAsked;
     bool confirmAnswer = true;
     bool supervisorApproves = true;
-    int printDialogs = 0;
+    // A receipt may still print after its test: the count it reaches outlives the fixture.
+    std::shared_ptr<int> printed = std::make_shared<int>(0);
+    int &printDialogs = *printed;
 };
 
 } // namespace

@@ -140,9 +140,9 @@ public:
             .policy = UnauthorizedHandler(presenter, []() -> QCoro::Task<> { co_return; }),
             .onlineSource = &online,
             .deviceId = []() -> QCoro::Task<QString> { co_return QStringLiteral("DEVICE-1"); },
-            .printService = std::make_shared<PrintService>(printer, [this](QPrinter &) -> QCoro::Task<bool> {
-                ++printDialogs;
-                co_return printerAnswers;
+            .printService = std::make_shared<PrintService>(printer, [side = printerSide](QPrinter &) -> QCoro::Task<bool> {
+                ++side->dialogs;
+                co_return side->answers;
             }),
             .sync = {},
         };
@@ -193,8 +193,15 @@ public:
     std::shared_ptr<QPrinter> printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
     QStringList codesAsked;
     bool supervisorApproves = true;
-    bool printerAnswers = true;
-    int printDialogs = 0;
+    // A receipt may still print after its test: what its dialog reaches outlives the fixture.
+    struct PrinterSide
+    {
+        int dialogs = 0;
+        bool answers = true;
+    };
+    std::shared_ptr<PrinterSide> printerSide = std::make_shared<PrinterSide>();
+    int &printDialogs = printerSide->dialogs;
+    bool &printerAnswers = printerSide->answers;
 };
 
 TEST_F(POSReturnInvoiceControllerTest, ALoadThatFailsSaysWhy)

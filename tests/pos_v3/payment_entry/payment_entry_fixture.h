@@ -98,8 +98,8 @@ protected:
         printer->setOutputFileName(folder.filePath(QStringLiteral("receipt.pdf")));
         controller = std::make_unique<Controller>(Controller::Dependencies{
             &model, till.session, UnauthorizedHandler(presenter, []() -> QCoro::Task<> { co_return; }), &presenter,
-            std::make_shared<POSPrinterController>(std::make_shared<PrintService>(printer, [this](QPrinter &) -> QCoro::Task<bool> {
-                ++printDialogs;
+            std::make_shared<POSPrinterController>(std::make_shared<PrintService>(printer, [printed = printed](QPrinter &) -> QCoro::Task<bool> {
+                ++*printed;
                 co_return true;
             }))});
     }
@@ -161,7 +161,9 @@ protected:
     PaymentEntryLedger ledger;
     QTemporaryDir folder;
     std::shared_ptr<QPrinter> printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
-    int printDialogs = 0;
+    // A receipt may still print after its test: the count it reaches outlives the fixture.
+    std::shared_ptr<int> printed = std::make_shared<int>(0);
+    int &printDialogs = *printed;
     QStringList codesAsked;
     bool supervisorApproves = true;
     std::unique_ptr<Controller> controller;

@@ -180,7 +180,7 @@ TEST_F(POSPaymentEntryControllerTest, AnAcceptedEntryWhoseRowCannotBeStoredIsSub
     EXPECT_EQ(ledger.arrivals(), 1);
 }
 
-TEST_F(POSPaymentEntryControllerTest, AReprintAsksForNoSupervisorCode)
+TEST_F(POSPaymentEntryControllerTest, AReprintAsksForNoSupervisorCodeAndEndsAfterTheScreenCloses)
 {
     const auto entry = withInvoices();
     controller->setAmount(50);
@@ -196,6 +196,14 @@ TEST_F(POSPaymentEntryControllerTest, AReprintAsksForNoSupervisorCode)
     EXPECT_TRUE(codesAsked.isEmpty());
     EXPECT_EQ(printDialogs, 3);
     EXPECT_EQ(submitted->printCount(), 3);
+
+    // The screen closes while the receipt renders.
+    controller->print();
+    ASSERT_TRUE(submitted->isPrinting());
+    controller.reset();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !submitted->isPrinting(); }, TestTime::limit(20000)));
+    EXPECT_EQ(printDialogs, 4);
+    EXPECT_EQ(submitted->printCount(), 4);
 }
 
 TEST_F(POSPaymentEntryControllerTest, TheServicesReceiptPrintsWithoutRunningItsScript)
