@@ -12,7 +12,7 @@
 
 namespace {
 
-const char *scene = R"(
+const char *errorCardScene = R"(
 import QtQuick
 import QtQuick.Controls
 import Vendora
@@ -44,7 +44,7 @@ protected:
     {
         m_engine = std::make_unique<QQmlApplicationEngine>();
         m_engine->addImportPath(QStringLiteral("qrc:/"));
-        m_engine->loadData(scene, QUrl(QStringLiteral("qrc:/errorcard/Scene.qml")));
+        m_engine->loadData(errorCardScene, QUrl(QStringLiteral("qrc:/errorcard/Scene.qml")));
         if (m_engine->rootObjects().isEmpty())
             return nullptr;
         auto *window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());

@@ -14,7 +14,7 @@
 namespace {
 
 // A portrait point-of-sale frame around a list, with the status bar fed by a stand-in controller.
-const char *scene = R"(
+const char *scaffoldScene = R"(
 import QtQuick
 import QtQuick.Controls
 import Vendora
@@ -62,7 +62,7 @@ TEST_P(AppOfflineScaffoldScreenshot, StatusBarSitsUnderTheAppBar)
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
     engine.setInitialProperties({{QStringLiteral("online"), online}});
-    engine.loadData(scene, QUrl(QStringLiteral("qrc:/scaffold/Scene.qml")));
+    engine.loadData(scaffoldScene, QUrl(QStringLiteral("qrc:/scaffold/Scene.qml")));
     ASSERT_FALSE(engine.rootObjects().isEmpty()) << m_log.lines().join(QLatin1Char('\n')).toStdString();
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window, TestTime::limit(5000)));

@@ -4,6 +4,7 @@
 #include "controls/app_dialog_service.h"
 #include "in_memory_credential_store.h"
 #include "support/await.h"
+#include "support/no_subscription.h"
 #include "support/root_window.h"
 #include "support/test_time.h"
 
@@ -13,11 +14,6 @@
 #include <QQuickItem>
 
 namespace {
-
-QCoro::Task<> noSubscription(QString)
-{
-    co_return;
-}
 
 // The real root window, whose navigator opens the pages asked for.
 class AppRouterNavigation : public ::testing::Test

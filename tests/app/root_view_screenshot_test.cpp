@@ -9,6 +9,7 @@
 #include "in_memory_credential_store.h"
 #include "support/await.h"
 #include "support/log_capture.h"
+#include "support/no_subscription.h"
 #include "support/root_window.h"
 #include "support/screenshots.h"
 #include "support/test_time.h"
@@ -23,11 +24,6 @@
 #include <memory>
 
 namespace {
-
-QCoro::Task<> noSubscription(QString)
-{
-    co_return;
-}
 
 // The real root window over a user store of the test's choosing, photographed page by page.
 class RootViewScreenshot : public ::testing::TestWithParam<const char *>

@@ -10,7 +10,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-AppBarBackAction::CanPop answering(std::optional<bool> answer)
+AppBarBackAction::CanPop canPopAnswering(std::optional<bool> answer)
 {
     return [answer]() -> QCoro::Task<std::optional<bool>> { co_return answer; };
 }
@@ -24,9 +24,9 @@ TEST(AppBarBackAction, BackArrowLeavesUnlessTheCheckSaysNo)
         bool leaves;
     } const cases[] = {
         {"no check", {}, true},
-        {"yes", answering(true), true},
-        {"no answer", answering(std::nullopt), true},
-        {"no", answering(false), false},
+        {"yes", canPopAnswering(true), true},
+        {"no answer", canPopAnswering(std::nullopt), true},
+        {"no", canPopAnswering(false), false},
         {"check fails", []() -> QCoro::Task<std::optional<bool>> {
              throw std::runtime_error("boom");
              co_return true;

@@ -38,14 +38,14 @@ QString state(State value, bool label = false)
     return QStringLiteral("%1%2").arg(int(value)).arg(label ? "+label" : "");
 }
 
-Controller::Action answering(bool success)
+Controller::Action actionAnswering(bool success)
 {
     return [success]() -> QCoro::Task<bool> { co_return success; };
 }
 
 TEST(AppRoundedLoadingButtonController, SuccessShowsTheMarkThenRunsTheCallThenReturnsTheLabel)
 {
-    Controller button(answering(true));
+    Controller button(actionAnswering(true));
     Trace trace;
     trace.attach(button);
 
@@ -59,7 +59,7 @@ TEST(AppRoundedLoadingButtonController, SuccessShowsTheMarkThenRunsTheCallThenRe
 TEST(AppRoundedLoadingButtonController, FailureOrThrowingActionShowsTheErrorMarkAndSkipsTheSuccessCall)
 {
     const Controller::Action failures[] = {
-        answering(false),
+        actionAnswering(false),
         []() -> QCoro::Task<bool> {
             throw std::runtime_error("socket closed");
             co_return true;
@@ -116,7 +116,7 @@ TEST(AppRoundedLoadingButtonController, TapWhileBusyStartsNothingMore)
 
 TEST(AppRoundedLoadingButtonController, ButtonClosedDuringItsWaitsEndsQuietly)
 {
-    auto button = std::make_unique<Controller>(answering(true));
+    auto button = std::make_unique<Controller>(actionAnswering(true));
     QStringList pauses;
     // The success call pops the screen, and the button goes with it during the next wait.
     button->setPause([&pauses, &button](std::chrono::milliseconds duration) -> QCoro::Task<> {

@@ -11,7 +11,7 @@ QVariant record(const QString &id, const QString &title)
     return QVariantMap{{QStringLiteral("id"), id}, {QStringLiteral("title"), title}};
 }
 
-const QVariantList kCities = {record(QStringLiteral("1"), QStringLiteral("Giza")), record(QStringLiteral("2"), QStringLiteral("New Giza")),
+const QVariantList kCityRecords = {record(QStringLiteral("1"), QStringLiteral("Giza")), record(QStringLiteral("2"), QStringLiteral("New Giza")),
                               record(QStringLiteral("3"), QStringLiteral("Cairo"))};
 
 // What one resolution reported: an entry's title, "none" for no entry.
@@ -28,7 +28,7 @@ QString resolvedTitle(const QSignalSpy &spy)
 TEST(AutoCompleteTextFormField, SuggestionsHoldTheTextWhateverItsCase)
 {
     AutoCompleteTextFormFieldController field;
-    field.setItems(kCities);
+    field.setItems(kCityRecords);
     EXPECT_EQ(field.options(), (QStringList{QStringLiteral("Giza"), QStringLiteral("New Giza"), QStringLiteral("Cairo")}));
     field.setText(QStringLiteral("GIZ"));
     EXPECT_EQ(field.options(), (QStringList{QStringLiteral("Giza"), QStringLiteral("New Giza")}));
@@ -53,11 +53,11 @@ TEST(AutoCompleteTextFormField, LeavingTheFieldResolvesOnlyASingleMatch)
         QString textAfter;
     };
     const Row rows[] = {
-        {"OneMatchTakesItsTitle", kCities, QStringLiteral("cai"), QStringLiteral("Cairo"), QStringLiteral("Cairo")},
-        {"PartOfALongerTitleIsAmbiguous", kCities, QStringLiteral("Giza"), QStringLiteral("none"), QStringLiteral("Giza")},
-        {"NoMatchKeepsTheText", kCities, QStringLiteral("Alex"), QStringLiteral("none"), QStringLiteral("Alex")},
+        {"OneMatchTakesItsTitle", kCityRecords, QStringLiteral("cai"), QStringLiteral("Cairo"), QStringLiteral("Cairo")},
+        {"PartOfALongerTitleIsAmbiguous", kCityRecords, QStringLiteral("Giza"), QStringLiteral("none"), QStringLiteral("Giza")},
+        {"NoMatchKeepsTheText", kCityRecords, QStringLiteral("Alex"), QStringLiteral("none"), QStringLiteral("Alex")},
         {"EmptyTextWithOneEntrySelectsIt", {record(QStringLiteral("3"), QStringLiteral("Cairo"))}, QString(), QStringLiteral("Cairo"), QStringLiteral("Cairo")},
-        {"EmptyTextWithSeveralEntries", kCities, QString(), QStringLiteral("none"), QString()},
+        {"EmptyTextWithSeveralEntries", kCityRecords, QString(), QStringLiteral("none"), QString()},
     };
     for (const Row &row : rows) {
         AutoCompleteTextFormFieldController field;
@@ -75,7 +75,7 @@ TEST(AutoCompleteTextFormField, LeavingTheFieldResolvesOnlyASingleMatch)
 TEST(AutoCompleteTextFormField, SubmittingTakesTheHighlightedSuggestion)
 {
     AutoCompleteTextFormFieldController field;
-    field.setItems(kCities);
+    field.setItems(kCityRecords);
     QSignalSpy resolved(&field, &AutoCompleteTextFormFieldController::resolved);
     field.setText(QStringLiteral("giza"));
     field.setHighlightedIndex(1);

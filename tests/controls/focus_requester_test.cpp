@@ -11,7 +11,7 @@
 namespace {
 
 // A focus holder beside another field; the holder's key handler counts the releases it hears.
-const char *scene = R"(
+const char *focusScene = R"(
 import QtQuick
 import QtQuick.Controls
 import Vendora
@@ -40,7 +40,7 @@ TEST(FocusRequester, TakesFocusWhenShownAndBackOnATapAnywhere)
     LogCapture log;
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
-    engine.loadData(scene, QUrl(QStringLiteral("qrc:/focus/Scene.qml")));
+    engine.loadData(focusScene, QUrl(QStringLiteral("qrc:/focus/Scene.qml")));
     ASSERT_FALSE(engine.rootObjects().isEmpty()) << log.lines().join(QLatin1Char('\n')).toStdString();
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
     ASSERT_TRUE(QTest::qWaitForWindowActive(window, TestTime::limit(5000)));

@@ -22,7 +22,7 @@ const QString kStreamPath = QStringLiteral("/api/crm/stream-file");
 
 // One box per case: no address, offline, streamed, refused by the service, still loading, and an
 // address that names no folder.
-const char *scene = R"(
+const char *itemImageScene = R"(
 import QtQuick
 import QtQuick.Controls
 import Vendora
@@ -120,7 +120,7 @@ TEST_F(ItemImageWidgetScreenshot, StreamsOnlyOnlineItemsWithAnAddress)
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
-    engine.loadData(scene, QUrl(QStringLiteral("qrc:/item_image/Scene.qml")));
+    engine.loadData(itemImageScene, QUrl(QStringLiteral("qrc:/item_image/Scene.qml")));
     ASSERT_FALSE(engine.rootObjects().isEmpty()) << m_log.lines().join(QLatin1Char('\n')).toStdString();
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window, TestTime::limit(5000)));

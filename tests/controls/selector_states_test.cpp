@@ -28,14 +28,14 @@ QStringList titles(const QVariantList &entries)
     return list;
 }
 
-const QVariantList kCities{lookup(QStringLiteral("1"), QStringLiteral("Riyadh")), lookup(QStringLiteral("2"), QStringLiteral("Jeddah")),
+const QVariantList kCityLookups{lookup(QStringLiteral("1"), QStringLiteral("Riyadh")), lookup(QStringLiteral("2"), QStringLiteral("Jeddah")),
                            lookup(QStringLiteral("3"), QStringLiteral("Dammam")), lookup(QStringLiteral("4"), QStringLiteral("Madinah"))};
 
 } // namespace
 
 TEST(GenericItemSelector, SelectedEntriesComeFirstAndStayFirstThroughSearches)
 {
-    GenericItemSelectorWidgetState state({kCities, {kCities[3], kCities[1]}, true, false, {}, {}});
+    GenericItemSelectorWidgetState state({kCityLookups, {kCityLookups[3], kCityLookups[1]}, true, false, {}, {}});
     EXPECT_EQ(titles(state.filteredItems()),
               (QStringList{QStringLiteral("Jeddah"), QStringLiteral("Madinah"), QStringLiteral("Riyadh"), QStringLiteral("Dammam")}));
 
@@ -57,14 +57,14 @@ TEST(GenericItemSelector, SelectedEntriesComeFirstAndStayFirstThroughSearches)
 
 TEST(GenericItemSelector, ChoosingHandsBackExactlyThatEntry)
 {
-    GenericItemSelectorWidgetState state({kCities, {kCities[0], kCities[1]}, false, true, {}, {}});
+    GenericItemSelectorWidgetState state({kCityLookups, {kCityLookups[0], kCityLookups[1]}, false, true, {}, {}});
     QSignalSpy closing(&state, &GenericItemSelectorWidgetState::closeRequested);
     EXPECT_FALSE(state.result());
-    state.onTapSingle(kCities[2]);
+    state.onTapSingle(kCityLookups[2]);
     EXPECT_EQ(closing.count(), 1);
-    EXPECT_EQ(state.result(), QVariantList{kCities[2]});
+    EXPECT_EQ(state.result(), QVariantList{kCityLookups[2]});
     EXPECT_TRUE(state.isSelected(lookup(QStringLiteral("3"), QStringLiteral("Dammam")))); // equal by content
-    EXPECT_FALSE(state.isSelected(kCities[0]));
+    EXPECT_FALSE(state.isSelected(kCityLookups[0]));
 
     GenericItemSelectorWidgetState texts({{QStringLiteral("b"), QStringLiteral("a")}, {QStringLiteral("a")}, false, false, {}, {}});
     EXPECT_EQ(titles(texts.filteredItems()), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
@@ -72,8 +72,8 @@ TEST(GenericItemSelector, ChoosingHandsBackExactlyThatEntry)
 
     EXPECT_DOUBLE_EQ(state.listMinimumHeight(800), 0); // not searchable
     EXPECT_DOUBLE_EQ(state.listMaximumHeight(800), 440);
-    EXPECT_DOUBLE_EQ(GenericItemSelectorWidgetState({kCities, {}, true, true, {}, {}}).listMinimumHeight(800), 200);
-    EXPECT_DOUBLE_EQ(GenericItemSelectorWidgetState({kCities, {}, true, false, {}, {}}).listMaximumHeight(800), 640);
+    EXPECT_DOUBLE_EQ(GenericItemSelectorWidgetState({kCityLookups, {}, true, true, {}, {}}).listMinimumHeight(800), 200);
+    EXPECT_DOUBLE_EQ(GenericItemSelectorWidgetState({kCityLookups, {}, true, false, {}, {}}).listMaximumHeight(800), 640);
 }
 
 TEST(PlainItemSelector, SelectedTextFirstHeightsAndCancel)

@@ -17,8 +17,10 @@
 #include "support/clean_preferences.h"
 #include "support/fake_service_test.h"
 #include "support/log_capture.h"
+#include "support/no_subscription.h"
 #include "support/root_window.h"
 #include "support/screenshots.h"
+#include "support/test_secret.h"
 #include "support/test_time.h"
 #include "support/window_settling.h"
 #include "totp/totp_helper.h"
@@ -34,13 +36,6 @@
 #include <QTest>
 
 namespace {
-
-const TOTPSecret::Parts kParts{QStringLiteral("Vq3Tz8K"), QStringLiteral("#")};
-
-QCoro::Task<> noSubscription(QString)
-{
-    co_return;
-}
 
 QJsonObject envelope(const QJsonValue &data)
 {
@@ -65,7 +60,7 @@ protected:
         FakeServiceTest::SetUp();
         clearPreferences();
         loadDemoRoutes();
-        TOTPSecret::use(kParts);
+        TOTPSecret::use(kTestSecretParts);
         AppLocalizations::instance().setCurrentLanguage(QString::fromLatin1(GetParam()));
         QJsonArray features{QJsonObject{{QStringLiteral("id"), QStringLiteral("Vendora_Sales")}, {QStringLiteral("title"), QStringLiteral("Sales")}},
                             totpFeature(QStringLiteral("Supervisor_Codes"), QStringLiteral("Supervisor approvals"), QStringLiteral("SUPERVISOR"), false),

@@ -6,15 +6,11 @@
 #include "support/await.h"
 #include "support/clean_preferences.h"
 #include "support/fake_service_test.h"
+#include "support/no_subscription.h"
 #include "support/scene_window.h"
 #include "support/test_time.h"
 
 namespace {
-
-QCoro::Task<> noSubscription(QString)
-{
-    co_return;
-}
 
 // The document screens as the point-of-sale screens open them, against the demo service.
 class PdfScreenshot : public FakeServiceTest, public ::testing::WithParamInterface<const char *>

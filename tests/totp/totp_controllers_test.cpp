@@ -3,6 +3,7 @@
 #include "support/await.h"
 #include "support/clean_preferences.h"
 #include "support/log_capture.h"
+#include "support/test_secret.h"
 #include "support/test_time.h"
 #include "totp/totp_card_controller.h"
 #include "totp/totp_helper.h"
@@ -16,8 +17,6 @@
 
 namespace {
 
-const TOTPSecret::Parts kParts{QStringLiteral("Vq3Tz8K"), QStringLiteral("#")};
-
 FeatureOutputModel feature(const QString &id, std::optional<QString> key, std::optional<int> interval, std::optional<bool> needsAuth)
 {
     return {id, id + QStringLiteral(" title"), TOTPOutputModel{std::move(key), interval, needsAuth}};
@@ -29,7 +28,7 @@ protected:
     void SetUp() override
     {
         CleanPreferences::SetUp();
-        TOTPSecret::use(kParts);
+        TOTPSecret::use(kTestSecretParts);
     }
     void TearDown() override { TOTPSecret::use(std::nullopt); }
 
@@ -48,7 +47,7 @@ TEST_F(TOTPControllers, ACardShowsItsCodeAtOnceAndFollowsTheClock)
     // Right after the step changes the ring is full again.
     now = 60'000;
     card.refresh();
-    EXPECT_EQ(card.currentCode(), TOTPHelper::codeAt(kParts, QStringLiteral("ABCDEF"), 30, 60'000));
+    EXPECT_EQ(card.currentCode(), TOTPHelper::codeAt(kTestSecretParts, QStringLiteral("ABCDEF"), 30, 60'000));
     EXPECT_DOUBLE_EQ(card.remaining(), 1.0);
 
     QSignalSpy ticks(&card, &TOTPCardController::refreshed);
@@ -95,7 +94,7 @@ TEST_F(TOTPControllers, OnlyFeaturesThatCanGenerateCodesAreListedInTheUsersOrder
     TOTPSecret::use(std::nullopt);
     TOTPListController none(*model, [this] { return now; });
     EXPECT_TRUE(none.cards().isEmpty());
-    EXPECT_FALSE(TOTPHelper::validateCode(QStringLiteral("K2"), 60, *TOTPHelper::codeAt(kParts, QStringLiteral("K2"), 60, 0)));
+    EXPECT_FALSE(TOTPHelper::validateCode(QStringLiteral("K2"), 60, *TOTPHelper::codeAt(kTestSecretParts, QStringLiteral("K2"), 60, 0)));
 }
 
 TEST_F(TOTPControllers, TheCheckDialogClosesWithTrueOnlyForTheCurrentCode)
@@ -108,7 +107,7 @@ TEST_F(TOTPControllers, TheCheckDialogClosesWithTrueOnlyForTheCurrentCode)
             feature(QStringLiteral("Discount"), std::move(key), 30, true),
             [&](const QString &key, int interval, const QString &code) {
                 checked << code;
-                return TOTPHelper::validateCodeAt(kParts, key, interval, code, now);
+                return TOTPHelper::validateCodeAt(kTestSecretParts, key, interval, code, now);
             },
             [&](const QString &text) { toasts << text; }, [&](bool valid) { closed.push_back(valid); });
     };

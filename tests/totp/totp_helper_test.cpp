@@ -1,4 +1,6 @@
 #include "totp/totp_helper.h"
+
+#include "support/test_secret.h"
 #include "totp/totp_secret.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +10,6 @@
 
 namespace {
 
-const TOTPSecret::Parts kParts{QStringLiteral("Vq3Tz8K"), QStringLiteral("#")};
 const QString kLongKey = QStringLiteral("k3y-of-a-supervisor-that-is-longer-than-thirty-two-bytes");
 
 struct CodeCase
@@ -23,16 +24,16 @@ struct CodeCase
 
 // Expected codes come from tests/totp/reference_codes.py, written from the algorithm's steps alone.
 const CodeCase kCodes[] = {
-    {"EpochStart", kParts, QStringLiteral("ABCDEF"), 30, 0, "982212"},
-    {"LastMillisecondOfTheFirstStep", kParts, QStringLiteral("ABCDEF"), 30, 29'999, "982212"},
-    {"FirstMillisecondOfTheSecondStep", kParts, QStringLiteral("ABCDEF"), 30, 30'000, "350758"},
-    {"LateTime", kParts, QStringLiteral("ABCDEF"), 30, 1'234'567'890'123, "803487"},
-    {"LeadingZerosKept", kParts, QStringLiteral("ABCDEF"), 30, 4'230'000, "000115"},
-    {"StepBeforeTheLeadingZeros", kParts, QStringLiteral("ABCDEF"), 30, 4'229'999, "380131"},
-    {"KeyLongerThanThirtyTwoBytes", kParts, kLongKey, 60, 1'700'000'039'999, "905352"},
-    {"KeyLongerThanThirtyTwoBytesNextStep", kParts, kLongKey, 60, 1'700'000'040'000, "864901"},
-    {"OneCharacterKeyOneSecondInterval", kParts, QStringLiteral("Z"), 1, 1, "045138"},
-    {"ArabicKeyUsesTheLowBitsOfEachCharacter", kParts, QStringLiteral("مفتاح"), 30, 1'700'000'000'000, "880079"},
+    {"EpochStart", kTestSecretParts, QStringLiteral("ABCDEF"), 30, 0, "982212"},
+    {"LastMillisecondOfTheFirstStep", kTestSecretParts, QStringLiteral("ABCDEF"), 30, 29'999, "982212"},
+    {"FirstMillisecondOfTheSecondStep", kTestSecretParts, QStringLiteral("ABCDEF"), 30, 30'000, "350758"},
+    {"LateTime", kTestSecretParts, QStringLiteral("ABCDEF"), 30, 1'234'567'890'123, "803487"},
+    {"LeadingZerosKept", kTestSecretParts, QStringLiteral("ABCDEF"), 30, 4'230'000, "000115"},
+    {"StepBeforeTheLeadingZeros", kTestSecretParts, QStringLiteral("ABCDEF"), 30, 4'229'999, "380131"},
+    {"KeyLongerThanThirtyTwoBytes", kTestSecretParts, kLongKey, 60, 1'700'000'039'999, "905352"},
+    {"KeyLongerThanThirtyTwoBytesNextStep", kTestSecretParts, kLongKey, 60, 1'700'000'040'000, "864901"},
+    {"OneCharacterKeyOneSecondInterval", kTestSecretParts, QStringLiteral("Z"), 1, 1, "045138"},
+    {"ArabicKeyUsesTheLowBitsOfEachCharacter", kTestSecretParts, QStringLiteral("مفتاح"), 30, 1'700'000'000'000, "880079"},
     {"OtherDeploymentPiecesGiveOtherCodes", {QStringLiteral("Lm0Pq7R"), QStringLiteral("~")}, QStringLiteral("ABCDEF"), 30, 0, "789994"},
 };
 
@@ -61,22 +62,22 @@ TEST(TOTPHelper, OnlyTheCurrentStepsCodeIsAccepted)
 {
     const QString key = QStringLiteral("ABCDEF");
     // 350758 is the code of [30 s, 60 s); 982212 the one before.
-    EXPECT_TRUE(TOTPHelper::validateCodeAt(kParts, key, 30, QStringLiteral("350758"), 59'999));
-    EXPECT_FALSE(TOTPHelper::validateCodeAt(kParts, key, 30, QStringLiteral("982212"), 30'000));
-    EXPECT_FALSE(TOTPHelper::validateCodeAt(kParts, key, 30, QStringLiteral("350758"), 60'000));
+    EXPECT_TRUE(TOTPHelper::validateCodeAt(kTestSecretParts, key, 30, QStringLiteral("350758"), 59'999));
+    EXPECT_FALSE(TOTPHelper::validateCodeAt(kTestSecretParts, key, 30, QStringLiteral("982212"), 30'000));
+    EXPECT_FALSE(TOTPHelper::validateCodeAt(kTestSecretParts, key, 30, QStringLiteral("350758"), 60'000));
     // Wrong lengths, blanks and other characters never pass.
     for (const char *typed : {"35075", "3507580", "", " 350758", "35075８"})
-        EXPECT_FALSE(TOTPHelper::validateCodeAt(kParts, key, 30, QString::fromUtf8(typed), 45'000)) << typed;
+        EXPECT_FALSE(TOTPHelper::validateCodeAt(kTestSecretParts, key, 30, QString::fromUtf8(typed), 45'000)) << typed;
     // The code "000115" needs its zeros.
-    EXPECT_FALSE(TOTPHelper::validateCodeAt(kParts, key, 30, QStringLiteral("115"), 4'230'000));
+    EXPECT_FALSE(TOTPHelper::validateCodeAt(kTestSecretParts, key, 30, QStringLiteral("115"), 4'230'000));
 }
 
 TEST(TOTPHelper, AFeatureWithoutKeyOrUsableIntervalHasNoCodeAndNeverValidates)
 {
-    EXPECT_EQ(TOTPHelper::codeAt(kParts, QString(), 30, 0), std::nullopt);
-    EXPECT_EQ(TOTPHelper::codeAt(kParts, QStringLiteral("ABCDEF"), 0, 0), std::nullopt);
-    EXPECT_EQ(TOTPHelper::codeAt(kParts, QStringLiteral("ABCDEF"), -30, 0), std::nullopt);
-    EXPECT_FALSE(TOTPHelper::validateCodeAt(kParts, QStringLiteral("ABCDEF"), 0, QStringLiteral("982212"), 0));
+    EXPECT_EQ(TOTPHelper::codeAt(kTestSecretParts, QString(), 30, 0), std::nullopt);
+    EXPECT_EQ(TOTPHelper::codeAt(kTestSecretParts, QStringLiteral("ABCDEF"), 0, 0), std::nullopt);
+    EXPECT_EQ(TOTPHelper::codeAt(kTestSecretParts, QStringLiteral("ABCDEF"), -30, 0), std::nullopt);
+    EXPECT_FALSE(TOTPHelper::validateCodeAt(kTestSecretParts, QStringLiteral("ABCDEF"), 0, QStringLiteral("982212"), 0));
     EXPECT_EQ(TOTPHelper::elapsedTimeAt(0, 12'345), std::chrono::milliseconds(0));
 }
 

@@ -16,10 +16,10 @@
 
 namespace {
 
-const QString kKey = QStringLiteral("desk-functions-key");
-const QString kToken = QStringLiteral("desk-token");
+const QString kDeskKey = QStringLiteral("desk-functions-key");
+const QString kDeskToken = QStringLiteral("desk-token");
 
-QJsonObject line(const QString &id, double quantity, const QString &uom, const QString &batch = {}, double discount = 0,
+QJsonObject deskLine(const QString &id, double quantity, const QString &uom, const QString &batch = {}, double discount = 0,
                  const QString &serial = {})
 {
     return {{QStringLiteral("id"), id},
@@ -36,8 +36,8 @@ QJsonObject line(const QString &id, double quantity, const QString &uom, const Q
 // Two strips of paracetamol and three bottles of water at 0.25 off each.
 QJsonArray twoItems()
 {
-    return {line(QStringLiteral("PARA-500"), 2, QStringLiteral("Strip"), QStringLiteral("B-2025-02")),
-            line(QStringLiteral("WATER-1L"), 3, QStringLiteral("Unit"), {}, 0.25)};
+    return {deskLine(QStringLiteral("PARA-500"), 2, QStringLiteral("Strip"), QStringLiteral("B-2025-02")),
+            deskLine(QStringLiteral("WATER-1L"), 3, QStringLiteral("Unit"), {}, 0.25)};
 }
 
 struct Sale
@@ -59,7 +59,7 @@ protected:
     {
         QString error;
         ASSERT_TRUE(PosRoutes::install(service, &error)) << error.toStdString();
-        service.acceptToken(kToken);
+        service.acceptToken(kDeskToken);
         ASSERT_GT(service.start(0), 0);
     }
 
@@ -95,7 +95,7 @@ protected:
                                   {QStringLiteral("payments"), QJsonArray()},
                                   {QStringLiteral("isSubmit"), sale.isSubmit}};
         httplib::Client client("127.0.0.1", service.port());
-        const httplib::Headers headers{{"x-functions-key", kKey.toStdString()}, {"Authorization", "Bearer " + kToken.toStdString()}};
+        const httplib::Headers headers{{"x-functions-key", kDeskKey.toStdString()}, {"Authorization", "Bearer " + kDeskToken.toStdString()}};
         const auto result = client.Post("/api/pos/create-update-validate-draft-invoice?apiVersion=2", headers,
                                         QJsonDocument(request).toJson(QJsonDocument::Compact).toStdString(), "application/json");
         if (!result)
@@ -103,7 +103,7 @@ protected:
         return {result->status, QJsonDocument::fromJson(QByteArray::fromStdString(result->body)).object()};
     }
 
-    FakeService service{kKey};
+    FakeService service{kDeskKey};
 };
 
 } // namespace
@@ -119,15 +119,15 @@ TEST_F(DraftInvoiceDesk, EchoesEachLineAtTheCataloguePriceOfItsUnitAndBatch)
         double discountPercentage;
     };
     const Case cases[] = {
-        {"stock unit", line(QStringLiteral("PARA-500"), 2, QStringLiteral("Strip"), QStringLiteral("B-2025-02")), 12.5, 12.5, 0},
-        {"a box at three strips", line(QStringLiteral("PARA-500"), 1, QStringLiteral("Box"), QStringLiteral("B-2025-02")), 37.5, 37.5, 0},
-        {"a strip of the batch with its own price", line(QStringLiteral("PARA-500"), 2, QStringLiteral("Strip"), QStringLiteral("B-2025-01")), 12, 12, 0},
-        {"a box of that batch at three of its strips", line(QStringLiteral("PARA-500"), 1, QStringLiteral("Box"), QStringLiteral("B-2025-01")), 36, 36, 0},
-        {"a draft may wait for its batch", line(QStringLiteral("PARA-500"), 1, QStringLiteral("Strip")), 12.5, 12.5, 0},
-        {"the item's largest discount", line(QStringLiteral("PARA-500"), 1, QStringLiteral("Strip"), {}, 1.25), 12.5, 11.25, 10},
-        {"a raised rate is a negative discount", line(QStringLiteral("PARA-500"), 1, QStringLiteral("Strip"), {}, -2), 12.5, 14.5, -16},
-        {"any discount on an item without a maximum", line(QStringLiteral("WATER-1L"), 3, QStringLiteral("Unit"), {}, 7), 7.25, 0.25, 96.55},
-        {"a serial of the item", line(QStringLiteral("PHONE-X"), 1, QStringLiteral("Unit"), {}, 0, QStringLiteral("SN-0002")), 9000, 9000, 0},
+        {"stock unit", deskLine(QStringLiteral("PARA-500"), 2, QStringLiteral("Strip"), QStringLiteral("B-2025-02")), 12.5, 12.5, 0},
+        {"a box at three strips", deskLine(QStringLiteral("PARA-500"), 1, QStringLiteral("Box"), QStringLiteral("B-2025-02")), 37.5, 37.5, 0},
+        {"a strip of the batch with its own price", deskLine(QStringLiteral("PARA-500"), 2, QStringLiteral("Strip"), QStringLiteral("B-2025-01")), 12, 12, 0},
+        {"a box of that batch at three of its strips", deskLine(QStringLiteral("PARA-500"), 1, QStringLiteral("Box"), QStringLiteral("B-2025-01")), 36, 36, 0},
+        {"a draft may wait for its batch", deskLine(QStringLiteral("PARA-500"), 1, QStringLiteral("Strip")), 12.5, 12.5, 0},
+        {"the item's largest discount", deskLine(QStringLiteral("PARA-500"), 1, QStringLiteral("Strip"), {}, 1.25), 12.5, 11.25, 10},
+        {"a raised rate is a negative discount", deskLine(QStringLiteral("PARA-500"), 1, QStringLiteral("Strip"), {}, -2), 12.5, 14.5, -16},
+        {"any discount on an item without a maximum", deskLine(QStringLiteral("WATER-1L"), 3, QStringLiteral("Unit"), {}, 7), 7.25, 0.25, 96.55},
+        {"a serial of the item", deskLine(QStringLiteral("PHONE-X"), 1, QStringLiteral("Unit"), {}, 0, QStringLiteral("SN-0002")), 9000, 9000, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -185,7 +185,7 @@ TEST_F(DraftInvoiceDesk, WorksOutTaxesTotalsAndTheInvoiceDiscount)
 
 TEST_F(DraftInvoiceDesk, RefusesWhatItCannotSellAndNamesIt)
 {
-    const QJsonObject good = line(QStringLiteral("WATER-1L"), 1, QStringLiteral("Unit"));
+    const QJsonObject good = deskLine(QStringLiteral("WATER-1L"), 1, QStringLiteral("Unit"));
     struct Case
     {
         const char *name;
@@ -193,14 +193,14 @@ TEST_F(DraftInvoiceDesk, RefusesWhatItCannotSellAndNamesIt)
         QString named; // in the error message
     };
     const Case cases[] = {
-        {"an unknown item", {{good, line(QStringLiteral("NOPE-1"), 1, QStringLiteral("Unit"))}}, QStringLiteral("NOPE-1")},
-        {"a unit the item is not sold by", {{line(QStringLiteral("PARA-500"), 1, QStringLiteral("Carton"))}}, QStringLiteral("Carton")},
-        {"a batch of no such item", {{line(QStringLiteral("WATER-1L"), 1, QStringLiteral("Unit"), QStringLiteral("B-2025-01"))}}, QStringLiteral("B-2025-01")},
-        {"a serial of no such item", {{line(QStringLiteral("PHONE-X"), 1, QStringLiteral("Unit"), {}, 0, QStringLiteral("SN-9"))}}, QStringLiteral("SN-9")},
-        {"no quantity", {{line(QStringLiteral("WATER-1L"), 0, QStringLiteral("Unit"))}}, QStringLiteral("WATER-1L")},
-        {"a discount above the item's maximum", {{line(QStringLiteral("PARA-500"), 1, QStringLiteral("Strip"), {}, 1.3)}}, QStringLiteral("PARA-500")},
-        {"an invoice without its batch", {{line(QStringLiteral("PARA-500"), 1, QStringLiteral("Strip"))}, 0, 0, false, true}, QStringLiteral("PARA-500")},
-        {"an invoice without its serial", {{line(QStringLiteral("PHONE-X"), 1, QStringLiteral("Unit"))}, 0, 0, false, true}, QStringLiteral("PHONE-X")},
+        {"an unknown item", {{good, deskLine(QStringLiteral("NOPE-1"), 1, QStringLiteral("Unit"))}}, QStringLiteral("NOPE-1")},
+        {"a unit the item is not sold by", {{deskLine(QStringLiteral("PARA-500"), 1, QStringLiteral("Carton"))}}, QStringLiteral("Carton")},
+        {"a batch of no such item", {{deskLine(QStringLiteral("WATER-1L"), 1, QStringLiteral("Unit"), QStringLiteral("B-2025-01"))}}, QStringLiteral("B-2025-01")},
+        {"a serial of no such item", {{deskLine(QStringLiteral("PHONE-X"), 1, QStringLiteral("Unit"), {}, 0, QStringLiteral("SN-9"))}}, QStringLiteral("SN-9")},
+        {"no quantity", {{deskLine(QStringLiteral("WATER-1L"), 0, QStringLiteral("Unit"))}}, QStringLiteral("WATER-1L")},
+        {"a discount above the item's maximum", {{deskLine(QStringLiteral("PARA-500"), 1, QStringLiteral("Strip"), {}, 1.3)}}, QStringLiteral("PARA-500")},
+        {"an invoice without its batch", {{deskLine(QStringLiteral("PARA-500"), 1, QStringLiteral("Strip"))}, 0, 0, false, true}, QStringLiteral("PARA-500")},
+        {"an invoice without its serial", {{deskLine(QStringLiteral("PHONE-X"), 1, QStringLiteral("Unit"))}, 0, 0, false, true}, QStringLiteral("PHONE-X")},
         // The cap is 15 % of the 8.26 that one bottle costs with its taxes.
         {"an invoice discount above the cap", {{good}, 20, 0, false, true}, QStringLiteral("1.24")},
     };
@@ -231,7 +231,7 @@ TEST_F(DraftInvoiceDesk, KeepsTheDraftOfASaleAndSellsWhatTheServiceServes)
     // A test that serves other items has a service that sells them.
     const QJsonObject zinc{{"id", "ZINC"}, {"priceListRate", 15}, {"uom", "Box"}, {"maxAllowedDiscountPercent", 0}};
     service.onJson("GET", "/api/pos/masterdata/items", QJsonObject{{"data", QJsonObject{{"items", QJsonArray{zinc}}, {"numLeft", 0}}}});
-    const Reply zincSold = send({{line(QStringLiteral("ZINC"), 2, QStringLiteral("Box"))}});
+    const Reply zincSold = send({{deskLine(QStringLiteral("ZINC"), 2, QStringLiteral("Box"))}});
     ASSERT_EQ(zincSold.status, 200);
     EXPECT_DOUBLE_EQ(zincSold.item(0).value("priceListRate").toDouble(), 15);
     EXPECT_EQ(send({twoItems()}).status, 400) << "the items it no longer serves are unknown";
@@ -247,10 +247,10 @@ TEST_F(DraftInvoiceDesk, SellsFromEveryPageOfAGeneratedCatalogueBesideTheDemoIte
         double priceListRate;
     };
     const Case cases[] = {
-        {line(QStringLiteral("PARA-500"), 1, QStringLiteral("Strip"), QStringLiteral("B-2025-02")), 12.5},
-        {line(QStringLiteral("GEN-000000"), 1, QStringLiteral("Box")), 5},
-        {line(QStringLiteral("GEN-002498"), 1, QStringLiteral("Box")), 103},
-        {line(QStringLiteral("GEN-002498"), 2, QStringLiteral("Strip")), 8.5},
+        {deskLine(QStringLiteral("PARA-500"), 1, QStringLiteral("Strip"), QStringLiteral("B-2025-02")), 12.5},
+        {deskLine(QStringLiteral("GEN-000000"), 1, QStringLiteral("Box")), 5},
+        {deskLine(QStringLiteral("GEN-002498"), 1, QStringLiteral("Box")), 103},
+        {deskLine(QStringLiteral("GEN-002498"), 2, QStringLiteral("Strip")), 8.5},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.sent.value("id").toString().toStdString() + " " + c.sent.value("uom").toString().toStdString());
@@ -258,13 +258,13 @@ TEST_F(DraftInvoiceDesk, SellsFromEveryPageOfAGeneratedCatalogueBesideTheDemoIte
         ASSERT_EQ(reply.status, 200) << QJsonDocument(reply.body).toJson().toStdString();
         EXPECT_DOUBLE_EQ(reply.item(0).value("priceListRate").toDouble(), c.priceListRate);
     }
-    EXPECT_EQ(send({{line(QStringLiteral("GEN-002500"), 1, QStringLiteral("Box"))}}).status, 400) << "one past the last is unknown";
+    EXPECT_EQ(send({{deskLine(QStringLiteral("GEN-002500"), 1, QStringLiteral("Box"))}}).status, 400) << "one past the last is unknown";
 }
 
 TEST_F(DraftInvoiceDesk, TakesBackOnlyWhatTheReturnedInvoiceSoldAtItsRates)
 {
     const auto returning = [](const QJsonObject &line) { return Sale{{line}, 0, 0, true, false, false, QJsonValue::Null, "INV-0001"}; };
-    const Reply taken = send(returning(line(QStringLiteral("PARA-500"), 2, QStringLiteral("Strip"), QStringLiteral("B-2025-01"), 5)));
+    const Reply taken = send(returning(deskLine(QStringLiteral("PARA-500"), 2, QStringLiteral("Strip"), QStringLiteral("B-2025-01"), 5)));
     ASSERT_EQ(taken.status, 200) << QJsonDocument(taken.body).toJson().toStdString();
     EXPECT_DOUBLE_EQ(taken.item(0).value("priceListRate").toDouble(), -12.5);
     EXPECT_DOUBLE_EQ(taken.item(0).value("rate").toDouble(), -11.25) << "the sold rate, not the discount sent";
@@ -272,8 +272,8 @@ TEST_F(DraftInvoiceDesk, TakesBackOnlyWhatTheReturnedInvoiceSoldAtItsRates)
     EXPECT_DOUBLE_EQ(taken.item(0).value("quantity").toDouble(), -2);
 
     // Taxed as the invoice charged them: VAT on the paracetamol, nothing on the water, no stamp on either.
-    const Reply both = send(Sale{{line(QStringLiteral("PARA-500"), 2, QStringLiteral("Strip"), QStringLiteral("B-2025-01")),
-                                  line(QStringLiteral("WATER-1L"), 3, QStringLiteral("Unit"))},
+    const Reply both = send(Sale{{deskLine(QStringLiteral("PARA-500"), 2, QStringLiteral("Strip"), QStringLiteral("B-2025-01")),
+                                  deskLine(QStringLiteral("WATER-1L"), 3, QStringLiteral("Unit"))},
                                  0, 0, true, false, false, QJsonValue::Null, "INV-0001"});
     ASSERT_EQ(both.status, 200) << QJsonDocument(both.body).toJson().toStdString();
     EXPECT_DOUBLE_EQ(both.number("netTotal"), -44.25);
@@ -282,9 +282,9 @@ TEST_F(DraftInvoiceDesk, TakesBackOnlyWhatTheReturnedInvoiceSoldAtItsRates)
     EXPECT_DOUBLE_EQ(both.number("grandTotal"), -47.4);
 
     const std::pair<const char *, QJsonObject> refused[] = {
-        {"more than was sold", line(QStringLiteral("PARA-500"), 3, QStringLiteral("Strip"), QStringLiteral("B-2025-01"))},
-        {"another batch", line(QStringLiteral("PARA-500"), 1, QStringLiteral("Strip"), QStringLiteral("B-2025-02"))},
-        {"an item the invoice did not sell", line(QStringLiteral("PHONE-X"), 1, QStringLiteral("Unit"), {}, 0, QStringLiteral("SN-0001"))},
+        {"more than was sold", deskLine(QStringLiteral("PARA-500"), 3, QStringLiteral("Strip"), QStringLiteral("B-2025-01"))},
+        {"another batch", deskLine(QStringLiteral("PARA-500"), 1, QStringLiteral("Strip"), QStringLiteral("B-2025-02"))},
+        {"an item the invoice did not sell", deskLine(QStringLiteral("PHONE-X"), 1, QStringLiteral("Unit"), {}, 0, QStringLiteral("SN-0001"))},
     };
     for (const auto &[name, sent] : refused) {
         SCOPED_TRACE(name);

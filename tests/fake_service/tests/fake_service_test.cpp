@@ -15,7 +15,7 @@
 
 namespace {
 
-const QString kKey = QStringLiteral("the-functions-key");
+const QString kServiceKey = QStringLiteral("the-functions-key");
 const QString kRoutes = QStringLiteral(VENDORA_SOURCE_DIR "/tests/fake_service/demo_routes.json");
 
 // Talks to the fake service without the app, so every header is the test's own choice.
@@ -41,12 +41,12 @@ protected:
 
     static httplib::Headers withToken(const QString &token = DemoIdentity::token)
     {
-        return {{"x-functions-key", kKey.toStdString()}, {"Authorization", "Bearer " + token.toStdString()}};
+        return {{"x-functions-key", kServiceKey.toStdString()}, {"Authorization", "Bearer " + token.toStdString()}};
     }
 
     static httplib::Headers anonymous()
     {
-        return {{"x-functions-key", kKey.toStdString()}, {"x-client-name", "Orbisk"}, {"x-client-version", "1"}};
+        return {{"x-functions-key", kServiceKey.toStdString()}, {"x-client-name", "Orbisk"}, {"x-client-version", "1"}};
     }
 
     static QJsonObject data(const httplib::Result &result)
@@ -54,7 +54,7 @@ protected:
         return QJsonDocument::fromJson(QByteArray::fromStdString(result->body)).object().value(QStringLiteral("data")).toObject();
     }
 
-    FakeService service{kKey};
+    FakeService service{kServiceKey};
 };
 
 const std::string kLogin = R"({"apiVersion":2,"UserId":"cashier","Password":"Vendora-2026","DeviceId":"d"})";

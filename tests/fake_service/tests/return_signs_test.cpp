@@ -14,8 +14,8 @@
 
 namespace {
 
-const QString kKey = QStringLiteral("signs-functions-key");
-const QString kToken = QStringLiteral("signs-token");
+const QString kSignsKey = QStringLiteral("signs-functions-key");
+const QString kSignsToken = QStringLiteral("signs-token");
 
 QJsonArray waterLine(double quantity)
 {
@@ -61,19 +61,19 @@ protected:
         QString error;
         ASSERT_TRUE(PosRoutes::install(service, &error)) << error.toStdString();
         sync.install(service);
-        service.acceptToken(kToken);
+        service.acceptToken(kSignsToken);
         ASSERT_GT(service.start(0), 0);
     }
 
     int post(const char *path, const QJsonObject &body)
     {
         httplib::Client client("127.0.0.1", service.port());
-        const httplib::Headers headers{{"x-functions-key", kKey.toStdString()}, {"Authorization", "Bearer " + kToken.toStdString()}};
+        const httplib::Headers headers{{"x-functions-key", kSignsKey.toStdString()}, {"Authorization", "Bearer " + kSignsToken.toStdString()}};
         const auto result = client.Post(path, headers, QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString(), "application/json");
         return result ? result->status : 0;
     }
 
-    FakeService service{kKey};
+    FakeService service{kSignsKey};
     SyncLedger sync;
 };
 

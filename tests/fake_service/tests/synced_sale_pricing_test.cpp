@@ -12,7 +12,7 @@
 
 namespace {
 
-QJsonObject line(const QString &id, double quantity, const QString &uom, const QString &batch = {}, double discount = 0)
+QJsonObject pricedLine(const QString &id, double quantity, const QString &uom, const QString &batch = {}, double discount = 0)
 {
     return {{"id", id},           {"quantity", quantity}, {"lineNumber", 0},
             {"rate", 1.0},        {"totalAppliedDiscountValue", discount},
@@ -29,8 +29,8 @@ TEST(SyncedSalePricing, ASyncedSaleComesToWhatItsDraftCameTo)
     // the sync carries them in strips and bottles at the rates the till charged.
     FakeService service(QStringLiteral("key"));
     ASSERT_TRUE(PosRoutes::install(service));
-    const QJsonObject draft{{"items", QJsonArray{line(QStringLiteral("PARA-500"), 1, QStringLiteral("Box"), QStringLiteral("B-2025-01"), 1.8),
-                                                 line(QStringLiteral("WATER-1L"), 3, QStringLiteral("Unit"), {}, 0.25)}},
+    const QJsonObject draft{{"items", QJsonArray{pricedLine(QStringLiteral("PARA-500"), 1, QStringLiteral("Box"), QStringLiteral("B-2025-01"), 1.8),
+                                                 pricedLine(QStringLiteral("WATER-1L"), 3, QStringLiteral("Unit"), {}, 0.25)}},
                             {"grandTotalDiscountPercentage", 10.0},
                             {"grandTotalDiscountValue", 0.0}};
     const auto synced = [](const QString &id, double quantity, double rate, double discount, const QString &batch = {}) {

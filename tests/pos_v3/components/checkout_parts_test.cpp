@@ -28,7 +28,7 @@ namespace {
 
 const LocalizedObject kCurrency(QStringLiteral("SAR"), QStringLiteral("SAR"));
 
-CartLinePtr line(double rate, double quantity = 1)
+CartLinePtr lineAt(double rate, double quantity = 1)
 {
     POSItem source(QStringLiteral("ITEM"), QStringLiteral("Item"));
     source.priceListRate = rate;
@@ -216,7 +216,7 @@ QStringList rowTexts(const POSPricingTable &table)
 TEST(POSPricingTable, RowsFollowTheCart)
 {
     useEnglish();
-    POSCart cart({line(200)});
+    POSCart cart({lineAt(200)});
     POSPricingTable table;
     table.setCurrency(QStringLiteral("SAR"));
     table.setCart(&cart);
@@ -239,7 +239,7 @@ TEST(POSPricingTable, RowsFollowTheCart)
 
 TEST(POSPricingTable, TaxesLightInLandscapeAndCollapsingOnlyWhenExpandable)
 {
-    POSCart cart({line(50)});
+    POSCart cart({lineAt(50)});
     POSPricingTable table;
     table.setCart(&cart);
     EXPECT_FALSE(table.rows().at(1).isBold);
@@ -288,7 +288,7 @@ protected:
             ++prompts;
             co_return approves;
         });
-        sale.cart()->replaceLines({line(200)});
+        sale.cart()->replaceLines({lineAt(200)});
         validations = ServiceConfiguration::eventBus().listen<ValidateTransaction>([this](const ValidateTransaction &) { ++validated; });
     }
     void TearDown() override { ServiceConfiguration::eventBus().cancel(validations); }

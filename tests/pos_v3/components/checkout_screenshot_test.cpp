@@ -14,7 +14,7 @@
 
 namespace {
 
-CartLinePtr line(const QString &title, double rate, double quantity)
+CartLinePtr titledLine(const QString &title, double rate, double quantity)
 {
     POSItem source(title, title);
     source.priceListRate = rate;
@@ -33,7 +33,7 @@ protected:
     void SetUp() override
     {
         AppLocalizations::instance().setCurrentLanguage(QString::fromLatin1(GetParam()));
-        m_sale.cart()->replaceLines({line(QStringLiteral("Panadol"), 120, 1), line(QStringLiteral("Vitamin C"), 40, 2)});
+        m_sale.cart()->replaceLines({titledLine(QStringLiteral("Panadol"), 120, 1), titledLine(QStringLiteral("Vitamin C"), 40, 2)});
         m_sale.cart()->setDiscountPercent(10);
         m_lines->setAmount(1, 50);
     }

@@ -12,14 +12,14 @@ using namespace POSSessionFixture;
 
 namespace {
 
-const QList<LocalizedObject> types{{QStringLiteral("T-HOME"), QStringLiteral("Home")}};
-const QList<Country> countries{{QStringLiteral("SA"), QStringLiteral("Saudi Arabia"), QStringLiteral("sa")},
+const QList<LocalizedObject> editorTypes{{QStringLiteral("T-HOME"), QStringLiteral("Home")}};
+const QList<Country> editorCountries{{QStringLiteral("SA"), QStringLiteral("Saudi Arabia"), QStringLiteral("sa")},
                                {QStringLiteral("EG"), QStringLiteral("Egypt"), QStringLiteral("eg")}};
-const QList<POSCity> cities{{QStringLiteral("RUH"), QStringLiteral("Riyadh"), QStringLiteral("SA")},
+const QList<POSCity> editorCities{{QStringLiteral("RUH"), QStringLiteral("Riyadh"), QStringLiteral("SA")},
                             {QStringLiteral("CAI"), QStringLiteral("Cairo"), QStringLiteral("EG")}};
-const QList<POSArea> areas{{QStringLiteral("OLY"), QStringLiteral("Olaya"), QStringLiteral("RUH")}};
+const QList<POSArea> editorAreas{{QStringLiteral("OLY"), QStringLiteral("Olaya"), QStringLiteral("RUH")}};
 
-QVariantMap entry(const QString &id)
+QVariantMap lookupEntry(const QString &id)
 {
     return {{QStringLiteral("id"), id}};
 }
@@ -31,7 +31,7 @@ protected:
 
     std::unique_ptr<CustomerAddressEditorController> editor(std::optional<CustomerAddress> address)
     {
-        CustomerAddressEditorState::Options options{types, countries, cities, areas, customer, std::move(address), {}};
+        CustomerAddressEditorState::Options options{editorTypes, editorCountries, editorCities, editorAreas, customer, std::move(address), {}};
         return std::make_unique<CustomerAddressEditorController>(options, addressList);
     }
 
@@ -56,10 +56,10 @@ TEST_F(CustomerAddressEditorControllerTest, RequiredFieldsOfANewAddressStartMark
     fresh->setAddressLine2(QString());
     EXPECT_TRUE(fresh->line2Missing());
     // A lookup field keeps the mark it started with.
-    fresh->chooseCountry(entry(QStringLiteral("SA")));
+    fresh->chooseCountry(lookupEntry(QStringLiteral("SA")));
     EXPECT_TRUE(fresh->countryMissing());
 
-    const CustomerAddress stored{QStringLiteral("A-1"), QStringLiteral("C-1"), countries[0], cities[0], areas[0],
+    const CustomerAddress stored{QStringLiteral("A-1"), QStringLiteral("C-1"), editorCountries[0], editorCities[0], editorAreas[0],
                                  QStringLiteral("T-HOME"), QStringLiteral("Home"), QStringLiteral("King Fahd Road"), std::nullopt};
     const auto shown = editor(stored);
     EXPECT_FALSE(shown->titleMissing() || shown->line1Missing() || shown->typeMissing() || shown->countryMissing() || shown->cityMissing());
@@ -69,11 +69,11 @@ TEST_F(CustomerAddressEditorControllerTest, RequiredFieldsOfANewAddressStartMark
 
 TEST_F(CustomerAddressEditorControllerTest, ANewCountryOffersItsCitiesAndEmptiesTheCityAndArea)
 {
-    const CustomerAddress stored{QStringLiteral("A-1"), QStringLiteral("C-1"), countries[0], cities[0], areas[0],
+    const CustomerAddress stored{QStringLiteral("A-1"), QStringLiteral("C-1"), editorCountries[0], editorCities[0], editorAreas[0],
                                  QStringLiteral("T-HOME"), QStringLiteral("Home"), QStringLiteral("King Fahd Road"), std::nullopt};
     const auto shown = editor(stored);
     QSignalSpy cityChoices(shown.get(), &CustomerAddressEditorController::citiesOfferedChanged);
-    shown->chooseCountry(entry(QStringLiteral("EG")));
+    shown->chooseCountry(lookupEntry(QStringLiteral("EG")));
     EXPECT_EQ(cityChoices.count(), 1);
     EXPECT_EQ(shown->countryTitle(), QStringLiteral("Egypt"));
     EXPECT_TRUE(shown->cityTitle().isEmpty());

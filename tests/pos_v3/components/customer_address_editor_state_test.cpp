@@ -10,18 +10,18 @@ using namespace POSSessionFixture;
 namespace {
 
 // Lookups whose ids differ from their titles, so a title taken for an id shows.
-const QList<LocalizedObject> types{{QStringLiteral("T-HOME"), QStringLiteral("Home")}, {QStringLiteral("T-WORK"), QStringLiteral("Work")}};
-const QList<Country> countries{{QStringLiteral("SA"), QStringLiteral("Saudi Arabia"), QStringLiteral("sa")},
+const QList<LocalizedObject> stateTypes{{QStringLiteral("T-HOME"), QStringLiteral("Home")}, {QStringLiteral("T-WORK"), QStringLiteral("Work")}};
+const QList<Country> stateCountries{{QStringLiteral("SA"), QStringLiteral("Saudi Arabia"), QStringLiteral("sa")},
                                {QStringLiteral("EG"), QStringLiteral("Egypt"), QStringLiteral("eg")}};
-const QList<POSCity> cities{{QStringLiteral("RUH"), QStringLiteral("Riyadh"), QStringLiteral("SA")},
+const QList<POSCity> stateCities{{QStringLiteral("RUH"), QStringLiteral("Riyadh"), QStringLiteral("SA")},
                             {QStringLiteral("JED"), QStringLiteral("Jeddah"), QStringLiteral("SA")},
                             {QStringLiteral("CAI"), QStringLiteral("Cairo"), QStringLiteral("EG")}};
-const QList<POSArea> areas{{QStringLiteral("OLY"), QStringLiteral("Olaya"), QStringLiteral("RUH")},
+const QList<POSArea> stateAreas{{QStringLiteral("OLY"), QStringLiteral("Olaya"), QStringLiteral("RUH")},
                            {QStringLiteral("ZAM"), QStringLiteral("Zamalek"), QStringLiteral("CAI")}};
 
 CustomerAddress storedAddress()
 {
-    return {QStringLiteral("A-1"), QStringLiteral("C-1"), countries[0], cities[0], areas[0], QStringLiteral("T-HOME"),
+    return {QStringLiteral("A-1"), QStringLiteral("C-1"), stateCountries[0], stateCities[0], stateAreas[0], QStringLiteral("T-HOME"),
             QStringLiteral("Home"), QStringLiteral("King Fahd Road"), std::nullopt};
 }
 
@@ -37,7 +37,7 @@ protected:
 
     CustomerAddressEditorState::Options options(std::optional<CustomerAddress> address)
     {
-        CustomerAddressEditorState::Options result{types, countries, cities, areas, customer, std::move(address), {}};
+        CustomerAddressEditorState::Options result{stateTypes, stateCountries, stateCities, stateAreas, customer, std::move(address), {}};
         result.services.createAddress = [this](CustomerAddress sent) -> QCoro::Task<std::optional<QString>> {
             sentAddresses << sent;
             std::optional<QString> id = newId;

@@ -20,9 +20,9 @@
 
 namespace {
 
-const QList<LocalizedObject> groups{{QStringLiteral("Retail"), QStringLiteral("Retail")}};
-const QList<LocalizedObject> types{{QStringLiteral("Individual"), QStringLiteral("Individual")}};
-const QList<LocalizedObject> territories{{QStringLiteral("Riyadh"), QStringLiteral("Riyadh")}};
+const QList<LocalizedObject> viewGroups{{QStringLiteral("Retail"), QStringLiteral("Retail")}};
+const QList<LocalizedObject> viewTypes{{QStringLiteral("Individual"), QStringLiteral("Individual")}};
+const QList<LocalizedObject> viewTerritories{{QStringLiteral("Riyadh"), QStringLiteral("Riyadh")}};
 const POSCustomerDetailsController::AddressLookups lookups{
     {{QStringLiteral("T-HOME"), QStringLiteral("Home")}, {QStringLiteral("T-WORK"), QStringLiteral("Work")}},
     {{QStringLiteral("SA"), QStringLiteral("Saudi Arabia"), QStringLiteral("sa")}},
@@ -35,12 +35,12 @@ CustomerAddress homeAddress()
             QStringLiteral("T-HOME"), QStringLiteral("Home"), QStringLiteral("King Fahd Road"), QStringLiteral("Building 12")};
 }
 
-POSCustomerPtr storedCustomer()
+POSCustomerPtr customerWithTwoAddresses()
 {
     auto customer = std::make_shared<POSCustomer>(QStringLiteral("C-1"), QStringLiteral("Huda Saleh"), 0, 0);
-    customer->customerGroup = groups.first();
-    customer->customerType = types.first();
-    customer->territory = territories.first();
+    customer->customerGroup = viewGroups.first();
+    customer->customerType = viewTypes.first();
+    customer->territory = viewTerritories.first();
     customer->phone = QStringLiteral("+966501234567");
     customer->mobileNumbers = QList<POSCustomerPhone>{{QStringLiteral("C-1"), QStringLiteral("+966551234567")}};
     customer->email = QStringLiteral("huda@example.com");
@@ -84,7 +84,7 @@ protected:
 
     void showForm(POSCustomerPtr customer, bool landscape)
     {
-        POSCustomerDetailsState::Options options{groups, types, territories, QStringLiteral("SA"), customer, std::nullopt, {}};
+        POSCustomerDetailsState::Options options{viewGroups, viewTypes, viewTerritories, QStringLiteral("SA"), customer, std::nullopt, {}};
         if (customer)
             options.customerServices = CustomerServices{};
         startDetached(POSCustomerDetailsController::showCustomerDetails(std::move(options), lookups, landscape), makeLogger(QStringLiteral("test")));
@@ -136,7 +136,7 @@ protected:
 
     AppDialogService m_dialogs{nullptr};
     SceneWindow m_scene;
-    POSCustomerPtr m_customer = storedCustomer();
+    POSCustomerPtr m_customer = customerWithTwoAddresses();
     QList<CustomerAddress> m_addresses = *m_customer->addresses;
     QObject m_owner;
     int m_proceeded = 0;

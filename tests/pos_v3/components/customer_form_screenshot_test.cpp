@@ -6,16 +6,16 @@
 
 namespace {
 
-const QList<LocalizedObject> groups{{QStringLiteral("Retail"), QStringLiteral("Retail")}};
-const QList<LocalizedObject> types{{QStringLiteral("Individual"), QStringLiteral("Individual")}};
-const QList<LocalizedObject> territories{{QStringLiteral("Riyadh"), QStringLiteral("Riyadh")}};
+const QList<LocalizedObject> formGroups{{QStringLiteral("Retail"), QStringLiteral("Retail")}};
+const QList<LocalizedObject> formTypes{{QStringLiteral("Individual"), QStringLiteral("Individual")}};
+const QList<LocalizedObject> formTerritories{{QStringLiteral("Riyadh"), QStringLiteral("Riyadh")}};
 
-POSCustomerPtr storedCustomer()
+POSCustomerPtr customerWithNotes()
 {
     auto customer = std::make_shared<POSCustomer>(QStringLiteral("C-1"), QStringLiteral("Huda Saleh"), 0, 0);
-    customer->customerGroup = groups.first();
-    customer->customerType = types.first();
-    customer->territory = territories.first();
+    customer->customerGroup = formGroups.first();
+    customer->customerType = formTypes.first();
+    customer->territory = formTerritories.first();
     customer->phone = QStringLiteral("+966501234567");
     customer->mobileNumbers = QList<POSCustomerPhone>{{QStringLiteral("C-1"), QStringLiteral("+201001234567")}};
     customer->email = QStringLiteral("huda@example.com");
@@ -41,7 +41,7 @@ protected:
 
     std::unique_ptr<POSCustomerDetailsController> form(POSCustomerPtr customer)
     {
-        POSCustomerDetailsState::Options options{groups, types, territories, QStringLiteral("SA"), std::move(customer), std::nullopt, {}};
+        POSCustomerDetailsState::Options options{formGroups, formTypes, formTerritories, QStringLiteral("SA"), std::move(customer), std::nullopt, {}};
         options.saveCallback = [](POSCustomerPtr) -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; };
         if (options.customer)
             options.customerServices = CustomerServices{};
@@ -96,7 +96,7 @@ TEST_P(CustomerFormView, NewAndStoredCustomerFormsScreenshot)
         m_scene.capture(QStringLiteral("customer_form_new_") + layout);
         m_scene.close();
 
-        const auto details = form(storedCustomer());
+        const auto details = form(customerWithNotes());
         ASSERT_TRUE(showForm(*details, size));
         m_scene.capture(QStringLiteral("customer_form_details_") + layout);
         m_scene.close();

@@ -7,7 +7,7 @@
 
 namespace {
 
-POSCustomerPtr customer(int index)
+POSCustomerPtr namedCustomer(int index)
 {
     static const QStringList names{QStringLiteral("Amal Haddad"), QStringLiteral("Basel Khoury"), QStringLiteral("Dina Mansour"),
                                    QStringLiteral("Fadi Nasser"), QStringLiteral("Hala Saleh")};
@@ -36,7 +36,7 @@ protected:
         options.loadCustomerPage = [customers](int offset, QString, CustomerFilters) -> QCoro::Task<QList<POSCustomerPtr>> {
             QList<POSCustomerPtr> page;
             for (int index = offset; index < std::min(customers, offset + 20); ++index)
-                page << customer(index);
+                page << namedCustomer(index);
             co_return page;
         };
         options.sale = &m_sale;

@@ -18,16 +18,16 @@ using namespace POSSessionFixture;
 
 namespace {
 
-const QList<LocalizedObject> groups{{QStringLiteral("Retail"), QStringLiteral("Retail")}};
-const QList<LocalizedObject> types{{QStringLiteral("Individual"), QStringLiteral("Individual")}};
-const QList<LocalizedObject> territories{{QStringLiteral("Cairo"), QStringLiteral("Cairo")}};
+const QList<LocalizedObject> roundTripGroups{{QStringLiteral("Retail"), QStringLiteral("Retail")}};
+const QList<LocalizedObject> roundTripTypes{{QStringLiteral("Individual"), QStringLiteral("Individual")}};
+const QList<LocalizedObject> roundTripTerritories{{QStringLiteral("Cairo"), QStringLiteral("Cairo")}};
 const POSCustomerDetailsController::AddressLookups addressLookups{
     {{QStringLiteral("T-HOME"), QStringLiteral("Home")}},
     {{QStringLiteral("EG"), QStringLiteral("Egypt"), QStringLiteral("eg")}},
     {{QStringLiteral("CAI"), QStringLiteral("Cairo"), QStringLiteral("EG")}},
     {{QStringLiteral("MAA"), QStringLiteral("Maadi"), QStringLiteral("CAI")}}};
 
-QVariantMap entry(const QString &id, const QString &title)
+QVariantMap titledEntry(const QString &id, const QString &title)
 {
     return {{QStringLiteral("id"), id}, {QStringLiteral("title"), title}};
 }
@@ -59,7 +59,7 @@ protected:
 
     std::unique_ptr<POSCustomerDetailsController> form(POSCustomerPtr customer)
     {
-        POSCustomerDetailsState::Options options{groups, types, territories, controller.defaultCountryCode(), customer, std::nullopt, {}};
+        POSCustomerDetailsState::Options options{roundTripGroups, roundTripTypes, roundTripTerritories, controller.defaultCountryCode(), customer, std::nullopt, {}};
         if (customer)
             options.customerServices = controller.customerServices();
         else
@@ -153,10 +153,10 @@ TEST_F(CustomerRoundTripTest, ACustomerWithTwoPhonesAnEmailAndAnAddressIsCreated
     ASSERT_NE(editor, nullptr);
     editor->setAddressTitle(QStringLiteral("Home"));
     editor->setAddressLine1(QStringLiteral("5 Nile St"));
-    editor->chooseAddressType(entry(QStringLiteral("T-HOME"), QStringLiteral("Home")));
-    editor->chooseCountry(entry(QStringLiteral("EG"), QStringLiteral("Egypt")));
-    editor->chooseCity(entry(QStringLiteral("CAI"), QStringLiteral("Cairo")));
-    editor->chooseArea(entry(QStringLiteral("MAA"), QStringLiteral("Maadi")));
+    editor->chooseAddressType(titledEntry(QStringLiteral("T-HOME"), QStringLiteral("Home")));
+    editor->chooseCountry(titledEntry(QStringLiteral("EG"), QStringLiteral("Egypt")));
+    editor->chooseCity(titledEntry(QStringLiteral("CAI"), QStringLiteral("Cairo")));
+    editor->chooseArea(titledEntry(QStringLiteral("MAA"), QStringLiteral("Maadi")));
     saveAddress(*editor);
     EXPECT_EQ(calls("POST", "/api/pos/add-customer-address"), 1u);
     ASSERT_EQ(details->addressTitles(), QStringList{QStringLiteral("Home")});

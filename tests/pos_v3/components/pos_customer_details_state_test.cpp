@@ -9,16 +9,16 @@ using namespace POSSessionFixture;
 
 namespace {
 
-const QList<LocalizedObject> groups{{QStringLiteral("Retail"), QStringLiteral("Retail")}, {QStringLiteral("Wholesale"), QStringLiteral("Wholesale")}};
-const QList<LocalizedObject> types{{QStringLiteral("Individual"), QStringLiteral("Individual")}};
-const QList<LocalizedObject> territories{{QStringLiteral("Riyadh"), QStringLiteral("Riyadh")}};
+const QList<LocalizedObject> detailsGroups{{QStringLiteral("Retail"), QStringLiteral("Retail")}, {QStringLiteral("Wholesale"), QStringLiteral("Wholesale")}};
+const QList<LocalizedObject> detailsTypes{{QStringLiteral("Individual"), QStringLiteral("Individual")}};
+const QList<LocalizedObject> detailsTerritories{{QStringLiteral("Riyadh"), QStringLiteral("Riyadh")}};
 
-POSCustomerPtr storedCustomer()
+POSCustomerPtr customerWithEmails()
 {
     auto customer = std::make_shared<POSCustomer>(QStringLiteral("C-1"), QStringLiteral("Huda"), 0, 0);
-    customer->customerGroup = groups.at(1);
-    customer->customerType = types.first();
-    customer->territory = territories.first();
+    customer->customerGroup = detailsGroups.at(1);
+    customer->customerType = detailsTypes.first();
+    customer->territory = detailsTerritories.first();
     customer->phone = QStringLiteral("+966501234567");
     customer->mobileNumbers = QList<POSCustomerPhone>{{QStringLiteral("C-1"), QStringLiteral("+201001234567")}};
     customer->email = QStringLiteral("huda@example.com");
@@ -42,7 +42,7 @@ protected:
 
     POSCustomerDetailsState::Options options(POSCustomerPtr customer = nullptr)
     {
-        POSCustomerDetailsState::Options result{groups, types, territories, QStringLiteral("SA"), std::move(customer), std::nullopt, {}};
+        POSCustomerDetailsState::Options result{detailsGroups, detailsTypes, detailsTerritories, QStringLiteral("SA"), std::move(customer), std::nullopt, {}};
         result.saveCallback = [this](POSCustomerPtr sent) -> QCoro::Task<std::optional<QString>> {
             created = sent;
             std::optional<QString> failure = creationFailure;
@@ -103,7 +103,7 @@ TEST_F(POSCustomerDetailsStateTest, NewFormStartsWithOneEmptyPhoneRowAndTheFirst
 
 TEST_F(POSCustomerDetailsStateTest, DetailFormShowsTheCustomersOwnValues)
 {
-    POSCustomerDetailsState form(options(storedCustomer()));
+    POSCustomerDetailsState form(options(customerWithEmails()));
     EXPECT_EQ(form.selectedCustomerGroup->id, QStringLiteral("Wholesale"));
     EXPECT_EQ(form.customerName, QStringLiteral("Huda"));
     ASSERT_EQ(form.phoneRows().size(), 2);
@@ -121,7 +121,7 @@ TEST_F(POSCustomerDetailsStateTest, DetailFormShowsTheCustomersOwnValues)
 
 TEST_F(POSCustomerDetailsStateTest, DetailFormWithoutPhonesCannotAddOne)
 {
-    auto customer = storedCustomer();
+    auto customer = customerWithEmails();
     customer->phone.reset();
     customer->mobileNumbers.reset();
     POSCustomerDetailsState form(options(customer));
@@ -266,7 +266,7 @@ TEST_F(POSCustomerDetailsStateTest, DetailSaveSendsOnlyChangedNotesAndClosesOnly
     for (const NotesCase &notes : cases) {
         calls.clear();
         answer = notes.serviceAccepts;
-        auto customer = storedCustomer();
+        auto customer = customerWithEmails();
         POSCustomerDetailsState form(options(customer));
         form.notes = notes.notes;
         form.nationalId = QStringLiteral("2020");
@@ -279,7 +279,7 @@ TEST_F(POSCustomerDetailsStateTest, DetailSaveSendsOnlyChangedNotesAndClosesOnly
 
 TEST_F(POSCustomerDetailsStateTest, DetailPhoneMustBeSentBeforeAnotherIsAdded)
 {
-    auto customer = storedCustomer();
+    auto customer = customerWithEmails();
     POSCustomerDetailsState form(options(customer));
     form.addPhone();
     EXPECT_FALSE(form.hasAddNewPhoneEnabled());
@@ -296,7 +296,7 @@ TEST_F(POSCustomerDetailsStateTest, DetailPhoneMustBeSentBeforeAnotherIsAdded)
 
 TEST_F(POSCustomerDetailsStateTest, RemovingRowsKeepsEachRowsOwnState)
 {
-    auto customer = storedCustomer();
+    auto customer = customerWithEmails();
     POSCustomerDetailsState form(options(customer));
     // A pending phone goes at once; a stored one only when the service agrees.
     form.addPhone();
@@ -329,7 +329,7 @@ TEST_F(POSCustomerDetailsStateTest, RemovingRowsKeepsEachRowsOwnState)
 
 TEST_F(POSCustomerDetailsStateTest, DetailEmailIsCheckedBeforeItIsSent)
 {
-    auto customer = storedCustomer();
+    auto customer = customerWithEmails();
     POSCustomerDetailsState form(options(customer));
     form.addEmail();
     form.setEmailText(3, QStringLiteral("not-an-address"));
@@ -345,7 +345,7 @@ TEST_F(POSCustomerDetailsStateTest, DetailEmailIsCheckedBeforeItIsSent)
 
 TEST_F(POSCustomerDetailsStateTest, AddressGoesFromBothListsOnlyWhenTheServiceAgrees)
 {
-    auto customer = storedCustomer();
+    auto customer = customerWithEmails();
     POSCustomerDetailsState form(options(customer));
     ASSERT_EQ(form.addressList().size(), 1);
     answer = false;

@@ -22,7 +22,7 @@ using namespace POSSessionFixture;
 
 namespace {
 
-POSCustomerPtr customer(int index)
+POSCustomerPtr numberedCustomer(int index)
 {
     auto result = std::make_shared<POSCustomer>(QStringLiteral("C-%1").arg(index), QStringLiteral("Customer %1").arg(index), 0, 0);
     return result;
@@ -41,7 +41,7 @@ protected:
             requests.push_back({offset, search, filters});
             QList<POSCustomerPtr> page;
             for (int index = offset; index < std::min(stored, offset + 20); ++index)
-                page << customer(index);
+                page << numberedCustomer(index);
             co_return page;
         };
         result.sale = &sale;
@@ -127,7 +127,7 @@ TEST_F(POSCustomerSelectorStateTest, ChoosingARowMakesItTheCustomerAndNothingCha
     loadAll(state);
     EXPECT_FALSE(state.applySelection({}));
     EXPECT_FALSE(state.hasCustomer());
-    EXPECT_TRUE(state.applySelection({POSCustomerSelectorState::entry(*customer(21))}));
+    EXPECT_TRUE(state.applySelection({POSCustomerSelectorState::entry(*numberedCustomer(21))}));
     EXPECT_EQ(state.customerTitle(), QStringLiteral("Customer 21"));
     EXPECT_EQ(selections, 1);
 
@@ -254,7 +254,7 @@ TEST_F(POSCustomerSelectorFormTest, ARowsInformationOpensThatCustomersForm)
 {
     POSCustomerSelectorState state(withForm(), presenter);
     loadAll(state);
-    state.showRowDetails(POSCustomerSelectorState::entry(*customer(3)));
+    state.showRowDetails(POSCustomerSelectorState::entry(*numberedCustomer(3)));
     ASSERT_TRUE(QTest::qWaitFor([&] { return openForm().second != nullptr; }, TestTime::limit(5000)));
     const auto [kind, form] = openForm();
     ASSERT_NE(form, nullptr);

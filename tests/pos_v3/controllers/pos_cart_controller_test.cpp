@@ -17,7 +17,7 @@ using namespace POSSessionFixture;
 
 namespace {
 
-POSItem storeItem(const QString &code, const QString &unit = QStringLiteral("Box"))
+POSItem itemInUnit(const QString &code, const QString &unit = QStringLiteral("Box"))
 {
     POSItem item(code, code + QStringLiteral(" title"));
     item.itemGroup = LocalizedObject(QStringLiteral("Drugs"), QStringLiteral("Drugs"));
@@ -42,19 +42,19 @@ protected:
             ++codePrompts;
             co_return supervisorApproves;
         });
-        POSItem capped = storeItem(QStringLiteral("CAPPED"));
+        POSItem capped = itemInUnit(QStringLiteral("CAPPED"));
         capped.maxAllowedQtyPerTransaction = 5;
-        POSItem batched = storeItem(QStringLiteral("BATCHED"));
+        POSItem batched = itemInUnit(QStringLiteral("BATCHED"));
         batched.isBatchRequired = true;
-        POSItem open = storeItem(QStringLiteral("OPEN"));
+        POSItem open = itemInUnit(QStringLiteral("OPEN"));
         open.isBatchRequired = true;
-        POSItem serial = storeItem(QStringLiteral("SERIAL"));
+        POSItem serial = itemInUnit(QStringLiteral("SERIAL"));
         serial.isSerialRequired = true;
-        POSItem twin = storeItem(QStringLiteral("TWIN"));
+        POSItem twin = itemInUnit(QStringLiteral("TWIN"));
         twin.isBatchRequired = true;
         const auto items = await(till.manager->databaseController().getPOSItemRepository());
-        await(items->saveItems({capped, batched, open, serial, twin, storeItem(QStringLiteral("STRIP"), QStringLiteral("Strip")),
-                                storeItem(QStringLiteral("LOOSE"), QStringLiteral("Gram"))}));
+        await(items->saveItems({capped, batched, open, serial, twin, itemInUnit(QStringLiteral("STRIP"), QStringLiteral("Strip")),
+                                itemInUnit(QStringLiteral("LOOSE"), QStringLiteral("Gram"))}));
         await(items->saveBatches({POSBatch{QStringLiteral("B-2030"), std::nullopt, QStringLiteral("2030-01-31 00:00:00"), QStringLiteral("BATCHED"), 5},
                                   POSBatch{QStringLiteral("B-OPEN"), std::nullopt, std::nullopt, QStringLiteral("OPEN"), 3},
                                   POSBatch{QStringLiteral("T-A"), std::nullopt, QStringLiteral("2030-01-31 00:00:00"), QStringLiteral("TWIN"), 5},

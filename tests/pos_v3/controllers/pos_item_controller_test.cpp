@@ -13,7 +13,7 @@ namespace {
 
 const QString kStockPath = QStringLiteral("/api/pos/stock-item-availiabilty");
 
-POSItem storeItem(const QString &code, double quantity)
+POSItem itemWithStock(const QString &code, double quantity)
 {
     POSItem item(code, code + QStringLiteral(" title"));
     item.itemGroup = LocalizedObject(QStringLiteral("Drugs"), QStringLiteral("Drugs"));
@@ -31,8 +31,8 @@ protected:
         POSServiceTest::SetUp();
         const auto items = await(till.manager->databaseController().getPOSItemRepository());
         // The stock answer knows the first two only.
-        await(items->saveItems({storeItem(QStringLiteral("PARA-500"), 5), storeItem(QStringLiteral("WATER-1L"), 7),
-                                storeItem(QStringLiteral("ZINC-10"), 3)}));
+        await(items->saveItems({itemWithStock(QStringLiteral("PARA-500"), 5), itemWithStock(QStringLiteral("WATER-1L"), 7),
+                                itemWithStock(QStringLiteral("ZINC-10"), 3)}));
         const POSCustomerTransactionPtr &sale = till.session->currentTransaction();
         sale->initFromProfile(till.session->profileData());
         sale->setState(std::make_shared<POSMasterDataLoadedState>(till.session->sharedProfileData(), sale->paymentLines()));

@@ -33,7 +33,7 @@ namespace {
 
 using Controller = POSTransactionsController;
 
-POSItem storeItem(const QString &code, const QString &group = QStringLiteral("Drugs"))
+POSItem itemInGroup(const QString &code, const QString &group = QStringLiteral("Drugs"))
 {
     POSItem item(code, code + QStringLiteral(" title"));
     item.itemGroup = LocalizedObject(group, group);
@@ -115,8 +115,8 @@ public:
         });
         till = std::make_unique<Till>(profile, QList<POSCustomerPtr>{profile.defaultCustomer});
         const auto items = await(till->manager->databaseController().getPOSItemRepository());
-        const QList<POSItem> stock{storeItem(QStringLiteral("PARA-500")), storeItem(QStringLiteral("VIT-C")),
-                                   storeItem(QStringLiteral("SYRUP"), QStringLiteral("Restricted"))};
+        const QList<POSItem> stock{itemInGroup(QStringLiteral("PARA-500")), itemInGroup(QStringLiteral("VIT-C")),
+                                   itemInGroup(QStringLiteral("SYRUP"), QStringLiteral("Restricted"))};
         await(items->saveItems(stock));
         serveCatalogue(profile, stock);
         printer->setOutputFormat(QPrinter::PdfFormat);
@@ -465,7 +465,7 @@ TEST_F(POSTransactionsControllerTest, AReplyToAnOlderCartIsDropped)
 
 TEST_F(POSTransactionsControllerTest, AReplyKeepsOffALineThatJoinedAwaitingItsBatch)
 {
-    POSItem batched = storeItem(QStringLiteral("BATCHED"));
+    POSItem batched = itemInGroup(QStringLiteral("BATCHED"));
     batched.isBatchRequired = true;
     await(await(till->manager->databaseController().getPOSItemRepository())->saveItems({batched}));
     await(controller->loadMasterDataFromCache());
@@ -565,7 +565,7 @@ TEST_F(POSTransactionsControllerTest, CheckoutRefusesWhatMayNotBeRecorded)
         profile.allowPartialPayment = c.partialPayment;
         controller.reset();
         till = std::make_unique<Till>(profile, QList<POSCustomerPtr>{profile.defaultCustomer});
-        await(await(till->manager->databaseController().getPOSItemRepository())->saveItems({storeItem(QStringLiteral("PARA-500"))}));
+        await(await(till->manager->databaseController().getPOSItemRepository())->saveItems({itemInGroup(QStringLiteral("PARA-500"))}));
         controller = make(till->session);
         presenter.errorDialogs.clear();
         codesAsked.clear();
@@ -618,7 +618,7 @@ TEST_F(POSTransactionsControllerTest, ADiscountAboveTheCapPassesWithTheSuperviso
 
 TEST_F(POSTransactionsControllerTest, ADiscountedSaleIsPaidAtTheCentsItShows)
 {
-    POSItem cheap = storeItem(QStringLiteral("CHEAP"));
+    POSItem cheap = itemInGroup(QStringLiteral("CHEAP"));
     cheap.priceListRate = 12.35;
     await(await(till->manager->databaseController().getPOSItemRepository())->saveItems({cheap}));
     serveCatalogue(profile, {cheap});
@@ -1170,7 +1170,7 @@ TEST_F(POSTransactionsControllerTest, AReplyNeverReachesACartChangedWhileItWasAp
 
 TEST_F(POSTransactionsControllerTest, NoSaleIsRecordedWithATrackedLineLackingItsBatchAndTheLineIsNamed)
 {
-    POSItem batched = storeItem(QStringLiteral("BATCHED"));
+    POSItem batched = itemInGroup(QStringLiteral("BATCHED"));
     batched.isBatchRequired = true;
     await(await(till->manager->databaseController().getPOSItemRepository())->saveItems({batched}));
     await(controller->loadMasterDataFromCache());
@@ -1201,7 +1201,7 @@ TEST_F(POSTransactionsControllerTest, NoSaleIsRecordedWithATrackedLineLackingIts
 
 TEST_F(POSTransactionsControllerTest, TheMaximumPerSaleOutlivesAValidationAndANewSaleShowsTheCustomersCredit)
 {
-    POSItem capped = storeItem(QStringLiteral("CAPPED"));
+    POSItem capped = itemInGroup(QStringLiteral("CAPPED"));
     capped.maxAllowedQtyPerTransaction = 1;
     await(await(till->manager->databaseController().getPOSItemRepository())->saveItems({capped}));
     await(model.updateFeatures({FeatureOutputModel{POSCartController::maxQuantityFeature, QStringLiteral("Max"),

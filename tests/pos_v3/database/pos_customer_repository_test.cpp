@@ -165,7 +165,7 @@ TEST_F(POSCustomerRepositoryTest, StoredCustomerReadsBackWithLookupsAndLists)
 
 // Every field of the customer and of its phones, e-mails and addresses as text; lookups carry the
 // stored titles of their ids.
-QStringList fieldsOf(const POSCustomer &value)
+QStringList customerFields(const POSCustomer &value)
 {
     const auto text = [](const std::optional<QString> &field) { return field.value_or(QStringLiteral("none")); };
     const auto titled = [&text](const LocalizedObject &object) { return text(object.id) + '/' + text(object.title); };
@@ -226,7 +226,7 @@ TEST_F(POSCustomerRepositoryTest, EveryFieldOfACustomerReadsBackAsSaved)
     await(repository().saveCustomers({nadia}));
     const auto stored = await(repository().getCustomerById(QStringLiteral("C9")));
     ASSERT_TRUE(stored);
-    EXPECT_EQ(fieldsOf(*stored), fieldsOf(*nadia));
+    EXPECT_EQ(customerFields(*stored), customerFields(*nadia));
 }
 
 TEST_F(POSCustomerRepositoryTest, CustomerWithUnstoredLookupsIsStillReturnedUnderItsIds)

@@ -11,7 +11,7 @@
 
 namespace {
 
-POSTransactionEntity sale(const QString &shiftId)
+POSTransactionEntity shiftSale(const QString &shiftId)
 {
     POSTransactionEntity row;
     row.transactionType = QStringLiteral("Sales");
@@ -66,7 +66,7 @@ TEST_F(POSDatabaseTest, AcceptedFileCommitsThroughADurableWriteAheadLog)
 TEST_F(POSDatabaseTest, EntityRoundTripKeepsNullsFlagsAndAssignsKeys)
 {
     auto database = open();
-    auto row = sale(QStringLiteral("SHIFT-1"));
+    auto row = shiftSale(QStringLiteral("SHIFT-1"));
     row.needsReview = true;
     const qint64 key = await(database->run([row](SqlConnection &connection) { return connection.insert(row); }));
     const auto stored = await(database->run([key](SqlConnection &connection) {
@@ -99,14 +99,14 @@ TEST_F(POSDatabaseTest, FailingTransactionLeavesNothingAndJoinedBodiesShareIt)
 {
     auto database = open();
     EXPECT_TRUE(awaitFailure(database->transaction([](SqlConnection &connection) {
-                     const qint64 key = connection.insert(sale(QStringLiteral("SHIFT-1")));
+                     const qint64 key = connection.insert(shiftSale(QStringLiteral("SHIFT-1")));
                      // The inner body joins the open transaction, so its failure undoes the outer insert too.
                      connection.transaction([key](SqlConnection &inner) {
                          POSPaymentEntity payment;
                          payment.dbTransactionId = key;
                          payment.paymentMethod = QStringLiteral("Cash");
                          inner.insert(payment);
-                         inner.insert(sale(QStringLiteral("SHIFT-1")), OnConflict::Abort);
+                         inner.insert(shiftSale(QStringLiteral("SHIFT-1")), OnConflict::Abort);
                          POSPaymentEntity orphan = payment;
                          orphan.dbTransactionId = key + 100;
                          inner.insert(orphan);
@@ -145,7 +145,7 @@ TEST_F(POSDatabaseTest, ReplaceAndUpdateUseTheRowKey)
               })),
               3);
 
-    auto row = sale(QStringLiteral("SHIFT-1"));
+    auto row = shiftSale(QStringLiteral("SHIFT-1"));
     row.dbTransactionId = await(database->run([row](SqlConnection &connection) { return connection.insert(row); }));
     row.notes = QStringLiteral("edited");
     row.grandTotal = 3;

@@ -158,7 +158,7 @@ QStringList itemFields(const POSItem &item)
 }
 
 // Flags alternate and the second item inverts them; every other field holds a value of its own.
-POSItem everyField(const QString &code, bool firstFlag)
+POSItem itemWithEveryField(const QString &code, bool firstFlag)
 {
     bool next = firstFlag;
     const auto flag = [&next] { return std::exchange(next, !next); };
@@ -209,7 +209,7 @@ TEST_F(POSItemRecordsTest, EveryFieldOfAnItemAndItsRowsReadsBackAsSaved)
 {
     for (const bool firstFlag : {true, false}) {
         const QString code = firstFlag ? "ITEM-A" : "ITEM-B";
-        const POSItem item = everyField(code, firstFlag);
+        const POSItem item = itemWithEveryField(code, firstFlag);
         const ItemPrice itemPrice{"P-" + code, code, "LOT-" + code, "Strip", "USD", 12.75, "Wholesale"};
         const POSBatch batch{"LOT-" + code, "2024-01-02", "2099-03-04", code, 9.5};
         const POSSerial serial{"SN-" + code, code, "LOT-" + code, "Active"};

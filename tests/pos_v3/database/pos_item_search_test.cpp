@@ -8,11 +8,6 @@
 
 namespace {
 
-QString utcDay(int offset)
-{
-    return QDateTime::currentDateTimeUtc().date().addDays(offset).toString(Qt::ISODate);
-}
-
 POSBatch batchOf(const QString &itemCode, const QString &batchId, std::optional<QString> expiry)
 {
     return POSBatch{batchId, std::nullopt, std::move(expiry), itemCode, 5};

@@ -9,11 +9,6 @@
 
 namespace {
 
-QString utcDay(int offset)
-{
-    return QDateTime::currentDateTimeUtc().date().addDays(offset).toString(Qt::ISODate);
-}
-
 QStringList batchIds(const auto &batches)
 {
     QStringList ids;

@@ -10,7 +10,7 @@ protected:
     POSLookupsRepository repository() { return POSLookupsRepository(m_database); }
 };
 
-QStringList idsAndTitles(const auto &values)
+QStringList lookupIdsAndTitles(const auto &values)
 {
     QStringList texts;
     for (const auto &value : values)
@@ -50,7 +50,7 @@ TEST_F(POSLookupsRepositoryTest, LocalizedListsReadBackWhatWasSaved)
         EXPECT_TRUE(await(c.read()).isEmpty());
         await(c.save(values));
         await(c.save(values));
-        EXPECT_EQ(idsAndTitles(await(c.read())), QStringList({QStringLiteral("A=Alpha"), QStringLiteral("B=Beta")}));
+        EXPECT_EQ(lookupIdsAndTitles(await(c.read())), QStringList({QStringLiteral("A=Alpha"), QStringLiteral("B=Beta")}));
         EXPECT_EQ(count(QLatin1String(c.table)), 2);
     }
 }
@@ -62,7 +62,7 @@ TEST_F(POSLookupsRepositoryTest, ALaterListReplacesRowsOfTheSameIdAndKeepsTheOth
     await(lookups.saveCities({city("C1", "New Cairo", "EG")}));
 
     const auto cities = await(lookups.getCities());
-    EXPECT_EQ(idsAndTitles(cities), QStringList({QStringLiteral("C2=Giza"), QStringLiteral("C1=New Cairo")}));
+    EXPECT_EQ(lookupIdsAndTitles(cities), QStringList({QStringLiteral("C2=Giza"), QStringLiteral("C1=New Cairo")}));
     EXPECT_EQ(cities.back().countryId, QStringLiteral("EG"));
 }
 
@@ -92,7 +92,7 @@ TEST_F(POSLookupsRepositoryTest, RowListsReadBackAsTheirValues)
     const auto countries = await(lookups.getCountries());
     ASSERT_EQ(countries.size(), 1);
     EXPECT_EQ(countries[0].code, QStringLiteral("EG"));
-    EXPECT_EQ(idsAndTitles(await(lookups.getActiveIngredients())), QStringList({QStringLiteral("PARA=Paracetamol")}));
+    EXPECT_EQ(lookupIdsAndTitles(await(lookups.getActiveIngredients())), QStringList({QStringLiteral("PARA=Paracetamol")}));
 }
 
 TEST_F(POSLookupsRepositoryTest, UnitOfMeasureByIdCarriesItsWholeNumberFlag)

@@ -5,7 +5,7 @@
 
 namespace {
 
-QStringList idsAndTitles(const QList<LocalizedObject> &values)
+QStringList objectIdsAndTitles(const QList<LocalizedObject> &values)
 {
     QStringList texts;
     for (const auto &value : values)
@@ -72,7 +72,7 @@ protected:
 };
 
 // Every field of the profile as text, so a swapped, dropped or inverted one shows by name.
-QStringList fieldsOf(const POSProfileData &data)
+QStringList profileFields(const POSProfileData &data)
 {
     const auto flag = [](std::optional<bool> value) { return value ? QString::number(*value) : QStringLiteral("none"); };
     QStringList fields{
@@ -89,13 +89,13 @@ QStringList fieldsOf(const POSProfileData &data)
         "deviceName=" + data.deviceName.value_or("none"),
         "currency=" + data.currency.id.value_or("none") + '/' + data.currency.title.value_or("none"),
         "defaultCustomer=" + (data.defaultCustomer ? *data.defaultCustomer->id + '/' + *data.defaultCustomer->title : "none"),
-        "itemGroupsRestrictedInReturn=" + idsAndTitles(data.itemGroupsRestrictedInReturn).join(','),
+        "itemGroupsRestrictedInReturn=" + objectIdsAndTitles(data.itemGroupsRestrictedInReturn).join(','),
         "receiptPrintFormat=" + data.receiptPrintFormat,
         "updateItemStockIntervalInMinutes=" + QString::number(data.updateItemStockIntervalInMinutes),
         "offlineMaximumCustomerCreditLimit=" + QString::number(data.offlineMaximumCustomerCreditLimit),
-        "itemGroups=" + idsAndTitles(data.itemGroups).join(','),
+        "itemGroups=" + objectIdsAndTitles(data.itemGroups).join(','),
         "hideUnavailableItems=" + flag(data.hideUnavailableItems),
-        "customerGroups=" + idsAndTitles(data.customerGroups).join(','),
+        "customerGroups=" + objectIdsAndTitles(data.customerGroups).join(','),
         "defaultCountryCode=" + data.defaultCountryCode,
         "validateOnChange=" + flag(data.validateOnChange),
         "warehouse=" + data.warehouse,
@@ -109,7 +109,7 @@ QStringList fieldsOf(const POSProfileData &data)
 
 // Flags alternate, and the second profile inverts them, so each flag is seen both ways and no two
 // neighbours can be swapped unseen; every other field holds a value of its own.
-POSProfileData everyField(bool firstFlag)
+POSProfileData profileWithEveryField(bool firstFlag)
 {
     POSProfileData data;
     bool next = firstFlag;
@@ -147,9 +147,9 @@ TEST_F(POSProfileSettingRepositoryTest, EveryFieldOfTheProfileReadsBackAsSaved)
 {
     storeDefaultCustomer(QStringLiteral("Retail"));
     for (const bool firstFlag : {true, false}) {
-        const POSProfileData data = everyField(firstFlag);
+        const POSProfileData data = profileWithEveryField(firstFlag);
         await(repository().savePOSProfileSetting(data));
-        EXPECT_EQ(fieldsOf(load(data.id)), fieldsOf(data));
+        EXPECT_EQ(profileFields(load(data.id)), profileFields(data));
     }
 }
 
@@ -214,7 +214,7 @@ TEST_F(POSProfileSettingRepositoryTest, ListsSentAgainTakeTheServicesValues)
     EXPECT_EQ(stored.paymentMethods[0].title, QStringLiteral("Cash money"));
     EXPECT_FALSE(stored.paymentMethods[0].allowInReturns);
     EXPECT_EQ(stored.paymentMethods[1].id, QStringLiteral("Wallet"));
-    EXPECT_EQ(idsAndTitles(stored.itemGroupsRestrictedInReturn),
+    EXPECT_EQ(objectIdsAndTitles(stored.itemGroupsRestrictedInReturn),
               QStringList({"Fridge=Cold chain", "Narcotics=Narcotics"}));
 
     // The other profile keeps its own rows of the same ids.

@@ -6,9 +6,16 @@
 #include "pos_v3/database/pos_database.h"
 #include "support/await.h"
 
+#include <QDateTime>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+// The date this many days from today's, in UTC, as the store keeps expiry dates.
+inline QString utcDay(int offset)
+{
+    return QDateTime::currentDateTimeUtc().date().addDays(offset).toString(Qt::ISODate);
+}
 
 // A fresh organisation file per test, with small helpers to seed and inspect rows.
 class POSStoreTest : public ::testing::Test

@@ -34,7 +34,7 @@ POSTransactionItem line(const QString &itemCode, int lineNumber, double quantity
     return item;
 }
 
-POSTransaction sale(QList<POSTransactionItem> items = {line("PARA", 0, 2)})
+POSTransaction storedSale(QList<POSTransactionItem> items = {line("PARA", 0, 2)})
 {
     POSTransaction transaction;
     transaction.transactionType = QStringLiteral("Sales");
@@ -92,7 +92,7 @@ protected:
 
 TEST_F(POSTransactionRepositoryTest, StoredSaleReadsBackWithItsLinesPaymentsAndTitles)
 {
-    POSTransaction transaction = sale({line("PARA", 2, 1), line("IBU", 0, 3), line("PARA", 1, 2)});
+    POSTransaction transaction = storedSale({line("PARA", 2, 1), line("IBU", 0, 3), line("PARA", 1, 2)});
     auto repo = repository();
     ASSERT_TRUE(await(repo.createTransaction(transaction)));
     const qint64 key = *rows<POSTransactionEntity>().front().dbTransactionId;
@@ -221,7 +221,7 @@ TEST_F(POSTransactionRepositoryTest, EveryFieldOfASaleReadsBackAsStored)
 
 TEST_F(POSTransactionRepositoryTest, TitlesAreFoundOnlyUnderTheLanguageTheyWereStoredIn)
 {
-    store(sale());
+    store(storedSale());
     auto arabic = repository(QStringLiteral("ar"));
     const auto read = await(arabic.getNeverSyncedOfflineTransactions());
     ASSERT_EQ(read.size(), 1);
@@ -233,8 +233,8 @@ TEST_F(POSTransactionRepositoryTest, QueuesHandOutFiveAtATimeAndMarksMoveSalesBe
 {
     QStringList ids;
     for (int i = 0; i < 6; ++i)
-        ids << store(sale());
-    POSTransaction online = sale();
+        ids << store(storedSale());
+    POSTransaction online = storedSale();
     online.forceOnline = true;
     store(online);
     auto repo = repository();
@@ -272,7 +272,7 @@ TEST_F(POSTransactionRepositoryTest, QueuesHandOutFiveAtATimeAndMarksMoveSalesBe
 
 TEST_F(POSTransactionRepositoryTest, ASaleWithoutSyncStateIsInNoQueueAndNotCounted)
 {
-    store(sale());
+    store(storedSale());
     exec(QStringLiteral("UPDATE POSTransactionEntity SET isSynced = NULL"));
     auto repo = repository();
     EXPECT_TRUE(await(repo.getNeverSyncedOfflineTransactions()).isEmpty());
@@ -285,7 +285,7 @@ TEST_F(POSTransactionRepositoryTest, ASaleLowersItsBatchesOnceAndDeliversItsSeri
     await(m_database->dao<POSItemBatchDAO>().saveEntities({batch("LOT-A", "PARA", 10), batch("LOT-B", "IBU", 4)}));
     await(m_database->dao<POSItemSerialDAO>().saveEntities({serial("SN-1", "IBU", QStringLiteral("LOT-B"), "Active")}));
 
-    store(sale({line("PARA", 0, 2, QStringLiteral("LOT-A")), line("PARA", 1, 3, QStringLiteral("LOT-A")),
+    store(storedSale({line("PARA", 0, 2, QStringLiteral("LOT-A")), line("PARA", 1, 3, QStringLiteral("LOT-A")),
                 line("IBU", 2, 1, QStringLiteral("NO-SUCH-LOT"), QStringLiteral("SN-1")),
                 line("IBU", 3, 1, QString(), QString())}));
 
@@ -308,7 +308,7 @@ TEST_F(POSTransactionRepositoryTest, ASaleWhosePaymentInsertFailsLeavesNoRowAtAl
     exec(QStringLiteral("CREATE TRIGGER refuse_payments BEFORE INSERT ON POSPaymentEntity "
                         "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
 
-    POSTransaction transaction = sale({line("PARA", 0, 2, QStringLiteral("LOT-A"))});
+    POSTransaction transaction = storedSale({line("PARA", 0, 2, QStringLiteral("LOT-A"))});
     auto repo = repository();
     EXPECT_TRUE(awaitFailure(repo.createTransaction(transaction)).has_value());
 
@@ -317,7 +317,7 @@ TEST_F(POSTransactionRepositoryTest, ASaleWhosePaymentInsertFailsLeavesNoRowAtAl
     EXPECT_DOUBLE_EQ(rows<POSItemBatchEntity>().front().batchQty, 10);
     // The connection is usable again once the failed sale has rolled back.
     exec(QStringLiteral("DROP TRIGGER refuse_payments"));
-    EXPECT_FALSE(store(sale()).isEmpty());
+    EXPECT_FALSE(store(storedSale()).isEmpty());
 }
 
 // Before the first catalogue download, or after an upgrade, the till still sells: stock it cannot
@@ -325,7 +325,7 @@ TEST_F(POSTransactionRepositoryTest, ASaleWhosePaymentInsertFailsLeavesNoRowAtAl
 TEST_F(POSTransactionRepositoryTest, ASaleNamingStockMissingFromTheCatalogueIsStoredWhole)
 {
     await(m_database->dao<POSItemSerialDAO>().saveEntities({serial("SN-1", "IBU", std::nullopt, "Active")}));
-    store(sale({line("GHOST", 0, 1, QStringLiteral("NO-SUCH-LOT"), QStringLiteral("SN-9")),
+    store(storedSale({line("GHOST", 0, 1, QStringLiteral("NO-SUCH-LOT"), QStringLiteral("SN-9")),
                 line("IBU", 1, 1, std::nullopt, QStringLiteral("SN-1"))}));
 
     EXPECT_EQ(count(QStringLiteral("POSTransactionEntity")), 1);
@@ -342,7 +342,7 @@ TEST_F(POSTransactionRepositoryTest, AReturnRaisesItsBatchesAndMakesItsSerialsAv
 {
     await(m_database->dao<POSItemBatchDAO>().saveEntities({batch("LOT-A", "PARA", 10), batch("LOT-B", "IBU", 4)}));
     await(m_database->dao<POSItemSerialDAO>().saveEntities({serial("SN-1", "IBU", std::nullopt, "Delivered")}));
-    POSTransaction giveBack = sale({line("PARA", 0, 2, QStringLiteral("LOT-A")), line("PARA", 1, 1, QStringLiteral("LOT-A")),
+    POSTransaction giveBack = storedSale({line("PARA", 0, 2, QStringLiteral("LOT-A")), line("PARA", 1, 1, QStringLiteral("LOT-A")),
                                     line("IBU", 2, 1, QStringLiteral("LOT-B"), QStringLiteral("SN-1"))});
     giveBack.transactionType = QStringLiteral("Returns");
     giveBack.returnedInvoiceId = QStringLiteral("INV-7");
@@ -378,7 +378,7 @@ TEST_F(POSTransactionRepositoryTest, ASaleMissingWhatItMustCarryIsRefusedBeforeA
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        POSTransaction transaction = sale();
+        POSTransaction transaction = storedSale();
         c.spoil(transaction);
         auto repo = repository();
         EXPECT_THAT(awaitFailure(repo.createTransaction(transaction)), Optional(HasSubstr("needs")));

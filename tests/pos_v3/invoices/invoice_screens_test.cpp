@@ -29,7 +29,7 @@ using namespace POSSessionFixture;
 
 namespace {
 
-QJsonObject invoice(const QString &id, const QString &status, const QString &pdf, bool withMobile)
+QJsonObject screenInvoice(const QString &id, const QString &status, const QString &pdf, bool withMobile)
 {
     QJsonObject found{{"id", id},
                       {"localId", "POS-Till 1-" + id},
@@ -47,7 +47,7 @@ QJsonObject invoice(const QString &id, const QString &status, const QString &pdf
     return found;
 }
 
-QJsonObject details()
+QJsonObject invoiceDetails()
 {
     const auto line = [](const QString &id, const QString &title, double quantity) {
         return QJsonObject{{"id", id}, {"title", title}, {"quantity", quantity}, {"rate", 10}, {"priceListRate", 10}, {"taxes", QJsonArray()},
@@ -86,7 +86,7 @@ QByteArray partialReturnReply()
         .toJson(QJsonDocument::Compact);
 }
 
-POSItem storeItem(const QString &code, const QString &title)
+POSItem titledItem(const QString &code, const QString &title)
 {
     POSItem item(code, title);
     item.itemGroup = LocalizedObject(QStringLiteral("Drugs"), QStringLiteral("Drugs"));
@@ -144,13 +144,13 @@ protected:
         await(model.logIn(cashier));
         const QString pdf = service.baseUrl() + DemoListings::documentsPath + QStringLiteral("INV-0003.pdf");
         service.onJson("GET", "/api/pos/invoices",
-                       QJsonObject{{"data", QJsonObject{{"invoices", QJsonArray{invoice("INV-0003", "Paid", pdf, true),
-                                                                                invoice("INV-0004", "Overdue", pdf, false),
-                                                                                invoice("RET-0001", "Return", pdf, true)}}}}});
-        service.onJson("GET", "/api/pos/invoice-details/INV-0001", details());
+                       QJsonObject{{"data", QJsonObject{{"invoices", QJsonArray{screenInvoice("INV-0003", "Paid", pdf, true),
+                                                                                screenInvoice("INV-0004", "Overdue", pdf, false),
+                                                                                screenInvoice("RET-0001", "Return", pdf, true)}}}}});
+        service.onJson("GET", "/api/pos/invoice-details/INV-0001", invoiceDetails());
         ledger.install(service, partialReturnReply());
         const auto items = await(till.manager->databaseController().getPOSItemRepository());
-        await(items->saveItems({storeItem("PARA-500", "Paracetamol 500 mg"), storeItem("WATER-1L", "مياه معدنية 1 لتر")}));
+        await(items->saveItems({titledItem("PARA-500", "Paracetamol 500 mg"), titledItem("WATER-1L", "مياه معدنية 1 لتر")}));
     }
 
     void TearDown() override

@@ -17,7 +17,7 @@ namespace {
 
 const QString kInvoices = QStringLiteral("/api/pos/invoices");
 
-QJsonObject invoice(int number)
+QJsonObject listedInvoice(int number)
 {
     return QJsonObject{{"id", QStringLiteral("INV-%1").arg(number)},
                        {"status", QJsonObject{{"id", "Paid"}, {"title", "Paid"}}},
@@ -35,7 +35,7 @@ QJsonObject page(int first, int count)
 {
     QJsonArray invoices;
     for (int i = 0; i < count; ++i)
-        invoices << invoice(first + i);
+        invoices << listedInvoice(first + i);
     return QJsonObject{{"data", QJsonObject{{"invoices", invoices}}}, {"errorMessage", QJsonValue()}, {"validationErrors", QJsonArray()}};
 }
 
@@ -211,9 +211,9 @@ TEST_F(POSInvoiceListControllerTest, AFailedOrBrokenReplySetsTheErrorAndAReloadC
         std::function<void()> breakService;
         QString error;
     };
-    QJsonObject withoutName = invoice(1);
+    QJsonObject withoutName = listedInvoice(1);
     withoutName.remove("customerName");
-    QJsonObject badDate = invoice(2);
+    QJsonObject badDate = listedInvoice(2);
     badDate["modified"] = "yesterday";
     const QList<Case> cases{
         {"refused",

@@ -28,7 +28,7 @@ using Controller = POSReturnInvoiceController;
 
 const QString kDetails = QStringLiteral("/api/pos/invoice-details/INV-0001");
 
-POSItem storeItem(const QString &code, double stock)
+POSItem itemWithStock(const QString &code, double stock)
 {
     POSItem item(code, code + QStringLiteral(" title"));
     item.itemGroup = LocalizedObject(QStringLiteral("Drugs"), QStringLiteral("Drugs"));
@@ -45,7 +45,7 @@ QJsonObject invoiceLine(const QString &id, const QString &title, double quantity
                        {"uom", uom}};
 }
 
-QJsonObject details(double outstanding, QJsonArray lines, double grandTotal = 50)
+QJsonObject returnableDetails(double outstanding, QJsonArray lines, double grandTotal = 50)
 {
     const QJsonObject customer{{"id", "CUST-1"},           {"title", "Ali Hassan"},   {"territory", QJsonObject{{"id", "Cairo"}, {"title", "Cairo"}}},
                                {"customerGroup", QJsonObject{{"id", "Retail"}, {"title", "Retail"}}},
@@ -119,9 +119,9 @@ public:
         profile.deviceName = QStringLiteral("Till 1");
         profile.receiptPrintFormat = QStringLiteral("<html><body>{{grandTotal}}</body></html>");
         till = std::make_unique<Till>(profile);
-        saveItems({storeItem("PARA-500", 100), storeItem("WATER-1L", 30)});
+        saveItems({itemWithStock("PARA-500", 100), itemWithStock("WATER-1L", 30)});
         ledger.install(service, draftReply());
-        service.onJson("GET", kDetails, details(0, twoLines()));
+        service.onJson("GET", kDetails, returnableDetails(0, twoLines()));
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(folder.filePath(QStringLiteral("receipt.pdf")));
     }
@@ -234,10 +234,10 @@ TEST_F(POSReturnInvoiceControllerTest, ALoadThatFailsSaysWhy)
          },
          serverError},
         {"an item of another branch",
-         [&] { service.onJson("GET", kDetails, details(0, {invoiceLine("GHOST", "Ghost syrup", 1, "Unit")})); },
+         [&] { service.onJson("GET", kDetails, returnableDetails(0, {invoiceLine("GHOST", "Ghost syrup", 1, "Unit")})); },
          "Ghost syrup not found!, Probably returning invoice from another branch. Returning invoice from another branch isn't "
          "supported yet!"},
-        {"no lines", [&] { service.onJson("GET", kDetails, details(0, {})); }, "This invoice has no items to return"},
+        {"no lines", [&] { service.onJson("GET", kDetails, returnableDetails(0, {})); }, "This invoice has no items to return"},
     };
     for (const Case &c : cases) {
         service.clearFaults();
@@ -301,7 +301,7 @@ TEST_F(POSReturnInvoiceControllerTest, ARecheckedLineKeepsItsInvoiceLinesMaximum
 {
     QJsonObject water = invoiceLine("WATER-1L", "Water", 3, "Bottle");
     water.insert("taxes", QJsonArray{QJsonObject{{"id", "VAT"}, {"title", "VAT"}, {"taxPercent", 14}, {"taxIncluded", false}}});
-    service.onJson("GET", kDetails, details(0, QJsonArray{invoiceLine("PARA-500", "Paracetamol", 2, "Box"), water}));
+    service.onJson("GET", kDetails, returnableDetails(0, QJsonArray{invoiceLine("PARA-500", "Paracetamol", 2, "Box"), water}));
     QJsonObject reply = QJsonDocument::fromJson(draftReply()).object();
     QJsonObject data = reply.value("data").toObject();
     data.insert("items", QJsonArray{data.value("items").toArray().at(1)});
@@ -339,7 +339,7 @@ TEST_F(POSReturnInvoiceControllerTest, TheRefundMayNotExceedTheReturnLessWhatThe
     };
     for (const Case &c : cases) {
         const QString name = QStringLiteral("invoice %4, outstanding %1, refund %2 + %3").arg(c.outstanding).arg(c.cash).arg(c.card).arg(c.invoiceTotal);
-        service.onJson("GET", kDetails, details(c.outstanding, twoLines(), c.invoiceTotal));
+        service.onJson("GET", kDetails, returnableDetails(c.outstanding, twoLines(), c.invoiceTotal));
         presenter.toasts.clear();
         const auto controller = validated();
         pay(*controller, c.cash, c.card);
@@ -429,7 +429,7 @@ TEST_F(POSReturnInvoiceControllerTest, RestockAddsToTheStockStoredNowAndIsAllOrN
 {
     const auto controller = validated();
     // Sales elsewhere changed the stock after the invoice was loaded.
-    saveItems({storeItem("PARA-500", 7), storeItem("WATER-1L", 5)});
+    saveItems({itemWithStock("PARA-500", 7), itemWithStock("WATER-1L", 5)});
     pay(*controller, 0);
     await(controller->createTransaction());
     ASSERT_EQ(controller->stage(), "submitted");

@@ -25,7 +25,7 @@ SalesTax tax(const QString &id, double rate, bool included)
     return SalesTax(id, id + QStringLiteral(" title"), rate, included);
 }
 
-CartLinePtr line(const POSItem &source, double quantity, const QList<SalesTax> &taxes = {}, int lineNumber = 0)
+CartLinePtr lineOf(const POSItem &source, double quantity, const QList<SalesTax> &taxes = {}, int lineNumber = 0)
 {
     QList<CartLineTax> lineTaxes;
     for (const SalesTax &salesTax : taxes)
@@ -88,7 +88,7 @@ TEST(CartLineAmounts, FollowTheTaxesIncludedInTheRateOrAddedToIt)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const CartLinePtr cartLine = line(item(QStringLiteral("A"), c.rate), c.quantity, c.taxes);
+        const CartLinePtr cartLine = lineOf(item(QStringLiteral("A"), c.rate), c.quantity, c.taxes);
         EXPECT_DOUBLE_EQ(cartLine->netRate(), c.netRate);
         EXPECT_DOUBLE_EQ(cartLine->taxValue(), c.taxValue);
         EXPECT_DOUBLE_EQ(cartLine->lineNet(), c.lineNet);
@@ -103,7 +103,7 @@ TEST(CartLineAmounts, TheItemsOwnRateOverridesOnlyTheTaxItLists)
 {
     POSItem source = item(QStringLiteral("A"), 100);
     source.taxes = {ItemTax{QStringLiteral("VAT"), 5, QStringLiteral("A")}};
-    const CartLinePtr cartLine = line(source, 1, {tax("VAT", 14, false), tax("STAMP", 1, true)});
+    const CartLinePtr cartLine = lineOf(source, 1, {tax("VAT", 14, false), tax("STAMP", 1, true)});
 
     ASSERT_EQ(cartLine->lineTaxes.size(), 2);
     EXPECT_EQ(cartLine->lineTaxes[0].percent, 5);
@@ -115,14 +115,14 @@ TEST(CartLineAmounts, TheItemsOwnRateOverridesOnlyTheTaxItLists)
 
 TEST(CartLineAmounts, DiscountIsPerUnitAndItsPercentNeedsAListPrice)
 {
-    const CartLinePtr discounted = line(item(QStringLiteral("A"), 40), 3);
+    const CartLinePtr discounted = lineOf(item(QStringLiteral("A"), 40), 3);
     discounted->setEnteredDiscountValue(2.5);
     EXPECT_DOUBLE_EQ(discounted->lineDiscountValue(), 7.5);
     EXPECT_DOUBLE_EQ(discounted->enteredDiscountPercent(), 6.25);
     // The discount is reported beside the rate, never taken off it.
     EXPECT_DOUBLE_EQ(discounted->lineTotal(), 120);
 
-    const CartLinePtr free = line(item(QStringLiteral("B"), 0), 1);
+    const CartLinePtr free = lineOf(item(QStringLiteral("B"), 0), 1);
     free->setEnteredDiscountValue(3);
     EXPECT_EQ(free->enteredDiscountPercent(), 0);
 }
@@ -146,7 +146,7 @@ TEST(POSCart, MergesOnlyIntoTheLastLineOfTheSameItemWithoutBatchOrSerial)
         POSCart cart;
         QSignalSpy linesChanged(&cart, &POSCart::linesChanged);
         for (const POSItem &added : c.added)
-            cart.addCartLine(line(added, 1));
+            cart.addCartLine(lineOf(added, 1));
         QList<double> quantities;
         for (const CartLinePtr &cartLine : cart.lines())
             quantities << cartLine->enteredQuantity();
@@ -170,7 +170,7 @@ TEST(POSCart, CartDiscountAmountWinsOverThePercentOnlyAboveZero)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        POSCart cart({line(item(QStringLiteral("A"), 100), 2, {tax("VAT", 15, false)})}, c.percent, c.amount);
+        POSCart cart({lineOf(item(QStringLiteral("A"), 100), 2, {tax("VAT", 15, false)})}, c.percent, c.amount);
         EXPECT_DOUBLE_EQ(cart.discountValue(), c.discount);
         EXPECT_DOUBLE_EQ(cart.grandTotal(), 230 - c.discount);
     }
@@ -188,7 +188,7 @@ TEST(POSCart, AnEmptyCartSumsToZeroButKeepsAnEnteredDiscountAmount)
 
 TEST(POSCart, ServiceTotalsAreTakenEachOnItsOwnAndDroppedTogether)
 {
-    POSCart cart({line(item(QStringLiteral("A"), 100), 2, {tax("VAT", 15, false)})}, 10);
+    POSCart cart({lineOf(item(QStringLiteral("A"), 100), 2, {tax("VAT", 15, false)})}, 10);
     cart.setServerTotals({std::nullopt, 500.0, std::nullopt, 70.0});
     EXPECT_DOUBLE_EQ(cart.total(), 500);
     EXPECT_DOUBLE_EQ(cart.totalTaxes(), 70);
@@ -209,7 +209,7 @@ TEST(POSCart, AddOnLinesStartAtZeroAndCountOnceTheirQuantityIsSet)
     POSItem main = item(QStringLiteral("MAIN"), 10);
     main.addons = {item(QStringLiteral("ADDON"), 4)};
     POSCart cart;
-    cart.addCartLine(line(main, 2, {tax("VAT", 10, false)}));
+    cart.addCartLine(lineOf(main, 2, {tax("VAT", 10, false)}));
     const CartLinePtr addon = cart.lines().front()->addonLines.front();
     EXPECT_EQ(addon->enteredQuantity(), 0);
     EXPECT_TRUE(addon->lineTaxes.isEmpty());
@@ -236,14 +236,14 @@ TEST(POSTransactionType, ComparesWithoutLetterCase)
 TEST(POSCart, EveryAmountTheCashierSeesIsInCentsAndAddsUp)
 {
     // 10 % off 12.35 is 1.235: the grand total is rounded once, and the discount is what it took off.
-    const POSCart discounted({line(item(QStringLiteral("A"), 12.35), 1)}, 10);
+    const POSCart discounted({lineOf(item(QStringLiteral("A"), 12.35), 1)}, 10);
     EXPECT_DOUBLE_EQ(discounted.grandTotal(), 11.12);
     EXPECT_DOUBLE_EQ(discounted.discountValue(), 1.23);
 
     // Three lines whose taxes each fall on half a cent: 7.25 + 1.015, 12.5 + 1.75, 0.75 + 0.105.
     const QList<SalesTax> vat{tax("VAT", 14, false)};
-    const POSCart cart({line(item(QStringLiteral("W"), 7.25), 1, vat), line(item(QStringLiteral("P"), 12.5), 1, vat),
-                        line(item(QStringLiteral("C"), 0.75), 1, vat)});
+    const POSCart cart({lineOf(item(QStringLiteral("W"), 7.25), 1, vat), lineOf(item(QStringLiteral("P"), 12.5), 1, vat),
+                        lineOf(item(QStringLiteral("C"), 0.75), 1, vat)});
     double lines = 0;
     double taxes = 0;
     for (const CartLinePtr &cartLine : cart.lines()) {

@@ -54,7 +54,7 @@ struct Operation
 
 const QDateTime kTime(QDate(2026, 12, 14), QTime(9, 30, 15, 250), QTimeZone::utc());
 
-POSProfile profile()
+POSProfile clientProfile()
 {
     POSProfile result;
     result.id = QStringLiteral("MAIN-TILL");
@@ -67,7 +67,7 @@ POSProfile profile()
 
 POSCloseShiftInputModel closing()
 {
-    POSOpenShift shift{QStringLiteral("SHIFT-1"), profile()};
+    POSOpenShift shift{QStringLiteral("SHIFT-1"), clientProfile()};
     shift.profile.shiftAmounts[0]->setClosingAmount(1234.5);
     shift.profile.shiftAmounts[1]->setClosingAmount(300);
     return POSCloseShiftInputModel::fromDomainModel(shift, 7, kTime);
@@ -179,7 +179,7 @@ const QList<Operation> &operations()
          "/api/pos/masterdata/customers?posProfileId=P1&page=c%232", true,
          [](const POSClient &c) { return outcome(c.getMasterCustomerData(QStringLiteral("P1"), QStringLiteral("c#2"))); }},
         {"openShift", "POST", "/api/pos/shifts/open", "", "/api/pos/shifts/open", true,
-         [](const POSClient &c) { return outcome(c.openShift(POSOpenShiftInputModel::fromDomainModel(profile(), kTime))); }},
+         [](const POSClient &c) { return outcome(c.openShift(POSOpenShiftInputModel::fromDomainModel(clientProfile(), kTime))); }},
         {"closeShift", "POST", "/api/pos/shifts/SH/1?/close", "", "/api/pos/shifts/SH%2F1%3F/close", true,
          [](const POSClient &c) { return outcome(c.closeShift(QStringLiteral("SH/1?"), closing())); }},
         {"syncTransactions", "POST", "/api/pos/sync", "", "/api/pos/sync", false,
@@ -374,12 +374,12 @@ TEST_F(POSClientTest, AnswersAreReadAsUtf8UnlessTheyNameACharset)
 {
     const QString path = QStringLiteral("/api/pos/shifts/open");
     service.on(QStringLiteral("POST"), path, {200, QStringLiteral(R"({"data":{"openShiftId":"وردية-1"}})").toUtf8(), "application/json"});
-    const auto utf8 = await(client.openShift(POSOpenShiftInputModel::fromDomainModel(profile(), kTime)));
+    const auto utf8 = await(client.openShift(POSOpenShiftInputModel::fromDomainModel(clientProfile(), kTime)));
     EXPECT_EQ(utf8.data->openShiftId, QStringLiteral("وردية-1"));
 
     service.on(QStringLiteral("POST"), path,
                {200, QStringLiteral(R"({"data":{"openShiftId":"Caf\u00e9"}})").toLatin1(), "application/json; charset=ISO-8859-1"});
-    const auto latin1 = await(client.openShift(POSOpenShiftInputModel::fromDomainModel(profile(), kTime)));
+    const auto latin1 = await(client.openShift(POSOpenShiftInputModel::fromDomainModel(clientProfile(), kTime)));
     EXPECT_EQ(latin1.data->openShiftId, QStringLiteral("Caf\u00e9"));
 }
 

@@ -9,7 +9,7 @@ POSPayment pay(const QString &method, double amount)
     return POSPayment{LocalizedObject{method, method}, amount};
 }
 
-POSTransaction sale(const QString &type, double grandTotal, QList<POSPayment> payments,
+POSTransaction paidSale(const QString &type, double grandTotal, QList<POSPayment> payments,
                     QList<POSTransactionItem> items = {})
 {
     POSTransaction transaction;
@@ -29,7 +29,7 @@ POSPaymentEntry entry(const QString &mode, const QString &method, double amount)
     return POSPaymentEntry{"S1", "u1", "c1", "EGP", mode, method, amount, "2024-05-01T10:00:00.000Z"};
 }
 
-POSProfile profile(QList<std::pair<QString, double>> openings)
+POSProfile profileWithOpenings(QList<std::pair<QString, double>> openings)
 {
     POSProfile result;
     result.id = "P1";
@@ -63,30 +63,30 @@ TEST(POSProfileClosing, ExpectedAmountsFollowSalesReturnsAndEntries)
         double lowerCash;
     };
     const QList<Case> cases = {
-        {"cash overpaid keeps the grand total", {sale("Sales", 80, {pay("Cash", 100)})}, {}, 80, 0, 0},
-        {"split payment", {sale("Sales", 80, {pay("Cash", 50), pay("Card", 30)})}, {}, 50, 30, 0},
-        {"mixed payment gives its change from the cash", {sale("Sales", 80, {pay("Cash", 100), pay("Card", 30)})}, {}, 50, 30, 0},
-        {"card overpaid, change handed in cash", {sale("Sales", 80, {pay("Card", 100)})}, {}, -20, 100, 0},
-        {"underpaid sale keeps what was paid", {sale("Sales", 80, {pay("Cash", 50)})}, {}, 50, 0, 0},
+        {"cash overpaid keeps the grand total", {paidSale("Sales", 80, {pay("Cash", 100)})}, {}, 80, 0, 0},
+        {"split payment", {paidSale("Sales", 80, {pay("Cash", 50), pay("Card", 30)})}, {}, 50, 30, 0},
+        {"mixed payment gives its change from the cash", {paidSale("Sales", 80, {pay("Cash", 100), pay("Card", 30)})}, {}, 50, 30, 0},
+        {"card overpaid, change handed in cash", {paidSale("Sales", 80, {pay("Card", 100)})}, {}, -20, 100, 0},
+        {"underpaid sale keeps what was paid", {paidSale("Sales", 80, {pay("Cash", 50)})}, {}, 50, 0, 0},
         {"cash over the total without recorded change is capped", {[] {
-             POSTransaction old = sale("Sales", 80, {pay("Cash", 100)});
+             POSTransaction old = paidSale("Sales", 80, {pay("Cash", 100)});
              old.changeAmount = 0;
              return old;
          }()}, {}, 80, 0, 0},
-        {"mixed return refunds its cash part", {sale("Returns", 40, {pay("Cash", 30), pay("Card", 10)})}, {}, -30, -10, 0},
+        {"mixed return refunds its cash part", {paidSale("Returns", 40, {pay("Cash", 30), pay("Card", 10)})}, {}, -30, -10, 0},
         {"sales, a return and entries together",
-         {sale("Sales", 80, {pay("Cash", 100), pay("Card", 30)}), sale("Returns", 40, {pay("Cash", 40)})},
+         {paidSale("Sales", 80, {pay("Cash", 100), pay("Card", 30)}), paidSale("Returns", 40, {pay("Cash", 40)})},
          {entry("Receive", "Cash", 25), entry("Pay", "Card", 5)}, 50 - 40 + 25, 30 - 5, 0},
-        {"cash return subtracts", {sale("Returns", 40, {pay("Cash", 40)})}, {}, -40, 0, 0},
-        {"type compared without case", {sale("RETURNS", 40, {pay("Card", 40)})}, {}, 0, -40, 0},
-        {"only the first payment of a method", {sale("Sales", 100, {pay("Card", 10), pay("Card", 20)})}, {}, 0, 10, 0},
-        {"method id in another case is not the cash method", {sale("Sales", 80, {pay("cash", 100)})}, {}, -20, 0, 100},
+        {"cash return subtracts", {paidSale("Returns", 40, {pay("Cash", 40)})}, {}, -40, 0, 0},
+        {"type compared without case", {paidSale("RETURNS", 40, {pay("Card", 40)})}, {}, 0, -40, 0},
+        {"only the first payment of a method", {paidSale("Sales", 100, {pay("Card", 10), pay("Card", 20)})}, {}, 0, 10, 0},
+        {"method id in another case is not the cash method", {paidSale("Sales", 80, {pay("cash", 100)})}, {}, -20, 0, 100},
         {"received and paid-out entries", {}, {entry("Receive", "Card", 25), entry("PAY", "Cash", 25)}, -25, 25, 0},
         {"nothing happened", {}, {}, 0, 0, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const POSProfile opened = profile({{"Cash", 100}, {"Card", 0}, {"cash", 0}});
+        const POSProfile opened = profileWithOpenings({{"Cash", 100}, {"Card", 0}, {"cash", 0}});
         const POSProfile computed = opened.calculateExpectedClosingAmounts(c.transactions, c.entries);
         EXPECT_DOUBLE_EQ(expectedFor(computed, "Cash"), 100 + c.cash);
         EXPECT_DOUBLE_EQ(expectedFor(computed, "Card"), c.card);
@@ -97,7 +97,7 @@ TEST(POSProfileClosing, ExpectedAmountsFollowSalesReturnsAndEntries)
 
 TEST(POSProfileClosing, NewAmountsKeepOpeningAndStartClosingAtZero)
 {
-    POSProfile opened = profile({{"Cash", 100}});
+    POSProfile opened = profileWithOpenings({{"Cash", 100}});
     opened.shiftAmounts.first()->setClosingAmount(70);
     const POSProfile computed = opened.calculateExpectedClosingAmounts({}, {});
     ASSERT_EQ(computed.shiftAmounts.size(), 1);
@@ -110,11 +110,11 @@ TEST(POSProfileClosing, NewAmountsKeepOpeningAndStartClosingAtZero)
 
 TEST(POSProfileClosing, MissingIdOrTitleFails)
 {
-    POSProfile untitledMethod = profile({});
+    POSProfile untitledMethod = profileWithOpenings({});
     untitledMethod.shiftAmounts.append(std::make_shared<POSShiftAmount>("Cash", std::nullopt));
     EXPECT_THROW((void)untitledMethod.calculateExpectedClosingAmounts({}, {}), std::invalid_argument);
 
-    POSProfile untitled = profile({{"Cash", 0}});
+    POSProfile untitled = profileWithOpenings({{"Cash", 0}});
     untitled.title.reset();
     EXPECT_THROW((void)untitled.calculateExpectedClosingAmounts({}, {}), std::invalid_argument);
 }
@@ -147,6 +147,6 @@ TEST(POSTransactionTotals, SoldItemsCountReturnsNegative)
     two.quantity = 2;
     POSTransactionItem three;
     three.quantity = 3;
-    const QList<POSTransaction> transactions = {sale("Sales", 0, {}, {two, three}), sale("Returns", 0, {}, {two})};
+    const QList<POSTransaction> transactions = {paidSale("Sales", 0, {}, {two, three}), paidSale("Returns", 0, {}, {two})};
     EXPECT_DOUBLE_EQ(totalSoldItems(transactions), 3);
 }

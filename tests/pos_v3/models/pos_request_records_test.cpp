@@ -19,7 +19,7 @@ QJsonObject written(const JsonWriter &writer)
     return QJsonDocument::fromJson(writer.toJson()).object();
 }
 
-POSTransactionItem line(int lineNumber, std::optional<QString> serial = std::nullopt)
+POSTransactionItem recordLine(int lineNumber, std::optional<QString> serial = std::nullopt)
 {
     POSTransactionItem item;
     item.id = QStringLiteral("PHONE-X");
@@ -31,7 +31,7 @@ POSTransactionItem line(int lineNumber, std::optional<QString> serial = std::nul
     return item;
 }
 
-POSTransaction sale()
+POSTransaction recordedSale()
 {
     POSTransaction transaction;
     transaction.posTransactionId = QStringLiteral("OFF-9");
@@ -39,7 +39,7 @@ POSTransaction sale()
     transaction.timestamp = QDateTime(QDate(2026, 12, 14), QTime(14, 5, 9, 250));
     transaction.currency = LocalizedObject(QStringLiteral("EGP"), QStringLiteral("Pound"));
     transaction.customer = LocalizedObject(QStringLiteral("CUST-1"), QStringLiteral("Ali"));
-    transaction.items = {line(0, QStringLiteral("SN-0001")), line(3), line(0)};
+    transaction.items = {recordLine(0, QStringLiteral("SN-0001")), recordLine(3), recordLine(0)};
     return transaction;
 }
 
@@ -47,7 +47,7 @@ POSTransaction sale()
 
 TEST(POSTransactionItemRecord, LineInAnotherUnitIsKeptInTheDefaultUnit)
 {
-    POSTransactionItem box = line(0);
+    POSTransactionItem box = recordLine(0);
     box.quantity = 2;
     box.priceListRate = 36;
     box.discountValue = 3;
@@ -63,7 +63,7 @@ TEST(POSTransactionItemRecord, LineInAnotherUnitIsKeptInTheDefaultUnit)
 TEST(POSSyncTransactionRecord, KeysLineNumbersAndTime)
 {
     const LocalZone local("UTC-3");
-    POSTransaction transaction = sale();
+    POSTransaction transaction = recordedSale();
     QJsonObject json = written(POSSyncTransactionInputModel::fromDomainModel(transaction).toJson());
     EXPECT_EQ(json.size(), 13);
     EXPECT_TRUE(json.value(QStringLiteral("isReturn")).toBool());

@@ -21,7 +21,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-POSTransactionItem line(const QString &itemCode, int lineNumber, double rate)
+POSTransactionItem syncedLine(const QString &itemCode, int lineNumber, double rate)
 {
     POSTransactionItem item;
     item.id = itemCode;
@@ -33,7 +33,7 @@ POSTransactionItem line(const QString &itemCode, int lineNumber, double rate)
     return item;
 }
 
-POSTransaction sale(int number)
+POSTransaction numberedSale(int number)
 {
     POSTransaction transaction;
     transaction.transactionType = QStringLiteral("Sales");
@@ -46,7 +46,7 @@ POSTransaction sale(int number)
     transaction.customer = LocalizedObject{QStringLiteral("CUST-1"), QStringLiteral("Walk-in")};
     transaction.grandTotal = 24;
     transaction.payments = {POSPayment{LocalizedObject{QStringLiteral("Cash"), QStringLiteral("Cash")}, 24}};
-    transaction.items = {line(QStringLiteral("PARA"), 0, 12.5)};
+    transaction.items = {syncedLine(QStringLiteral("PARA"), 0, 12.5)};
     return transaction;
 }
 
@@ -87,7 +87,7 @@ protected:
         QStringList ids;
         auto repository = await(m_store.getPOSTransactionRepository());
         for (int i = 0; i < count; ++i) {
-            POSTransaction transaction = sale(m_stored++);
+            POSTransaction transaction = numberedSale(m_stored++);
             transaction.forceOnline = forceOnline;
             EXPECT_TRUE(await(repository->createTransaction(transaction)));
             ids << *transaction.posTransactionId;
@@ -402,8 +402,8 @@ TEST_F(POSSyncTransactionControllerTest, UnauthorizedSignsOutAndOtherFailuresEnd
 TEST_F(POSSyncTransactionControllerTest, StoredSalesAreSentAsTheGoldenBody)
 {
     auto repository = await(m_store.getPOSTransactionRepository());
-    POSTransaction transaction = sale(5);
-    POSTransactionItem syrup = line(QStringLiteral("SYRUP"), 3, 28.75);
+    POSTransaction transaction = numberedSale(5);
+    POSTransactionItem syrup = syncedLine(QStringLiteral("SYRUP"), 3, 28.75);
     syrup.quantity = 1;
     syrup.batchNumber = QStringLiteral("B-1");
     syrup.serialNumber = QStringLiteral("SN-1");
@@ -417,7 +417,7 @@ TEST_F(POSSyncTransactionControllerTest, StoredSalesAreSentAsTheGoldenBody)
     transaction.bypassGrandTotalDiscountValidations = false;
     transaction.payments.append(POSPayment{LocalizedObject{QStringLiteral("Card"), QStringLiteral("Card")}, 31});
     ASSERT_TRUE(await(repository->createTransaction(transaction)));
-    POSTransaction giveBack = sale(6);
+    POSTransaction giveBack = numberedSale(6);
     giveBack.transactionType = QStringLiteral("Returns");
     giveBack.returnedInvoiceId = QStringLiteral("INV-7");
     ASSERT_TRUE(await(repository->createTransaction(giveBack)));

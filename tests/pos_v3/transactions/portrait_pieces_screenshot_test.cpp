@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString kScene = QStringLiteral(R"qml(
+const QString kPortraitPiecesScene = QStringLiteral(R"qml(
     required property POSTransactionsScreenController screen
     required property POSPortraitWidgetState portrait
     POSPortraitWidget { anchors.fill: parent; screen: window.screen; state: window.portrait }
@@ -50,7 +50,7 @@ protected:
         open();
         const QVariantMap properties{{QStringLiteral("screen"), QVariant::fromValue(screen.get())},
                                      {QStringLiteral("portrait"), QVariant::fromValue(portrait.get())}};
-        ASSERT_NE(scene.show(kScene, size, properties), nullptr);
+        ASSERT_NE(scene.show(kPortraitPiecesScene, size, properties), nullptr);
     }
 
     [[nodiscard]] static int shown(const POSItemListController *list) { return static_cast<int>(list->paging()->itemList().size()); }

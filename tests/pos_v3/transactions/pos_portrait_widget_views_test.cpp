@@ -15,7 +15,7 @@
 
 namespace {
 
-const QString kScene = QStringLiteral(R"qml(
+const QString kPortraitWidgetScene = QStringLiteral(R"qml(
     required property POSTransactionsScreenController screen
     required property POSPortraitWidgetState portrait
     POSPortraitWidget { anchors.fill: parent; screen: window.screen; state: window.portrait }
@@ -37,7 +37,7 @@ protected:
         open();
         const QVariantMap properties{{QStringLiteral("screen"), QVariant::fromValue(screen.get())},
                                      {QStringLiteral("portrait"), QVariant::fromValue(portrait.get())}};
-        ASSERT_NE(scene.show(kScene, size, properties), nullptr);
+        ASSERT_NE(scene.show(kPortraitWidgetScene, size, properties), nullptr);
     }
 
     // Scrolls the page so that the named part starts at its top.

@@ -9,7 +9,7 @@
 
 namespace {
 
-const QString kScene = QStringLiteral(R"qml(
+const QString kPromoCodeScene = QStringLiteral(R"qml(
     required property POSTransactionsScreenController sales
     POSLandscapeWidget {
         anchors.fill: parent
@@ -58,7 +58,7 @@ class PromoCode : public PromoCodeScreenshot
 
 TEST_P(PromoCodeScreenshot, TheLinkOpensTheDialogWhichAppliesAndClearsTheCode)
 {
-    ASSERT_NE(scene.show(kScene, QSize(1280, 800), {{QStringLiteral("sales"), QVariant::fromValue(screen.get())}}), nullptr);
+    ASSERT_NE(scene.show(kPromoCodeScene, QSize(1280, 800), {{QStringLiteral("sales"), QVariant::fromValue(screen.get())}}), nullptr);
     QQuickItem *link = find(QStringLiteral("addPromoCode"));
     ASSERT_NE(link, nullptr);
     // Off, as in the app: the link does nothing.

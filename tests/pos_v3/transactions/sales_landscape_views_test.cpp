@@ -15,7 +15,7 @@ namespace {
 
 using Screen = POSTransactionsScreenController;
 
-const QString kScene = QStringLiteral(R"qml(
+const QString kLandscapeScene = QStringLiteral(R"qml(
     required property POSTransactionsScreenController sales
     POSLandscapeWidget {
         anchors.fill: parent
@@ -50,7 +50,7 @@ protected:
 
     QQuickWindow *show(QSize size = QSize(1280, 800))
     {
-        return scene.show(kScene, size, {{QStringLiteral("sales"), QVariant::fromValue(screen.get())}});
+        return scene.show(kLandscapeScene, size, {{QStringLiteral("sales"), QVariant::fromValue(screen.get())}});
     }
 
     void sellThreeItems()

@@ -18,7 +18,7 @@ using namespace POSSessionFixture;
 
 namespace {
 
-const QString kScene = QStringLiteral(R"qml(
+const QString kCartScene = QStringLiteral(R"qml(
     required property CartTableModel table
     required property CartLineDetailsController editor
     Column {
@@ -134,7 +134,7 @@ TEST_P(CartViewsScreenshot, CartAndOpenEditorInBothShapes)
     auto editor = editorFor(lines[2]);
     const QVariantMap properties = sceneProperties(*editor);
     SceneWindow scene;
-    ASSERT_NE(scene.show(kScene, QSize(1280, 1000), properties), nullptr);
+    ASSERT_NE(scene.show(kCartScene, QSize(1280, 1000), properties), nullptr);
     scene.capture(QStringLiteral("cart_editor_landscape"));
     scene.window()->resize(600, 1100);
     scene.capture(QStringLiteral("cart_editor_portrait"));
@@ -152,7 +152,7 @@ TEST_P(CartViewsScreenshot, BatchOffersShowTheirExpiryAndStock)
     editor->typeInto(QStringLiteral("batch"), QString());
     const QVariantMap properties = sceneProperties(*editor);
     SceneWindow scene;
-    QQuickWindow *window = scene.show(kScene, QSize(1280, 1000), properties);
+    QQuickWindow *window = scene.show(kCartScene, QSize(1280, 1000), properties);
     ASSERT_NE(window, nullptr);
     QQuickItem *batch = scene.find(QStringLiteral("batchField"));
     ASSERT_NE(batch, nullptr);
@@ -174,7 +174,7 @@ TEST_P(CartViewsScreenshot, UnitCountsAndThePortraitSheet)
     auto editor = editorFor(lines[3]);
     const QVariantMap properties = sceneProperties(*editor);
     SceneWindow scene;
-    ASSERT_NE(scene.show(kScene, QSize(1280, 1000), properties), nullptr);
+    ASSERT_NE(scene.show(kCartScene, QSize(1280, 1000), properties), nullptr);
     editor->openUnitQuantities();
     scene.capture(QStringLiteral("cart_unit_counts_landscape"));
     AppDialogService::current()->closeTopmost();
@@ -194,7 +194,7 @@ TEST_P(CartViews, KeysAloneChangeAQuantityAndCancelAnEdit)
     auto editor = editorFor(lines[2]);
     const QVariantMap properties = sceneProperties(*editor);
     SceneWindow scene;
-    QQuickWindow *window = scene.show(kScene, QSize(1280, 800), properties);
+    QQuickWindow *window = scene.show(kCartScene, QSize(1280, 800), properties);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->activeFocusItem() != nullptr; }, TestTime::limit(5000)));
     EXPECT_EQ(window->activeFocusItem()->objectName(), QStringLiteral("quantityField"));
@@ -213,7 +213,7 @@ TEST_P(CartViews, KeysAloneChangeAQuantityAndCancelAnEdit)
     QSignalSpy closed(second.get(), &CartLineDetailsController::closed);
     const QVariantMap again = sceneProperties(*second);
     SceneWindow next;
-    window = next.show(kScene, QSize(1280, 800), again);
+    window = next.show(kCartScene, QSize(1280, 800), again);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->activeFocusItem() != nullptr; }, TestTime::limit(5000)));
     next.type(QStringLiteral("7"));
@@ -236,7 +236,7 @@ TEST_P(CartViews, TheDiscountAmountTypedIsTheAmountSaved)
     auto editor = editorFor(line);
     const QVariantMap properties = sceneProperties(*editor);
     SceneWindow scene;
-    QQuickWindow *window = scene.show(kScene, QSize(1280, 1000), properties);
+    QQuickWindow *window = scene.show(kCartScene, QSize(1280, 1000), properties);
     ASSERT_NE(window, nullptr);
     QQuickItem *amount = scene.find(QStringLiteral("discountAmountField"));
     ASSERT_NE(amount, nullptr);
@@ -261,7 +261,7 @@ TEST_P(CartViews, KeysAlonePickAUnitFromTheOffers)
     auto editor = editorFor(lines[3]);
     const QVariantMap properties = sceneProperties(*editor);
     SceneWindow scene;
-    QQuickWindow *window = scene.show(kScene, QSize(1280, 800), properties);
+    QQuickWindow *window = scene.show(kCartScene, QSize(1280, 800), properties);
     ASSERT_NE(window, nullptr);
     QQuickItem *unit = scene.find(QStringLiteral("unitField"));
     ASSERT_NE(unit, nullptr);
@@ -280,7 +280,7 @@ TEST_P(CartViews, EscapeInAListFieldClosesItsOffersThenTheEditor)
     QSignalSpy closed(editor.get(), &CartLineDetailsController::closed);
     const QVariantMap properties = sceneProperties(*editor);
     SceneWindow scene;
-    QQuickWindow *window = scene.show(kScene, QSize(1280, 800), properties);
+    QQuickWindow *window = scene.show(kCartScene, QSize(1280, 800), properties);
     ASSERT_NE(window, nullptr);
     QQuickItem *unit = scene.find(QStringLiteral("unitField"));
     ASSERT_NE(unit, nullptr);
@@ -365,7 +365,7 @@ TEST_P(CartViews, ItemNamesKeepTheirTypeSize)
     auto editor = editorFor(lines[2]);
     const QVariantMap properties = sceneProperties(*editor);
     SceneWindow scene;
-    ASSERT_NE(scene.show(kScene, QSize(1024, 768), properties), nullptr);
+    ASSERT_NE(scene.show(kCartScene, QSize(1024, 768), properties), nullptr);
     std::function<void(QQuickItem *, QList<QQuickItem *> &)> names = [&](QQuickItem *item, QList<QQuickItem *> &found) {
         const QString text = item->property("text").toString();
         const auto named = [&](const CartLinePtr &line) { return line->title.value_or(QString()) == text; };

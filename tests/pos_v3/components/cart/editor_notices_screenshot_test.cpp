@@ -15,7 +15,7 @@ using namespace POSSessionFixture;
 
 namespace {
 
-const QString kScene = QStringLiteral(R"qml(
+const QString kNoticesScene = QStringLiteral(R"qml(
     required property CartLineDetailsController editor
     required property bool landscape
     Loader {
@@ -97,7 +97,7 @@ TEST_P(EditorNoticesScreenshot, AWarningAndTheFirstExpiryNoticeBothShow)
         SceneWindow scene;
         const QVariantMap properties{{QStringLiteral("editor"), QVariant::fromValue(controller.get())},
                                      {QStringLiteral("landscape"), landscape}};
-        ASSERT_NE(scene.show(kScene, landscape ? QSize(1000, 800) : QSize(420, 820), properties), nullptr);
+        ASSERT_NE(scene.show(kNoticesScene, landscape ? QSize(1000, 800) : QSize(420, 820), properties), nullptr);
 
         // Saving without a batch warns; choosing the later batch then names the one that expires first.
         EXPECT_FALSE(await(controller->onSave()));
