@@ -16,6 +16,7 @@
 #include "pos_v3/database/pos_database_controller.h"
 #include "pos_v3/database/pos_database_open_failure_dialog.h"
 #include "pos_v3/database/pos_store_folder_lock.h"
+#include "pos_v3/helpers/headless_browser.h"
 #include "startup_mark.h"
 
 #include <QApplication>
@@ -23,9 +24,6 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -47,13 +45,8 @@ int refuseSecondInstance()
 
 int vendora_run(int argc, char *argv[])
 {
-    // Receipts render in Qt WebEngine, which shares the GUI's GL contexts; its print dialog needs widgets.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-#ifdef Q_OS_UNIX
-    // Chromium's sandbox refuses to start as root.
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-#endif
+    // Receipts render in Qt WebEngine; its print dialog needs widgets.
+    HeadlessBrowser::prepareProcess();
     QApplication application(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Vendora"));
     QGuiApplication::setOrganizationName(QStringLiteral("Vendora"));

@@ -19,6 +19,7 @@
 #include "identity/login_screen_controller.h"
 #include "in_memory_credential_store.h"
 #include "pos_routes.h"
+#include "pos_v3/helpers/headless_browser.h"
 #include "pos_v3/models/pos_shift_amount.h"
 #include "pos_v3/shifts/pos_open_shift_controller.h"
 #include "pos_v3/transactions/pos_transactions_screen_controller.h"
@@ -38,7 +39,6 @@
 #include <QTimer>
 
 #include <functional>
-#include <unistd.h>
 #include <optional>
 #include <vector>
 
@@ -271,9 +271,7 @@ int main(int argc, char *argv[])
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The sales screen starts the receipts' renderer, as the app's entry sets it up.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    HeadlessBrowser::prepareProcess();
     QApplication application(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("VendoraBench"));
     QGuiApplication::setOrganizationName(QStringLiteral("Vendora"));

@@ -20,7 +20,6 @@
 #include <QCoroTask>
 
 #include <algorithm>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -108,9 +107,7 @@ int main(int argc, char *argv[])
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    HeadlessBrowser::prepareProcess();
     QGuiApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("vendora.info=false"));
     QTextStream out(stdout);

@@ -1,3 +1,4 @@
+#include "pos_v3/helpers/headless_browser.h"
 #include "support/qml_warnings.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +11,6 @@
 #include <QTimer>
 
 #include <memory>
-
-#include <unistd.h>
 
 namespace {
 
@@ -63,10 +62,7 @@ int main(int argc, char *argv[])
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);
-    // Receipts render in Qt WebEngine: it shares the GUI's GL contexts, and its sandbox refuses root.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    HeadlessBrowser::prepareProcess();
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("VendoraTests"));
     QGuiApplication::setOrganizationName(QStringLiteral("Vendora"));

@@ -17,6 +17,9 @@
 #include <QWebEngineUrlRequestInterceptor>
 
 #include <chrono>
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 #include <memory>
 
 namespace {
@@ -68,6 +71,15 @@ HeadlessBrowser::HeadlessBrowser() : m_interceptor(std::make_unique<InlineOnlyIn
 HeadlessBrowser::~HeadlessBrowser()
 {
     dropPage();
+}
+
+void HeadlessBrowser::prepareProcess()
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+#ifdef Q_OS_UNIX
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+#endif
 }
 
 HeadlessBrowser &HeadlessBrowser::shared()

@@ -25,6 +25,10 @@ public:
     // within 30 seconds, or the file cannot be written.
     static QCoro::Task<> printToPdf(QString html, QString pdfPath);
 
+    // What Qt WebEngine needs of the process before the application object is made: GL contexts
+    // shared with the GUI, and no sandbox when running as root, which Chromium's sandbox refuses.
+    static void prepareProcess();
+
     // Starts the renderer in the background, so that the first receipt does not wait for it.
     static void warmUp();
 
