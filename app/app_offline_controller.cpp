@@ -26,7 +26,7 @@ std::vector<ProbeTarget> serviceProbeTargets()
 AppOfflineController &AppOfflineController::instance()
 {
     static AppOfflineController *controller = new AppOfflineController(
-        std::make_unique<NetworkInformationConnectivity>(), std::make_unique<TcpReachabilityChecker>(serviceProbeTargets()));
+        std::make_unique<NetworkInformationConnectivity>(), std::make_unique<TcpReachabilityChecker>(serviceProbeTargets));
     return *controller;
 }
 

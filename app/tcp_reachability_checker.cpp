@@ -32,6 +32,11 @@ QCoro::Task<bool> acceptsConnection(ProbeTarget target)
 
 TcpReachabilityChecker::TcpReachabilityChecker(std::vector<ProbeTarget> targets, std::chrono::milliseconds interval,
                                                QObject *parent)
+    : TcpReachabilityChecker([targets = std::move(targets)] { return targets; }, interval, parent)
+{
+}
+
+TcpReachabilityChecker::TcpReachabilityChecker(TargetSource targets, std::chrono::milliseconds interval, QObject *parent)
     : ReachabilityChecker(parent), m_targets(std::move(targets))
 {
     m_timer.setInterval(interval);
@@ -47,8 +52,9 @@ ProbeTarget TcpReachabilityChecker::serviceTarget(const QUrl &baseUrl)
 QCoro::Task<bool> TcpReachabilityChecker::hasConnection()
 {
     // Every probe starts now; a later one may already have answered while an earlier one is awaited.
+    const std::vector<ProbeTarget> targets = m_targets();
     std::vector<QCoro::Task<bool>> probes;
-    for (const ProbeTarget &target : m_targets)
+    for (const ProbeTarget &target : targets)
         probes.push_back(acceptsConnection(target));
     for (auto &probe : probes) {
         if (co_await std::move(probe))

@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -15,6 +16,11 @@ class TcpReachabilityChecker : public ReachabilityChecker
     Q_OBJECT
 
 public:
+    // Asked before every probe, so a changed address is probed from the next check on.
+    using TargetSource = std::function<std::vector<ProbeTarget>()>;
+
+    explicit TcpReachabilityChecker(TargetSource targets, std::chrono::milliseconds interval = std::chrono::seconds(30),
+                                    QObject *parent = nullptr);
     explicit TcpReachabilityChecker(std::vector<ProbeTarget> targets,
                                     std::chrono::milliseconds interval = std::chrono::seconds(30),
                                     QObject *parent = nullptr);
@@ -28,7 +34,7 @@ public:
     QCoro::Task<> checkNow();
 
 private:
-    std::vector<ProbeTarget> m_targets;
+    TargetSource m_targets;
     QTimer m_timer;
     std::optional<bool> m_lastReported;
 };

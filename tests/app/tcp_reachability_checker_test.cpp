@@ -1,4 +1,6 @@
 #include "tcp_reachability_checker.h"
+#include "app_offline_controller.h"
+#include "configuration/service_configuration.h"
 #include "fake_service/fake_service.h"
 #include "support/await.h"
 
@@ -59,4 +61,23 @@ TEST(ReachabilityChecker, ReportsOnlyChangesOfStatus)
     ASSERT_EQ(statuses.count(), 2);
     EXPECT_TRUE(statuses[0][0].toBool());
     EXPECT_FALSE(statuses[1][0].toBool());
+}
+
+// The app's one checker follows the service the app uses now, not the one it used when it was made.
+TEST(ReachabilityChecker, TheAppProbesTheServiceItUsesNow)
+{
+    const auto useService = [](FakeService &service) {
+        ASSERT_GT(service.start(0), 0);
+        ServiceConfiguration::useEnvironment({ApiEnvironment::Kind::Local, service.baseUrl(), QStringLiteral("key")});
+    };
+    auto first = std::make_unique<FakeService>(QStringLiteral("key"));
+    useService(*first);
+    auto *checker = AppOfflineController::instance().findChild<ReachabilityChecker *>();
+    ASSERT_NE(checker, nullptr);
+    EXPECT_TRUE(await(checker->hasConnection()));
+
+    first.reset();
+    FakeService second{QStringLiteral("key")};
+    useService(second);
+    EXPECT_TRUE(await(checker->hasConnection()));
 }
