@@ -124,6 +124,8 @@ TEST_F(POSCloseShiftControllerTest, TheExpectedAmountsCountEveryStoredSaleAndEnt
     store(entry(shiftId, QStringLiteral("Receive"), QStringLiteral("Cash"), 40));
     store(entry(shiftId, QStringLiteral("Pay"), QStringLiteral("Card"), 10));
     store(entry(QStringLiteral("OTHER"), QStringLiteral("Receive"), QStringLiteral("Cash"), 999));
+    // The screen starts sending at once: the unsent sale stays unsent only while the till is offline.
+    online.set(false);
 
     const auto controller = makeController();
 
