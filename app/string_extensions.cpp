@@ -24,16 +24,21 @@ bool containsIgnoreCase(const QString &text, const QString &other)
     return text.toLower().contains(other.toLower());
 }
 
-QString withValue(const QString &text, const QString &value)
+QString isolated(const QString &value)
 {
-    // The value is set apart (first-strong isolate), so a Latin name at the start of an Arabic
-    // sentence does not turn the whole paragraph left to right.
     static const QString isolateStart(QChar(0x2068));
     static const QString isolateEnd(QChar(0x2069));
+    return isolateStart + value + isolateEnd;
+}
+
+QString withValue(const QString &text, const QString &value)
+{
+    // Set apart, a Latin name at the start of an Arabic sentence does not turn the whole
+    // paragraph left to right.
     QString filled = text;
     const qsizetype placeHolder = filled.indexOf(QLatin1String("%s"));
     if (placeHolder >= 0)
-        filled.replace(placeHolder, 2, isolateStart + value + isolateEnd);
+        filled.replace(placeHolder, 2, isolated(value));
     return filled;
 }
 

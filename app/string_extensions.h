@@ -10,6 +10,9 @@ namespace StringExtensions {
 // The first characters of the first two words, case unchanged; empty for a blank text.
 [[nodiscard]] QString getInitials(const QString &text);
 [[nodiscard]] bool containsIgnoreCase(const QString &text, const QString &other);
+// A value set apart inside a sentence (first-strong isolate): it keeps its own reading order, so
+// an amount reads "429.52 Egyptian Pound" in an Arabic sentence as it does on its own.
+[[nodiscard]] QString isolated(const QString &value);
 // A translated text with its one printf-style place-holder ("%s") filled by hand: a translation is never used as a format.
 [[nodiscard]] QString withValue(const QString &text, const QString &value);
 // A negative number set apart left to right, so its minus stays before its digits in Arabic text

@@ -4,6 +4,7 @@ import Vendora
 
 // The app's named colours, sizes and fonts; views take every look value from here.
 QtObject {
+    id: theme
     readonly property color primary: "#EB5333"
     // The primary colour of a button that cannot be pressed yet.
     readonly property color primaryPale: "#F9CBC2"
@@ -43,7 +44,16 @@ QtObject {
     // Behind the portrait point-of-sale screens.
     readonly property color scaffoldBackground: "#F7F7F8"
 
-    readonly property string fontFamily: AppDirectionality.isArabicSelected ? "Noto Sans Arabic" : "Noto Sans"
+    // Amounts are written in Latin digits in either language.
+    readonly property string latinFontFamily: "Noto Sans"
+    readonly property string fontFamily: AppDirectionality.isArabicSelected ? "Noto Sans Arabic" : latinFontFamily
+    // The Arabic font's lines are half as high again as the Latin font's: a text that sets its
+    // lines to this height stands as high in Arabic as in English.
+    function lineHeight(pixelSize) { return Math.ceil(pixelSize * latinLines.height / latinLines.font.pixelSize) }
+    readonly property FontMetrics latinLines: FontMetrics {
+        font.family: theme.latinFontFamily
+        font.pixelSize: 100
+    }
 
     readonly property int fontSmall: 10
     readonly property int fontCaption: 12

@@ -29,12 +29,20 @@ Popup {
     opacity: root.plain && root.leaving ? 0 : 1
     Behavior on y { NumberAnimation { duration: AppTheme.toastAnimation; easing.type: Easing.InCubic } }
     Behavior on opacity { NumberAnimation { duration: AppTheme.toastAnimation } }
-    width: root.plain ? Math.min(plainLabel.implicitWidth + 2 * AppTheme.spacing, root.windowWidth - 2 * AppTheme.spacing)
+    // Measured on an unwrapped copy: a wrapping label's implicit width follows its own width, a loop.
+    width: root.plain ? Math.min(plainWidth.implicitWidth + 2 * AppTheme.spacing, root.windowWidth - 2 * AppTheme.spacing)
                       : root.windowWidth - 2 * root.sideInset
     enter: Transition {
         NumberAnimation { property: "y"; from: root.plain ? root.y : -root.height; duration: AppTheme.toastAnimation; easing.type: Easing.OutCubic }
     }
     Component.onCompleted: open()
+
+    Text {
+        id: plainWidth
+        visible: false
+        text: root.text
+        font: plainLabel.font
+    }
 
     contentItem: Item {
         implicitHeight: root.plain ? plainLabel.implicitHeight + AppTheme.spacing : topLabel.height + 2 * AppTheme.smallSpacing

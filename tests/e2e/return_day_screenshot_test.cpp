@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTextLayout>
 
 #include <cmath>
 
@@ -17,6 +18,29 @@ namespace {
 qint64 cents(double amount)
 {
     return std::llround(amount * 100);
+}
+
+// Whether each `number` in `text` stands left of the `currency` after it where a label shows the
+// text: a label reads a text in the direction of its first letter, as a layout left to decide does.
+::testing::AssertionResult numberLeftOfCurrency(const QString &text, const QString &number, const QString &currency)
+{
+    QTextLayout layout(text, QFont(QStringLiteral("Noto Sans")));
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(100000);
+    layout.endLayout();
+    int found = 0;
+    for (qsizetype at = text.indexOf(number); at >= 0; at = text.indexOf(number, at + 1), ++found) {
+        const qsizetype name = text.indexOf(currency, at);
+        if (name < 0)
+            return ::testing::AssertionFailure() << "no " << currency.toStdString() << " after " << number.toStdString();
+        // Inside each word: a cursor where directions meet may stand on either side.
+        if (line.cursorToX(int(at) + 1) >= line.cursorToX(int(name) + 1))
+            return ::testing::AssertionFailure() << "the currency reads left of " << number.toStdString();
+    }
+    if (found == 0)
+        return ::testing::AssertionFailure() << "no " << number.toStdString();
+    return ::testing::AssertionSuccess();
 }
 
 // A day of sales and returns at the till, in each language and window shape given: a sale paid in
@@ -35,10 +59,8 @@ protected:
         sync.holdSubmittedDrafts(service);
     }
 
-    [[nodiscard]] QString shape() const
-    {
-        return GetParam().size.width() > GetParam().size.height() ? QStringLiteral("landscape") : QStringLiteral("portrait");
-    }
+    // The window's size names the pictures: two portrait tills take the day.
+    [[nodiscard]] QString shape() const { return QStringLiteral("%1x%2").arg(GetParam().size.width()).arg(GetParam().size.height()); }
 
     void snap(const QString &step) { capture(QStringLiteral("return_day_%1_%2").arg(shape(), step)); }
 
@@ -92,6 +114,22 @@ protected:
         const double gap = QString::fromLatin1(GetParam().language) == QStringLiteral("ar") ? left - label.right() : label.left() - right;
         EXPECT_GE(gap, 0) << "number " << left << ".." << right << ", currency " << label.left() << ".." << label.right();
         EXPECT_LE(gap, 16) << "number " << left << ".." << right << ", currency " << label.left() << ".." << label.right();
+    }
+
+    // The heights of the close screen's read-only amounts in the language `code`.
+    std::vector<double> amountHeights(const char *code)
+    {
+        AppLocalizations::instance().setCurrentLanguage(QString::fromLatin1(code));
+        EXPECT_TRUE(drawn());
+        std::vector<double> heights;
+        for (const char *name : {"grandTotal", "expectedGrandTotal", "totalSoldItems"})
+            heights.push_back(find(QString::fromLatin1(name))->height());
+        return heights;
+    }
+
+    [[nodiscard]] QString fieldText(const QString &name) const
+    {
+        return find(name)->property("field").value<QQuickItem *>()->property("text").toString();
     }
 
     SyncLedger sync;
@@ -162,19 +200,38 @@ TEST_P(ReturnDayScreenshot, TheClosedShiftExpectsTheCashInTheDrawerAndTheService
     EXPECT_EQ(cents(cash->expectedClosingAmount()), cents(drawer))
         << "opening " << opening << " + sold " << sold << " - returned " << returnedItems << " - refunded " << refunded;
     EXPECT_EQ(closing->totalSoldItemsText(), QStringLiteral("-10"));
+    EXPECT_EQ(fieldText(QStringLiteral("grandTotal")), closing->grandTotalText()) << "the counted total shows its currency from the start";
     snap(QStringLiteral("07_close_shift"));
+    // The read-only amounts stand as high in either language.
+    const char *other = QString::fromLatin1(GetParam().language) == QStringLiteral("ar") ? "en" : "ar";
+    const std::vector<double> otherHeights = amountHeights(other);
+    EXPECT_EQ(amountHeights(GetParam().language), otherHeights);
     const int closeDepth = depth();
     ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("closingAmount_Cash")));
     ASSERT_TRUE(settlesAt(closeDepth + 1));
+    // A pound short first: the difference says so with its amount read as everywhere else.
+    ASSERT_NO_FATAL_FAILURE(typeInto(QStringLiteral("countedAmount"), QString::number(drawer - 1, 'f', 2)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fieldText(QStringLiteral("difference")) == closing->differenceText(1); }, TestTime::limit(10000)));
+    EXPECT_TRUE(numberLeftOfCurrency(fieldText(QStringLiteral("difference")), QStringLiteral("1.00"), closing->currencyTitle()));
     ASSERT_NO_FATAL_FAILURE(typeInto(QStringLiteral("countedAmount"), QString::number(drawer, 'f', 2)));
     ASSERT_TRUE(QTest::qWaitFor([&] { return cents(cash->closingAmount()) == cents(drawer); }, TestTime::limit(10000)));
-    EXPECT_EQ(find(QStringLiteral("difference"))->property("field").value<QQuickItem *>()->property("text").toString(),
-              closing->differenceText(0));
+    EXPECT_EQ(fieldText(QStringLiteral("difference")), closing->differenceText(0));
     EXPECT_NO_FATAL_FAILURE(expectCurrencyFollows(QStringLiteral("countedAmount")));
     snap(QStringLiteral("08_cash_counted"));
     ASSERT_NO_FATAL_FAILURE(back());
+    QStringList toasts;
+    const QObject listening;
+    QObject::connect(m_dialogs.toasts(), &QAbstractItemModel::rowsInserted, &listening, [&](const QModelIndex &, int first, int) {
+        toasts << m_dialogs.toasts()->index(first).data(AppToastModel::TextRole).toString();
+    });
+    const QString drawerText = QString::number(drawer, 'f', 2);
+    const QString currency = closing->currencyTitle();
     ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("closeShiftButton")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return alive<POSCloseShiftController>().isEmpty(); }, TestTime::limit(15000)));
+    // The closing is told with the counted and expected amounts, each read as the screens show it.
+    ASSERT_EQ(toasts.size(), 1);
+    EXPECT_EQ(toasts.front().count(drawerText), 2) << toasts.front().toStdString();
+    EXPECT_TRUE(numberLeftOfCurrency(toasts.front(), drawerText, currency)) << toasts.front().toStdString();
     ASSERT_TRUE(shifts.shifts().back().closing.has_value());
     const QJsonObject counted = shifts.shifts().back().closing->value(QStringLiteral("closingAmounts")).toArray().at(0).toObject();
     EXPECT_EQ(counted.value(QStringLiteral("paymentMethod")).toString(), QStringLiteral("Cash"));
@@ -214,6 +271,6 @@ TEST_P(ReturnDayScreenshot, TheClosedShiftExpectsTheCashInTheDrawerAndTheService
 
 INSTANTIATE_TEST_SUITE_P(Tills, ReturnDayScreenshot,
                          ::testing::Values(TillShape{QSize(1280, 800), "en"}, TillShape{QSize(1280, 800), "ar"}, TillShape{QSize(800, 1280), "en"},
-                                           TillShape{QSize(800, 1280), "ar"}));
+                                           TillShape{QSize(800, 1280), "ar"}, TillShape{QSize(360, 640), "en"}, TillShape{QSize(360, 640), "ar"}));
 
 } // namespace

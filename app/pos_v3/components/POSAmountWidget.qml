@@ -26,8 +26,12 @@ ColumnLayout {
         nullValue: root.nullValue
         Component.onCompleted: show(root.value, root.radixCount)
     }
+    // The row stands as high in Arabic as in English: the title's line is as high as a Latin one,
+    // the amount takes the Latin font itself.
     Label {
+        Layout.preferredHeight: AppTheme.lineHeight(font.pixelSize)
         horizontalAlignment: Text.AlignLeft
+        verticalAlignment: Text.AlignVCenter
         text: root.title
         color: input.errorText !== "" ? AppTheme.errorRed : AppTheme.grey
         font.family: AppTheme.fontFamily
@@ -41,7 +45,7 @@ ColumnLayout {
         enabled: !root.isStatic
         text: input.text
         color: root.isStatic ? AppTheme.grey : AppTheme.text
-        font.family: AppTheme.fontFamily
+        font.family: AppTheme.latinFontFamily
         font.pixelSize: AppTheme.fontBody
         inputMethodHints: Qt.ImhFormattedNumbersOnly
         validator: RegularExpressionValidator { regularExpression: root.allowNegative ? /-?[0-9]{0,9}([.][0-9]{0,2})?/ : /[0-9]{0,9}([.][0-9]{0,2})?/ }
@@ -59,7 +63,7 @@ ColumnLayout {
             anchors.baseline: parent.baseline
             text: root.currency
             color: AppTheme.grey
-            font.family: AppTheme.fontFamily
+            font.family: AppTheme.latinFontFamily
             font.pixelSize: AppTheme.fontBody
         }
     }
@@ -74,5 +78,7 @@ ColumnLayout {
         color: AppTheme.errorRed
         font.family: AppTheme.fontFamily
         font.pixelSize: AppTheme.fontSmall
+        Layout.preferredHeight: AppTheme.lineHeight(font.pixelSize)
+        verticalAlignment: Text.AlignVCenter
     }
 }

@@ -89,7 +89,7 @@ QString POSCloseShiftController::differenceText(double difference) const
     if (asFixed(difference) == asFixed(0))
         return amountText(0);
     const QString key = difference > 0 ? QStringLiteral("difference_short") : QStringLiteral("difference_over");
-    return POSTexts::text(key, {amountText(std::abs(difference))});
+    return POSTexts::text(key, {StringExtensions::isolated(amountText(std::abs(difference)))});
 }
 
 QString POSCloseShiftController::grandTotalText() const
@@ -158,6 +158,8 @@ QCoro::Task<> POSCloseShiftController::initialize()
         connect(amount.get(), &POSShiftAmount::closingAmountChanged, this, &POSCloseShiftController::totalsChanged);
     m_state->setState(POSCloseShiftInitializedState{std::move(counted), transactions});
     setLoading(false);
+    // The counted total now has its currency.
+    emit totalsChanged();
 }
 
 QCoro::Task<bool> POSCloseShiftController::closeShift()
@@ -190,8 +192,9 @@ QCoro::Task<bool> POSCloseShiftController::closeShift()
     }
 
     // What was closed, told once the shift is gone from the screen.
-    const QString summary = POSTexts::text(QStringLiteral("shift_closed_summary"),
-                                           {QString::number(transactionsCount), grandTotalText(), expectedGrandTotalText()});
+    const QString summary =
+        POSTexts::text(QStringLiteral("shift_closed_summary"), {QString::number(transactionsCount), StringExtensions::isolated(grandTotalText()),
+                                                                 StringExtensions::isolated(expectedGrandTotalText())});
     const std::unique_ptr<POSShiftRepository> shifts = co_await store.getPOSShiftRepository();
     QCoro::Task<> closing = shifts->setShiftAsClosed(openShift.openShiftId);
     co_await std::move(closing);

@@ -387,6 +387,98 @@ INSTANTIATE_TEST_SUITE_P(Shapes, InvoiceListFits,
                          ::testing::Values(TillShape{QSize(360, 640), "en"}, TillShape{QSize(360, 640), "ar"}, TillShape{QSize(800, 1280), "en"},
                                            TillShape{QSize(800, 1280), "ar"}, TillShape{QSize(1280, 800), "en"}, TillShape{QSize(1280, 800), "ar"}));
 
+// The return's lines on each till's shape, in either language: every column of the table is
+// there, and no name, quantity or amount is cut or spills out of its cell, its row or the window.
+class ReturnCartFits : public InvoiceScreensScene, public ::testing::WithParamInterface<TillShape>
+{
+protected:
+    [[nodiscard]] const char *language() const override { return GetParam().language; }
+};
+
+// The visible texts with something written in them under `item`.
+void textsIn(QQuickItem *item, QList<QQuickItem *> &found)
+{
+    if (!item->isVisible())
+        return;
+    if (item->inherits("QQuickText") && !item->property("text").toString().isEmpty())
+        found << item;
+    for (QQuickItem *child : item->childItems())
+        textsIn(child, found);
+}
+
+QRectF sceneRect(const QQuickItem *item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+// Whether `inner` lies within `outer`, allowing for rounding.
+bool within(const QRectF &inner, const QRectF &outer)
+{
+    return inner.left() >= outer.left() - 0.5 && inner.right() <= outer.right() + 0.5 && inner.top() >= outer.top() - 0.5
+        && inner.bottom() <= outer.bottom() + 0.5;
+}
+
+TEST_P(ReturnCartFits, EveryColumnShowsItsTextsWhole)
+{
+    const QSize size = GetParam().size;
+    const auto returns = makeReturn();
+    showPartialReturn(*returns, size);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scene.find("cartRow") != nullptr; }, TestTime::limit(5000)));
+    QQuickItem *cart = scene.find("returnCart");
+    ASSERT_NE(cart, nullptr);
+    // The cart sits in the portrait column below the customer and the invoice: bring it into view.
+    if (QQuickItem *column = scene.find("returnColumn"))
+        column->setProperty("contentY", cart->mapToItem(column->property("contentItem").value<QQuickItem *>(), QPointF(0, 0)).y());
+    scene.capture(QStringLiteral("return_cart_%1x%2").arg(size.width()).arg(size.height()));
+    const QRectF window(QPointF(0, 0), QSizeF(size));
+    const QRectF cartBox = sceneRect(cart).intersected(window);
+
+    QStringList captions;
+    for (QQuickItem *cell : scene.find("cartHeader")->childItems()) {
+        if (cell->isVisible() && !cell->property("caption").toString().isEmpty()) {
+            captions << cell->property("caption").toString();
+            EXPECT_FALSE(cell->property("truncated").toBool()) << cell->property("caption").toString().toStdString();
+        }
+    }
+    const QStringList expected = shape(size) == "landscape" ? QStringList{"item_name", "qty", "uom", "expiry_date", "unit_price", "total_line"}
+                                                            : QStringList{"item_name", "qty", "unit_price"};
+    EXPECT_EQ(captions, expected);
+
+    QQuickItem *list = scene.find("cartList");
+    ASSERT_NE(list, nullptr);
+    QList<QQuickItem *> rows;
+    for (QQuickItem *row : list->property("contentItem").value<QQuickItem *>()->childItems()) {
+        if (row->objectName() == "cartRow" && row->isVisible())
+            rows << row;
+    }
+    ASSERT_EQ(rows.size(), 2);
+    for (QQuickItem *row : std::as_const(rows)) {
+        const QRectF rowBox = sceneRect(row);
+        EXPECT_TRUE(within(rowBox, sceneRect(list))) << "a row is cut by the table's bottom";
+        QQuickItem *remove = SceneWindow::findIn(row, "deleteLine");
+        ASSERT_NE(remove, nullptr);
+        EXPECT_TRUE(within(sceneRect(remove), cartBox));
+        QList<QQuickItem *> texts;
+        textsIn(row, texts);
+        // Name, quantity and unit price everywhere; unit and line total in landscape as well.
+        EXPECT_GE(texts.size(), shape(size) == "landscape" ? 5 : 3);
+        for (QQuickItem *text : std::as_const(texts)) {
+            const std::string shown = text->property("text").toString().toStdString();
+            EXPECT_FALSE(text->property("truncated").toBool()) << shown;
+            // A word wider than its cell runs over the cell's edge rather than being cut.
+            EXPECT_LE(text->property("contentWidth").toReal(), text->width() + 0.5) << shown;
+            EXPECT_LE(text->property("contentHeight").toReal(), text->height() + 0.5) << shown;
+            EXPECT_TRUE(within(sceneRect(text), rowBox)) << shown;
+            EXPECT_TRUE(within(sceneRect(text), cartBox)) << shown;
+        }
+    }
+    scene.close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ReturnCartFits,
+                         ::testing::Values(TillShape{QSize(360, 640), "en"}, TillShape{QSize(360, 640), "ar"}, TillShape{QSize(800, 1280), "en"},
+                                           TillShape{QSize(800, 1280), "ar"}, TillShape{QSize(1280, 800), "en"}, TillShape{QSize(1280, 800), "ar"}));
+
 // Whether the focused item is, or lies inside, the item of that name.
 bool focusWithin(QQuickWindow *window, const QString &name)
 {

@@ -124,6 +124,8 @@ TEST_F(POSCloseShiftControllerTest, TheExpectedAmountsCountEveryStoredSaleAndEnt
     store(entry(shiftId, QStringLiteral("Receive"), QStringLiteral("Cash"), 40));
     store(entry(shiftId, QStringLiteral("Pay"), QStringLiteral("Card"), 10));
     store(entry(QStringLiteral("OTHER"), QStringLiteral("Receive"), QStringLiteral("Cash"), 999));
+    // The screen starts sending at once: the unsent sale stays unsent only while the till is offline.
+    online.set(false);
 
     const auto controller = makeController();
 
@@ -144,9 +146,9 @@ TEST_F(POSCloseShiftControllerTest, TheExpectedAmountsCountEveryStoredSaleAndEnt
     EXPECT_EQ(totals.count(), 2);
     EXPECT_EQ(controller->grandTotalText(), QStringLiteral("210.00 Egyptian Pound"));
     EXPECT_DOUBLE_EQ(amount(*controller, 0).closingDifference(), 5);
-    // The difference says which way it goes.
-    EXPECT_EQ(controller->differenceText(5), QStringLiteral("5.00 Egyptian Pound short"));
-    EXPECT_EQ(controller->differenceText(-2.5), QStringLiteral("2.50 Egyptian Pound over"));
+    // The difference says which way it goes; the amount in it keeps its own reading order.
+    EXPECT_EQ(controller->differenceText(5), QStringLiteral("\u20685.00 Egyptian Pound\u2069 short"));
+    EXPECT_EQ(controller->differenceText(-2.5), QStringLiteral("\u20682.50 Egyptian Pound\u2069 over"));
     EXPECT_EQ(controller->differenceText(0.001), QStringLiteral("0.00 Egyptian Pound"));
 }
 
@@ -177,7 +179,7 @@ TEST_F(POSCloseShiftControllerTest, ClosingSendsTheQueuedSalesThenClosesAtTheSer
     EXPECT_TRUE(finished.wait(TestTime::limit(2000)));
     EXPECT_TRUE(warnings.isEmpty());
     // The cashier is told what was closed.
-    EXPECT_EQ(presenter.toasts, QStringList{QStringLiteral("The shift is closed. Sales: 1. Counted 157.50 Egyptian Pound against 160.00 Egyptian Pound expected.")});
+    EXPECT_EQ(presenter.toasts, QStringList{QStringLiteral("The shift is closed. Sales: 1. Counted \u2068157.50 Egyptian Pound\u2069 against \u2068160.00 Egyptian Pound\u2069 expected.")});
 }
 
 TEST_F(POSCloseShiftControllerTest, TheServicesWarningIsShownAndStillClosesTheShiftForHome)

@@ -33,9 +33,12 @@ Item {
                 font.pixelSize: AppTheme.fontBody
                 color: AppTheme.text
                 horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.WordWrap
+                // A word wider than the cell breaks rather than running over its edge.
+                wrapMode: Text.Wrap
                 maximumLineCount: root.maxLines
                 elide: Text.ElideRight
+                lineHeightMode: Text.FixedHeight
+                lineHeight: AppTheme.lineHeight(font.pixelSize)
             }
             Repeater {
                 model: root.subtitles
@@ -48,6 +51,8 @@ Item {
                     color: AppTheme.grey
                     horizontalAlignment: Text.AlignHCenter
                     elide: Text.ElideRight
+                    lineHeightMode: Text.FixedHeight
+                    lineHeight: AppTheme.lineHeight(font.pixelSize)
                 }
             }
         }

@@ -23,7 +23,14 @@ Item {
     readonly property real nameWidth: root.landscape ? root.share(3) : root.model.showDiscount ? 80 : 100
     readonly property real discountWidth: root.landscape ? root.share(3) : 60
     readonly property real quantityWidth: root.landscape ? root.share(3) : root.model.showDiscount ? 40 : 60
-    readonly property real priceWidth: root.landscape ? root.share(3) : root.model.showDiscount ? 60 : 80
+    // In portrait a price keeps to one line where the table has room, the delete column keeping the
+    // width of its button: the currency's name alone is wider than the narrow column.
+    readonly property real priceWidth: root.landscape ? root.share(3)
+                                     : Math.max(root.model.showDiscount ? 60 : 80, Math.min(Math.ceil(longestPrice.advanceWidth) + 2 * root.cellPadding, root.priceRoom))
+    readonly property real cellPadding: 4
+    readonly property real deleteMinimumWidth: 40
+    readonly property real priceRoom: root.tableWidth - root.nameWidth - root.quantityWidth - (root.model.showDiscount ? root.discountWidth : 0)
+                                      - root.gridLines - root.deleteMinimumWidth
     // The portrait table's inner vertical lines, one before each column but the first.
     readonly property int gridLines: root.landscape ? 0 : root.model.showDiscount ? 4 : 3
 
@@ -33,6 +40,13 @@ Item {
         width: 1
         height: parent.height
         color: AppTheme.scaffoldBackground
+    }
+
+    TextMetrics {
+        id: longestPrice
+        font.family: AppTheme.fontFamily
+        font.pixelSize: AppTheme.fontBody
+        text: root.model.longestRateText
     }
 
     // The screen's shortcut for the cart lands on the lines.
@@ -90,8 +104,7 @@ Item {
                 Layout.fillWidth: true
                 // A card stretched by its screen gives the extra height to the lines, not above them.
                 Layout.fillHeight: true
-                Layout.preferredHeight: root.landscape ? Math.min(root.model.count, 5) * root.rowHeight
-                                                       : root.model.displayedCount * root.rowHeight
+                Layout.preferredHeight: root.landscape ? Math.min(root.model.count, 5) * root.rowHeight : list.contentHeight
                 clip: true
                 focus: true
                 activeFocusOnTab: true
@@ -138,7 +151,10 @@ Item {
                     required property var addonQuantityTexts
                     readonly property bool shown: root.landscape || row.index < root.model.displayedCount
                     width: ListView.view.width
-                    height: row.shown ? root.rowHeight : 0
+                    // A portrait row grows with the lines its wrapped cells take.
+                    height: !row.shown ? 0 : root.landscape ? root.rowHeight : Math.max(root.rowHeight, row.cellsHeight + 2 * root.cellPadding)
+                    readonly property real cellsHeight: Math.max(nameCell.implicitHeight, discountCell.implicitHeight, quantityCell.implicitHeight,
+                                                                 priceCell.implicitHeight)
                     visible: row.shown
 
                     HoverHandler { id: hover }
@@ -156,11 +172,12 @@ Item {
 
                     Row {
                         anchors.fill: parent
-                        CartLineWidget { title: row.title; subtitles: row.addonTitles; maxLines: 3; width: root.nameWidth; anchors.verticalCenter: parent.verticalCenter }
+                        CartLineWidget { id: nameCell; title: row.title; subtitles: row.addonTitles; maxLines: 3; width: root.nameWidth; anchors.verticalCenter: parent.verticalCenter }
                         ColumnLine { visible: !root.landscape && root.model.showDiscount }
-                        CartLineWidget { title: row.discountText; subtitles: row.addonTitles; visible: root.model.showDiscount; width: root.discountWidth; anchors.verticalCenter: parent.verticalCenter }
+                        CartLineWidget { id: discountCell; title: row.discountText; subtitles: row.addonTitles; visible: root.model.showDiscount; width: root.discountWidth; anchors.verticalCenter: parent.verticalCenter }
                         ColumnLine {}
                         RowLayout {
+                            id: quantityCell
                             width: root.quantityWidth
                             anchors.verticalCenter: parent.verticalCenter
                             spacing: 2
@@ -195,10 +212,11 @@ Item {
                         CartLineWidget { title: row.expiryDate; visible: root.landscape; width: root.share(3); anchors.verticalCenter: parent.verticalCenter }
                         ColumnLine {}
                         CartLineWidget {
+                            id: priceCell
                             title: root.landscape ? row.unitPriceText : row.rateText
                             subtitles: root.landscape ? row.addonUnitPriceTexts : row.addonRateTexts
                             // Amounts with the currency's name wrap rather than lose their end.
-                            maxLines: 2
+                            maxLines: 3
                             width: root.priceWidth
                             anchors.verticalCenter: parent.verticalCenter
                         }

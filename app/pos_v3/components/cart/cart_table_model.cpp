@@ -19,10 +19,12 @@ CartTableModel::CartTableModel(POSCart *cart, QPointer<POSCartController> cartCo
         endResetModel();
         emit countChanged();
         emit expandedChanged();
+        emit ratesChanged();
     });
     connect(cart, &POSCart::changed, this, [this] {
         if (rowCount() > 0)
             emit dataChanged(index(0), index(rowCount() - 1));
+        emit ratesChanged();
     });
 }
 
@@ -49,6 +51,24 @@ QString CartTableModel::getDisplayedDiscount(double percent)
 QString CartTableModel::money(double amount, const LocalizedObject &currency)
 {
     return StringExtensions::signFirst(asFixed(amount)) + QLatin1Char(' ') + currency.title.value_or(QString());
+}
+
+QString CartTableModel::longestRateText() const
+{
+    QString longest;
+    if (!m_cart)
+        return longest;
+    const auto keepLonger = [&longest](const CartLine &line) {
+        const QString text = money(line.enteredRate(), line.currency);
+        if (text.size() > longest.size())
+            longest = text;
+    };
+    for (const CartLinePtr &line : m_cart->lines()) {
+        keepLonger(*line);
+        for (const CartLinePtr &addon : line->addonLines)
+            keepLonger(*addon);
+    }
+    return longest;
 }
 
 QVariant CartTableModel::data(const QModelIndex &index, int role) const

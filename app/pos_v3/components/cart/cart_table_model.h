@@ -25,6 +25,8 @@ class CartTableModel : public QAbstractListModel
     Q_PROPERTY(bool canExpand READ canExpand NOTIFY countChanged)
     Q_PROPERTY(bool hasController READ hasController CONSTANT)
     Q_PROPERTY(bool showDiscount MEMBER m_showDiscount CONSTANT)
+    // The portrait table's longest price text, lines and add-ons: its column widens to hold it.
+    Q_PROPERTY(QString longestRateText READ longestRateText NOTIFY ratesChanged)
 
 public:
     enum Role {
@@ -60,6 +62,7 @@ public:
     [[nodiscard]] int displayedCount() const;
     [[nodiscard]] bool canExpand() const { return rowCount() > collapsedLineCount; }
     [[nodiscard]] bool hasController() const { return !m_cartController.isNull(); }
+    [[nodiscard]] QString longestRateText() const;
 
     [[nodiscard]] static QString getDisplayedDiscount(double percent);
     [[nodiscard]] static QString money(double amount, const LocalizedObject &currency);
@@ -77,6 +80,7 @@ public:
 signals:
     void countChanged();
     void expandedChanged();
+    void ratesChanged();
     // The tap guard let a tap on this line through.
     void lineTapped(CartLine *line);
     // A line left a cart that has no cart controller to announce it.

@@ -387,7 +387,8 @@ TEST_P(CartViews, ItemNamesKeepTheirTypeSize)
     scene.close();
 }
 
-// The portrait table's fixed columns, with and without the discount column.
+// The portrait table's fixed columns, with and without the discount column; the price column is
+// at least its fixed width and, with room in the table, holds each price on one line.
 TEST_P(CartViews, PortraitColumnsHaveTheirFixedWidths)
 {
     const QString tableScene = QStringLiteral(R"qml(
@@ -401,10 +402,11 @@ TEST_P(CartViews, PortraitColumnsHaveTheirFixedWidths)
         CartTableModel *model;
         QStringList captions;
         QList<qreal> widths;
+        qreal priceWidth;
     };
     const Case cases[] = {
-        {"with discount", &table, {"item_name", "disc", "qty", "unit_price"}, {80, 60, 40, 60}},
-        {"without discount", &withoutDiscount, {"item_name", "qty", "unit_price"}, {100, 60, 80}},
+        {"with discount", &table, {"item_name", "disc", "qty", "unit_price"}, {80, 60, 40}, 60},
+        {"without discount", &withoutDiscount, {"item_name", "qty", "unit_price"}, {100, 60}, 80},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -421,7 +423,20 @@ TEST_P(CartViews, PortraitColumnsHaveTheirFixedWidths)
             }
         }
         EXPECT_EQ(captions, c.captions);
+        ASSERT_EQ(widths.size(), c.widths.size() + 1);
+        EXPECT_GE(widths.takeLast(), c.priceWidth);
         EXPECT_EQ(widths, c.widths);
+        QList<QQuickItem *> prices;
+        std::function<void(QQuickItem *)> collect = [&](QQuickItem *item) {
+            if (item->inherits("QQuickText") && item->isVisible() && item->property("text").toString().endsWith(QStringLiteral(" EGP")))
+                prices << item;
+            for (QQuickItem *child : item->childItems())
+                collect(child);
+        };
+        collect(scene.window()->contentItem());
+        ASSERT_FALSE(prices.isEmpty());
+        for (QQuickItem *price : std::as_const(prices))
+            EXPECT_EQ(price->property("lineCount").toInt(), 1) << price->property("text").toString().toStdString();
         scene.close();
     }
 }
