@@ -2,17 +2,12 @@ import QtQuick
 import QtQuick.Controls
 import Vendora
 
-// Route "/": the loading indicator until the stored user is read, then home or sign-in.
+// Route "/": sign-in at once, and home as soon as the stored user's token has been read.
 Page {
     id: root
 
-    CustomLoadingIndicator {
-        anchors.centerIn: parent
-        visible: AppState.isLoading
-    }
     Loader {
         anchors.fill: parent
-        active: !AppState.isLoading
         source: AppState.homeScreenSource
     }
 }

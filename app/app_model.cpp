@@ -31,13 +31,19 @@ AppModel::AppModel(std::shared_ptr<CredentialStore> credentials, QObject *parent
 {
 }
 
-QCoro::Task<> AppModel::load()
+QCoro::Task<bool> AppModel::load()
 {
+    const quint64 load = ++m_loadsAsked;
     // Both secrets are read at once from the credential store.
     auto token = m_storage.token();
     auto features = m_storage.features();
-    m_token = (co_await std::move(token)).value_or(QString());
-    m_features = co_await std::move(features);
+    std::optional<QString> storedToken = co_await std::move(token);
+    QList<FeatureOutputModel> storedFeatures = co_await std::move(features);
+    // A slow store may answer an earlier read after a later one, which saw the newer session.
+    if (load != m_loadsAsked)
+        co_return false;
+    m_token = std::move(storedToken).value_or(QString());
+    m_features = std::move(storedFeatures);
     m_userId = m_storage.userId().value_or(QString());
     m_fullName = m_storage.fullName().value_or(QString());
     m_email = m_storage.email().value_or(QString());
@@ -51,6 +57,7 @@ QCoro::Task<> AppModel::load()
     m_browserExecPath = m_storage.browserExecPath().value_or(QString());
     m_lastOAuthProvider = oauthProviderFromText(m_storage.lastOAuthProvider().value_or(QString()));
     emit changed();
+    co_return true;
 }
 
 QCoro::Task<> AppModel::logIn(LoginDetails details)

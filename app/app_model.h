@@ -65,7 +65,8 @@ public:
     void setOneTimeCodePrompt(OneTimeCodePrompt prompt) { m_oneTimeCodePrompt = std::move(prompt); }
     void setNotificationCanceller(NotificationCanceller canceller) { m_cancelAllNotifications = std::move(canceller); }
 
-    QCoro::Task<> load();
+    // Answers false, taking nothing, when a load asked after it has overtaken it.
+    QCoro::Task<bool> load();
     // Both throw AppStorageError, without loading, when the stores do not take every change.
     QCoro::Task<> logIn(LoginDetails details);
     QCoro::Task<> logOut();
@@ -105,6 +106,7 @@ signals:
 
 private:
     AppStorage m_storage;
+    quint64 m_loadsAsked = 0;
     OneTimeCodePrompt m_oneTimeCodePrompt;
     NotificationCanceller m_cancelAllNotifications;
 

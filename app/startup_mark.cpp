@@ -1,7 +1,5 @@
 #include "startup_mark.h"
 
-#include "app_state.h"
-
 #include <QQuickWindow>
 
 #include <cstdio>
@@ -25,15 +23,10 @@ void markNextFrame(QQuickWindow &window)
 
 } // namespace
 
-void watch(QQuickWindow &window, const AppState &state)
+void watch(QQuickWindow &window)
 {
-    if (!qEnvironmentVariableIsSet("VENDORA_STARTUP_MARK"))
-        return;
-    if (!state.isLoading()) {
+    if (qEnvironmentVariableIsSet("VENDORA_STARTUP_MARK"))
         markNextFrame(window);
-        return;
-    }
-    QObject::connect(&state, &AppState::homePageChanged, &window, [&window] { markNextFrame(window); }, Qt::SingleShotConnection);
 }
 
 } // namespace StartupMark

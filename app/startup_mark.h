@@ -1,6 +1,5 @@
 #pragma once
 
-class AppState;
 class QQuickWindow;
 
 // With VENDORA_STARTUP_MARK set, the app writes one line to its standard output when the window
@@ -9,6 +8,6 @@ namespace StartupMark {
 
 inline constexpr char line[] = "vendora: first page drawn";
 
-void watch(QQuickWindow &window, const AppState &state);
+void watch(QQuickWindow &window);
 
 } // namespace StartupMark

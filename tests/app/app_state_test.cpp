@@ -3,10 +3,12 @@
 #include "pos_v3/managers/pos_session_manager.h"
 #include "in_memory_credential_store.h"
 #include "support/await.h"
+#include "support/slow_credential_store.h"
 #include "support/test_time.h"
 
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include <stdexcept>
@@ -49,13 +51,91 @@ TEST(AppState, FirstScreenFollowsTheStoredToken)
     for (const Case &c : cases) {
         AppState state(storeWithToken(c.token), removedFine);
         EXPECT_TRUE(state.isLoading()) << c.name;
-        EXPECT_TRUE(state.homeScreen().isEmpty()) << c.name;
+        EXPECT_EQ(state.homeScreen(), QStringLiteral("LoginScreen")) << c.name;
 
         state.start();
 
         ASSERT_TRUE(loaded(state)) << c.name;
         EXPECT_EQ(state.homeScreen(), QString::fromUtf8(c.screen)) << c.name;
         EXPECT_TRUE(state.homeScreenSource().toString().endsWith(QString::fromUtf8(c.screen) + QStringLiteral(".qml"))) << c.name;
+    }
+}
+
+TEST(AppState, SignInShowsWhileTheStoreIsSlowAndAStoredTokenThenLeadsHome)
+{
+    struct Case
+    {
+        const char *name;
+        QString token;
+        const char *screen;
+    };
+    const Case cases[] = {
+        {"token stored", QStringLiteral("eyJ.session"), "HomeScreen"},
+        {"no token", QString(), "LoginScreen"},
+    };
+    for (const Case &c : cases) {
+        auto store = std::make_shared<SlowCredentialStore>();
+        if (!c.token.isNull())
+            await(AppStorage(store).setToken(c.token));
+        AppState state(store, removedFine);
+        QSignalSpy pageChanges(&state, &AppState::homePageChanged);
+
+        state.start();
+
+        EXPECT_GT(store->waiting(), 0) << c.name;
+        EXPECT_TRUE(state.isLoading()) << c.name;
+        EXPECT_EQ(state.homeScreen(), QStringLiteral("LoginScreen")) << c.name;
+        EXPECT_TRUE(state.homeScreenSource().toString().endsWith(QStringLiteral("LoginScreen.qml"))) << c.name;
+
+        store->answer();
+
+        ASSERT_TRUE(loaded(state)) << c.name;
+        EXPECT_EQ(state.homeScreen(), QString::fromUtf8(c.screen)) << c.name;
+        EXPECT_EQ(pageChanges.size(), 1) << c.name;
+    }
+}
+
+// What the cashier did while the store had not answered the start-up read yet; its late answer
+// must neither take the newer session away nor bring the older one back.
+TEST(AppState, ALateStartUpAnswerLeavesTheSessionMadeMeanwhile)
+{
+    struct Case
+    {
+        const char *name;
+        QString storedToken;
+        bool signsOutAgain;
+        QString token;
+    };
+    const Case cases[] = {
+        {"signed in", QString(), false, QStringLiteral("eyJ.new")},
+        {"signed in over a stored session", QStringLiteral("eyJ.old"), false, QStringLiteral("eyJ.new")},
+        {"signed in and out", QStringLiteral("eyJ.old"), true, QString()},
+    };
+    for (const Case &c : cases) {
+        auto store = std::make_shared<SlowCredentialStore>();
+        if (!c.storedToken.isNull())
+            await(AppStorage(store).setToken(c.storedToken));
+        AppState state(store, removedFine);
+        state.start();
+        ASSERT_GT(store->waiting(), 0) << c.name;
+        store->stopHolding();
+
+        AppModel::LoginDetails details;
+        details.token = QStringLiteral("eyJ.new");
+        details.organizationCode = QStringLiteral("acme");
+        details.userId = QStringLiteral("cashier");
+        await(state.appModel()->logIn(details));
+        if (c.signsOutAgain)
+            await(state.completeSignOut());
+        QSignalSpy pageChanges(&state, &AppState::homePageChanged);
+
+        store->answer();
+
+        ASSERT_TRUE(loaded(state)) << c.name;
+        EXPECT_EQ(state.appModel()->token(), c.token) << c.name;
+        EXPECT_EQ(await(AppStorage(store).token()).value_or(QString()), c.token) << c.name;
+        // The routes moved on with the sign-in or sign-out: the root page is not rebuilt.
+        EXPECT_TRUE(pageChanges.isEmpty()) << c.name;
     }
 }
 

@@ -6,12 +6,15 @@
 #include "configuration/unauthorized_handler.h"
 #include "unauthorized_exception.h"
 #include "controls/app_dialog_service.h"
+#include "home/home_screen_controller.h"
+#include "identity/login_screen_controller.h"
 #include "in_memory_credential_store.h"
 #include "support/await.h"
 #include "support/log_capture.h"
 #include "support/no_subscription.h"
 #include "support/root_window.h"
 #include "support/screenshots.h"
+#include "support/slow_credential_store.h"
 #include "support/test_time.h"
 
 #include <gtest/gtest.h>
@@ -35,14 +38,12 @@ protected:
 
     void TearDown() override { AppLocalizations::instance().setCurrentLanguage(QStringLiteral("en")); }
 
-    QQuickWindow *showRoot(const QString &token, bool startLoading = true)
+    QQuickWindow *showRoot(const QString &token, std::shared_ptr<CredentialStore> credentials = std::make_shared<InMemoryCredentialStore>())
     {
-        auto credentials = std::make_shared<InMemoryCredentialStore>();
         if (!token.isEmpty())
             await(AppStorage(credentials).setToken(token));
         m_state = std::make_unique<AppState>(credentials, noSubscription);
-        if (startLoading)
-            m_state->start();
+        m_state->start();
         m_engine = std::make_unique<QQmlApplicationEngine>();
         return RootWindow::show(*m_engine, m_log, QSize(900, 640));
     }
@@ -61,16 +62,33 @@ protected:
 
 } // namespace
 
-TEST_P(RootViewScreenshot, LoadingThenSignInWithoutToken)
+// A keyring may take long to answer, or never: the sign-in page does not wait for it, and the
+// till goes home when the late answer holds a session.
+TEST_P(RootViewScreenshot, SignInBeforeTheStoreAnswersThenHomeForAStoredToken)
 {
-    QQuickWindow *window = showRoot(QString(), false);
-    ASSERT_TRUE(window);
-    capture(window, QStringLiteral("loading"));
+    for (const QString &token : {QStringLiteral("eyJ.session"), QString()}) {
+        m_engine.reset();
+        auto store = std::make_shared<SlowCredentialStore>();
+        QQuickWindow *window = showRoot(token, store);
+        ASSERT_TRUE(window);
+        auto *login = RootWindow::waitFor<LoginScreenController>(*window);
+        ASSERT_TRUE(login) << token.toStdString();
+        EXPECT_GT(store->waiting(), 0);
+        if (!token.isEmpty())
+            capture(window, QStringLiteral("login"));
 
-    m_state->start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_state->isLoading(); }, TestTime::limit(5000)));
-    EXPECT_EQ(m_state->homeScreen(), QStringLiteral("LoginScreen"));
-    capture(window, QStringLiteral("login"));
+        store->answer();
+
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !m_state->isLoading(); }, TestTime::limit(5000)));
+        if (token.isEmpty()) {
+            // The page the cashier may be typing on stays.
+            EXPECT_EQ(RootWindow::findIn<LoginScreenController>(window->contentItem()), login);
+        } else {
+            EXPECT_TRUE(RootWindow::waitFor<HomeScreenController>(*window));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !RootWindow::findIn<LoginScreenController>(window->contentItem()); },
+                                        TestTime::limit(5000)));
+        }
+    }
 }
 
 TEST_P(RootViewScreenshot, HomeWithStoredTokenAndUnknownRoute)
