@@ -35,6 +35,7 @@ bool loaded(const AppState &state)
 
 } // namespace
 
+// The store may be a keyring that is slow to answer: sign-in shows until it has, then the token decides.
 TEST(AppState, FirstScreenFollowsTheStoredToken)
 {
     struct Case
@@ -46,31 +47,6 @@ TEST(AppState, FirstScreenFollowsTheStoredToken)
     const Case cases[] = {
         {"token stored", QStringLiteral("eyJ.session"), "HomeScreen"},
         {"empty token", QStringLiteral(""), "LoginScreen"},
-        {"no token", QString(), "LoginScreen"},
-    };
-    for (const Case &c : cases) {
-        AppState state(storeWithToken(c.token), removedFine);
-        EXPECT_TRUE(state.isLoading()) << c.name;
-        EXPECT_EQ(state.homeScreen(), QStringLiteral("LoginScreen")) << c.name;
-
-        state.start();
-
-        ASSERT_TRUE(loaded(state)) << c.name;
-        EXPECT_EQ(state.homeScreen(), QString::fromUtf8(c.screen)) << c.name;
-        EXPECT_TRUE(state.homeScreenSource().toString().endsWith(QString::fromUtf8(c.screen) + QStringLiteral(".qml"))) << c.name;
-    }
-}
-
-TEST(AppState, SignInShowsWhileTheStoreIsSlowAndAStoredTokenThenLeadsHome)
-{
-    struct Case
-    {
-        const char *name;
-        QString token;
-        const char *screen;
-    };
-    const Case cases[] = {
-        {"token stored", QStringLiteral("eyJ.session"), "HomeScreen"},
         {"no token", QString(), "LoginScreen"},
     };
     for (const Case &c : cases) {
@@ -91,6 +67,7 @@ TEST(AppState, SignInShowsWhileTheStoreIsSlowAndAStoredTokenThenLeadsHome)
 
         ASSERT_TRUE(loaded(state)) << c.name;
         EXPECT_EQ(state.homeScreen(), QString::fromUtf8(c.screen)) << c.name;
+        EXPECT_TRUE(state.homeScreenSource().toString().endsWith(QString::fromUtf8(c.screen) + QStringLiteral(".qml"))) << c.name;
         EXPECT_EQ(pageChanges.size(), 1) << c.name;
     }
 }
