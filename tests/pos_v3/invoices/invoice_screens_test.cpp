@@ -489,6 +489,16 @@ bool focusWithin(QQuickWindow *window, const QString &name)
     return false;
 }
 
+// Tabs to the return's first line in the active window; answers whether the keyboard got there.
+bool tabToReturnLines(QQuickWindow *window)
+{
+    if (!Screenshots::activate(*window))
+        return false;
+    for (int i = 0; i < 40 && !focusWithin(window, "cartRow"); ++i)
+        QTest::keyClick(window, Qt::Key_Tab);
+    return focusWithin(window, "cartRow");
+}
+
 TEST_P(InvoiceScreens, TheKeyboardReachesTheSearchTheButtonsAndTheCards)
 {
     const auto search = makeSearch();
@@ -552,10 +562,7 @@ TEST_P(InvoiceScreens, ShiftAltCCreatesTheCheckedReturn)
         const auto returns = makeReturn();
         showPartialReturn(*returns, size);
         QQuickWindow *window = scene.window();
-        ASSERT_TRUE(Screenshots::activate(*window));
-        for (int i = 0; i < 40 && !focusWithin(window, "cartRow"); ++i)
-            QTest::keyClick(window, Qt::Key_Tab);
-        ASSERT_TRUE(focusWithin(window, "cartRow"));
+        ASSERT_TRUE(tabToReturnLines(window));
         for (const auto &test : cases) {
             SCOPED_TRACE(test.keys);
             if (test.validated && !returns->isValidated())
@@ -582,10 +589,7 @@ TEST_P(InvoiceScreens, TheReturnLinesAreReachedByTabOpenedByEnterAndRemovedByDel
         const auto returns = makeReturn();
         showPartialReturn(*returns, size);
         QQuickWindow *window = scene.window();
-        ASSERT_TRUE(Screenshots::activate(*window));
-        for (int i = 0; i < 40 && !focusWithin(window, "cartRow"); ++i)
-            QTest::keyClick(window, Qt::Key_Tab);
-        ASSERT_TRUE(focusWithin(window, "cartRow"));
+        ASSERT_TRUE(tabToReturnLines(window));
         const QQuickItem *ring = SceneWindow::findIn(scene.find("returnCart"), "cartFocusRing");
         EXPECT_TRUE(ring && ring->isVisible());
 
