@@ -16,7 +16,7 @@ QUrl page(const char *path)
     return QUrl(QStringLiteral("qrc:/Vendora/") + QLatin1String(path));
 }
 
-// Screens of areas still to come open the under-construction page until they exist.
+// Every route has its page; a name outside the table opens the under-construction page.
 const std::map<QString, QUrl> &routeTable()
 {
     static const std::map<QString, QUrl> table = {

@@ -9,6 +9,8 @@ ItemDelegate {
     property url iconSource
     property string label
 
+    // A delegate takes no focus by itself; a module's tile is a Tab stop.
+    focusPolicy: Qt.StrongFocus
     font.family: AppTheme.fontFamily
     contentItem: RowLayout {
         spacing: AppTheme.spacing

@@ -18,8 +18,8 @@ FocusRequester {
         const target = SelectorShortcuts.targetOf(event.key, event.modifiers, event.isAutoRepeat)
         if (target === SelectorShortcuts.SearchBox)
             search.field.forceActiveFocus()
-        else if (target === SelectorShortcuts.FirstRow && list.count > 0)
-            list.itemAtIndex(0).tile.forceActiveFocus()
+        else if (target === SelectorShortcuts.FirstRow)
+            root.focusRow(-1, 1)
         return target !== SelectorShortcuts.None
     }
 
@@ -71,6 +71,7 @@ FocusRequester {
             visible: root.state.isSearchable
             hasText: search.field.text.trim() !== ""
             handleKey: root.handleKey
+            focusFirstRow: () => root.focusRow(-1, 1)
             onEdited: (text) => root.state.onFilterUpdate(text)
             onClearRequested: root.state.onFilterUpdate("")
         }

@@ -20,8 +20,8 @@ FocusRequester {
                                       : SelectorShortcuts.None
         if (target === SelectorShortcuts.SearchBox)
             search.field.forceActiveFocus()
-        else if (target === SelectorShortcuts.FirstRow && list.count > 0)
-            list.itemAtIndex(0).tile.forceActiveFocus()
+        else if (target === SelectorShortcuts.FirstRow)
+            root.focusRow(-1, 1)
         return target !== SelectorShortcuts.None
     }
 
@@ -66,6 +66,7 @@ FocusRequester {
                 Layout.fillWidth: true
                 hasText: root.state.hasSearchText
                 handleKey: root.handleKey
+                focusFirstRow: () => root.focusRow(-1, 1)
                 onEdited: (text) => root.state.searchText = text
                 onClearRequested: root.state.clear()
             }

@@ -11,6 +11,8 @@ Rectangle {
     // The selector's shortcut handler; it sees the keys before the field types them.
     property var handleKey: (event) => false
     readonly property alias field: field
+    // Down or Tab in the field moves the keyboard to the selector's first row; answers whether there was one.
+    property var focusFirstRow: () => false
     signal edited(string text)
     signal clearRequested()
 
@@ -33,7 +35,8 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         leftPadding: AppTheme.spacing
         rightPadding: AppTheme.spacing
-        background: null
+        // The box is the field's frame; the underline shows where the keyboard is.
+        background: AppUnderline { y: parent.height - height; visible: focused; focused: field.activeFocus }
         placeholderText: qsTr("search")
         color: AppTheme.text
         font.family: AppTheme.fontFamily
@@ -43,6 +46,8 @@ Rectangle {
         Keys.priority: Keys.BeforeItem
         Keys.onPressed: (event) => event.accepted = root.handleKey(event)
         Keys.onReleased: (event) => event.accepted = root.handleKey(event)
+        Keys.onDownPressed: (event) => event.accepted = root.focusFirstRow()
+        Keys.onTabPressed: (event) => event.accepted = !(event.modifiers & Qt.ShiftModifier) && root.focusFirstRow()
         onTextEdited: root.edited(field.text)
     }
     ToolButton {

@@ -8,7 +8,16 @@ Column {
     required property FeatureListModel featureList
     spacing: AppTheme.smallSpacing
 
+    // Gives the keyboard to the first feature, marked as Tab marks it; answers whether there was one.
+    function focusFirst() {
+        const first = features.itemAt(0)
+        if (first)
+            first.forceActiveFocus(Qt.TabFocusReason)
+        return first !== null
+    }
+
     Repeater {
+        id: features
         model: root.featureList
         delegate: AppTabButton {
             required property int index

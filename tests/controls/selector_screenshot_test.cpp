@@ -136,6 +136,7 @@ TEST_P(SelectorViews, PagedSelectorKeysMoveTheFocusAndTypingSearchesAfterThePaus
     QTest::keyClick(m_scene.window(), Qt::Key_S, Qt::AltModifier | Qt::ShiftModifier);
     EXPECT_FALSE(search->hasActiveFocus());
     EXPECT_TRUE(m_scene.window()->activeFocusItem()->inherits("QQuickItemDelegate"));
+    EXPECT_TRUE(m_scene.window()->activeFocusItem()->property("visualFocus").toBool()) << "the row shows its mark";
     QTest::keyClick(m_scene.window(), Qt::Key_S, Qt::AltModifier);
     EXPECT_TRUE(search->hasActiveFocus());
 

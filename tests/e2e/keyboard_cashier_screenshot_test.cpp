@@ -193,6 +193,20 @@ TEST_P(KeyboardCashierScreenshot, ASaleFromSearchToPrintAndAReturnFromInvoiceToR
     press(Qt::Key_Escape);
     seeFocusOn(QStringLiteral("itemSearchField"), QStringLiteral("sale_back_to_search"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return sales()->controller()->isValidated(); }, TestTime::limit(15000)));
+    // The customer picker opens on its search; Down and Tab each reach the first customer, marked,
+    // and Escape leaves it for the item search.
+    press(Qt::Key_S, Qt::AltModifier);
+    seeFocusOn(QStringLiteral("selectorSearchField"), QStringLiteral("sale_customer_search"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { QQuickItem *list = find(QStringLiteral("selectorList")); return list && list->property("count").toInt() > 0; },
+                                TestTime::limit(15000)));
+    press(Qt::Key_Down);
+    seeFocusOn(QStringLiteral("selectorList"), QStringLiteral("sale_customer_row"));
+    press(Qt::Key_S, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusOn(QStringLiteral("selectorSearchField")); }, TestTime::limit(5000))) << focusedName().toStdString();
+    press(Qt::Key_Tab);
+    seeFocusOn(QStringLiteral("selectorList"), QStringLiteral("sale_customer_row_by_tab"));
+    press(Qt::Key_Escape);
+    seeFocusOn(QStringLiteral("itemSearchField"), QStringLiteral("sale_customer_closed"));
     tabTo(QStringLiteral("addDiscount"), QStringLiteral("sale_discount_link"));
     press(Qt::Key_Return);
     seeFocusOn(QStringLiteral("discountPercentField"), QStringLiteral("sale_discount_dialog"));

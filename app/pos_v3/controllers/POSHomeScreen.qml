@@ -10,7 +10,9 @@ AppDirectionalScaffold {
     POSHomeController { id: controller }
     // The shift is asked for once the first frame is on screen.
     Component.onCompleted: Qt.callLater(controller.start)
-    StackView.onActivated: buttons.nextItemInFocusChain(true).forceActiveFocus()
+    // The keyboard starts on the first feature, also when the features come after the page.
+    property bool waitsForFeatures: false
+    StackView.onActivated: root.waitsForFeatures = !buttons.focusFirst()
 
     header: CustomAppBar {
         title: controller.title
@@ -30,6 +32,7 @@ AppDirectionalScaffold {
             y: AppTheme.smallSpacing
             width: parent.width - 2 * AppTheme.spacing
             featureList: controller.features
+            onChildrenChanged: if (root.waitsForFeatures) root.waitsForFeatures = !buttons.focusFirst()
         }
     }
 

@@ -18,7 +18,10 @@ AppDirectionalScaffold {
         id: ownController
         POSReturnInvoiceController {}
     }
-    Component.onCompleted: root.controller.startInitialize()
+    Component.onCompleted: {
+        root.controller.keyArea = root
+        root.controller.startInitialize()
+    }
 
     header: Loader {
         sourceComponent: root.landscape ? landscapeBar : portraitBar

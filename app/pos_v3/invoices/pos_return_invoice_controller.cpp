@@ -8,6 +8,7 @@
 #include "configuration/service_configuration.h"
 #include "controls/app_layout_metrics.h"
 #include "controls/device_helper.h"
+#include "controls/shortcut_key_filter.h"
 #include "pos_v3/controllers/pos_events.h"
 #include "pos_v3/controllers/pos_texts.h"
 #include "pos_v3/database/repositories/pos_item_repository.h"
@@ -87,6 +88,12 @@ POSReturnInvoiceController::POSReturnInvoiceController(Services services, QStrin
 {
     if (m_services.onlineSource)
         connect(m_services.onlineSource, SIGNAL(isOnlineChanged()), this, SIGNAL(stateChanged()));
+    // Only when the create button would take a press: a validated return with lines.
+    m_shortcuts.emplace_back(KeyboardShortcut{Qt::Key_C, true, true, false}, [this] {
+        if (stage() == QStringLiteral("loaded") && m_isValidated && hasLines())
+            startCreate();
+    });
+    m_shortcutKeys = new ShortcutKeyFilter(m_shortcuts, this);
 }
 
 POSReturnInvoiceController::~POSReturnInvoiceController()
@@ -100,6 +107,15 @@ void POSReturnInvoiceController::setInvoiceId(const QString &invoiceId)
         return;
     m_invoiceId = invoiceId;
     emit invoiceIdChanged();
+}
+
+void POSReturnInvoiceController::setKeyArea(QQuickItem *area)
+{
+    if (area == m_keyArea)
+        return;
+    m_keyArea = area;
+    m_shortcutKeys->setArea(area);
+    emit keyAreaChanged();
 }
 
 QString POSReturnInvoiceController::stage() const

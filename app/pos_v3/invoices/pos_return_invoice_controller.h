@@ -1,6 +1,7 @@
 #pragma once
 
 #include "configuration/unauthorized_handler.h"
+#include "controls/keyboard_shortcut.h"
 #include "event_bus.h"
 #include "logger_with_tag.h"
 #include "pos_v3/components/cart/cart_line_details_controller.h"
@@ -18,6 +19,7 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
+#include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -27,6 +29,7 @@
 class AppModel;
 class PolicyPresenter;
 class PrintService;
+class ShortcutKeyFilter;
 
 
 class POSSyncTransactionController;
@@ -56,6 +59,8 @@ class POSReturnInvoiceController : public QObject
     Q_PROPERTY(QString warehouse READ warehouse CONSTANT)
     Q_PROPERTY(bool allowRateEdit READ allowRateEdit NOTIFY stateChanged)
     Q_PROPERTY(POSSession *session READ sessionObject CONSTANT)
+    // The screen whose focused controls carry the return's shortcut keys.
+    Q_PROPERTY(QQuickItem *keyArea READ keyArea WRITE setKeyArea NOTIFY keyAreaChanged)
 
 public:
     static inline const QString restrictedReturnFeature = QStringLiteral("Kmxsjqy_Pywbl_Andjku_Vit_Imzkhkey");
@@ -108,6 +113,8 @@ public:
     [[nodiscard]] QString warehouse() const;
     [[nodiscard]] bool allowRateEdit() const;
     [[nodiscard]] POSSession *sessionObject() const { return m_session.get(); }
+    [[nodiscard]] QQuickItem *keyArea() const { return m_keyArea; }
+    void setKeyArea(QQuickItem *area);
 
     // Loads the invoice; also the portrait pull-to-refresh, which starts the return over.
     QCoro::Task<> initialize();
@@ -144,6 +151,7 @@ signals:
     void amountFieldsChanged();
     // Cash was chosen as the refund's method: the portrait layout moves to the amount.
     void cashChosen();
+    void keyAreaChanged();
 
 private:
     QCoro::Task<> load(std::shared_ptr<POSTransactionsInitialState> loading);
@@ -191,4 +199,8 @@ private:
     POSPaymentMethodsModel *m_paymentMethods = nullptr;
     POSAmountFieldsController *m_amountFields = nullptr;
     POSCustomerSelectorState *m_customerSelector = nullptr;
+    // Shift+Alt+C creates the return, as it creates a sale on the sales screen.
+    ShortcutTable m_shortcuts;
+    ShortcutKeyFilter *m_shortcutKeys = nullptr;
+    QPointer<QQuickItem> m_keyArea;
 };

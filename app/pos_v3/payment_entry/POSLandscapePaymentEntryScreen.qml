@@ -4,112 +4,148 @@ import QtQuick.Layouts
 import Vendora
 
 // Landscape body: the payment details at the start (60 %), the customer and invoices at the end.
+// The grid places each part by row and column, so their order here is the Tab order: the customer
+// and the mode, the fields the cashier types, then the invoices, submit and "new".
 Item {
     id: root
     required property POSPaymentEntryController controller
     readonly property var entry: root.controller.state
     readonly property bool submitted: root.controller.stateName === "submitted"
     readonly property bool loaded: root.controller.stateName !== "initial"
+    readonly property bool waitsForCustomer: root.loaded && !root.entry.hasCustomer
 
-    RowLayout {
+    GridLayout {
         anchors.fill: parent
         anchors.margins: AppTheme.smallSpacing
         visible: root.loaded
-        spacing: AppTheme.smallSpacing
+        columns: 2
+        rowSpacing: AppTheme.smallSpacing
+        columnSpacing: AppTheme.smallSpacing
 
-        ColumnLayout {
-            objectName: "paymentDetailsPanel"
-            Layout.preferredWidth: root.width * 0.6
-            Layout.maximumWidth: root.width * 0.6
-            Layout.fillHeight: true
-            Flickable {
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-                contentHeight: details.implicitHeight
-                clip: true
-                WidgetDisabler {
-                    id: details
-                    width: parent.width
-                    implicitHeight: detailColumn.implicitHeight
-                    disabled: root.submitted
-                    ColumnLayout {
-                        id: detailColumn
-                        width: parent.width
-                        spacing: AppTheme.smallSpacing
-                        Loader {
-                            Layout.fillWidth: true
-                            active: root.loaded
-                            sourceComponent: POSDepositCardWidget { controller: root.controller }
-                        }
-                        Loader {
-                            Layout.fillWidth: true
-                            active: root.loaded
-                            sourceComponent: POSPaymentCardWidget { controller: root.controller }
-                        }
-                        Loader {
-                            Layout.fillWidth: true
-                            active: root.loaded
-                            sourceComponent: POSAllocatedAndUnallocatedCardWidget { controller: root.controller }
-                        }
-                    }
+        WidgetDisabler {
+            objectName: "entryCustomerPanel"
+            Layout.row: 0
+            Layout.column: 1
+            Layout.fillWidth: true
+            Layout.preferredWidth: root.width * 0.4
+            Layout.preferredHeight: customerColumn.implicitHeight
+            disabled: root.submitted
+            ColumnLayout {
+                id: customerColumn
+                width: parent.width
+                spacing: AppTheme.smallSpacing
+                Loader {
+                    Layout.fillWidth: true
+                    active: root.loaded
+                    sourceComponent: POSPaymentEntryCustomerWidget { controller: root.controller }
                 }
-            }
-            Loader {
-                Layout.fillWidth: true
-                active: root.loaded
-                sourceComponent: POSPaymentEntryButtonsWidget {
-                    controller: root.controller
-                    showsNew: false
+                WidgetDisabler {
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: mode.implicitHeight
+                    disabled: root.waitsForCustomer
+                    onTappedWhileDisabled: AppDialogService.showToast(qsTr("select_customer_first"))
+                    POSPaymentModeWidget {
+                        id: mode
+                        width: parent.width
+                        isReceive: root.entry.isReceive === true
+                        onModeChosen: (receive) => root.controller.setReceive(receive)
+                    }
                 }
             }
         }
 
-        ColumnLayout {
-            objectName: "entryDetailsPanel"
-            Layout.fillWidth: true
-            Layout.preferredWidth: root.width * 0.4
+        Flickable {
+            objectName: "paymentDetailsPanel"
+            Layout.row: 0
+            Layout.column: 0
+            Layout.rowSpan: 2
+            Layout.preferredWidth: root.width * 0.6
+            Layout.maximumWidth: root.width * 0.6
             Layout.fillHeight: true
-            Flickable {
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-                contentHeight: customer.implicitHeight
-                clip: true
-                WidgetDisabler {
-                    id: customer
+            contentHeight: details.implicitHeight
+            clip: true
+            WidgetDisabler {
+                id: details
+                width: parent.width
+                implicitHeight: detailColumn.implicitHeight
+                disabled: root.submitted
+                ColumnLayout {
+                    id: detailColumn
                     width: parent.width
-                    implicitHeight: customerColumn.implicitHeight
-                    disabled: root.submitted
-                    ColumnLayout {
-                        id: customerColumn
+                    spacing: AppTheme.smallSpacing
+                    Loader {
+                        Layout.fillWidth: true
+                        active: root.loaded
+                        sourceComponent: POSDepositCardWidget { controller: root.controller }
+                    }
+                    Loader {
+                        Layout.fillWidth: true
+                        active: root.loaded
+                        sourceComponent: POSPaymentCardWidget { controller: root.controller }
+                    }
+                    Loader {
+                        Layout.fillWidth: true
+                        active: root.loaded
+                        sourceComponent: POSAllocatedAndUnallocatedCardWidget { controller: root.controller }
+                    }
+                }
+            }
+        }
+
+        Flickable {
+            objectName: "entryDetailsPanel"
+            Layout.row: 1
+            Layout.column: 1
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            contentHeight: invoices.implicitHeight
+            clip: true
+            WidgetDisabler {
+                id: invoices
+                width: parent.width
+                implicitHeight: invoicesCard.implicitHeight
+                disabled: root.submitted
+                WidgetDisabler {
+                    width: parent.width
+                    implicitHeight: invoicesCard.implicitHeight
+                    disabled: root.waitsForCustomer
+                    onTappedWhileDisabled: AppDialogService.showToast(qsTr("select_customer_first"))
+                    WidgetDisabler {
                         width: parent.width
-                        spacing: AppTheme.smallSpacing
+                        implicitHeight: invoicesCard.implicitHeight
+                        disabled: root.entry.isDeposit === true
                         Loader {
-                            Layout.fillWidth: true
+                            id: invoicesCard
+                            width: parent.width
                             active: root.loaded
-                            sourceComponent: POSPaymentEntryCustomerWidget { controller: root.controller }
-                        }
-                        WidgetDisabler {
-                            Layout.fillWidth: true
-                            Layout.preferredHeight: selected.implicitHeight
-                            disabled: root.loaded && !root.entry.hasCustomer
-                            onTappedWhileDisabled: AppDialogService.showToast(qsTr("select_customer_first"))
-                            Loader {
-                                id: selected
-                                width: parent.width
-                                active: root.loaded
-                                sourceComponent: POSCustomerSelectedWidget { controller: root.controller }
+                            sourceComponent: POSInvoicesCardWidget {
+                                controller: root.controller
+                                maxDisplayedCount: 6
                             }
                         }
                     }
                 }
             }
-            POSButtonWidget {
-                objectName: "newEntry"
-                Layout.fillWidth: true
-                text: qsTr("new")
-                color: AppTheme.secondary
-                onPressed: root.controller.newEntry()
+        }
+
+        Loader {
+            Layout.row: 2
+            Layout.column: 0
+            Layout.fillWidth: true
+            active: root.loaded
+            sourceComponent: POSPaymentEntryButtonsWidget {
+                controller: root.controller
+                showsNew: false
             }
+        }
+        POSButtonWidget {
+            objectName: "newEntry"
+            Layout.row: 2
+            Layout.column: 1
+            Layout.fillWidth: true
+            text: qsTr("new")
+            color: AppTheme.secondary
+            onPressed: root.controller.newEntry()
         }
     }
 }

@@ -51,7 +51,7 @@ public:
     void setScreen(AppBarBackAction *leaveCheck, POSSession *session, QString currentRouteName);
 
     [[nodiscard]] QVariantList buttons() const;
-    // The page a jump opens, and what it is given; a screen still to come opens the under-construction page.
+    // The page a jump opens, and what it is given; a name that is no jump opens the under-construction page.
     [[nodiscard]] static QUrl screenSource(const QString &routeName);
     [[nodiscard]] QVariantMap screenProperties(const QString &routeName) const;
 

@@ -93,7 +93,8 @@ class POSTransactionsScreenController : public QObject, public QQmlParserStatus
     Q_PROPERTY(POSPaymentMethodsModel *paymentMethods READ paymentMethods NOTIFY paymentModelsChanged)
     Q_PROPERTY(POSAmountFieldsController *amountFields READ amountFields NOTIFY paymentModelsChanged)
     Q_PROPERTY(CartLineDetailsController *lineEditor READ lineEditor NOTIFY lineEditorChanged)
-    // On the returns screen, the most of the edited line that may come back; 0 when there is no limit.
+    // On the returns screen, the most of the edited line that may come back, infinite when nothing limits it;
+    // 0 on the sales screen or with no line open.
     Q_PROPERTY(double maxReturnLineQty READ maxReturnLineQty NOTIFY lineEditorChanged)
 
 public:

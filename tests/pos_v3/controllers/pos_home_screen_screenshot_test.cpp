@@ -7,6 +7,7 @@
 #include "pos_v3/managers/pos_session_manager.h"
 #include "pos_v3/shifts/pos_close_shift_controller.h"
 #include "pos_v3/transactions/pos_transactions_screen_controller.h"
+#include "support/focus_mark.h"
 #include "support/pos_session_fixture.h"
 #include "support/test_time.h"
 #include "support/root_session.h"
@@ -90,6 +91,43 @@ TEST_F(POSHomeScreenScreenshot, TheModuleBarOpensTheFeaturesAndTheCloseShiftButt
             EXPECT_TRUE(settlesAt(homeDepth));
             EXPECT_TRUE(QTest::qWaitFor([&] { return alive<POSHomeController>().isEmpty(); }, TestTime::limit(5000)));
         }
+    }
+}
+
+// The keyboard starts on the first feature and every Tab lands on a control the cashier sees marked.
+TEST_F(POSHomeScreenScreenshot, TheKeyboardStartsOnTheFirstFeatureAndEveryTabIsMarked)
+{
+    ASSERT_NE(showRoot(QSize(1280, 800)), nullptr);
+    ASSERT_NE(signIn(), nullptr);
+    openTill();
+    const int homeDepth = depth();
+    for (const char *language : {"en", "ar"}) {
+        SCOPED_TRACE(language);
+        AppLocalizations::instance().setCurrentLanguage(QString::fromLatin1(language));
+        ASSERT_TRUE(Screenshots::activate(*m_window));
+        ASSERT_NE(openPosHome(homeDepth), nullptr);
+        const QString sales = AppLocalizations::text(QStringLiteral("sales"));
+        const auto focusedLabel = [&] { return m_window->activeFocusItem() ? m_window->activeFocusItem()->property("label").toString() : QString(); };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return focusedLabel() == sales && FocusMark::missing(*m_window).isEmpty(); }, TestTime::limit(5000)))
+            << focusedLabel().toStdString() << "; " << FocusMark::missing(*m_window).toStdString();
+        capture(QStringLiteral("pos_home_keyboard_start"));
+
+        QStringList passed;
+        for (int presses = 0; presses < 6; ++presses) {
+            QTest::keyClick(m_window, Qt::Key_Tab);
+            const QQuickItem *focused = m_window->activeFocusItem();
+            passed << (focused ? focused->objectName() + u'/' + focused->property("label").toString() : QStringLiteral("nothing"));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return FocusMark::missing(*m_window).isEmpty(); }, TestTime::limit(2000)))
+                << FocusMark::missing(*m_window).toStdString() << " after " << passed.join(u' ').toStdString();
+            if (presses == 0)
+                capture(QStringLiteral("pos_home_keyboard_first_tab"));
+        }
+        for (const char *feature : {"search_invoices", "return_item", "payment_entry"})
+            EXPECT_TRUE(passed.contains(u'/' + AppLocalizations::text(QString::fromLatin1(feature)))) << feature << " not in " << passed.join(u' ').toStdString();
+        QQuickItem *homeButton = visibleItem(QStringLiteral("appBarHome"));
+        ASSERT_NE(homeButton, nullptr);
+        click(homeButton);
+        ASSERT_TRUE(settlesAt(homeDepth));
     }
 }
 

@@ -489,6 +489,16 @@ bool focusWithin(QQuickWindow *window, const QString &name)
     return false;
 }
 
+// Tabs to the return's first line in the active window; answers whether the keyboard got there.
+bool tabToReturnLines(QQuickWindow *window)
+{
+    if (!Screenshots::activate(*window))
+        return false;
+    for (int i = 0; i < 40 && !focusWithin(window, "cartRow"); ++i)
+        QTest::keyClick(window, Qt::Key_Tab);
+    return focusWithin(window, "cartRow");
+}
+
 TEST_P(InvoiceScreens, TheKeyboardReachesTheSearchTheButtonsAndTheCards)
 {
     const auto search = makeSearch();
@@ -531,6 +541,45 @@ TEST_P(InvoiceScreens, TheReturnButtonsAreReachedAndPressedFromTheKeyboard)
     scene.close();
 }
 
+// Shift+Alt+C creates the return as it creates a sale, in both shapes, once the create button
+// would take a press: not before the return is checked, and not for other modifiers.
+TEST_P(InvoiceScreens, ShiftAltCCreatesTheCheckedReturn)
+{
+    const struct
+    {
+        const char *keys;
+        Qt::KeyboardModifiers modifiers;
+        bool validated;
+        bool creates;
+    } cases[] = {
+        {"Alt+C", Qt::AltModifier, true, false},
+        {"Ctrl+Shift+Alt+C", Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier, true, false},
+        {"Shift+Alt+C unchecked", Qt::ShiftModifier | Qt::AltModifier, false, false},
+        {"Shift+Alt+C", Qt::ShiftModifier | Qt::AltModifier, true, true},
+    };
+    for (const QSize size : {QSize(1280, 800), QSize(420, 820)}) {
+        SCOPED_TRACE(shape(size).toStdString());
+        const auto returns = makeReturn();
+        showPartialReturn(*returns, size);
+        QQuickWindow *window = scene.window();
+        ASSERT_TRUE(tabToReturnLines(window));
+        for (const auto &test : cases) {
+            SCOPED_TRACE(test.keys);
+            if (test.validated && !returns->isValidated())
+                await(returns->validate());
+            else if (!test.validated)
+                returns->removeItem(1);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return returns->isValidated() == test.validated; }, TestTime::limit(5000)));
+            QTest::keyClick(window, Qt::Key_C, test.modifiers);
+            const auto loaded = returns->stateAs<POSReturnInvoiceLoadedState>();
+            const bool started = !loaded || loaded->isLoading() || returns->stage() != QStringLiteral("loaded");
+            EXPECT_EQ(started, test.creates);
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return returns->stage() == QStringLiteral("submitted"); }, TestTime::limit(10000))) << returns->stage().toStdString();
+        scene.close();
+    }
+}
+
 // The return's lines are Tab stops in both shapes: Enter opens the line's editor, Escape leaves it
 // for the lines again, and Delete takes the line out of the return, which then needs validating.
 TEST_P(InvoiceScreens, TheReturnLinesAreReachedByTabOpenedByEnterAndRemovedByDelete)
@@ -540,10 +589,7 @@ TEST_P(InvoiceScreens, TheReturnLinesAreReachedByTabOpenedByEnterAndRemovedByDel
         const auto returns = makeReturn();
         showPartialReturn(*returns, size);
         QQuickWindow *window = scene.window();
-        ASSERT_TRUE(Screenshots::activate(*window));
-        for (int i = 0; i < 40 && !focusWithin(window, "cartRow"); ++i)
-            QTest::keyClick(window, Qt::Key_Tab);
-        ASSERT_TRUE(focusWithin(window, "cartRow"));
+        ASSERT_TRUE(tabToReturnLines(window));
         const QQuickItem *ring = SceneWindow::findIn(scene.find("returnCart"), "cartFocusRing");
         EXPECT_TRUE(ring && ring->isVisible());
 

@@ -2,7 +2,9 @@
 
 #include "controls/app_dialog_service.h"
 #include "string_extensions.h"
+#include "support/focus_mark.h"
 #include "support/scene_window.h"
+#include "support/screenshots.h"
 #include "support/test_time.h"
 #include "support/till_shape.h"
 
@@ -92,6 +94,48 @@ TEST_P(PaymentEntryScreenshot, Portrait)
     showEntry(QSize(480, 900));
     m_scene.capture(QStringLiteral("payment_entry_portrait"));
     EXPECT_EQ(m_scene.find(QStringLiteral("invoiceAllocated_INV-B"))->property("text").toString(), QStringLiteral("70.00"));
+}
+
+// On a landscape till the cashier tabs from the chosen customer through the mode to the fields
+// typed first, the amount marked with its underline, and only then into the unpaid invoices.
+TEST_P(PaymentEntryScreenshot, LandscapeTabReachesTheAmountBeforeTheInvoices)
+{
+    showEntry(QSize(1280, 800));
+    QQuickWindow *window = m_scene.window();
+    QQuickItem *customer = m_scene.find(QStringLiteral("personSelected"));
+    ASSERT_NE(customer, nullptr);
+    ASSERT_TRUE(Screenshots::activate(*window));
+    customer->forceActiveFocus(Qt::TabFocusReason);
+    QQuickItem *amount = m_scene.find(QStringLiteral("paymentEntryAmount"))->property("field").value<QQuickItem *>();
+    ASSERT_NE(amount, nullptr);
+
+    const auto name = [&] {
+        const QQuickItem *focused = window->activeFocusItem();
+        return !focused ? QStringLiteral("nothing") : focused->objectName().isEmpty() ? QString::fromLatin1(focused->metaObject()->className())
+                                                                                     : focused->objectName();
+    };
+    QStringList passed;
+    for (int presses = 0; presses < 30 && !amount->hasActiveFocus(); ++presses) {
+        QTest::keyClick(window, Qt::Key_Tab);
+        passed << name();
+    }
+    ASSERT_TRUE(amount->hasActiveFocus()) << passed.join(u' ').toStdString();
+    EXPECT_TRUE(passed.contains(QStringLiteral("modePay"))) << passed.join(u' ').toStdString();
+    for (const QString &stop : passed)
+        EXPECT_FALSE(stop.startsWith(QStringLiteral("invoice"))) << passed.join(u' ').toStdString();
+    EXPECT_EQ(FocusMark::missing(*window), QString());
+    m_scene.capture(QStringLiteral("payment_entry_landscape_amount_focused"));
+
+    // The invoices follow the typed fields; Shift+Tab walks the same way back.
+    passed.clear();
+    for (int presses = 0; presses < 10 && !name().startsWith(QStringLiteral("invoice")); ++presses) {
+        QTest::keyClick(window, Qt::Key_Tab);
+        passed << name();
+    }
+    ASSERT_TRUE(name().startsWith(QStringLiteral("invoice"))) << passed.join(u' ').toStdString();
+    for (int presses = 0; presses < 10 && !amount->hasActiveFocus(); ++presses)
+        QTest::keyClick(window, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_TRUE(amount->hasActiveFocus()) << name().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PaymentEntryScreenshot, ::testing::Values("en", "ar"));
