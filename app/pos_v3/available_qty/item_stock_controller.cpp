@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace {
 
 const QString kOtherWarehouses = QStringLiteral("OtherWarehouses");
@@ -54,6 +56,16 @@ void ItemStockController::setLoading(bool loading)
     emit stateChanged();
 }
 
+const POSStockItemOutputModel *ItemStockController::itemAskedFor(const QList<POSStockItemOutputModel> &items) const
+{
+    // The answer may list other items too: the pop-up is about this one.
+    const auto asked = std::find_if(items.begin(), items.end(),
+                                    [this](const POSStockItemOutputModel &item) { return m_item.id && item.itemCode == *m_item.id; });
+    if (asked != items.end())
+        return &*asked;
+    return items.isEmpty() ? nullptr : &items.constFirst();
+}
+
 QCoro::Task<> ItemStockController::getItemStockInOtherWarehouses(QString posProfileId)
 {
     const QPointer<ItemStockController> self(this);
@@ -66,8 +78,8 @@ QCoro::Task<> ItemStockController::getItemStockInOtherWarehouses(QString posProf
     if (result && result->isSuccess && result->data) {
         // An answer that lists no item has no stock to show: an empty table, not an error.
         QList<WarehouseStock> stock;
-        if (!result->data->items.isEmpty()) {
-            for (const WarehouseStockOutputModel &entry : result->data->items.constFirst().warehouseStock)
+        if (const POSStockItemOutputModel *answered = itemAskedFor(result->data->items)) {
+            for (const WarehouseStockOutputModel &entry : answered->warehouseStock)
                 stock << entry.toDomainModel();
         }
         setState(QuantitiesLoadedState{stock});

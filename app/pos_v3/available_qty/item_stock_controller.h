@@ -62,6 +62,8 @@ public:
 private:
     void setState(State state);
     void setLoading(bool loading);
+    // The answered item whose code is this item's; the first one when none has it.
+    [[nodiscard]] const POSStockItemOutputModel *itemAskedFor(const QList<POSStockItemOutputModel> &items) const;
 
     LoggerWithTag m_logger;
     POSItem m_item;

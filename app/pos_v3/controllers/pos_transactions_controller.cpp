@@ -11,6 +11,7 @@
 #include "pos_v3/helpers/template_error.h"
 #include "pos_v3/models/as_fixed_str.h"
 #include "pos_v3/models/pos_transaction_type.h"
+#include "string_extensions.h"
 
 #include <QDateTime>
 #include <QKeySequence>
@@ -337,10 +338,55 @@ void POSTransactionsController::clearTransaction()
 
 QCoro::Task<bool> POSTransactionsController::mayLeaveSale()
 {
-    if (!m_unsentTransaction)
+    if (!m_unsentTransaction) {
+        co_await noteLeavingUnsentSale();
         co_return true;
+    }
     auto question = m_services.confirm(text(QStringLiteral("unsent_transaction_new_sale")), text(QStringLiteral("proceed")),
                                        text(QStringLiteral("cancel")));
+    co_return co_await std::move(question);
+}
+
+QCoro::Task<bool> POSTransactionsController::isDelivered(QString localId)
+{
+    POSDatabaseController store = m_session->dbController();
+    auto repository = co_await store.getPOSTransactionRepository();
+    co_return co_await repository->isTransactionSynced(localId);
+}
+
+QCoro::Task<> POSTransactionsController::noteLeavingUnsentSale()
+{
+    const auto created = currentTransaction().stateAs<POSTransactionCreatedState>();
+    if (!created || currentTransaction().stateAs<POSTransactionSubmittedState>() || !created->transaction.posTransactionId)
+        co_return;
+    const POSCustomerPtr customer = currentTransaction().customer();
+    LeftUnsentSale left{*created->transaction.posTransactionId, customer ? customer->id : std::nullopt,
+                        POSTransactionManager::draftItems(posCart())};
+    const QPointer<POSTransactionsController> self(this);
+    PolicyPresenter *presenter = m_services.presenter;
+    // The sync may have delivered it while the screen stood.
+    const bool delivered = co_await isDelivered(left.localId);
+    if (delivered)
+        co_return;
+    presenter->showToast(text(QStringLiteral("unsent_sale_left"), {StringExtensions::isolated(left.localId)}));
+    if (self)
+        m_leftUnsent = std::move(left);
+}
+
+QCoro::Task<bool> POSTransactionsController::mayRecordSameCartAgain()
+{
+    if (!m_leftUnsent)
+        co_return true;
+    const LeftUnsentSale left = *m_leftUnsent;
+    const POSCustomerPtr customer = currentTransaction().customer();
+    if (left.customerId != (customer ? customer->id : std::nullopt) || left.items != POSTransactionManager::draftItems(posCart()))
+        co_return true;
+    const QPointer<POSTransactionsController> self(this);
+    const bool delivered = co_await isDelivered(left.localId);
+    if (delivered || !self)
+        co_return true;
+    auto question = m_services.confirm(text(QStringLiteral("same_cart_as_unsent_sale"), {StringExtensions::isolated(left.localId)}),
+                                       text(QStringLiteral("proceed")), text(QStringLiteral("cancel")));
     co_return co_await std::move(question);
 }
 
@@ -434,7 +480,7 @@ QCoro::Task<bool> POSTransactionsController::canLeaveByKeyboard()
     }
     if (posCart().isNotEmpty() && !currentTransaction().stateAs<POSTransactionCreatedState>()) {
         const QPointer<POSTransactionsController> self(this);
-        auto question = m_services.confirm(text(QStringLiteral("clear_transaction")), text(QStringLiteral("proceed")),
+        auto question = m_services.confirm(text(QStringLiteral("clear_transaction_and_leave")), text(QStringLiteral("proceed")),
                                            text(QStringLiteral("cancel")));
         if (!co_await std::move(question) || !self)
             co_return false;
@@ -775,8 +821,11 @@ QCoro::Task<> POSTransactionsController::createTransaction()
     setSubmitting(true);
     bool created = false;
     try {
-        auto storing = storeTransaction(loaded);
-        created = co_await std::move(storing);
+        auto asking = mayRecordSameCartAgain();
+        if (co_await std::move(asking) && self) {
+            auto storing = storeTransaction(loaded);
+            created = co_await std::move(storing);
+        }
     } catch (...) {
         if (self)
             setSubmitting(false);
@@ -787,6 +836,8 @@ QCoro::Task<> POSTransactionsController::createTransaction()
     setSubmitting(false);
     if (!created)
         co_return;
+    // Only the sale right after one left unsent is questioned.
+    m_leftUnsent.reset();
     auto submission = submitAndComplete();
     co_await std::move(submission);
 }

@@ -114,7 +114,7 @@ public:
     // the cashier is asked first; false when the sale was kept.
     QCoro::Task<bool> startNewTransaction();
     // Every way out of a sale that the service has not taken under forced online mode asks first;
-    // false when the cashier keeps it.
+    // false when the cashier keeps it. One the sync sends later is left with a word that it will be.
     QCoro::Task<bool> mayLeaveSale();
     void clearTransaction();
     QCoro::Task<> clearCurrentTransactionAndReload();
@@ -209,6 +209,11 @@ private:
     QCoro::Task<> applyDraft(POSDraftInvoiceOutputModel draft, StillCurrent isCurrent);
     QCoro::Task<std::optional<QList<CartLinePtr>>> rebuildLines(const POSDraftInvoiceOutputModel &draft, StillCurrent isCurrent);
     QCoro::Task<> finishSubmitted();
+    QCoro::Task<bool> isDelivered(QString localId);
+    // A created sale the service has not taken is left: the cashier hears that the sync sends it.
+    QCoro::Task<> noteLeavingUnsentSale();
+    // The cart of the sale left unsent, rung up again next: asks before it becomes a second sale.
+    QCoro::Task<bool> mayRecordSameCartAgain();
     // The checks, then the sale stored locally and the created state; false when a check refused.
     QCoro::Task<bool> storeTransaction(std::shared_ptr<POSMasterDataLoadedState> loaded);
     POSTransaction buildTransaction(const POSMasterDataLoadedState &state, const QString &deviceId, double balanceBefore);
@@ -240,6 +245,14 @@ private:
     std::optional<POSTransaction> m_unsentTransaction;
     bool m_isSubmitting = false;
     bool m_extrasEnabled = false;
+    // The sale last left while the service had not taken it, with what it sold to whom.
+    struct LeftUnsentSale
+    {
+        QString localId;
+        std::optional<QString> customerId;
+        QList<POSItemCartInputModel> items;
+    };
+    std::optional<LeftUnsentSale> m_leftUnsent;
     // The local id of the last sale the service took (or the sync queued).
     std::optional<QString> m_submittedId;
     QMetaObject::Connection m_cartLinesConnection;

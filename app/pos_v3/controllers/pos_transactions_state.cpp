@@ -1,5 +1,6 @@
 #include "pos_transactions_state.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 void POSTransactionsInitialState::setLoading(bool loading)
@@ -79,6 +80,18 @@ POSTransactionCreatedState::POSTransactionCreatedState(const POSMasterDataLoaded
     : POSMasterDataLoadedState(loaded.sharedProfileData(), loaded.paymentLines()), transaction(std::move(transaction))
 {
     values().setCustomerBalance(loaded.values().customerBalance());
+    // The locked payment panel shows what the sale was paid with: the first method it was paid by.
+    const QList<LocalizedObject> &lines = paymentLines()->lines();
+    for (const POSPayment &payment : this->transaction.payments) {
+        if (payment.paidAmount == 0)
+            continue;
+        const auto paid = std::find_if(lines.begin(), lines.end(),
+                                       [&](const LocalizedObject &line) { return line.id == payment.paymentMethod.id; });
+        if (paid != lines.end()) {
+            values().setSelectedPaymentMethod(int(paid - lines.begin()));
+            break;
+        }
+    }
 }
 
 std::shared_ptr<POSTransactionCreatedState> POSTransactionCreatedState::fromState(const POSMasterDataLoadedState &loaded,

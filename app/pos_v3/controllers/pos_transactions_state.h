@@ -144,8 +144,8 @@ class POSTransactionCreatedState : public POSMasterDataLoadedState
     QML_UNCREATABLE("The sales controller stores the states")
 
 public:
-    // The loaded state's balance is kept; the first payment method is selected again and the
-    // contracting details are dropped.
+    // The loaded state's balance is kept; the first method the sale was paid by is selected (the
+    // first line when nothing was paid) and the contracting details are dropped.
     [[nodiscard]] static std::shared_ptr<POSTransactionCreatedState> fromState(const POSMasterDataLoadedState &loaded,
                                                                                POSTransaction transaction);
 

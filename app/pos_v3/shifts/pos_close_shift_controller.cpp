@@ -56,6 +56,12 @@ POSCloseShiftController::POSCloseShiftController(ScreenServices services, POSSes
     // The store's one sender, shared with the sales screen that may still be sending under this one.
     if (sessionManager)
         m_sync = &sessionManager->ensureSync({.client = m_client, .onlineSource = onlineSource, .policy = m_policy});
+    // Sales the sync delivers (or fails on) while the screen is open change the note.
+    if (m_sync) {
+        const auto recount = [this] { startDetached(recountUnsent(), m_logger); };
+        connect(m_sync, &POSSyncTransactionController::unsyncedCountChanged, this, recount);
+        connect(m_sync, &POSSyncTransactionController::ticksIdle, this, recount);
+    }
 }
 
 const POSCloseShiftInitializedState *POSCloseShiftController::initialized() const
@@ -152,7 +158,7 @@ QCoro::Task<> POSCloseShiftController::initialize()
     const Unsent unsent = co_await std::move(counting);
     if (!guard)
         co_return;
-    m_unsentNote = unsentText("unsent_sale_in_summary", "unsent_sales_in_summary", unsent);
+    setUnsentNote(unsent);
     POSOpenShift counted{shift->openShiftId, shift->profile.calculateExpectedClosingAmounts(transactions, entries)};
     for (const auto &amount : counted.profile.shiftAmounts)
         connect(amount.get(), &POSShiftAmount::closingAmountChanged, this, &POSCloseShiftController::totalsChanged);
@@ -239,13 +245,26 @@ QCoro::Task<bool> POSCloseShiftController::sendQueuedSales(POSDatabaseController
     const Unsent left = co_await std::move(after);
     if (!guard)
         co_return false;
-    m_unsentNote = unsentText("unsent_sale_in_summary", "unsent_sales_in_summary", left);
+    setUnsentNote(left);
     setLoading(false);
     if (left.count == 0)
         co_return true;
     // They stay queued and go with the next sync; the cashier may rather wait for it.
     QCoro::Task<bool> answer = m_confirm(unsentText("unsent_sale_warning", "unsent_sales_warning", left), text("close_anyway"), text("wait"));
     co_return co_await std::move(answer);
+}
+
+QCoro::Task<> POSCloseShiftController::recountUnsent()
+{
+    const POSCloseShiftInitializedState *shift = initialized();
+    if (!shift || !m_sessionManager)
+        co_return;
+    const QPointer<POSCloseShiftController> guard(this);
+    QCoro::Task<Unsent> counting = unsentCount(m_sessionManager->databaseController(), shift->openShift.openShiftId);
+    const Unsent unsent = co_await std::move(counting);
+    if (!guard)
+        co_return;
+    setUnsentNote(unsent);
 }
 
 QCoro::Task<POSCloseShiftController::Unsent> POSCloseShiftController::unsentCount(POSDatabaseController store, QString shiftId)
@@ -257,6 +276,15 @@ QCoro::Task<POSCloseShiftController::Unsent> POSCloseShiftController::unsentCoun
     QCoro::Task<qint64> failing = sales->getFailedShiftTransactionCount(std::move(shiftId));
     unsent.failing = co_await std::move(failing);
     co_return unsent;
+}
+
+void POSCloseShiftController::setUnsentNote(Unsent unsent)
+{
+    const QString note = unsentText("unsent_sale_in_summary", "unsent_sales_in_summary", unsent);
+    if (note == m_unsentNote)
+        return;
+    m_unsentNote = note;
+    emit unsentNoteChanged();
 }
 
 QString POSCloseShiftController::unsentText(const char *one, const char *many, Unsent unsent)

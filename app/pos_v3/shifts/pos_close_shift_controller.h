@@ -36,7 +36,7 @@ class POSCloseShiftController : public QObject
     Q_PROPERTY(QString expectedGrandTotalText READ expectedGrandTotalText NOTIFY changed)
     Q_PROPERTY(QString totalSoldItemsText READ totalSoldItemsText NOTIFY changed)
     // Which figures count sales the service has not received yet; empty when it has them all.
-    Q_PROPERTY(QString unsentNote READ unsentNote NOTIFY changed)
+    Q_PROPERTY(QString unsentNote READ unsentNote NOTIFY unsentNoteChanged)
     Q_PROPERTY(AppRoundedLoadingButtonController *closeButton READ closeButton CONSTANT)
 
 public:
@@ -82,6 +82,7 @@ public:
 signals:
     void changed();
     void totalsChanged();
+    void unsentNoteChanged();
     // The shift is closed and acknowledged: the screen closes with true.
     void finished();
 
@@ -96,6 +97,8 @@ private:
         qint64 failing = 0;
     };
     static QCoro::Task<Unsent> unsentCount(POSDatabaseController store, QString shiftId);
+    QCoro::Task<> recountUnsent();
+    void setUnsentNote(Unsent unsent);
     // `key`'s sentence with the count, after one naming the failing ones when there are.
     static QString unsentText(const char *one, const char *many, Unsent unsent);
     void showToast(const QString &text) const;

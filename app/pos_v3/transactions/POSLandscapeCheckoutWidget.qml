@@ -28,6 +28,8 @@ ColumnLayout {
                 sourceComponent: POSPaymentMethodSelectorWidget {
                     model: root.screen.paymentMethods
                     title: qsTr("payment_method")
+                    // A recorded sale shows what it was paid with.
+                    showAmounts: root.screen.isPaymentLocked
                 }
             }
             Item { Layout.preferredHeight: 20 }

@@ -98,6 +98,7 @@ WidgetDisabler {
                 Layout.leftMargin: AppTheme.smallSpacing
                 Layout.rightMargin: AppTheme.smallSpacing
                 model: root.screen.paymentMethods
+                showAmounts: root.screen.isPaymentLocked
             }
             POSAmountFieldsWidget {
                 id: amounts

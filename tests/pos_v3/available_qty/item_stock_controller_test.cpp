@@ -21,11 +21,14 @@ QJsonObject envelope(const QJsonValue &data, const QJsonValue &error = QJsonValu
             {QStringLiteral("validationErrors"), QJsonArray()}};
 }
 
+QJsonObject stockItem(const QString &code, const QJsonArray &warehouses)
+{
+    return {{QStringLiteral("itemCode"), code}, {QStringLiteral("qty"), 1}, {QStringLiteral("warehouseStock"), warehouses}};
+}
+
 QJsonObject stockOf(const QJsonArray &warehouses)
 {
-    return {{QStringLiteral("items"), QJsonArray{QJsonObject{{QStringLiteral("itemCode"), QStringLiteral("PARA-500")},
-                                                             {QStringLiteral("qty"), 1},
-                                                             {QStringLiteral("warehouseStock"), warehouses}}}}};
+    return {{QStringLiteral("items"), QJsonArray{stockItem(QStringLiteral("PARA-500"), warehouses)}}};
 }
 
 QJsonObject warehouse(const QString &name, double qty)
@@ -33,7 +36,8 @@ QJsonObject warehouse(const QString &name, double qty)
     return {{QStringLiteral("warehouse"), name}, {QStringLiteral("qty"), qty}};
 }
 
-// The stock pop-up's controller against the fake service, which plays each answer of the Part.
+// The stock pop-up's controller against the fake service: found stock, empty answers, refusals and
+// a lost connection.
 class ItemStockControllerTest : public POSServiceTest
 {
 protected:
@@ -43,11 +47,18 @@ protected:
         POSSessionFixture::useEnglish();
     }
 
-    std::unique_ptr<ItemStockController> controller()
+    std::unique_ptr<ItemStockController> controller(const QString &code = QStringLiteral("PARA-500"))
     {
         return std::make_unique<ItemStockController>(model, makeLogger(QStringLiteral("StockWarehouseScreen")),
-                                                     POSItem(QStringLiteral("PARA-500"), QStringLiteral("Paracetamol")),
-                                                     UnauthorizedHandler(presenter, []() -> QCoro::Task<> { co_return; }));
+                                                     POSItem(code, code), UnauthorizedHandler(presenter, []() -> QCoro::Task<> { co_return; }));
+    }
+
+    static QStringList warehousesOf(const QVariantList &rows)
+    {
+        QStringList names;
+        for (const QVariant &row : rows)
+            names << row.toMap().value(QStringLiteral("warehouse")).toString();
+        return names;
     }
 
     FakePolicyPresenter presenter;
@@ -78,6 +89,63 @@ TEST_F(ItemStockControllerTest, TheFirstItemsWarehousesShowInOrderWithTheirSign)
     EXPECT_EQ(body.value(QStringLiteral("requestedType")), QStringLiteral("OtherWarehouses"));
     EXPECT_EQ(body.value(QStringLiteral("posProfileId")), POSSessionFixture::kProfile);
     EXPECT_EQ(body.value(QStringLiteral("Items")).toArray(), QJsonArray{QStringLiteral("PARA-500")});
+}
+
+TEST_F(ItemStockControllerTest, TheAskedItemsWarehousesShowWhereverItStandsInTheAnswer)
+{
+    const QJsonObject water = stockItem(QStringLiteral("WATER-1L"), {warehouse(QStringLiteral("Water depot"), 80)});
+    const QJsonObject para = stockItem(QStringLiteral("PARA-500"), {warehouse(QStringLiteral("Maadi branch"), 12)});
+    struct Case
+    {
+        const char *name;
+        QString asked;
+        QJsonArray items;
+        QStringList shown;
+    };
+    const QList<Case> cases{
+        {"asked item second", QStringLiteral("PARA-500"), {water, para}, {QStringLiteral("Maadi branch")}},
+        {"asked item first", QStringLiteral("WATER-1L"), {water, para}, {QStringLiteral("Water depot")}},
+        // An answer naming no item by its code still says something of it: the first.
+        {"code not in the answer", QStringLiteral("IBU-200"), {water, para}, {QStringLiteral("Water depot")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        service.onJson(QStringLiteral("POST"), kStockPath, envelope(QJsonObject{{QStringLiteral("items"), c.items}}));
+        auto stock = controller(c.asked);
+        await(stock->getItemStockInOtherWarehouses(POSSessionFixture::kProfile));
+        ASSERT_TRUE(stock->isLoaded());
+        EXPECT_EQ(warehousesOf(stock->rows()), c.shown);
+    }
+}
+
+// The service the app runs against answers for the items it is asked about, as the real one does.
+TEST_F(ItemStockControllerTest, TheServiceAnswersForTheItemsItIsAskedAbout)
+{
+    struct Case
+    {
+        QStringList asked;
+        QStringList answered;
+        QStringList shown;
+    };
+    const QList<Case> cases{
+        {{QStringLiteral("PARA-500")}, {QStringLiteral("PARA-500")}, {QStringLiteral("Main Store"), QStringLiteral("فرع المعادي")}},
+        {{QStringLiteral("WATER-1L")}, {QStringLiteral("WATER-1L")}, {}},
+        {{QStringLiteral("WATER-1L"), QStringLiteral("PARA-500")}, {QStringLiteral("WATER-1L"), QStringLiteral("PARA-500")}, {}},
+        {{QStringLiteral("NO-SUCH-ITEM")}, {}, {}},
+    };
+    const POSClient client(makeLogger(QStringLiteral("StockTest")), model);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.asked.join(QLatin1Char(',')).toStdString());
+        const auto reply = await(client.getStockItemsAvailability(c.asked, POSSessionFixture::kProfile, QStringLiteral("OtherWarehouses")));
+        ASSERT_TRUE(reply.isSuccess && reply.data);
+        QStringList answered;
+        for (const POSStockItemOutputModel &item : reply.data->items)
+            answered << item.itemCode;
+        EXPECT_EQ(answered, c.answered);
+        auto stock = controller(c.asked.constFirst());
+        await(stock->getItemStockInOtherWarehouses(POSSessionFixture::kProfile));
+        EXPECT_EQ(warehousesOf(stock->rows()), c.shown);
+    }
 }
 
 TEST_F(ItemStockControllerTest, EmptyAnswersGiveAnEmptyTableAndFailuresTheirMessage)
@@ -136,20 +204,29 @@ protected:
 
 TEST_P(ItemStockScreenshot, TheStockTableInBothShapes)
 {
-    service.onJson(QStringLiteral("POST"), kStockPath,
-                   envelope(stockOf({warehouse(QStringLiteral("Maadi branch"), 12), warehouse(QStringLiteral("فرع مدينة نصر"), -3),
-                                     warehouse(QStringLiteral("Heliopolis warehouse on the long road past the ring road"), 0)})));
+    // Another item answered first: the pop-up still shows the warehouses of the item it was opened for.
+    const QJsonObject para = stockItem(QStringLiteral("PARA-500"), {warehouse(QStringLiteral("Maadi branch"), 12),
+                                                                    warehouse(QStringLiteral("فرع مدينة نصر"), -3),
+                                                                    warehouse(QStringLiteral("Heliopolis warehouse on the long road past the ring road"), 0)});
+    const QJsonObject water = stockItem(QStringLiteral("WATER-1L"), {warehouse(QStringLiteral("Water depot"), 80)});
+    service.onJson(QStringLiteral("POST"), kStockPath, envelope(QJsonObject{{QStringLiteral("items"), QJsonArray{water, para}}}));
+    const auto shown = [](const SceneWindow &scene) {
+        const QQuickItem *list = scene.find(QStringLiteral("warehouseStock"));
+        return list ? warehousesOf(list->property("model").toList()) : QStringList();
+    };
     SceneWindow scene;
     ASSERT_NE(scene.show(QString(), QSize(1200, 800)), nullptr);
     ItemStockController::show(model, POSItem(QStringLiteral("PARA-500"), QStringLiteral("Paracetamol")), POSSessionFixture::kProfile,
                               UnauthorizedHandler(presenter, []() -> QCoro::Task<> { co_return; }));
     scene.capture(QStringLiteral("item_stock_landscape"));
+    EXPECT_EQ(shown(scene).value(0), QStringLiteral("Maadi branch"));
     AppDialogService::current()->closeTopmost();
     scene.window()->resize(480, 900);
     ASSERT_TRUE(WindowSettling::settle(*scene.window()));
     ItemStockController::show(model, POSItem(QStringLiteral("PARA-500"), QStringLiteral("Paracetamol")), POSSessionFixture::kProfile,
                               UnauthorizedHandler(presenter, []() -> QCoro::Task<> { co_return; }));
     scene.capture(QStringLiteral("item_stock_portrait"));
+    EXPECT_EQ(shown(scene).value(0), QStringLiteral("Maadi branch"));
     AppDialogService::current()->closeTopmost();
     ASSERT_TRUE(WindowSettling::settle(*scene.window()));
     scene.close();

@@ -103,3 +103,30 @@ TEST(POSSalesStates, CreatedAndSubmittedStatesKeepTheBalanceAndTheSaleOnly)
     EXPECT_EQ(submitted->transaction.posTransactionId, QStringLiteral("OFF-1"));
     EXPECT_EQ(submitted->values().customerBalance().balance, 200);
 }
+
+TEST(POSSalesStates, ACreatedStateSelectsTheFirstMethodTheSaleWasPaidBy)
+{
+    const LocalizedObject cash(QStringLiteral("Cash"), QStringLiteral("Cash"));
+    const LocalizedObject card(QStringLiteral("Card"), QStringLiteral("Card"));
+    struct Case
+    {
+        const char *name;
+        QList<POSPayment> payments;
+        int selected;
+    };
+    const QList<Case> cases{
+        {"card only, cash line at 0", {{cash, 0}, {card, 70.5}}, 1},
+        {"cash and card", {{cash, 30}, {card, 70.5}}, 0},
+        {"nothing paid", {{cash, 0}, {card, 0}}, 0},
+        {"a method the lines lack", {{LocalizedObject(QStringLiteral("Wallet"), QStringLiteral("Wallet")), 5}, {card, 10}}, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto loaded = loadedState();
+        POSTransaction sale;
+        sale.payments = c.payments;
+        const auto created = POSTransactionCreatedState::fromState(*loaded, sale);
+        EXPECT_EQ(created->values().selectedPaymentMethod(), c.selected);
+        EXPECT_EQ(POSTransactionSubmittedState::fromState(*created)->values().selectedPaymentMethod(), c.selected);
+    }
+}

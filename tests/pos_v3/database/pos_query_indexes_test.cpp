@@ -66,7 +66,7 @@ TEST_F(POSQueryIndexesTest, TheStoresReadsFindTheirRowsThroughAnIndex)
         "SELECT * FROM POSTransactionEntity WHERE isSynced = 0 AND forceOnline = 0 AND hasFailed = 0 LIMIT ?1",
         "SELECT * FROM POSTransactionEntity WHERE isSynced = 0 AND forceOnline = 0 AND hasFailed = 1 LIMIT ?1",
         "SELECT COUNT(*) AS count FROM POSTransactionEntity WHERE isSynced = 0 AND forceOnline = 0",
-        "UPDATE POSTransactionEntity SET isSynced = 1, lastSync = ?1 WHERE transactionId = ?2",
+        "UPDATE POSTransactionEntity SET isSynced = 1, hasFailed = 0, lastSync = ?1 WHERE transactionId = ?2",
         "SELECT * FROM POSTransactionEntity WHERE isSynced = 1 AND shiftId = ?1",
         "SELECT * FROM POSTransactionItemEntity WHERE dbTransactionId = ?1",
         "SELECT * FROM POSPaymentEntity WHERE dbTransactionId = ?1",

@@ -264,6 +264,8 @@ TEST_F(POSTransactionRepositoryTest, QueuesHandOutFiveAtATimeAndMarksMoveSalesBe
     EXPECT_EQ(marked.front().hasFailed, true);
 
     await(repo.setTransactionAsSynced(*first[4].posTransactionId, now));
+    // Accepted at last: no longer a failing sale.
+    EXPECT_EQ(rows<POSTransactionEntity>(QStringLiteral("transactionId = '%1'").arg(*first[4].posTransactionId)).front().hasFailed, false);
     EXPECT_TRUE(await(repo.getFailedOfflineTransactions()).isEmpty());
     EXPECT_EQ(await(repo.getUnsyncedOfflineTransactionCount()), 1);
     EXPECT_EQ(await(repo.getSyncedShiftTransactions(QStringLiteral("SHIFT-1"))).size(), 5);

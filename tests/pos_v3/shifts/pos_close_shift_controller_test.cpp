@@ -152,6 +152,35 @@ TEST_F(POSCloseShiftControllerTest, TheExpectedAmountsCountEveryStoredSaleAndEnt
     EXPECT_EQ(controller->differenceText(0.001), QStringLiteral("0.00 Egyptian Pound"));
 }
 
+// The screen stays open while the store's sync works: its note says what is still unsent now.
+TEST_F(POSCloseShiftControllerTest, TheUnsentNoteFollowsWhatTheSyncDeliversWhileTheScreenIsOpen)
+{
+    ManualClock clock;
+    online.set(false);
+    manager->ensureSync({.client = std::make_shared<const POSClient>(makeLogger(QStringLiteral("test")), model), .onlineSource = &online,
+                         .policy = services().errorPolicy(), .delay = clock.delay()});
+    const QString shiftId = openShift(100, 0);
+    const QString queued = store(sale(shiftId, 60, kCash, 60), false);
+    sales.setFaults([] { return SyncLedger::Fault::ServerError; });
+    const auto controller = makeController();
+    const QString includesOne = QStringLiteral("The expected amounts, the total sold items and the sales count sent on "
+                                               "closing include 1 sale the service has not received yet.");
+    EXPECT_EQ(controller->unsentNote(), includesOne);
+
+    // Refused by the service: still unsent, and now failing.
+    online.set(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return controller->unsentNote() == QStringLiteral("1 sale keeps failing at the service. ") + includesOne; },
+                                TestTime::limit(10000)))
+        << controller->unsentNote().toStdString();
+
+    // Accepted at the next try of failed sales: the note goes.
+    sales.setFaults([] { return SyncLedger::Fault::None; });
+    clock.advance(std::chrono::minutes(1));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return controller->unsentNote().isEmpty(); }, TestTime::limit(10000)))
+        << controller->unsentNote().toStdString();
+    EXPECT_EQ(sales.recorded().count(queued), 1u);
+}
+
 TEST_F(POSCloseShiftControllerTest, ClosingSendsTheQueuedSalesThenClosesAtTheServiceAndInTheStore)
 {
     const QString shiftId = openShift(100, 0);

@@ -149,6 +149,53 @@ TEST_F(SalesScreen, ARetriedSubmissionSendsTheSaleOnceHoweverOftenItIsPressed)
     EXPECT_EQ(screen->printCount(), 1);
 }
 
+// One purchase must not become two sales: the cashier who leaves a refused sale hears that it is
+// kept and sent, and ringing the same cart up next asks first, naming that sale.
+TEST_F(SalesScreen, ARefusedSaleLeftIsSaidToBeSentAndTheSameCartRungUpNextAsksFirst)
+{
+    struct Case
+    {
+        const char *name;
+        QString next;
+        bool asked;
+    };
+    const QList<Case> cases{{"the same cart", QStringLiteral("PARA-500"), true}, {"another cart", QStringLiteral("VIT-C"), false}};
+    load();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        service.onJson("POST", draftPath, QJsonObject{{"data", QJsonValue()}, {"errorMessage", "Stock closed"}}, 400);
+        add(QStringLiteral("PARA-500"));
+        screen->startCheckout();
+        payInCash();
+        await(controller().createTransaction());
+        ASSERT_EQ(screen->stateKind(), Screen::StateKind::CreatedState);
+        const QString refused = *sale().stateAs<POSTransactionCreatedState>()->transaction.posTransactionId;
+        presenter.toasts.clear();
+        questions.clear();
+
+        screen->newSaleNow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return screen->stateKind() == Screen::StateKind::LoadedState; }, TestTime::limit(5000)));
+        EXPECT_TRUE(questions.isEmpty());
+        EXPECT_EQ(presenter.toasts, QStringList{POSTexts::text(QStringLiteral("unsent_sale_left"), {StringExtensions::isolated(refused)})});
+
+        DraftInvoiceDesk::install(service);
+        add(c.next);
+        screen->startCheckout();
+        payInCash();
+        confirmAnswer = false;
+        await(controller().createTransaction());
+        const QStringList sameCart{POSTexts::text(QStringLiteral("same_cart_as_unsent_sale"), {StringExtensions::isolated(refused)})};
+        EXPECT_EQ(questions, c.asked ? sameCart : QStringList{});
+        EXPECT_EQ(screen->stateKind(), c.asked ? Screen::StateKind::CheckoutState : Screen::StateKind::SubmittedState);
+        // Kept: the cashier may still record it, once.
+        confirmAnswer = true;
+        await(controller().createTransaction());
+        ASSERT_EQ(screen->stateKind(), Screen::StateKind::SubmittedState);
+        EXPECT_EQ(questions.size(), c.asked ? 2 : 0);
+        await(controller().startNewTransaction());
+    }
+}
+
 TEST_F(SalesScreen, TheCheckoutWaitsForACustomerAndClearingOneZeroesTheCredit)
 {
     load();

@@ -113,6 +113,29 @@ TEST_P(SalesLandscapeViewsScreenshot, FromAnEmptySaleToTheReprint)
     scene.capture(QStringLiteral("sales_landscape_offline"));
 }
 
+// Once recorded, the locked payment panel shows what the sale was paid with, not the first method at 0.
+TEST_P(SalesLandscapeViewsScreenshot, ASaleRecordedShowsThePaymentsItWasRecordedWith)
+{
+    ASSERT_NE(show(), nullptr);
+    add(QStringLiteral("PARA-500"));
+    await(controller().validate());
+    screen->startCheckout();
+    screen->paymentMethods()->select(1);
+    const QString total = asFixed(cart().grandTotal());
+    screen->amountFields()->setPaidText(total);
+    screen->createSale();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->stateKind() == Screen::StateKind::SubmittedState && !screen->isBusy(); },
+                                TestTime::limit(10000)));
+    QQuickItem *paid = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (paid = scene.find(QStringLiteral("amountPaidField"))) != nullptr; }, TestTime::limit(5000)));
+    EXPECT_EQ(screen->paymentMethods()->selectedIndex(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return paid->property("text").toString() == total; }, TestTime::limit(5000)))
+        << paid->property("text").toString().toStdString();
+    const QModelIndex card = screen->paymentMethods()->index(1);
+    EXPECT_EQ(card.data(POSPaymentMethodsModel::AmountTextRole).toString(), screen->paymentMethods()->amountText(cart().grandTotal()));
+    scene.capture(QStringLiteral("sales_landscape_recorded_by_card"));
+}
+
 // A line added by search on the returns screen has no return maximum: the editor's buttons step
 // it freely instead of holding it at 0.
 TEST_P(SalesLandscapeViews, OnTheReturnsScreenPlusAndMinusStepALineWithoutAMaximum)

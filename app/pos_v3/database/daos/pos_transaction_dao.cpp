@@ -116,7 +116,7 @@ QCoro::Task<> POSTransactionDAO::setTransactionAsSynced(QString lastSync, QStrin
 {
     return database().run([lastSync, transactionId](SqlConnection &connection) {
         connection.execute(
-            QStringLiteral("UPDATE POSTransactionEntity SET isSynced = 1, lastSync = ?1 WHERE transactionId = ?2"),
+            QStringLiteral("UPDATE POSTransactionEntity SET isSynced = 1, hasFailed = 0, lastSync = ?1 WHERE transactionId = ?2"),
             {lastSync, transactionId});
     });
 }
