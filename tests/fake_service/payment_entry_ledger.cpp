@@ -63,12 +63,20 @@ int PaymentEntryLedger::arrivals() const
     return m_arrivals;
 }
 
+int PaymentEntryLedger::arrivalsOf(const QString &localId) const
+{
+    const std::lock_guard lock(m_mutex);
+    const auto found = m_arrivalsById.find(localId);
+    return found == m_arrivalsById.end() ? 0 : found->second;
+}
+
 FakeService::Response PaymentEntryLedger::answer(const FakeService::Request &request)
 {
     const QJsonObject entry = request.json().toObject();
     const QString localId = entry.value(QStringLiteral("localId")).toString();
     const std::lock_guard lock(m_mutex);
     ++m_arrivals;
+    ++m_arrivalsById[localId];
     if (!m_refusal.isEmpty())
         return {400, envelope(QJsonValue::Null, m_refusal)};
     // Without a local id every arrival is a new entry, as the service cannot tell a retry.

@@ -24,6 +24,8 @@ public:
     // Local id -> the entry as first recorded (its JSON object, compact).
     [[nodiscard]] std::map<QString, QByteArray> recorded() const;
     [[nodiscard]] int arrivals() const;
+    // How many times the entry with this local id arrived.
+    [[nodiscard]] int arrivalsOf(const QString &localId) const;
 
 private:
     FakeService::Response answer(const FakeService::Request &request);
@@ -33,5 +35,6 @@ private:
     std::map<QString, QString> m_entryIds;
     int m_drops = 0;
     int m_arrivals = 0;
+    std::map<QString, int> m_arrivalsById;
     QString m_refusal;
 };

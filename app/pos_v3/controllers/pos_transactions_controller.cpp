@@ -1,5 +1,6 @@
 #include "pos_v3/controllers/pos_transactions_controller.h"
 
+#include "pos_v3/models/refund_methods.h"
 #include "app_model.h"
 #include "configuration/detached_task.h"
 #include "configuration/policy_presenter.h"
@@ -232,6 +233,9 @@ QCoro::Task<bool> POSTransactionsController::loadProfile(const std::shared_ptr<P
     if (!self)
         co_return false;
     currentTransaction().initFromProfile(*profile);
+    // A return offers only the methods it may be refunded by.
+    if (isReturns())
+        currentTransaction().paymentLines()->setLines(RefundMethods::paymentLines(profile->paymentMethods));
     (void)loading;
     co_return true;
 }
@@ -757,6 +761,10 @@ QCoro::Task<bool> POSTransactionsController::validateTransaction(std::shared_ptr
     const bool negativeLine = std::ranges::any_of(payments, [](const LocalizedObject &line) { return line.amount < 0; });
     if (negativeLine || paid < 0 || round2(paid) > std::abs(posCart().grandTotal())) {
         showError(text(QStringLiteral("invalid_amount")));
+        co_return false;
+    }
+    if (const Message method = isReturns() ? RefundMethods::notAllowed(payments, state->profileData().paymentMethods) : std::nullopt) {
+        showError(text(QStringLiteral("payment_method_not_allowed_in_returns"), {*method}));
         co_return false;
     }
     if (isSales()) {

@@ -1,5 +1,7 @@
 #include "pos_v3/invoices/pos_return_invoice_controller.h"
 
+#include "configuration/send_call.h"
+#include "pos_v3/models/refund_methods.h"
 #include "app_model.h"
 #include "app_offline_controller.h"
 #include "configuration/detached_task.h"
@@ -61,14 +63,6 @@ POSReturnInvoiceController::Services servicesOfRun()
         .printService = PrintService::forScreens(),
         .sync = manager ? manager->sync() : nullptr,
     };
-}
-
-QList<LocalizedObject> paymentLinesOf(const POSProfileData &profile)
-{
-    QList<LocalizedObject> lines;
-    for (const POSPaymentMethod &method : profile.paymentMethods)
-        lines << LocalizedObject(method.id, method.title);
-    return lines;
 }
 
 } // namespace
@@ -390,7 +384,7 @@ QCoro::Task<> POSReturnInvoiceController::load(std::shared_ptr<POSTransactionsIn
         loading->setErrorText(*refused);
         co_return;
     }
-    auto paymentLines = std::make_shared<POSPaymentLines>(paymentLinesOf(*profile));
+    auto paymentLines = std::make_shared<POSPaymentLines>(RefundMethods::paymentLines(profile->paymentMethods));
     setState(std::make_shared<POSReturnInvoiceLoadedState>(std::move(invoice), std::make_shared<const POSProfileData>(*profile),
                                                            std::move(paymentLines)));
     initializeListeners();
@@ -631,6 +625,10 @@ bool POSReturnInvoiceController::validateTransaction(const POSReturnInvoiceLoade
         showToast(text(QStringLiteral("invalid_amount")));
         return false;
     }
+    if (const std::optional<QString> method = RefundMethods::notAllowed(payments, state.profileData().paymentMethods)) {
+        showToast(text(QStringLiteral("payment_method_not_allowed_in_returns"), {*method}));
+        return false;
+    }
     return true;
 }
 
@@ -743,7 +741,8 @@ QCoro::Task<bool> POSReturnInvoiceController::submitTransaction()
         co_return true;
     }
     const QDateTime time = QDateTime::currentDateTime();
-    auto request = m_services.policy.timedCall(sendDraft(*created, true, localId));
+    // The service holds a return once per local id: a lost answer is told so, and Submit resends it.
+    auto request = sendCall(sendDraft(*created, true, localId), m_services.policy, m_services.presenter, text(QStringLiteral("return_answer_lost")), true);
     const std::optional<ApiResult<POSDraftInvoiceOutputModel>> reply = co_await std::move(request);
     created->setLoading(false);
     if (!self || !reply) {

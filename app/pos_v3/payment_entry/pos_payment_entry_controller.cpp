@@ -1,5 +1,6 @@
 #include "pos_v3/payment_entry/pos_payment_entry_controller.h"
 
+#include "configuration/send_call.h"
 #include "app_model.h"
 #include "app_router.h"
 #include "pos_v3/managers/pos_shift_navigation.h"
@@ -316,7 +317,9 @@ QCoro::Task<> POSPaymentEntryController::submitPaymentEntry()
         co_return;
     }
     const POSSubmitPaymentEntryInputModel input = submission(*entry, shift->openShiftId);
-    const auto result = co_await m_deps.errorPolicy.call(m_client.submitPaymentEntry(input));
+    // The service keeps an entry once per local id: a lost answer is told so, and Submit resends it.
+    const auto result = co_await sendCall(m_client.submitPaymentEntry(input), m_deps.errorPolicy, m_deps.presenter,
+                                          POSTexts::text(QStringLiteral("payment_entry_answer_lost")), false);
     if (!result || !result->isSuccess) {
         entry->setSubmitting(false);
         if (result)

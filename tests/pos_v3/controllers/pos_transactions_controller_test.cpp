@@ -178,10 +178,12 @@ public:
         QCoreApplication::processEvents();
     }
 
+    // A return offers only the cash of this till's profile.
     void pay(double cash, double card = 0)
     {
         loaded()->paymentLines()->setAmount(0, cash);
-        loaded()->paymentLines()->setAmount(1, card);
+        if (loaded()->paymentLines()->lines().size() > 1)
+            loaded()->paymentLines()->setAmount(1, card);
     }
 
     // The controller loaded, one item in the cart and checkout started.
@@ -689,6 +691,26 @@ TEST_F(POSTransactionsControllerTest, ARestrictedReturnNeedsTheSupervisor)
     await(controller->createTransaction());
     EXPECT_EQ(errorTitles(), QStringList{QStringLiteral("Returning this item needs a supervisor's approval.")});
     EXPECT_EQ(codesAsked, QStringList{Controller::discountFeature});
+}
+
+// The profile allows cash in returns but not card: a return by items offers cash alone, and a card
+// refund never leaves the till, however its line got there.
+TEST_F(POSTransactionsControllerTest, AReturnByItemsIsRefundedOnlyByTheMethodsAllowedInReturns)
+{
+    controller = make(till->session, QStringLiteral("Returns"));
+    checkoutOneItem();
+    QStringList offered;
+    for (const LocalizedObject &line : loaded()->paymentLines()->lines())
+        offered << line.id.value_or(QString());
+    EXPECT_EQ(offered, QStringList{QStringLiteral("Cash")});
+
+    loaded()->paymentLines()->setLines({LocalizedObject(QStringLiteral("Cash"), QStringLiteral("Cash")),
+                                        LocalizedObject(QStringLiteral("Card"), QStringLiteral("Card"))});
+    loaded()->paymentLines()->setAmount(1, cart().grandTotal());
+    await(controller->createTransaction());
+    EXPECT_EQ(errorTitles(), QStringList{QStringLiteral("Card cannot be used to refund a return.")});
+    EXPECT_FALSE(sale().stateAs<POSTransactionCreatedState>());
+    EXPECT_TRUE(service.requestsTo("POST", kDraftPath).empty() || !service.requestsTo("POST", kDraftPath).back().json().toObject().value("isSubmit").toBool());
 }
 
 // The service answers a return in negative amounts; the till keeps, sends, stores and counts it in

@@ -114,12 +114,8 @@ public:
             codesAsked << feature.id.value_or(QString());
             co_return supervisorApproves;
         });
-        POSProfileData profile = profileData();
-        profile.salesTaxes.clear();
-        profile.deviceName = QStringLiteral("Till 1");
-        profile.receiptPrintFormat = QStringLiteral("<html><body>{{grandTotal}}</body></html>");
-        till = std::make_unique<Till>(profile);
-        saveItems({itemWithStock("PARA-500", 100), itemWithStock("WATER-1L", 30)});
+        // This till refunds by cash or card.
+        openTill({true, true});
         ledger.install(service, draftReply());
         service.onJson("GET", kDetails, returnableDetails(0, twoLines()));
         printer->setOutputFormat(QPrinter::PdfFormat);
@@ -130,6 +126,20 @@ public:
     {
         till.reset();
         POSServiceTest::TearDown();
+    }
+
+    // A till whose cash and card are allowed in returns as `refunds` says.
+    void openTill(std::pair<bool, bool> refunds)
+    {
+        POSProfileData profile = profileData();
+        profile.salesTaxes.clear();
+        profile.deviceName = QStringLiteral("Till 1");
+        profile.receiptPrintFormat = QStringLiteral("<html><body>{{grandTotal}}</body></html>");
+        profile.paymentMethods[0].allowInReturns = refunds.first;
+        profile.paymentMethods[1].allowInReturns = refunds.second;
+        till.reset();
+        till = std::make_unique<Till>(profile);
+        saveItems({itemWithStock("PARA-500", 100), itemWithStock("WATER-1L", 30)});
     }
 
     std::unique_ptr<Controller> make()
@@ -349,6 +359,52 @@ TEST_F(POSReturnInvoiceControllerTest, TheRefundMayNotExceedTheReturnLessWhatThe
     }
 }
 
+TEST_F(POSReturnInvoiceControllerTest, TheRefundIsOfferedAndTakenOnlyByTheMethodsAllowedInReturns)
+{
+    struct Case
+    {
+        const char *name;
+        std::pair<bool, bool> refunds;
+        QStringList offered;
+    };
+    const Case cases[] = {
+        {"card not allowed", {true, false}, {"Cash"}},
+        {"cash not allowed", {false, true}, {"Card"}},
+        {"both allowed", {true, true}, {"Cash", "Card"}},
+        // A profile that allows none must not make every return impossible.
+        {"none allowed", {false, false}, {"Cash", "Card"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        openTill(c.refunds);
+        presenter.toasts.clear();
+        const auto controller = validated();
+        const auto loaded = controller->stateAs<POSReturnInvoiceLoadedState>();
+        QStringList offered;
+        for (const LocalizedObject &line : loaded->paymentLines()->lines())
+            offered << line.id.value_or(QString());
+        EXPECT_EQ(offered, c.offered);
+        loaded->paymentLines()->setAmount(int(offered.size()) - 1, 40);
+        await(controller->createTransaction());
+        EXPECT_EQ(controller->stage(), "submitted");
+        EXPECT_TRUE(presenter.toasts.isEmpty()) << presenter.toasts.join(u'|').toStdString();
+    }
+
+    // A refund by a method not allowed never leaves the till, however its line got there.
+    openTill({true, false});
+    presenter.toasts.clear();
+    const auto controller = validated();
+    const auto loaded = controller->stateAs<POSReturnInvoiceLoadedState>();
+    loaded->paymentLines()->setLines({LocalizedObject(QStringLiteral("Cash"), QStringLiteral("Cash")),
+                                      LocalizedObject(QStringLiteral("Card"), QStringLiteral("Card"))});
+    loaded->paymentLines()->setAmount(1, 40);
+    const int held = int(ledger.held().size());
+    await(controller->createTransaction());
+    EXPECT_EQ(controller->stage(), "loaded");
+    EXPECT_EQ(presenter.toasts, QStringList{"Card cannot be used to refund a return."});
+    EXPECT_EQ(int(ledger.held().size()), held);
+}
+
 TEST_F(POSReturnInvoiceControllerTest, ReturningARestrictedGroupNeedsTheSupervisorsCode)
 {
     auto profiles = await(till->manager->databaseController().getPOSProfileRepository());
@@ -406,14 +462,18 @@ TEST_F(POSReturnInvoiceControllerTest, AfterALostAnswerTheRetryFinishesTheReturn
     await(controller->createTransaction());
     ASSERT_EQ(controller->stage(), "created");
     EXPECT_FALSE(controller->stateAs<POSReturnInvoiceCreatedState>()->isLoading());
-    EXPECT_EQ(presenter.noInternetPopups.size(), 1u);
+    // The connection was fine: the screen says the return may be at the service already.
+    EXPECT_TRUE(presenter.noInternetPopups.empty());
+    EXPECT_EQ(presenter.toasts, QStringList{"The service did not answer. The return may have been received. Submit sends it again under "
+                                            "the same number, and the service keeps it once."});
     EXPECT_EQ(stockOf("PARA-500"), 100);
     EXPECT_EQ(printDialogs, 0);
 
     await(controller->submitAndComplete());
     ASSERT_EQ(controller->stage(), "submitted");
+    const QString localId = controller->stateAs<POSReturnInvoiceSubmittedState>()->transaction.posTransactionId.value_or(QString());
     EXPECT_EQ(ledger.held().size(), 1u);
-    EXPECT_EQ(ledger.arrivals().begin()->second, 2);
+    EXPECT_EQ(ledger.arrivals(), (std::map<QString, int>{{localId, 2}}));
     EXPECT_EQ(synced().size(), 1);
     EXPECT_EQ(stockOf("PARA-500"), 124);
     EXPECT_EQ(printDialogs, 1);

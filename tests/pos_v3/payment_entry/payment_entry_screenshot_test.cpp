@@ -1,5 +1,7 @@
 #include "payment_entry_fixture.h"
 
+#include "app_router.h"
+#include "configuration/app_policy_presenter.h"
 #include "controls/app_dialog_service.h"
 #include "string_extensions.h"
 #include "support/focus_mark.h"
@@ -136,6 +138,32 @@ TEST_P(PaymentEntryScreenshot, LandscapeTabReachesTheAmountBeforeTheInvoices)
     for (int presses = 0; presses < 10 && !amount->hasActiveFocus(); ++presses)
         QTest::keyClick(window, Qt::Key_Tab, Qt::ShiftModifier);
     EXPECT_TRUE(amount->hasActiveFocus()) << name().toStdString();
+}
+
+// The service kept the entry but its answer was lost: the cashier reads that it may have been
+// received, not that the till is offline, and Submit sends the same entry again.
+TEST_P(PaymentEntryScreenshot, ALostAnswerSaysTheEntryMayHaveBeenReceived)
+{
+    AppPolicyPresenter shown(m_dialogs, AppRouter::instance());
+    controller = std::make_unique<Controller>(Controller::Dependencies{
+        &model, till.session, UnauthorizedHandler(shown, []() -> QCoro::Task<> { co_return; }), &shown,
+        std::make_shared<POSPrinterController>(std::make_shared<PrintService>(printer, [](QPrinter &) -> QCoro::Task<bool> { co_return true; }))});
+    showEntry(QSize(1280, 800));
+    ledger.dropAnswers(1);
+    QQuickItem *submit = m_scene.find(QStringLiteral("submitEntry"));
+    ASSERT_NE(submit, nullptr);
+    QTest::mouseClick(m_scene.window(), Qt::LeftButton, {}, submit->mapToScene(QPointF(submit->width() / 2, submit->height() / 2)).toPoint());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_dialogs.toasts()->rowCount() == 1; }, TestTime::limit(10000)));
+    EXPECT_EQ(m_dialogs.toasts()->index(0).data(AppToastModel::TextRole).toString(), AppLocalizations::text(QStringLiteral("payment_entry_answer_lost")));
+    EXPECT_EQ(m_dialogs.surfaces()->rowCount(), 0) << "no pop-up claims the till is offline";
+    m_scene.capture(QStringLiteral("payment_entry_answer_lost"));
+
+    QTest::mouseClick(m_scene.window(), Qt::LeftButton, {}, submit->mapToScene(QPointF(submit->width() / 2, submit->height() / 2)).toPoint());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stateAs<POSEntrySubmittedState>() != nullptr; }, TestTime::limit(10000)));
+    ASSERT_EQ(ledger.recorded().size(), 1u);
+    EXPECT_EQ(ledger.arrivalsOf(ledger.recorded().begin()->first), 2);
+    m_scene.close();
+    controller.reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PaymentEntryScreenshot, ::testing::Values("en", "ar"));

@@ -148,12 +148,16 @@ TEST_F(POSPaymentEntryControllerTest, ALostAnswerAndARetryLeaveOneEntryAtTheServ
     ledger.dropAnswers(1);
     await(controller->submitPaymentEntry());
     EXPECT_EQ(controller->state(), entry) << "no answer, no submitted state";
-    EXPECT_EQ(presenter.noInternetPopups.size(), 1u);
+    // The connection was fine: the screen says the entry may be at the service already.
+    EXPECT_TRUE(presenter.noInternetPopups.empty());
+    EXPECT_EQ(presenter.toasts, QStringList{"The service did not answer. The payment entry may have been received. Submit sends it "
+                                            "again under the same number, and the service keeps it once."});
     EXPECT_EQ(localRows(), 0);
 
     await(controller->submitPaymentEntry());
     EXPECT_EQ(ledger.arrivals(), 2);
-    EXPECT_EQ(ledger.recorded().size(), 1u);
+    ASSERT_EQ(ledger.recorded().size(), 1u);
+    EXPECT_EQ(ledger.arrivalsOf(ledger.recorded().begin()->first), 2) << "the retry carries the first attempt's local id";
     ASSERT_NE(stateAs<POSEntrySubmittedState>(), nullptr);
     EXPECT_TRUE(stateAs<POSEntrySubmittedState>()->receipt().receipt.contains(QStringLiteral("PE-1")));
     EXPECT_EQ(localRows(), 1);

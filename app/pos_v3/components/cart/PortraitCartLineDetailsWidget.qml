@@ -110,7 +110,7 @@ FocusScope {
                         objectName: "serialField"
                         controller: root.controller
                         field: "serial"
-                        isEnabled: root.controller.isSales && root.controller.isSerialTracked
+                        isEnabled: root.controller.choosesBatchAndSerial && root.controller.isSerialTracked
                         text: root.controller.serialText
                     }
                 }
@@ -122,7 +122,7 @@ FocusScope {
                         objectName: "batchField"
                         controller: root.controller
                         field: "batch"
-                        isEnabled: root.controller.isSales && root.controller.isBatchTracked
+                        isEnabled: root.controller.choosesBatchAndSerial && root.controller.isBatchTracked
                         text: root.controller.batchText
                     }
                 }
@@ -135,7 +135,7 @@ FocusScope {
                     objectName: "expiryField"
                     controller: root.controller
                     field: "expiry"
-                    isEnabled: root.controller.isSales && root.controller.isBatchTracked
+                    isEnabled: root.controller.choosesBatchAndSerial && root.controller.isBatchTracked
                     text: root.controller.expiryDateText
                 }
             }

@@ -44,6 +44,7 @@ class CartLineDetailsController : public QObject
     Q_PROPERTY(bool isBatchRequiredAndNotEntered READ isBatchRequiredAndNotEntered NOTIFY textsChanged)
     Q_PROPERTY(bool isSerialRequiredAndNotEntered READ isSerialRequiredAndNotEntered NOTIFY textsChanged)
     Q_PROPERTY(bool isSales READ isSales CONSTANT)
+    Q_PROPERTY(bool choosesBatchAndSerial READ choosesBatchAndSerial CONSTANT)
     Q_PROPERTY(QString itemTitle READ itemTitle CONSTANT)
     Q_PROPERTY(QString itemCode READ itemCode CONSTANT)
     Q_PROPERTY(QString itemGroupTitle READ itemGroupTitle CONSTANT)
@@ -93,6 +94,9 @@ public:
     [[nodiscard]] bool isBatchRequiredAndNotEntered() const;
     [[nodiscard]] bool isSerialRequiredAndNotEntered() const;
     [[nodiscard]] bool isSales() const;
+    // A sale and a return by items take the batch and serial the cashier picks; a return against an
+    // invoice keeps those of the invoice's line.
+    [[nodiscard]] bool choosesBatchAndSerial() const { return isSales() || m_setup.cartController; }
     [[nodiscard]] QString itemTitle() const { return m_line->title.value_or(QString()); }
     [[nodiscard]] QString itemCode() const { return m_line->id.value_or(QString()); }
     [[nodiscard]] QString itemGroupTitle() const { return m_line->itemGroup.title.value_or(QString()); }

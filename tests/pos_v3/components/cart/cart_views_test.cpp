@@ -14,6 +14,8 @@
 
 #include <QSignalSpy>
 
+#include <tuple>
+
 using namespace POSSessionFixture;
 
 namespace {
@@ -91,13 +93,15 @@ protected:
         return {{QStringLiteral("table"), QVariant::fromValue(&table)}, {QStringLiteral("editor"), QVariant::fromValue(&editor)}};
     }
 
-    std::unique_ptr<CartLineDetailsController> editorFor(const CartLinePtr &line)
+    // The return screen against an invoice gives its editor no cart controller.
+    std::unique_ptr<CartLineDetailsController> editorFor(const CartLinePtr &line, const QString &type = QStringLiteral("Sales"),
+                                                         bool withCart = true)
     {
-        CartLineDetailsController::Setup setup{till.session, appModel, presenter, &cart,
+        CartLineDetailsController::Setup setup{till.session, appModel, presenter, withCart ? &cart : nullptr,
                                                [this](CartLinePtr line, std::optional<double> previous) {
                                                    return cart.checkQuantity(line, previous);
                                                },
-                                               false, [] { return true; }, 0, QStringLiteral("Sales"),
+                                               false, [] { return true; }, 0, type,
                                                [](QString code) -> QCoro::Task<std::vector<POSItemUnitOfMeasurementEntity>> {
                                                    co_return std::vector<POSItemUnitOfMeasurementEntity>{
                                                        {code, QStringLiteral("Box"), 10, {}, {}, {}},
@@ -385,6 +389,51 @@ TEST_P(CartViews, ItemNamesKeepTheirTypeSize)
         EXPECT_EQ(used, name->property("font").value<QFont>().pixelSize()) << name->property("text").toString().toStdString();
     }
     scene.close();
+}
+
+// A batch or serial item returned by items is picked as in a sale; a return against an invoice
+// keeps the invoice line's batch and serial. Both editors, each field the cashier must fill.
+TEST_P(CartViews, ReturnsByItemsPickTheBatchAndSerialAsASaleDoes)
+{
+    const QString portraitScene = QStringLiteral(R"qml(
+        required property CartTableModel table
+        required property CartLineDetailsController editor
+        PortraitCartLineDetailsWidget { objectName: "editor"; anchors.fill: parent; controller: editor }
+    )qml");
+    struct Case
+    {
+        const char *name;
+        const char *type;
+        bool withCart;
+        bool picks;
+    };
+    const Case cases[] = {
+        {"sale", "Sales", true, true},
+        {"return by items", "Returns", true, true},
+        {"return against an invoice", "Returns", false, false},
+    };
+    const std::pair<int, QStringList> fieldsOfLine[] = {
+        {0, {QStringLiteral("batchField"), QStringLiteral("expiryField")}},
+        {1, {QStringLiteral("serialField")}},
+    };
+    for (const Case &c : cases) {
+        for (const auto &[line, fields] : fieldsOfLine) {
+            for (const auto &[shape, sceneText, size] :
+                 {std::tuple{"landscape", kCartScene, QSize(1280, 1000)}, std::tuple{"portrait", portraitScene, QSize(600, 1100)}}) {
+                SCOPED_TRACE(std::string(c.name) + ", line " + std::to_string(line) + ", " + shape);
+                auto editor = editorFor(lines[line], QString::fromLatin1(c.type), c.withCart);
+                const QVariantMap properties = sceneProperties(*editor);
+                SceneWindow scene;
+                ASSERT_NE(scene.show(sceneText, size, properties), nullptr);
+                for (const QString &name : fields) {
+                    QQuickItem *field = scene.find(name);
+                    ASSERT_NE(field, nullptr) << name.toStdString();
+                    EXPECT_EQ(field->isEnabled(), c.picks) << name.toStdString();
+                }
+                scene.close();
+            }
+        }
+    }
 }
 
 // The portrait table's fixed columns, with and without the discount column; the price column is
