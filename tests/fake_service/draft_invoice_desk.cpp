@@ -188,12 +188,7 @@ private:
             }
             return {0, false};
         }
-        const bool included = tax.value(QStringLiteral("isIncluded")).toBool();
-        for (const QJsonValue own : m_item.value(QStringLiteral("taxes")).toArray()) {
-            if (own.toObject().value(QStringLiteral("id")).toString() == id)
-                return {own.toObject().value(QStringLiteral("rate")).toDouble(), included};
-        }
-        return {tax.value(QStringLiteral("rate")).toDouble(), included};
+        return ServedCatalogue::taxTerms(tax, m_item);
     }
 
     const ServedCatalogue &m_catalogue;

@@ -126,6 +126,9 @@ void FakeService::stop()
     if (m_thread.joinable()) {
         m_server->stop();
         m_thread.join();
+        // A fresh server, so that start() listens again on the routes and what they hold: stopped,
+        // the service refuses connections as an unreachable one does.
+        m_server = std::make_unique<httplib::Server>();
     }
 }
 

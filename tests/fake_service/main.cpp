@@ -4,16 +4,31 @@
 #include "fake_service.h"
 #include "fault_rule.h"
 #include "generated_catalogue.h"
+#include "issued_invoices.h"
+#include "payment_entry_ledger.h"
 #include "pos_routes.h"
 #include "shift_ledger.h"
+#include "sync_ledger.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QTimer>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 
 namespace {
+
+enum Spell { Unchanged, Offline, Online };
+// Set by the signals, read on the main thread.
+std::atomic<int> wantedSpell = Unchanged;
+
+void say(const QString &message)
+{
+    std::printf("fake_service: %s\n", qPrintable(message));
+    std::fflush(stdout);
+}
 
 int fail(const QString &message)
 {
@@ -25,6 +40,8 @@ int fail(const QString &message)
 
 // Runs the fake service in the foreground for the run script:
 // `fake_service --port 7070 --functions-key KEY --routes demo_routes.json [--items N] [--fault "GET /path=500"]...`
+// SIGUSR1 takes it offline: it stops listening, so connections are refused, and keeps its shifts,
+// sales and entries; SIGUSR2 has it listen again on the same port.
 int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
@@ -58,6 +75,15 @@ int main(int argc, char *argv[])
     if (QString error; !shifts.install(service, &error))
         return fail(QStringLiteral("cannot load the point-of-sale profiles: ") + error);
     DemoListings::install(service);
+    // Sales and returns, by the sync or submitted online, and payment entries are held once per local
+    // id, and the invoice search finds the day's sales, as with the real service.
+    SyncLedger sales;
+    sales.install(service);
+    sales.holdSubmittedDrafts(service);
+    PaymentEntryLedger entries;
+    entries.install(service);
+    IssuedInvoices invoices(sales);
+    invoices.install(service);
     bool isCount = false;
     const int items = parser.value(QStringLiteral("items")).toInt(&isCount);
     if (!isCount || items < 0)
@@ -78,10 +104,27 @@ int main(int argc, char *argv[])
         return fail(QStringLiteral("--port must be a number from 0 to 65535"));
     if (service.start(requested) <= 0)
         return fail(QStringLiteral("port %1 on 127.0.0.1 is taken by another program").arg(requested));
-    std::printf("fake_service: listening on %s\n", qPrintable(service.baseUrl()));
-    std::fflush(stdout);
+    say(QStringLiteral("listening on ") + service.baseUrl());
 
     std::signal(SIGTERM, [](int) { QCoreApplication::quit(); });
     std::signal(SIGINT, [](int) { QCoreApplication::quit(); });
+    std::signal(SIGUSR1, [](int) { wantedSpell = Offline; });
+    std::signal(SIGUSR2, [](int) { wantedSpell = Online; });
+    const int port = service.port();
+    bool online = true;
+    QTimer spells;
+    spells.callOnTimeout([&] {
+        const int wanted = wantedSpell.exchange(Unchanged);
+        if (wanted == Offline && online) {
+            service.stop();
+            online = false;
+            say(QStringLiteral("offline: port %1 refuses connections until SIGUSR2").arg(port));
+        } else if (wanted == Online && !online) {
+            online = service.start(port) > 0;
+            say(online ? QStringLiteral("back online, listening on ") + service.baseUrl()
+                       : QStringLiteral("port %1 on 127.0.0.1 is taken by another program; still offline").arg(port));
+        }
+    });
+    spells.start(100);
     return QCoreApplication::exec();
 }

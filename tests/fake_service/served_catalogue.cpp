@@ -121,6 +121,40 @@ QJsonArray ServedCatalogue::invoiceLines(const QString &invoiceId) const
     return servedPage(m_service, path).value(QStringLiteral("items")).toArray();
 }
 
+std::pair<double, bool> ServedCatalogue::taxTerms(const QJsonObject &tax, const QJsonObject &item)
+{
+    const QString id = text(tax, "id");
+    const bool included = tax.value(QStringLiteral("isIncluded")).toBool();
+    for (const QJsonValue own : item.value(QStringLiteral("taxes")).toArray()) {
+        if (text(own.toObject(), "id") == id)
+            return {own.toObject().value(QStringLiteral("rate")).toDouble(), included};
+    }
+    return {tax.value(QStringLiteral("rate")).toDouble(), included};
+}
+
+QJsonArray ServedCatalogue::soldTaxes(const QJsonObject &item) const
+{
+    QJsonArray taxes;
+    for (const QJsonValue value : m_profile.value(QStringLiteral("taxes")).toArray()) {
+        const QJsonObject tax = value.toObject();
+        const auto [percent, included] = taxTerms(tax, item);
+        taxes.append(QJsonObject{{QStringLiteral("id"), tax.value(QStringLiteral("id"))},
+                                 {QStringLiteral("title"), tax.value(QStringLiteral("title"))},
+                                 {QStringLiteral("taxPercent"), percent},
+                                 {QStringLiteral("taxIncluded"), included}});
+    }
+    return taxes;
+}
+
+std::optional<QJsonObject> ServedCatalogue::customer(const QString &id) const
+{
+    for (const QJsonValue row : servedRows(m_service, QStringLiteral("/api/pos/masterdata/customers"), QStringLiteral("customers"))) {
+        if (text(row.toObject(), "id") == id)
+            return row.toObject();
+    }
+    return std::nullopt;
+}
+
 bool ServedCatalogue::hasBatch(const QString &itemCode, const QString &batch) const
 {
     return listed(QStringLiteral("batches"), QStringLiteral("batchId"), itemCode, batch);

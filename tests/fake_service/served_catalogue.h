@@ -8,6 +8,7 @@
 
 #include <map>
 #include <optional>
+#include <utility>
 
 // The catalogue the service serves as master data right now (items, prices, batches, serials, the
 // profile's taxes and discount caps) and its invoices, read through its own routes, so a test that
@@ -28,6 +29,15 @@ public:
 
     // The lines of a sold invoice as the service shows its details; empty for none.
     [[nodiscard]] QJsonArray invoiceLines(const QString &invoiceId) const;
+
+    // The percent of a profile tax on a sold line of the item, the item's own rate else the
+    // profile's, and whether the rate includes it.
+    [[nodiscard]] static std::pair<double, bool> taxTerms(const QJsonObject &tax, const QJsonObject &item);
+    // The taxes a sold line of the item bears, one per tax of the profile, as an invoice's details list them.
+    [[nodiscard]] QJsonArray soldTaxes(const QJsonObject &item) const;
+
+    // The customer as the customers pages list it; none for an id the service does not know.
+    [[nodiscard]] std::optional<QJsonObject> customer(const QString &id) const;
 
     // The profile's master data: taxes, caps and currency.
     [[nodiscard]] const QJsonObject &profile() const { return m_profile; }

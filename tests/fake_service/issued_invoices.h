@@ -1,0 +1,47 @@
+#pragma once
+
+#include "fake_service.h"
+
+#include <QJsonObject>
+#include <QString>
+
+#include <map>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+class SyncLedger;
+
+// The invoices the service issues for the sales and returns it holds (by the sync or a submitted
+// draft, once per local id): the invoice search finds them, newest first, beside the invoices served
+// before, and their details give the lines as sold, so a return can be made against a sale of the day.
+class IssuedInvoices
+{
+public:
+    explicit IssuedInvoices(const SyncLedger &sales) : m_sales(sales) {}
+
+    // Answers GET /api/pos/invoices and GET /api/pos/invoice-details/* from now on; the invoices the
+    // routes installed before served keep being found.
+    void install(FakeService &service);
+
+private:
+    struct Invoice
+    {
+        QString timestamp;
+        QJsonObject row;     // as the search lists it
+        QJsonObject details; // as its details give it
+    };
+
+    FakeService::Response search(const FakeService &service, const FakeService::Request &request, const FakeService::Handler &served);
+    FakeService::Response details(const FakeService &service, const FakeService::Request &request, const FakeService::Handler &served);
+    // The held sales' invoices, and the returns' too when asked, newest first. Each is issued when
+    // first asked for and then stays; a return's pricing reads the details of its sale, so the
+    // details never issue returns.
+    std::vector<Invoice> invoices(const FakeService &service, bool withReturns);
+    // The invoice of a held sale without its number; none when the service cannot price it.
+    [[nodiscard]] static std::optional<Invoice> priced(const FakeService &service, const QJsonObject &sale);
+
+    const SyncLedger &m_sales;
+    std::mutex m_mutex;
+    std::map<QString, Invoice> m_issued; // by local id
+};
