@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLibraryInfo>
 #include <QQmlEngine>
 
 namespace {
@@ -155,8 +156,13 @@ void AppLocalizations::setCurrentLanguage(const QString &code)
     if (auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         application->setLayoutDirection(isSelectedLanguageRTL() ? Qt::RightToLeft : Qt::LeftToRight);
         // Installing again posts a language change, on which the QML engine re-evaluates qsTr texts.
+        QCoreApplication::removeTranslator(&m_qtTranslator);
         QCoreApplication::removeTranslator(&m_translator);
         QCoreApplication::installTranslator(&m_translator);
+        // Installed last, Qt's translator is asked first: it knows only Qt's own contexts, while the
+        // app's answers every text, with the key itself when its tables lack it.
+        if (m_qtTranslator.load(QLocale(), QStringLiteral("qt"), QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(&m_qtTranslator);
     }
     emit languageChanged();
 }

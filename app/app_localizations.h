@@ -19,7 +19,7 @@ class QQmlEngine;
 // The supported languages, their translation tables and the current language of the app.
 // Texts are looked up through Qt's translation system (qsTr in views); a language change makes
 // every engine that uses this singleton re-evaluate its bound texts. The current language is also
-// QLocale's default.
+// QLocale's default, and Qt's own texts follow it where Qt ships a translation.
 class AppLocalizations : public QObject
 {
     Q_OBJECT
@@ -78,4 +78,6 @@ private:
 
     QHash<QString, QHash<QString, QString>> m_translationsMap;
     Translator m_translator{*this};
+    // Qt's own texts (standard buttons, the print dialog, text menus) in the current language.
+    QTranslator m_qtTranslator;
 };

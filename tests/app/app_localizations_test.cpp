@@ -139,6 +139,34 @@ TEST(AppLocalizationTables, HoldEachKeyOnce)
     }
 }
 
+// Qt's own texts (standard buttons, the print dialog, the text fields' menu) switch with the app,
+// while the app's own texts keep coming from its tables.
+TEST_F(AppLocalizationsTest, QtsOwnTextsFollowTheLanguage)
+{
+    const struct
+    {
+        const char *context;
+        const char *source;
+        QString arabic;
+    } cases[] = {
+        {"QPlatformTheme", "OK", QStringLiteral("حسنًا")},
+        {"QPlatformTheme", "Cancel", QStringLiteral("ألغِ")},
+        {"QPlatformTheme", "Save", QStringLiteral("احفظ")},
+        {"QPrintDialog", "Print", QStringLiteral("اطبع")},
+        {"QLineEdit", "&Copy", QStringLiteral("ا&نسخ")},
+    };
+    localizations.loadTranslations();
+    localizations.setCurrentLanguage(QStringLiteral("ar"));
+    for (const auto &qtText : cases)
+        EXPECT_EQ(QCoreApplication::translate(qtText.context, qtText.source), qtText.arabic) << qtText.source;
+    EXPECT_EQ(QCoreApplication::translate("LoginScreen", "login"), QStringLiteral("تسجيل الدخول"));
+
+    localizations.setCurrentLanguage(QStringLiteral("en"));
+    for (const auto &qtText : cases)
+        EXPECT_EQ(QCoreApplication::translate(qtText.context, qtText.source), QString::fromUtf8(qtText.source)) << qtText.source;
+    EXPECT_EQ(QCoreApplication::translate("LoginScreen", "login"), QStringLiteral("Login"));
+}
+
 TEST_F(AppLocalizationsTest, ViewsFollowTheTextDirection)
 {
     QQmlEngine engine;
