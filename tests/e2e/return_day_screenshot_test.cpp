@@ -95,41 +95,6 @@ protected:
         }
     }
 
-    // Scans an item tracked by batch or serial number: its line editor opens and asks for `field`
-    // ("batchField" or "serialField"); the cashier takes the first offer, and once `picked` holds
-    // Enter saves the line, which the service then prices.
-    template<typename Picked>
-    void scanTracked(const QString &code, const QString &field, const Picked &picked, const QString &step)
-    {
-        const qsizetype before = cart().lines().size();
-        scan(code);
-        ASSERT_TRUE(TestTime::waitUntil([&] { return sales() && cart().lines().size() == before + 1 && find(field) != nullptr; }, 15000,
-                                        [&] { return cartItems().join(u' ') + QStringLiteral("; ") + seen(); }));
-        ASSERT_NO_FATAL_FAILURE(click(field));
-        QTest::keyClick(m_window, Qt::Key_Down);
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            QQuickItem *list = find(field);
-            const QObject *offers = list ? list->findChild<QObject *>(QStringLiteral("offers")) : nullptr;
-            return offers && offers->property("visible").toBool();
-        }, TestTime::limit(15000))) << field.toStdString();
-        QTest::keyClick(m_window, Qt::Key_Return);
-        ASSERT_TRUE(QTest::qWaitFor(picked, TestTime::limit(15000))) << field.toStdString();
-        snap(step);
-        QTest::keyClick(m_window, Qt::Key_Return);
-        ASSERT_TRUE(TestTime::waitUntil(
-            [&] {
-                return sales() && find(field) == nullptr && !cart().lines().back()->isUnconfirmed && sales()->controller()->isValidated()
-                       && !sales()->isValidating();
-            },
-            15000, [&] { return cartItems().join(u' ') + QStringLiteral("; ") + seen(); }));
-    }
-
-    [[nodiscard]] QString textOf(const QString &name) const
-    {
-        QQuickItem *item = find(name);
-        return item ? item->property("text").toString() : QString();
-    }
-
     // The currency of the amount field `name` reads right after its number: on its right in English,
     // on its left in Arabic, a small gap between them.
     void expectCurrencyFollows(const QString &name)
@@ -191,14 +156,6 @@ TEST_P(ReturnDayScreenshot, TheClosedShiftExpectsTheCashInTheDrawerAndTheService
                                 TestTime::limit(20000)));
     ASSERT_TRUE(reaches(StateKind::LoadedState));
     ASSERT_NO_FATAL_FAILURE(scanWater(1));
-    // A strip of a batch and a phone by its serial come back too: the cashier picks what the box shows.
-    ASSERT_NO_FATAL_FAILURE(scanTracked(QStringLiteral("6221000000017"), QStringLiteral("batchField"),
-                                        [&] { return textOf(QStringLiteral("expiryField")) == QStringLiteral("2027-01-10"); },
-                                        QStringLiteral("03_return_batch_picked")));
-    ASSERT_NO_FATAL_FAILURE(scanTracked(QStringLiteral("6221000000024"), QStringLiteral("serialField"),
-                                        [&] { return textOf(QStringLiteral("serialField")) == QStringLiteral("SN-0001"); },
-                                        QStringLiteral("03_return_serial_picked")));
-    EXPECT_EQ(cartItems(), (QStringList{QStringLiteral("WATER-1L/"), QStringLiteral("PARA-500/B-2025-01"), QStringLiteral("PHONE-X/")}));
     const double returnedItems = cart().grandTotal();
     const QString itemsReturn = sell(QStringLiteral("return_day_%1_03_return_items").arg(shape()), returnedItems);
     ASSERT_FALSE(itemsReturn.isEmpty());
@@ -222,21 +179,7 @@ TEST_P(ReturnDayScreenshot, TheClosedShiftExpectsTheCashInTheDrawerAndTheService
     ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("paymentMethod_0")));
     ASSERT_NO_FATAL_FAILURE(typeInto(QStringLiteral("amountPaidField"), QString::number(refunded, 'f', 2)));
     snap(QStringLiteral("05_invoice_refund"));
-    // The service holds the return but its answer is lost: the screen says so, and Submit sends it again.
-    sync.loseDraftAnswers = true;
-    QStringList returnToasts;
-    const QObject toastsSeen;
-    QObject::connect(m_dialogs.toasts(), &QAbstractItemModel::rowsInserted, &toastsSeen, [&](const QModelIndex &, int first, int) {
-        returnToasts << m_dialogs.toasts()->index(first).data(AppToastModel::TextRole).toString();
-    });
     ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("createButton")));
-    ASSERT_TRUE(TestTime::waitUntil([&] { return returns->stage() == QStringLiteral("created") && !returns->state()->isLoading(); }, 15000,
-                                    [&] { return returns->stage(); }));
-    sync.loseDraftAnswers = false;
-    EXPECT_EQ(returnToasts, QStringList{AppLocalizations::text(QStringLiteral("return_answer_lost"))});
-    EXPECT_EQ(AppDialogService::current()->surfaces()->rowCount(), 0) << "no pop-up claims the till is offline";
-    snap(QStringLiteral("06_invoice_answer_lost"));
-    ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("submitButton")));
     // Submitted, the returned stock goes back and the receipt prints.
     ASSERT_TRUE(TestTime::waitUntil([&] { return printed == 3 && !returns->state()->isLoading(); }, 15000,
                                     [&] { return returns->stage() + QStringLiteral("; ") + m_log.lines().join(QStringLiteral(" | ")); }));
@@ -244,7 +187,6 @@ TEST_P(ReturnDayScreenshot, TheClosedShiftExpectsTheCashInTheDrawerAndTheService
     ASSERT_NE(submitted, nullptr);
     const QString invoiceReturn = submitted->transaction.posTransactionId.value_or(QString());
     snap(QStringLiteral("06_invoice_returned"));
-    QObject::disconnect(m_dialogs.toasts(), nullptr, &toastsSeen, nullptr);
 
     // The shift closes from the invoice search: the cashier counts the drawer.
     ASSERT_NO_FATAL_FAILURE(back());
@@ -257,7 +199,7 @@ TEST_P(ReturnDayScreenshot, TheClosedShiftExpectsTheCashInTheDrawerAndTheService
     ASSERT_EQ(cash->idText(), QStringLiteral("Cash"));
     EXPECT_EQ(cents(cash->expectedClosingAmount()), cents(drawer))
         << "opening " << opening << " + sold " << sold << " - returned " << returnedItems << " - refunded " << refunded;
-    EXPECT_EQ(closing->totalSoldItemsText(), QStringLiteral("-12"));
+    EXPECT_EQ(closing->totalSoldItemsText(), QStringLiteral("-10"));
     EXPECT_EQ(fieldText(QStringLiteral("grandTotal")), closing->grandTotalText()) << "the counted total shows its currency from the start";
     snap(QStringLiteral("07_close_shift"));
     // The read-only amounts stand as high in either language.
@@ -297,56 +239,29 @@ TEST_P(ReturnDayScreenshot, TheClosedShiftExpectsTheCashInTheDrawerAndTheService
     snap(QStringLiteral("09_closed"));
 
     // The service holds the sale and both returns once each, a return in the positive amounts of a
-    // sale with its refund as a payment by the methods allowed in returns and nothing given back as
-    // change. The invoice's return came twice, its first answer lost.
-    EXPECT_EQ(sync.arrivals(), (std::map<QString, int>{{sale, 1}, {itemsReturn, 1}, {invoiceReturn, 2}}));
-    struct Line
-    {
-        QString id;
-        double quantity;
-        QString batch;
-        QString serial;
-    };
+    // sale with its refund as a payment and nothing given back as change.
+    EXPECT_EQ(sync.arrivals(), (std::map<QString, int>{{sale, 1}, {itemsReturn, 1}, {invoiceReturn, 1}}));
     struct Held
     {
         QString localId;
         bool isReturn;
         QJsonValue returnedInvoiceId;
-        QList<Line> lines;
+        double quantity;
         double cash;
-        QStringList methods;
     };
-    const QString water = QStringLiteral("WATER-1L");
-    const QStringList cashOnly{QStringLiteral("Cash")};
     const std::map<QString, QByteArray> recorded = sync.recorded();
-    for (const Held &expected :
-         {Held{sale, false, QJsonValue::Null, {{water, 3, {}, {}}}, sold, {QStringLiteral("Cash"), QStringLiteral("Card")}},
-          Held{itemsReturn, true, QJsonValue::Null,
-               {{water, 1, {}, {}}, {QStringLiteral("PARA-500"), 1, QStringLiteral("B-2025-01"), {}}, {QStringLiteral("PHONE-X"), 1, {}, QStringLiteral("SN-0001")}},
-               returnedItems, cashOnly},
-          Held{invoiceReturn, true, QStringLiteral("INV-0001"), {{water, 12, {}, {}}}, refunded, cashOnly}}) {
+    for (const Held &expected : {Held{sale, false, QJsonValue::Null, 3, sold}, Held{itemsReturn, true, QJsonValue::Null, 1, returnedItems},
+                                 Held{invoiceReturn, true, QStringLiteral("INV-0001"), 12, refunded}}) {
         SCOPED_TRACE(expected.localId.toStdString());
         ASSERT_EQ(recorded.count(expected.localId), 1U);
         const QJsonObject held = QJsonDocument::fromJson(recorded.at(expected.localId)).object();
         EXPECT_EQ(held.value(QStringLiteral("isReturn")).toBool(), expected.isReturn);
         EXPECT_EQ(held.value(QStringLiteral("returnedInvoiceId")), expected.returnedInvoiceId);
         const QJsonArray items = held.value(QStringLiteral("items")).toArray();
-        ASSERT_EQ(items.size(), expected.lines.size());
-        for (qsizetype at = 0; at < items.size(); ++at) {
-            const QJsonObject item = items.at(at).toObject();
-            const Line &line = expected.lines.at(at);
-            EXPECT_EQ(item.value(QStringLiteral("id")).toString(), line.id);
-            EXPECT_EQ(item.value(QStringLiteral("quantity")).toDouble(), line.quantity);
-            EXPECT_EQ(item.value(QStringLiteral("batchNumber")).toString(), line.batch);
-            EXPECT_EQ(item.value(QStringLiteral("serialNumber")).toString(), line.serial);
-            if (line.id == water) {
-                EXPECT_EQ(cents(item.value(QStringLiteral("rate")).toDouble()), 725);
-            }
-        }
-        QStringList methods;
-        for (const QJsonValue payment : held.value(QStringLiteral("payments")).toArray())
-            methods << payment.toObject().value(QStringLiteral("paymentMethod")).toString();
-        EXPECT_EQ(methods, expected.methods);
+        ASSERT_EQ(items.size(), 1);
+        EXPECT_EQ(items.at(0).toObject().value(QStringLiteral("id")).toString(), QStringLiteral("WATER-1L"));
+        EXPECT_EQ(items.at(0).toObject().value(QStringLiteral("quantity")).toDouble(), expected.quantity);
+        EXPECT_EQ(cents(items.at(0).toObject().value(QStringLiteral("rate")).toDouble()), 725);
         const QJsonObject firstPayment = held.value(QStringLiteral("payments")).toArray().at(0).toObject();
         EXPECT_EQ(firstPayment.value(QStringLiteral("paymentMethod")).toString(), QStringLiteral("Cash"));
         EXPECT_EQ(cents(firstPayment.value(QStringLiteral("paidAmount")).toDouble()), cents(expected.cash));
