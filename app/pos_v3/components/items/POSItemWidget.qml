@@ -97,6 +97,10 @@ AbstractButton {
                 anchors.centerIn: parent
                 width: Math.min(implicitWidth, parent.width - 20)
                 text: root.entry.priceText
+                horizontalAlignment: Text.AlignHCenter
+                // A narrow card gives a long price a second line rather than cutting it.
+                wrapMode: Text.WordWrap
+                maximumLineCount: 2
                 elide: Text.ElideRight
                 font.family: AppTheme.fontFamily
                 font.bold: true
