@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import Vendora
 
-// A field of the line editor that offers the controller's suggestions while the cashier types.
+// A field of the line editor that offers the controller's suggestions when it takes the focus, on a
+// tap (a touch till has no Down key) and while the cashier types, matching what the field holds.
 // Up and Down move through the offers, Enter picks one, Escape closes them and then the editor.
 EditorTextField {
     id: root
@@ -32,7 +33,8 @@ EditorTextField {
         root.controller.typeInto(root.field, root.text)
         root.offer()
     }
-    onActiveFocusChanged: if (!activeFocus) root.wanted = false
+    onActiveFocusChanged: activeFocus ? root.offer() : (root.wanted = false)
+    onPressed: if (root.activeFocus && !root.wanted) root.offer()
     Keys.onDownPressed: event => {
         if (!root.showOffers) root.offer()
         else list.currentIndex = Math.min(list.currentIndex + 1, list.count - 1)
@@ -54,12 +56,17 @@ EditorTextField {
         else root.controller.cancel()
     }
 
+    // Inside the window: below the field, or above it where the window ends first, and pushed in
+    // from a side it would cross.
     Popup {
         id: offersPopup
         objectName: "offers"
-        y: root.height
-        width: Math.max(root.width, 320)
+        property bool above: false
+        y: offersPopup.above ? -offersPopup.height : root.height
+        width: Math.min(Math.max(root.width, 320), root.Window.width - 2 * offersPopup.margins)
+        margins: AppTheme.smallSpacing
         padding: 0
+        onAboutToShow: offersPopup.above = AppLayoutMetrics.opensAbove(root.mapToItem(null, 0, 0).y, root.mapToItem(null, 0, root.height).y, list.implicitHeight + 2 * offersPopup.margins, root.Window.height)
         focus: false
         closePolicy: Popup.NoAutoClose
         visible: root.showOffers
