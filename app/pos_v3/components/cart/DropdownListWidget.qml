@@ -12,14 +12,18 @@ EditorTextField {
     required property string field
     property bool isEnabled: true
     readonly property var offers: root.controller.suggestions[root.field] || []
-    // The cashier asked for offers (typed, or pressed Down); they show once they arrived.
+    // The cashier asked for offers (focus, tap, typing or Down); they show once they arrived.
     property bool wanted: false
+    // Offers asked for by keys start on the first entry; those a focus or a tap opened wait for a key or a tap.
+    property bool fromKeys: false
     // The pop-up stays visible while it fades out: the keys follow this instead.
     readonly property bool showOffers: root.wanted && root.activeFocus && root.offers.length > 0
 
     enabled: root.isEnabled
 
-    function offer() {
+    function offer(fromKeys) {
+        root.fromKeys = fromKeys
+        if (fromKeys && list.currentIndex < 0) list.currentIndex = 0
         root.controller.suggest(root.field, root.text)
         root.wanted = true
     }
@@ -31,12 +35,12 @@ EditorTextField {
 
     onTextEdited: {
         root.controller.typeInto(root.field, root.text)
-        root.offer()
+        root.offer(true)
     }
-    onActiveFocusChanged: activeFocus ? root.offer() : (root.wanted = false)
-    onPressed: if (root.activeFocus && !root.wanted) root.offer()
+    onActiveFocusChanged: activeFocus ? root.offer(false) : (root.wanted = false)
+    onPressed: if (root.activeFocus && !root.wanted) root.offer(false)
     Keys.onDownPressed: event => {
-        if (!root.showOffers) root.offer()
+        if (!root.showOffers) root.offer(true)
         else list.currentIndex = Math.min(list.currentIndex + 1, list.count - 1)
     }
     Keys.onUpPressed: event => {
@@ -70,7 +74,7 @@ EditorTextField {
         focus: false
         closePolicy: Popup.NoAutoClose
         visible: root.showOffers
-        onVisibleChanged: list.currentIndex = 0
+        onVisibleChanged: list.currentIndex = root.fromKeys ? 0 : -1
         background: Rectangle { color: AppTheme.surface; border.color: AppTheme.dragHandle; radius: 4 }
         contentItem: ListView {
             id: list
