@@ -112,10 +112,10 @@ TEST_P(ScannedLineSheetScreenshot, EachFieldShowsAboveSaveAndTheBatchesOpenInsid
     ASSERT_TRUE(WindowSettling::settle(*m_window));
     auto *list = offers->property("contentItem").value<QQuickItem *>();
     ASSERT_NE(list, nullptr);
-    const QRectF box = sceneRect(*list);
+    // The list takes its place once its entries are in.
     const QRectF window(0, 0, m_window->width(), m_window->height());
-    EXPECT_TRUE(window.contains(box)) << box.left() << "," << box.top() << " " << box.width() << "x" << box.height();
-    EXPECT_FALSE(box.intersects(sceneRect(*batch)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.contains(sceneRect(*list)) && !sceneRect(*list).intersects(sceneRect(*batch)); },
+                                TestTime::limit(5000)));
     EXPECT_GT(list->property("count").toInt(), 0);
     snap(QStringLiteral("2_batches"));
 }
