@@ -19,6 +19,11 @@ bool AppLayoutMetrics::opensAbove(qreal fieldTop, qreal fieldBottom, qreal listH
     return below < listHeight && fieldTop > below;
 }
 
+qreal AppLayoutMetrics::shiftInside(qreal left, qreal width, qreal windowWidth, qreal margin)
+{
+    return std::max(margin, std::min(left, windowWidth - margin - width)) - left;
+}
+
 qreal AppLayoutMetrics::toastSideInset(qreal windowWidth, qreal windowHeight)
 {
     const qreal inset = isLandscape(windowWidth, windowHeight) ? kToastInsetLandscape : kToastInsetPortrait;

@@ -33,6 +33,9 @@ public:
     // Whether a list dropping down from a field (its top and bottom in window coordinates) opens
     // above it instead: only where it would not fit below and there is more room above.
     [[nodiscard]] Q_INVOKABLE static bool opensAbove(qreal fieldTop, qreal fieldBottom, qreal listHeight, qreal windowHeight);
+    // How far a list as wide as `width` starting at `left` (window coordinates) moves sideways to
+    // stay `margin` inside the window.
+    [[nodiscard]] Q_INVOKABLE static qreal shiftInside(qreal left, qreal width, qreal windowWidth, qreal margin);
     [[nodiscard]] Q_INVOKABLE static QSizeF landscapePopupSize(qreal width, qreal height, qreal windowWidth,
                                                                qreal windowHeight);
 };

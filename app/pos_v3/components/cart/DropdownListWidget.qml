@@ -66,11 +66,16 @@ EditorTextField {
         id: offersPopup
         objectName: "offers"
         property bool above: false
+        property real shift: 0
+        x: offersPopup.shift
         y: offersPopup.above ? -offersPopup.height : root.height
         width: Math.min(Math.max(root.width, 320), root.Window.width - 2 * offersPopup.margins)
         margins: AppTheme.smallSpacing
         padding: 0
-        onAboutToShow: offersPopup.above = AppLayoutMetrics.opensAbove(root.mapToItem(null, 0, 0).y, root.mapToItem(null, 0, root.height).y, list.implicitHeight + 2 * offersPopup.margins, root.Window.height)
+        onAboutToShow: {
+            offersPopup.above = AppLayoutMetrics.opensAbove(root.mapToItem(null, 0, 0).y, root.mapToItem(null, 0, root.height).y, list.implicitHeight + 2 * offersPopup.margins, root.Window.height)
+            offersPopup.shift = AppLayoutMetrics.shiftInside(root.mapToItem(null, 0, 0).x, offersPopup.width, root.Window.width, offersPopup.margins)
+        }
         focus: false
         closePolicy: Popup.NoAutoClose
         visible: root.showOffers
