@@ -96,9 +96,13 @@ AppDirectionalScaffold {
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: page.tight ? 0 : AppTheme.smallSpacing
             Layout.bottomMargin: page.tight ? AppTheme.spacing : AppTheme.spacing * 2
+            // Drawn smaller from the same picture: a changing source size would draw it anew.
+            Layout.preferredHeight: page.tight ? 48 : -1
+            Layout.preferredWidth: page.tight && implicitHeight > 0 ? implicitWidth * 48 / implicitHeight : -1
             source: "qrc:/Vendora/assets/logo.svg"
-            sourceSize.height: page.tight ? 48 : 65
+            sourceSize.height: 65
             fillMode: Image.PreserveAspectFit
+            smooth: true
         }
 
         Rectangle {
