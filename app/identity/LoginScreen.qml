@@ -19,13 +19,20 @@ AppDirectionalScaffold {
     AppBackgroundWidget { anchors.fill: parent }
 
     ColumnLayout {
+        id: page
+        // A window too short for the whole form below the full band and logo (360 by 640) draws
+        // them tighter, so the form and its foot show without scrolling or with little of it.
+        readonly property real roomyHeight: AppTheme.spacing + 64 + AppTheme.smallSpacing + 65 + 2 * AppTheme.spacing
+                                            + form.implicitHeight + 3 * AppTheme.spacing
+        readonly property bool tight: page.height < page.roomyHeight
+
         anchors.fill: parent
         spacing: 0
 
         Item {
             Layout.fillWidth: true
-            Layout.preferredHeight: 64
-            Layout.topMargin: AppTheme.spacing
+            Layout.preferredHeight: page.tight ? 56 : 64
+            Layout.topMargin: page.tight ? 0 : AppTheme.spacing
 
             AppErrorWidget {
                 id: errorCard
@@ -87,11 +94,15 @@ AppDirectionalScaffold {
 
         Image {
             Layout.alignment: Qt.AlignHCenter
-            Layout.topMargin: AppTheme.smallSpacing
-            Layout.bottomMargin: AppTheme.spacing * 2
+            Layout.topMargin: page.tight ? 0 : AppTheme.smallSpacing
+            Layout.bottomMargin: page.tight ? AppTheme.spacing : AppTheme.spacing * 2
+            // Drawn smaller from the same picture: a changing source size would draw it anew.
+            Layout.preferredHeight: page.tight ? 48 : -1
+            Layout.preferredWidth: page.tight && implicitHeight > 0 ? implicitWidth * 48 / implicitHeight : -1
             source: "qrc:/Vendora/assets/logo.svg"
             sourceSize.height: 65
             fillMode: Image.PreserveAspectFit
+            smooth: true
         }
 
         Rectangle {
@@ -105,10 +116,14 @@ AppDirectionalScaffold {
             Flickable {
                 id: scroller
                 anchors.fill: parent
-                anchors.margins: AppTheme.spacing * 1.5
+                anchors.margins: page.tight ? AppTheme.spacing : AppTheme.spacing * 1.5
                 contentHeight: form.implicitHeight
                 boundsBehavior: Flickable.StopAtBounds
                 clip: true
+                ScrollIndicator.vertical: ScrollIndicator {}
+
+                // Tab into a control below the fold scrolls it into sight.
+                AppFocusScroller { flickable: scroller }
 
                 ColumnLayout {
                     id: form

@@ -3,9 +3,14 @@
 #include "pos_v3/managers/pos_shift_navigation.h"
 #include "support/root_session.h"
 #include "support/test_time.h"
+#include "support/text_fit.h"
+#include "support/till_shape.h"
 
 #include <QQmlExpression>
 #include <QTest>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -17,6 +22,46 @@ protected:
     {
         RootSessionTest::SetUp();
         AppLocalizations::instance().setCurrentLanguage(QString::fromLatin1(GetParam()));
+    }
+};
+
+// The sign-in screen on a till of each shape, in English and Arabic.
+class SignInFits : public RootSessionTest, public ::testing::WithParamInterface<TillShape>
+{
+protected:
+    void SetUp() override
+    {
+        RootSessionTest::SetUp();
+        AppLocalizations::instance().setCurrentLanguage(QString::fromLatin1(GetParam().language));
+    }
+
+    // Whether the window shows the item whole: inside the window and every clipping item above it.
+    [[nodiscard]] bool inSight(const QQuickItem *item) const
+    {
+        const QRectF whole = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        QRectF shown = whole & QRectF(QPointF(0, 0), m_window->size());
+        for (const QQuickItem *above = item->parentItem(); above; above = above->parentItem()) {
+            if (above->clip())
+                shown &= above->mapRectToScene(QRectF(0, 0, above->width(), above->height()));
+        }
+        return shown.adjusted(-0.5, -0.5, 0.5, 0.5).contains(whole);
+    }
+
+    // The shown item of that object name.
+    [[nodiscard]] QQuickItem *named(const QString &name) const
+    {
+        const std::function<QQuickItem *(QQuickItem *)> search = [&](QQuickItem *item) -> QQuickItem * {
+            for (QQuickItem *child : item->childItems()) {
+                if (!child->isVisible())
+                    continue;
+                if (child->objectName() == name)
+                    return child;
+                if (QQuickItem *found = search(child))
+                    return found;
+            }
+            return nullptr;
+        };
+        return search(m_window->contentItem());
     }
 };
 
@@ -74,3 +119,54 @@ TEST_P(SignInScreenshot, SignInRefusedThenHomeWithModuleAndQuickAccess)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SignInScreenshot, ::testing::Values("en", "ar"));
+
+// Tab brings each control into sight as it reaches it, the note and version line at the foot can
+// be scrolled to, and no text is cut short.
+TEST_P(SignInFits, EveryControlComesIntoSight)
+{
+    ASSERT_TRUE(showRoot(GetParam().size));
+    LoginScreenController *login = RootWindow::waitFor<LoginScreenController>(*m_window);
+    ASSERT_TRUE(login);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const QQuickItem *focused = m_window->activeFocusItem();
+        return focused && focused->objectName() == QStringLiteral("organizationCodeField") && !login->versionLine().isEmpty();
+    }, TestTime::limit(5000)));
+    const QString shape = QStringLiteral("%1x%2").arg(GetParam().size.width()).arg(GetParam().size.height());
+    capture(QStringLiteral("signin_") + shape);
+
+    QStringList reached;
+    QStringList outOfSight;
+    QSet<QQuickItem *> seen;
+    for (int presses = 0; presses < 30; ++presses) {
+        QTest::keyClick(m_window, Qt::Key_Tab);
+        QQuickItem *focused = m_window->activeFocusItem();
+        if (!focused || seen.contains(focused))
+            break;
+        seen.insert(focused);
+        reached << focused->objectName();
+        // The scroll to the control may glide.
+        if (!QTest::qWaitFor([&] { return inSight(focused); }, TestTime::limit(2000)))
+            outOfSight << focused->objectName();
+    }
+    for (const char *control : {"englishButton", "arabicButton", "organizationCodeField", "userIdField", "passwordField", "passwordVisibilityButton",
+                                "loginTextButton", "loginButton", "microsoftButton", "appleButton", "privacyPolicyLink", "termsLink"})
+        EXPECT_TRUE(reached.contains(QString::fromLatin1(control))) << control << " not in " << reached.join(u' ').toStdString();
+    EXPECT_TRUE(outOfSight.isEmpty()) << outOfSight.join(u' ').toStdString();
+
+    QQuickItem *version = named(QStringLiteral("versionLine"));
+    ASSERT_NE(version, nullptr);
+    QQuickItem *scroller = version->parentItem();
+    while (scroller && !scroller->inherits("QQuickFlickable"))
+        scroller = scroller->parentItem();
+    ASSERT_NE(scroller, nullptr);
+    scroller->setProperty("contentY", std::max(0.0, scroller->property("contentHeight").toReal() - scroller->height()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return inSight(version) && inSight(named(QStringLiteral("termsLink"))); }, TestTime::limit(2000)));
+    capture(QStringLiteral("signin_foot_") + shape);
+    const QStringList cut = TextFit::truncated(m_window->contentItem());
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral(" | ")).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SignInFits,
+                         ::testing::Values(TillShape{QSize(360, 640), "en"}, TillShape{QSize(360, 640), "ar"}, TillShape{QSize(1000, 720), "en"},
+                                           TillShape{QSize(1000, 720), "ar"}, TillShape{QSize(800, 1280), "en"}, TillShape{QSize(800, 1280), "ar"},
+                                           TillShape{QSize(1280, 800), "en"}, TillShape{QSize(1280, 800), "ar"}));

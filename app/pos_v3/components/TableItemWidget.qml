@@ -26,7 +26,9 @@ Item {
         font.weight: root.fontWeight
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
-        wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+        // Lines break between words only: a word wider than the cell (an invoice number, an item
+        // name) shrinks the text instead of going on over a second line.
+        wrapMode: Text.WordWrap
         maximumLineCount: root.maxLines
         elide: Text.ElideRight
         fontSizeMode: Text.Fit

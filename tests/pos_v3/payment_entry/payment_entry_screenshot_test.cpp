@@ -8,9 +8,10 @@
 #include "support/scene_window.h"
 #include "support/screenshots.h"
 #include "support/test_time.h"
+#include "support/text_fit.h"
 #include "support/till_shape.h"
 
-#include <functional>
+#include <algorithm>
 
 using namespace PaymentEntryFixture;
 
@@ -21,11 +22,14 @@ class PaymentEntryScene : public Base
 {
 protected:
     static void SetUpTestSuite() { SceneWindow::loadTranslations(); }
-    void start(const char *language)
+    // The invoices `first` lead the customer's list.
+    void start(const char *language, const QJsonArray &first = {})
     {
         AppLocalizations::instance().setCurrentLanguage(QString::fromLatin1(language));
-        QJsonArray rows{invoiceRow(QStringLiteral("INV-A"), QStringLiteral("60")), invoiceRow(QStringLiteral("INV-B"), QStringLiteral("70")),
-                        invoiceRow(QStringLiteral("INV-C"), QStringLiteral("-30"))};
+        QJsonArray rows = first;
+        for (const QJsonValue &row : QJsonArray{invoiceRow(QStringLiteral("INV-A"), QStringLiteral("60")), invoiceRow(QStringLiteral("INV-B"), QStringLiteral("70")),
+                                                invoiceRow(QStringLiteral("INV-C"), QStringLiteral("-30"))})
+            rows.append(row);
         for (int index = 4; index <= 7; ++index)
             rows.append(invoiceRow(QStringLiteral("INV-%1").arg(index, 4, 10, QLatin1Char('0')), QStringLiteral("%1.50").arg(index * 25)));
         setInvoices(rows);
@@ -70,14 +74,15 @@ protected:
 };
 
 // The invoice table's columns share a narrow table: the invoice number keeps the room its text
-// needs, and every cell of a row stays inside the row, clear of its neighbours.
+// needs, and every cell of a row stays inside the row, clear of its neighbours. The first invoice
+// has a long number and a large amount, each one word no line may break.
 class PaymentEntryFits : public PaymentEntryScene, public ::testing::WithParamInterface<TillShape>
 {
 protected:
     void SetUp() override
     {
         PaymentEntryScene::SetUp();
-        start(GetParam().language);
+        start(GetParam().language, {invoiceRow(QStringLiteral("SINV-2026-000123"), QStringLiteral("1234567.50"))});
     }
 };
 
@@ -189,24 +194,24 @@ TEST_P(PaymentEntryFits, InvoiceNumbersKeepTheirColumn)
 }
 
 // No heading or cell of the table is cut short: the currency's name in the amount headings and the
-// weekday of each date show whole.
+// weekday of each date show whole. No text of the screen breaks a word over lines.
 TEST_P(PaymentEntryFits, HeadingsAndDatesShowWhole)
 {
     showEntry(GetParam().size);
     QQuickItem *checkAll = m_scene.find(QStringLiteral("invoicesCheckAll"));
     ASSERT_NE(checkAll, nullptr);
-    QStringList cut;
-    std::function<void(QQuickItem *)> visit = [&](QQuickItem *item) {
-        for (QQuickItem *child : item->childItems()) {
-            if (!child->isVisible())
-                continue;
-            if (child->property("truncated").toBool())
-                cut << child->property("text").toString();
-            visit(child);
-        }
-    };
-    visit(checkAll->parentItem()->parentItem());
+    // The picture shows the table: a portrait entry scrolls to it.
+    QQuickItem *scroller = checkAll->parentItem();
+    while (scroller && !scroller->inherits("QQuickFlickable"))
+        scroller = scroller->parentItem();
+    ASSERT_NE(scroller, nullptr);
+    const qreal tableTop = checkAll->mapToItem(scroller->property("contentItem").value<QQuickItem *>(), QPointF(0, 0)).y();
+    scroller->setProperty("contentY", std::clamp(tableTop - 40, 0.0, std::max(0.0, scroller->property("contentHeight").toReal() - scroller->height())));
+    m_scene.capture(QStringLiteral("payment_entry_table_%1x%2").arg(GetParam().size.width()).arg(GetParam().size.height()));
+    const QStringList cut = TextFit::truncated(checkAll->parentItem()->parentItem());
     EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral(" | ")).toStdString();
+    const QStringList broken = TextFit::brokenWords(m_scene.window()->contentItem());
+    EXPECT_TRUE(broken.isEmpty()) << broken.join(QStringLiteral(" | ")).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PaymentEntryFits,

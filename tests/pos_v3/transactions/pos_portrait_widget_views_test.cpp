@@ -3,6 +3,7 @@
 #include "portrait_till.h"
 #include "support/scene_window.h"
 #include "support/test_time.h"
+#include "support/text_fit.h"
 #include "support/till_shape.h"
 #include "support/window_settling.h"
 
@@ -216,36 +217,6 @@ protected:
         (void)QTest::qWaitFor([&] { return cart().lines().size() == 1 && (row = scene.find(QStringLiteral("cartRow"))); }, TestTime::limit(10000));
         return row;
     }
-
-    // The texts inside the item that are cut short.
-    static QStringList truncatedTexts(QQuickItem *item)
-    {
-        QStringList cut;
-        for (QQuickItem *child : item->childItems()) {
-            if (!child->isVisible())
-                continue;
-            if (child->property("truncated").toBool())
-                cut << child->property("text").toString();
-            cut << truncatedTexts(child);
-        }
-        return cut;
-    }
-
-    // The texts inside the item that are one word and yet take more than one line.
-    static QStringList brokenWords(QQuickItem *item)
-    {
-        QStringList broken;
-        for (QQuickItem *child : item->childItems()) {
-            if (!child->isVisible())
-                continue;
-            const QString text = child->property("text").toString();
-            if (child->inherits("QQuickText") && !text.trimmed().isEmpty() && !text.trimmed().contains(u' ')
-                && child->property("lineCount").toInt() > 1)
-                broken << text;
-            broken << brokenWords(child);
-        }
-        return broken;
-    }
 };
 
 } // namespace
@@ -297,7 +268,7 @@ TEST_P(SalesLayoutsFit, TheLineEditorShowsItsFieldsAndButtonsWhole)
             << name;
         EXPECT_EQ(field->property("effectiveHorizontalAlignment").toInt(), int(start)) << name;
     }
-    const QStringList broken = brokenWords(editor);
+    const QStringList broken = TextFit::brokenWords(editor);
     EXPECT_TRUE(broken.isEmpty()) << broken.join(QStringLiteral(" | ")).toStdString();
 }
 
@@ -339,10 +310,10 @@ TEST_P(SalesLayoutsFit, ALongNameAndALargePriceShowWhole)
     if (GetParam().size.width() > GetParam().size.height())
         prices.clear();
     for (QQuickItem *price : prices) {
-        const QStringList cut = truncatedTexts(price);
+        const QStringList cut = TextFit::truncated(price);
         EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral(" | ")).toStdString();
     }
-    const QStringList broken = brokenWords(row);
+    const QStringList broken = TextFit::brokenWords(row);
     EXPECT_TRUE(broken.isEmpty()) << broken.join(QStringLiteral(" | ")).toStdString();
 }
 
