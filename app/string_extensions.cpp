@@ -42,11 +42,23 @@ QString withValue(const QString &text, const QString &value)
     return filled;
 }
 
-QString signFirst(const QString &number)
+namespace {
+QString leftToRight(const QString &text)
 {
     static const QString leftToRightStart(QChar(0x2066));
     static const QString isolateEnd(QChar(0x2069));
-    return number.startsWith(u'-') ? leftToRightStart + number + isolateEnd : number;
+    return leftToRightStart + text + isolateEnd;
+}
+} // namespace
+
+QString signFirst(const QString &number)
+{
+    return number.startsWith(u'-') ? leftToRight(number) : number;
+}
+
+QString percent(const QString &number)
+{
+    return leftToRight(number + u'%');
 }
 
 } // namespace StringExtensions

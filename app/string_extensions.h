@@ -18,5 +18,8 @@ namespace StringExtensions {
 // A negative number set apart left to right, so its minus stays before its digits in Arabic text
 // too ("-1.0", never "1.0-"); other texts are returned as they are.
 [[nodiscard]] QString signFirst(const QString &number);
+// A percentage: the number and then "%", set apart left to right, so the sign follows the digits
+// in every language and wherever the text stands ("20.00%", never "%20.00" after an Arabic word).
+[[nodiscard]] QString percent(const QString &number);
 
 } // namespace StringExtensions

@@ -13,6 +13,12 @@ qreal AppLayoutMetrics::popupContentWidth(qreal wantedWidth, qreal naturalWidth,
     return std::clamp(wantedWidth > 0 ? wantedWidth : naturalWidth, kPopupMinSize, maximum);
 }
 
+bool AppLayoutMetrics::opensAbove(qreal fieldTop, qreal fieldBottom, qreal listHeight, qreal windowHeight)
+{
+    const qreal below = windowHeight - fieldBottom;
+    return below < listHeight && fieldTop > below;
+}
+
 qreal AppLayoutMetrics::toastSideInset(qreal windowWidth, qreal windowHeight)
 {
     const qreal inset = isLandscape(windowWidth, windowHeight) ? kToastInsetLandscape : kToastInsetPortrait;

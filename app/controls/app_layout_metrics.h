@@ -30,6 +30,9 @@ public:
     // The width of each of `columns` equal columns sharing `available` with `spacing` between
     // them, never above `maximum`.
     [[nodiscard]] Q_INVOKABLE static qreal columnWidth(qreal available, int columns, qreal spacing, qreal maximum);
+    // Whether a list dropping down from a field (its top and bottom in window coordinates) opens
+    // above it instead: only where it would not fit below and there is more room above.
+    [[nodiscard]] Q_INVOKABLE static bool opensAbove(qreal fieldTop, qreal fieldBottom, qreal listHeight, qreal windowHeight);
     [[nodiscard]] Q_INVOKABLE static QSizeF landscapePopupSize(qreal width, qreal height, qreal windowWidth,
                                                                qreal windowHeight);
 };

@@ -23,7 +23,7 @@ QVariant POSPricingTable::data(const QModelIndex &index, int role) const
     case ValueTextRole:
         return row.percent ? money(-row.value) : money(row.value);
     case PercentTextRole:
-        return row.percent ? asFixed(*row.percent) + QLatin1Char('%') : QString();
+        return row.percent ? StringExtensions::percent(asFixed(*row.percent)) : QString();
     case IsBoldRole:
         return row.isBold;
     case IsPercentRowRole:

@@ -537,7 +537,10 @@ void POSTransactionsController::onValidateTransaction()
     if (currentTransaction().isRecorded())
         return;
     dropValidation();
-    if (m_session->profileData().validateOnChange) {
+    // A till known to be offline keeps its own arithmetic: the service cannot be asked, and a
+    // pop-up after each change would stand between the cashier and the next scan.
+    const POSProfileData &profile = m_session->profileData();
+    if (profile.validateOnChange && (isOnline() || profile.forceOnlineMode)) {
         auto validation = validate();
         QCoro::connect(std::move(validation), this, [] {});
     }

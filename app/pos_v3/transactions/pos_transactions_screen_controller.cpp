@@ -1,4 +1,5 @@
 #include "pos_v3/transactions/pos_transactions_screen_controller.h"
+#include "pos_v3/transactions/pos_scan_queue.h"
 
 #include <utility>
 
@@ -173,6 +174,12 @@ void POSTransactionsScreenController::build(POSTransactionsController::Services 
                                                co_await controller->addOrReplaceItem(std::move(result));
                                                co_return controller && controller->posCart().lines().size() >= before;
                                            });
+    AppDialogService *dialogs = AppDialogService::current();
+    m_scans = new POSScanQueue(dialogs ? dialogs->surfaces() : nullptr, [this](QString code) { return addScanned(std::move(code)); },
+                               [presenter = &presenter](const QString &code) {
+                                   presenter->showToast(POSTexts::text(QStringLiteral("scan_waits_for_dialog"), {code}));
+                               },
+                               this);
     m_itemList->setOnPageLoaded([controller = QPointer(controller)](const QList<SearchItemResult> &page, int offset) {
         if (controller)
             controller->autoAddItemToCart(page, offset);
@@ -743,10 +750,16 @@ void POSTransactionsScreenController::closeItemDetails()
 
 void POSTransactionsScreenController::scanCode(const QString &code)
 {
-    run([](QPointer<POSItemListController> list, QString scanned) -> QCoro::Task<> {
+    if (m_scans)
+        m_scans->push(code);
+}
+
+QCoro::Task<> POSTransactionsScreenController::addScanned(QString code)
+{
+    return [](QPointer<POSItemListController> list, QString scanned) -> QCoro::Task<> {
         if (list)
             co_await list->scan(std::move(scanned));
-    }(m_itemList, code));
+    }(m_itemList, std::move(code));
 }
 
 void POSTransactionsScreenController::promoCodeTapped()

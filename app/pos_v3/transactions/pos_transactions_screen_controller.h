@@ -21,6 +21,7 @@
 #include <memory>
 
 class KeyboardWedgeScanner;
+class POSScanQueue;
 class ShortcutKeyFilter;
 
 // The sales and returns screen in either layout: it makes the sales controller for its session and
@@ -202,7 +203,7 @@ public:
     // The hold prompt for the held sale at that entry.
     Q_INVOKABLE void pickHeldTransaction(int index);
     Q_INVOKABLE void startLoad();
-    // A code read by a scanner: the item with that barcode goes into the cart.
+    // A code read by a scanner: the item with that barcode goes into the cart, once no dialog is open.
     Q_INVOKABLE void scanCode(const QString &code);
     // The keys of a shortcut by its name, shown beside the control it stands for.
     Q_INVOKABLE QString shortcutHint(const QString &name) const;
@@ -243,6 +244,7 @@ private:
     void remakeLineEditor();
     void followSelectedItem();
     void run(QCoro::Task<> task);
+    QCoro::Task<> addScanned(QString code);
     QCoro::Task<> showDiscountEditor();
     QCoro::Task<> showPromoCodeDialog();
     [[nodiscard]] std::shared_ptr<POSMasterDataLoadedState> loadedState() const;
@@ -265,6 +267,7 @@ private:
     CartLineDetailsController *m_lineEditor = nullptr;
     QPointer<QObject> m_onlineSource;
     KeyboardWedgeScanner *m_scanner = nullptr;
+    POSScanQueue *m_scans = nullptr;
     ShortcutKeyFilter *m_shortcutKeys = nullptr;
     QPointer<QQuickItem> m_keyArea;
     bool m_isCurrentPage = true;

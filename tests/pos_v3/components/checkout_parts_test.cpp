@@ -225,7 +225,7 @@ TEST(POSPricingTable, RowsFollowTheCart)
 
     cart.setDiscountPercent(10);
     EXPECT_EQ(rowTexts(table), (QStringList{QStringLiteral("net_total=200.00 SAR"), QStringLiteral("taxes=0.00 SAR"),
-                                            QStringLiteral("total=200.00 SAR"), QStringLiteral("discount=") + StringExtensions::signFirst(QStringLiteral("-20.00")) + QStringLiteral(" SAR10.00%"),
+                                            QStringLiteral("total=200.00 SAR"), QStringLiteral("discount=") + StringExtensions::signFirst(QStringLiteral("-20.00")) + QStringLiteral(" SAR") + StringExtensions::percent(QStringLiteral("10.00")),
                                             QStringLiteral("grand_total=180.00 SAR")}));
 
     table.setOutstanding(0);

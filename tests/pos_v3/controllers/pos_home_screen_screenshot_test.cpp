@@ -1,6 +1,7 @@
 #include "pos_v3/controllers/pos_home_controller.h"
 
 #include "app_router.h"
+#include "controls/app_surface_model.h"
 #include "configuration/service_configuration.h"
 #include "pos_routes.h"
 #include "pos_v3/controllers/pos_events.h"
@@ -41,6 +42,30 @@ protected:
     void click(QQuickItem *item) const
     {
         QTest::mouseClick(m_window, Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    }
+
+    // The point-of-sale home's sales button opens the sales screen above it.
+    POSTransactionsScreenController *openSales(int homeDepth)
+    {
+        QQuickItem *sales = nullptr;
+        (void)QTest::qWaitFor([&] {
+            QQuickItem *features = visibleItem(QStringLiteral("posHomeFeatures"));
+            for (QQuickItem *child : features ? features->childItems() : QList<QQuickItem *>()) {
+                if (!sales && child->property("label").toString() == AppLocalizations::text(QStringLiteral("sales")))
+                    sales = child;
+            }
+            return sales != nullptr;
+        }, TestTime::limit(10000));
+        EXPECT_NE(sales, nullptr);
+        if (!sales)
+            return nullptr;
+        click(sales);
+        POSTransactionsScreenController *screen = nullptr;
+        (void)QTest::qWaitFor([&] { return (screen = alive<POSTransactionsScreenController>().value(0)) && screen->isLoaded(); },
+                              TestTime::limit(10000));
+        EXPECT_TRUE(screen && screen->isLoaded()) << (screen ? screen->errorText().toStdString() : "no screen");
+        EXPECT_TRUE(settlesAt(homeDepth + 2));
+        return screen;
     }
 
     // The "Point of sale" bar of the home opens the point-of-sale home, which asks for the shift.
@@ -166,6 +191,54 @@ TEST_F(POSHomeScreenScreenshot, AFeatureOpensItsScreenAndTheCloseShiftButtonItsS
     EXPECT_TRUE(settlesAt(homeDepth + 1));
     EXPECT_FALSE(alive<POSHomeController>().isEmpty());
     EXPECT_TRUE(await(m_state->posSessionManager()->hasOpenShift()));
+}
+
+// Escape on a sale with lines asks, saying that it leaves, and then lands where the back arrow
+// does: the point-of-sale home the sales screen was opened from.
+TEST_F(POSHomeScreenScreenshot, EscapeFromASaleWithLinesLandsWhereTheBackArrowDoes)
+{
+    ASSERT_NE(showRoot(QSize(1280, 800)), nullptr);
+    HomeScreenController *home = signIn();
+    ASSERT_NE(home, nullptr);
+    POSSessionManager &manager = *m_state->posSessionManager();
+    POSProfileData profile = POSSessionFixture::profileData();
+    profile.receiptPrintFormat = QStringLiteral("<html><body>{{grandTotal}}</body></html>");
+    profile.defaultCustomer = POSSessionFixture::customer(QStringLiteral("C-1"), QStringLiteral("Ali Hassan"), 500);
+    await(await(manager.databaseController().getCustomerRepository())->saveCustomers({profile.defaultCustomer}));
+    POSSessionFixture::storeProfile(manager, profile);
+    POSSessionFixture::openShiftOf(manager, DemoIdentity::userId);
+    const int homeDepth = depth();
+    for (const QString &language : {QStringLiteral("en"), QStringLiteral("ar")}) {
+        SCOPED_TRACE(language.toStdString());
+        AppLocalizations::instance().setCurrentLanguage(language);
+        ASSERT_NE(openPosHome(homeDepth), nullptr);
+        POSTransactionsScreenController *sales = openSales(homeDepth);
+        ASSERT_NE(sales, nullptr);
+        POSItem item(QStringLiteral("PARA-500"), QStringLiteral("Paracetamol"));
+        item.priceListRate = 25;
+        item.quantity = 100;
+        item.defaultUOM = QStringLiteral("Box");
+        item.itemGroup = LocalizedObject(QStringLiteral("Drugs"), QStringLiteral("Drugs"));
+        await(await(m_state->posSessionManager()->databaseController().getPOSItemRepository())->saveItems({item}));
+        await(sales->controller()->addOrReplaceItem(SearchItemResult{item, std::nullopt}));
+        ASSERT_FALSE(sales->controller()->posCart().lines().isEmpty());
+
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QQuickItem *question = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (question = visibleItem(QStringLiteral("confirmButton"))) != nullptr; }, TestTime::limit(10000)));
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return m_dialogs.surfaces()->rowCount() == 1
+                   && m_dialogs.surfaces()->index(0).data(AppSurfaceModel::OptionsRole).toMap().value(QStringLiteral("properties")).toMap()
+                              .value(QStringLiteral("title")) == AppLocalizations::text(QStringLiteral("clear_transaction_and_leave"));
+        }, TestTime::limit(5000)));
+        capture(QStringLiteral("sales_leave_question_") + language);
+        click(question);
+        EXPECT_TRUE(settlesAt(homeDepth + 1));
+        EXPECT_FALSE(alive<POSHomeController>().isEmpty());
+        AppRouter::instance().goBack();
+        ASSERT_TRUE(settlesAt(homeDepth));
+    }
+    AppLocalizations::instance().setCurrentLanguage(QStringLiteral("en"));
 }
 
 } // namespace

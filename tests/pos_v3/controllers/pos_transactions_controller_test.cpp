@@ -510,6 +510,54 @@ TEST_F(POSTransactionsControllerTest, ValidationFailuresGoThroughTheErrorPolicy)
     EXPECT_TRUE(errorTitles().contains(QStringLiteral("Price list closed")));
 }
 
+// Validation on change asks the service only where it may answer or must be asked: a till known to
+// be offline keeps its own arithmetic without a word, while the validate button still says why it
+// cannot. Offline the service is out of reach, as for a till.
+TEST_F(POSTransactionsControllerTest, ACartChangeIsValidatedOnlyWhereTheServiceCanBeAsked)
+{
+    struct Case
+    {
+        const char *name;
+        bool online;
+        bool forceOnline;
+        qsizetype drafts;
+        size_t popups;
+    };
+    for (const Case &c : {Case{"online", true, false, 1, 0}, Case{"offline", false, false, 0, 0},
+                          Case{"offline, held to online work", false, true, 0, 1}}) {
+        SCOPED_TRACE(c.name);
+        profile.validateOnChange = true;
+        profile.forceOnlineMode = c.forceOnline;
+        storeProfile(*till->manager, profile);
+        online.set(true);
+        service.clearFaults();
+        service.onJson("POST", kDraftPath, draftReply({draftLine("PARA-500", 1, 100)}));
+        controller = make(till->session);
+        await(controller->loadMasterDataFromCache());
+        add(QStringLiteral("PARA-500"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return controller->isValidated(); }, TestTime::limit(5000)));
+        confirmAnswer = false;
+        online.set(c.online);
+        if (!c.online)
+            service.fault("POST", kDraftPath, FakeService::Fault{std::nullopt, std::chrono::milliseconds(0), true});
+        const qsizetype draftsBefore = service.requestsTo("POST", kDraftPath).size();
+        const size_t popupsBefore = presenter.noInternetPopups.size();
+
+        ServiceConfiguration::eventBus().fire(ValidateTransaction{});
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !loaded()->isValidating() && controller->isValidated() == c.online; }, TestTime::limit(5000)));
+        EXPECT_EQ(service.requestsTo("POST", kDraftPath).size() - draftsBefore, c.drafts);
+        EXPECT_EQ(presenter.noInternetPopups.size() - popupsBefore, c.popups);
+        EXPECT_EQ(cart().serverTotals().grandTotal.has_value(), c.online);
+        EXPECT_EQ(cart().lines().size(), 1);
+
+        if (!c.online) {
+            await(controller->validate());
+            EXPECT_EQ(presenter.noInternetPopups.size() - popupsBefore, c.popups + 1);
+        }
+    }
+}
+
 TEST_F(POSTransactionsControllerTest, CheckoutRefusesWhatMayNotBeRecorded)
 {
     struct Case

@@ -8,6 +8,8 @@
 
 #include <QQuickItem>
 #include <QTest>
+#include <QTextDocument>
+#include <QTextLayout>
 
 #include <functional>
 
@@ -126,6 +128,50 @@ protected:
     }
 };
 
+// Every shown item of that object name under the item.
+QList<QQuickItem *> shownNamed(QQuickItem *item, const QString &name)
+{
+    QList<QQuickItem *> found;
+    for (QQuickItem *child : item->childItems()) {
+        if (!child->isVisible())
+            continue;
+        if (child->objectName() == name)
+            found << child;
+        found << shownNamed(child, name);
+    }
+    return found;
+}
+
+// The shown texts that hold a percentage, each with where its "%" is drawn: "after" when right of
+// the number's last digit, as a label lays the text out (its direction from its first letter).
+QStringList percentPlaces(QQuickItem *item)
+{
+    QStringList places;
+    for (QQuickItem *child : item->childItems()) {
+        if (!child->isVisible())
+            continue;
+        places << percentPlaces(child);
+        QString text = child->property("text").toString();
+        if (!child->inherits("QQuickText") || !text.contains(QLatin1Char('%')))
+            continue;
+        if (Qt::mightBeRichText(text)) {
+            QTextDocument document;
+            document.setHtml(text);
+            text = document.toPlainText();
+        }
+        const qsizetype sign = text.indexOf(QLatin1Char('%'));
+        if (sign < 1 || !text.at(sign - 1).isDigit())
+            continue;
+        QTextLayout layout(text, child->property("font").value<QFont>());
+        layout.beginLayout();
+        layout.createLine().setLineWidth(100000);
+        layout.endLayout();
+        const auto glyphX = [&layout](qsizetype at) { return layout.glyphRuns(int(at), 1).value(0).positions().value(0).x(); };
+        places << text.mid(sign - 5, 5) + (glyphX(sign) > glyphX(sign - 1) ? QStringLiteral(" after") : QStringLiteral(" before"));
+    }
+    return places;
+}
+
 // The layout the sales screen shows for the window's shape, over the fixture's screen.
 const QString kShapeScene = QStringLiteral(R"qml(
     required property POSTransactionsScreenController screen
@@ -169,6 +215,20 @@ protected:
         QQuickItem *row = nullptr;
         (void)QTest::qWaitFor([&] { return cart().lines().size() == 1 && (row = scene.find(QStringLiteral("cartRow"))); }, TestTime::limit(10000));
         return row;
+    }
+
+    // The texts inside the item that are cut short.
+    static QStringList truncatedTexts(QQuickItem *item)
+    {
+        QStringList cut;
+        for (QQuickItem *child : item->childItems()) {
+            if (!child->isVisible())
+                continue;
+            if (child->property("truncated").toBool())
+                cut << child->property("text").toString();
+            cut << truncatedTexts(child);
+        }
+        return cut;
     }
 
     // The texts inside the item that are one word and yet take more than one line.
@@ -238,6 +298,51 @@ TEST_P(SalesLayoutsFit, TheLineEditorShowsItsFieldsAndButtonsWhole)
         EXPECT_EQ(field->property("effectiveHorizontalAlignment").toInt(), int(start)) << name;
     }
     const QStringList broken = brokenWords(editor);
+    EXPECT_TRUE(broken.isEmpty()) << broken.join(QStringLiteral(" | ")).toStdString();
+}
+
+// A percentage reads the same in the cart's discount column and in the totals' discount row: the
+// sign after the number, in Arabic as in English.
+TEST_P(SalesLayoutsFit, PercentSignsStandAfterTheirNumbers)
+{
+    ASSERT_NE(addByTap(), nullptr);
+    cart().lines().constFirst()->setEnteredDiscountValue(cart().lines().constFirst()->priceListRate / 10);
+    cart().setDiscountPercent(20);
+    if (scene.find(QStringLiteral("portraitBody")))
+        scrollTo(QStringLiteral("cartArea"));
+    scene.capture(QStringLiteral("percentages_") + shape());
+
+    QStringList places = percentPlaces(scene.window()->contentItem());
+    places.sort();
+    EXPECT_EQ(places, (QStringList{QStringLiteral("10.00 after"), QStringLiteral("20.00 after")}));
+}
+
+// A long name and a large price: the portrait card shows the whole price, and the cart breaks the
+// name between words only.
+TEST_P(SalesLayoutsFit, ALongNameAndALargePriceShowWhole)
+{
+    POSItem item = storeItem(QStringLiteral("PARACETAMOL"), 9000);
+    item.title = QStringLiteral("Paracetamol");
+    await(await(till->manager->databaseController().getPOSItemRepository())->saveItems({item}));
+    open();
+    portrait.reset();
+    ASSERT_NE(scene.show(kShapeScene, GetParam().size, {{QStringLiteral("screen"), QVariant::fromValue(screen.get())}, {QStringLiteral("shape"), GetParam().size}}), nullptr);
+    QList<QQuickItem *> prices;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (prices = shownNamed(scene.window()->contentItem(), QStringLiteral("itemPrice"))).size() >= 2; },
+                                TestTime::limit(10000)));
+    screen->scanCode(QStringLiteral("PARACETAMOL-BAR"));
+    QQuickItem *row = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cart().lines().size() == 1 && (row = scene.find(QStringLiteral("cartRow"))); }, TestTime::limit(10000)));
+    scene.capture(QStringLiteral("long_name_and_price_") + shape());
+
+    // The portrait cards; the landscape grid's narrowest cards still cut the currency's name.
+    if (GetParam().size.width() > GetParam().size.height())
+        prices.clear();
+    for (QQuickItem *price : prices) {
+        const QStringList cut = truncatedTexts(price);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral(" | ")).toStdString();
+    }
+    const QStringList broken = brokenWords(row);
     EXPECT_TRUE(broken.isEmpty()) << broken.join(QStringLiteral(" | ")).toStdString();
 }
 

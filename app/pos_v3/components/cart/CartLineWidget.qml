@@ -33,10 +33,13 @@ Item {
                 font.pixelSize: AppTheme.fontBody
                 color: AppTheme.text
                 horizontalAlignment: Text.AlignHCenter
-                // A word wider than the cell breaks rather than running over its edge.
-                wrapMode: Text.Wrap
+                // Lines break between words only: a word wider than the cell shrinks the text
+                // instead ("Paracetamol", never "Paracetamo" over "l").
+                wrapMode: Text.WordWrap
                 maximumLineCount: root.maxLines
                 elide: Text.ElideRight
+                fontSizeMode: Text.Fit
+                minimumPixelSize: AppTheme.tableMinimumFont
                 lineHeightMode: Text.FixedHeight
                 lineHeight: AppTheme.lineHeight(font.pixelSize)
             }

@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import Vendora
 
-// A field of the line editor that offers the controller's suggestions while the cashier types.
+// A field of the line editor that offers the controller's suggestions when it takes the focus, on a
+// tap (a touch till has no Down key) and while the cashier types, matching what the field holds.
 // Up and Down move through the offers, Enter picks one, Escape closes them and then the editor.
 EditorTextField {
     id: root
@@ -11,14 +12,18 @@ EditorTextField {
     required property string field
     property bool isEnabled: true
     readonly property var offers: root.controller.suggestions[root.field] || []
-    // The cashier asked for offers (typed, or pressed Down); they show once they arrived.
+    // The cashier asked for offers (focus, tap, typing or Down); they show once they arrived.
     property bool wanted: false
+    // Offers asked for by keys start on the first entry; those a focus or a tap opened wait for a key or a tap.
+    property bool fromKeys: false
     // The pop-up stays visible while it fades out: the keys follow this instead.
     readonly property bool showOffers: root.wanted && root.activeFocus && root.offers.length > 0
 
     enabled: root.isEnabled
 
-    function offer() {
+    function offer(fromKeys) {
+        root.fromKeys = fromKeys
+        if (fromKeys && list.currentIndex < 0) list.currentIndex = 0
         root.controller.suggest(root.field, root.text)
         root.wanted = true
     }
@@ -30,11 +35,12 @@ EditorTextField {
 
     onTextEdited: {
         root.controller.typeInto(root.field, root.text)
-        root.offer()
+        root.offer(true)
     }
-    onActiveFocusChanged: if (!activeFocus) root.wanted = false
+    onActiveFocusChanged: activeFocus ? root.offer(false) : (root.wanted = false)
+    onPressed: if (root.activeFocus && !root.wanted) root.offer(false)
     Keys.onDownPressed: event => {
-        if (!root.showOffers) root.offer()
+        if (!root.showOffers) root.offer(true)
         else list.currentIndex = Math.min(list.currentIndex + 1, list.count - 1)
     }
     Keys.onUpPressed: event => {
@@ -54,16 +60,21 @@ EditorTextField {
         else root.controller.cancel()
     }
 
+    // Inside the window: below the field, or above it where the window ends first, and pushed in
+    // from a side it would cross.
     Popup {
         id: offersPopup
         objectName: "offers"
-        y: root.height
-        width: Math.max(root.width, 320)
+        property bool above: false
+        y: offersPopup.above ? -offersPopup.height : root.height
+        width: Math.min(Math.max(root.width, 320), root.Window.width - 2 * offersPopup.margins)
+        margins: AppTheme.smallSpacing
         padding: 0
+        onAboutToShow: offersPopup.above = AppLayoutMetrics.opensAbove(root.mapToItem(null, 0, 0).y, root.mapToItem(null, 0, root.height).y, list.implicitHeight + 2 * offersPopup.margins, root.Window.height)
         focus: false
         closePolicy: Popup.NoAutoClose
         visible: root.showOffers
-        onVisibleChanged: list.currentIndex = 0
+        onVisibleChanged: list.currentIndex = root.fromKeys ? 0 : -1
         background: Rectangle { color: AppTheme.surface; border.color: AppTheme.dragHandle; radius: 4 }
         contentItem: ListView {
             id: list

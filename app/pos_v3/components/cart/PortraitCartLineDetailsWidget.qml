@@ -27,6 +27,11 @@ FocusScope {
 
     Rectangle { anchors.fill: parent; color: AppTheme.surface }
 
+    // The focused field scrolls into sight above the save button.
+    AppFocusScroller {
+        flickable: scroll.contentItem
+    }
+
     ScrollView {
         id: scroll
         anchors.fill: parent

@@ -45,7 +45,7 @@ CartLine *CartTableModel::lineAt(int row) const
 
 QString CartTableModel::getDisplayedDiscount(double percent)
 {
-    return asFixed(std::max(percent, 0.0)) + QLatin1Char('%');
+    return StringExtensions::percent(asFixed(std::max(percent, 0.0)));
 }
 
 QString CartTableModel::money(double amount, const LocalizedObject &currency)

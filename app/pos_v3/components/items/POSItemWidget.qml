@@ -97,6 +97,11 @@ AbstractButton {
                 anchors.centerIn: parent
                 width: Math.min(implicitWidth, parent.width - 20)
                 text: root.entry.priceText
+                horizontalAlignment: Text.AlignHCenter
+                // A narrow portrait card gives a long price a second line rather than cutting it;
+                // the short landscape card keeps its one line.
+                wrapMode: Text.WordWrap
+                maximumLineCount: root.landscapeForm ? 1 : 2
                 elide: Text.ElideRight
                 font.family: AppTheme.fontFamily
                 font.bold: true

@@ -354,8 +354,8 @@ TEST_F(CartLineDetailsControllerTest, TheDiscountFieldsFollowEachOther)
 
 TEST(CartTableTexts, DiscountsNeverShowBelowZero)
 {
-    EXPECT_EQ(CartTableModel::getDisplayedDiscount(12.5), QStringLiteral("12.50%"));
-    EXPECT_EQ(CartTableModel::getDisplayedDiscount(-3), QStringLiteral("0.00%"));
+    EXPECT_EQ(CartTableModel::getDisplayedDiscount(12.5), StringExtensions::percent(QStringLiteral("12.50")));
+    EXPECT_EQ(CartTableModel::getDisplayedDiscount(-3), StringExtensions::percent(QStringLiteral("0.00")));
 }
 
 TEST_F(CartLineDetailsControllerTest, TheTableShowsFiveLinesUntilExpandedAndTotalsByAbsoluteQuantity)

@@ -1,0 +1,129 @@
+#include "cashier_session.h"
+#include "support/till_shape.h"
+
+namespace {
+
+const QString kBatchedItem = QStringLiteral("6221000000017");
+
+struct SheetTill
+{
+    const char *feature; // the home's feature that opens the screen: "sales" or "return_item"
+    TillShape till;
+};
+
+void PrintTo(const SheetTill &till, std::ostream *out)
+{
+    *out << till.feature << ' ';
+    PrintTo(till.till, out);
+}
+
+QRectF sceneRect(const QQuickItem &item)
+{
+    return item.mapRectToScene(QRectF(0, 0, item.width(), item.height()));
+}
+
+// A portrait till scans an item kept by batch: its line opens in a sheet that scrolls each field
+// the cashier moves to above the save button, and a tap on the batch field shows the batches
+// inside the window.
+class ScannedLineSheetScreenshot : public CashierSession, public ::testing::WithParamInterface<SheetTill>
+{
+protected:
+    void SetUp() override
+    {
+        CashierSession::SetUp();
+        AppLocalizations::instance().setCurrentLanguage(QString::fromLatin1(GetParam().till.language));
+    }
+
+    void snap(const QString &step)
+    {
+        const QSize size = GetParam().till.size;
+        capture(QStringLiteral("scanned_line_sheet_%1_%2x%3_%4").arg(QString::fromLatin1(GetParam().feature)).arg(size.width()).arg(size.height()).arg(step));
+    }
+
+    [[nodiscard]] bool isSales() const { return QString::fromLatin1(GetParam().feature) == QStringLiteral("sales"); }
+
+    [[nodiscard]] static QQuickItem *flickableOf(QQuickItem *field)
+    {
+        for (QQuickItem *view = field->parentItem(); view; view = view->parentItem()) {
+            if (view->inherits("QQuickFlickable"))
+                return view;
+        }
+        return nullptr;
+    }
+
+    // Whether the field shows whole inside the sheet's scrolling area, above the save button.
+    [[nodiscard]] bool shown(const QString &name) const
+    {
+        QQuickItem *field = find(name);
+        QQuickItem *view = field ? flickableOf(field) : nullptr;
+        QQuickItem *save = find(QStringLiteral("saveEditor"));
+        if (!view || !save)
+            return false;
+        const QRectF box = sceneRect(*field);
+        return sceneRect(*view).contains(box) && box.bottom() <= sceneRect(*save).top();
+    }
+};
+
+TEST_P(ScannedLineSheetScreenshot, EachFieldShowsAboveSaveAndTheBatchesOpenInsideTheWindow)
+{
+    ASSERT_NE(showRoot(GetParam().till.size), nullptr);
+    ASSERT_NE(signIn(), nullptr);
+    const int homeDepth = depth();
+    ASSERT_NO_FATAL_FAILURE(openShift(QStringLiteral("500"), QStringLiteral("scanned_line_sheet_open_shift")));
+    if (!isSales()) {
+        click(QStringLiteral("appBarBack"));
+        ASSERT_TRUE(settlesAt(homeDepth));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sales() == nullptr; }, TestTime::limit(10000)));
+        ASSERT_NO_FATAL_FAILURE(openFeature(QString::fromLatin1(GetParam().feature)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sales() != nullptr && sales()->controller()->isReturns() && sales()->isLoaded(); },
+                                    TestTime::limit(20000)));
+        ASSERT_TRUE(reaches(StateKind::LoadedState));
+    }
+
+    scan(kBatchedItem);
+    QQuickItem *batch = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (batch = find(QStringLiteral("batchField"))) != nullptr && batch->isVisible(); },
+                                TestTime::limit(15000)));
+    ASSERT_TRUE(WindowSettling::settle(*m_window));
+    snap(QStringLiteral("1_opened"));
+
+    // Each field the cashier moves to (one that takes no input is scrolled to) shows whole above save.
+    for (const char *name : {"serialField", "batchField", "expiryField"}) {
+        QQuickItem *field = find(QString::fromLatin1(name));
+        ASSERT_NE(field, nullptr) << name;
+        if (field->isEnabled())
+            field->forceActiveFocus(Qt::TabFocusReason);
+        else
+            reveal(field);
+        ASSERT_TRUE(WindowSettling::settle(*m_window));
+        ASSERT_TRUE(drawn());
+        EXPECT_TRUE(shown(QString::fromLatin1(name))) << name;
+    }
+    if (!isSales()) {
+        snap(QStringLiteral("2_fields"));
+        return;
+    }
+
+    // A tap shows the batches, without the Down key a touch till lacks.
+    click(QStringLiteral("batchField"));
+    QObject *offers = batch->findChild<QObject *>(QStringLiteral("offers"));
+    ASSERT_NE(offers, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return offers->property("opened").toBool(); }, TestTime::limit(15000)));
+    ASSERT_TRUE(WindowSettling::settle(*m_window));
+    auto *list = offers->property("contentItem").value<QQuickItem *>();
+    ASSERT_NE(list, nullptr);
+    // The list takes its place once its entries are in.
+    const QRectF window(0, 0, m_window->width(), m_window->height());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.contains(sceneRect(*list)) && !sceneRect(*list).intersects(sceneRect(*batch)); },
+                                TestTime::limit(5000)));
+    EXPECT_GT(list->property("count").toInt(), 0);
+    snap(QStringLiteral("2_batches"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tills, ScannedLineSheetScreenshot,
+                         ::testing::Values(SheetTill{"sales", {QSize(800, 1280), "en"}}, SheetTill{"sales", {QSize(800, 1280), "ar"}},
+                                           SheetTill{"sales", {QSize(360, 640), "en"}}, SheetTill{"sales", {QSize(360, 640), "ar"}},
+                                           SheetTill{"return_item", {QSize(800, 1280), "en"}},
+                                           SheetTill{"return_item", {QSize(360, 640), "ar"}}));
+
+} // namespace
