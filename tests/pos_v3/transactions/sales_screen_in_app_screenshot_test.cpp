@@ -328,16 +328,18 @@ TEST_F(SalesScreenKeys, TheClearSaleQuestionOfGoingOfflineHoldsTheKeyboard)
     // The keyboard is in the question as it shows, on the answer that keeps the sale, marked by the focus ring.
     EXPECT_EQ(focusedName(), "cancelButton");
     EXPECT_TRUE(m_window->activeFocusItem()->property("visualFocus").toBool());
-    // A page behind that takes the focus late loses it again. A scanned code still goes into the
-    // sale, but the burst's Enter does not answer the question.
+    // A page behind that takes the focus late loses it again. A scanned code waits for the
+    // question, the cashier told so, and the burst's Enter does not answer it.
     searchField()->forceActiveFocus();
     EXPECT_EQ(focusedName(), "cancelButton");
     scan(kBarcode);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pieces() == 2; }, TestTime::limit(10000)));
+    const QString waits = POSTexts::text(QStringLiteral("scan_waits_for_dialog"), {kBarcode});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toasts().contains(waits); }, TestTime::limit(10000))) << toasts().join(u'|').toStdString();
     EXPECT_EQ(openSurfaces(), 1);
+    EXPECT_EQ(pieces(), 1);
     press(Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return openSurfaces() == 0; }, TestTime::limit(10000)));
-    EXPECT_EQ(pieces(), 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pieces() == 2; }, TestTime::limit(10000)));
 
     ASSERT_TRUE(goOfflineAndWaitForTheQuestion());
     press(Qt::Key_Return);

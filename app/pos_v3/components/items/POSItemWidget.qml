@@ -90,12 +90,19 @@ AbstractButton {
             Layout.maximumWidth: parent.width
             radius: height / 2
             color: AppTheme.secondary
-            implicitWidth: price.implicitWidth + 20
+            // Measured on an unwrapped copy: a wrapping label's implicit width follows its own width, a loop.
+            implicitWidth: priceWidth.implicitWidth + 20
             implicitHeight: price.implicitHeight + 6
+            Text {
+                id: priceWidth
+                visible: false
+                text: price.text
+                font: price.font
+            }
             Label {
                 id: price
                 anchors.centerIn: parent
-                width: Math.min(implicitWidth, parent.width - 20)
+                width: Math.min(priceWidth.implicitWidth, parent.width - 20)
                 text: root.entry.priceText
                 horizontalAlignment: Text.AlignHCenter
                 // A narrow portrait card gives a long price a second line rather than cutting it;
