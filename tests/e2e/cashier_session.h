@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 // The app's root window against the fake service, driven as a cashier drives it: taps on what the
@@ -229,8 +230,9 @@ protected:
     }
 
     // Checks the cart out (landscape has a checkout step), pays `cash` in cash and the rest, if any, by
-    // card, creates and submits the sale; answers its local id.
-    QString sell(const QString &step, double cash)
+    // card, creates and submits the sale; answers its local id. A cart that needs a supervisor's
+    // approval gets it from `approve`, once the till asks for it.
+    QString sell(const QString &step, double cash, const std::function<void()> &approve = {})
     {
         if (!sales()) {
             ADD_FAILURE() << step.toStdString() << ": no sales screen";
@@ -248,6 +250,8 @@ protected:
             pay(cash > 0 ? 1 : 0, QString::number(total - cash, 'f', 2));
         capture(step + QStringLiteral("_paid"));
         click(QStringLiteral("createButton"));
+        if (approve)
+            approve();
         // Online the created sale is submitted at once; offline it waits for its own press.
         const auto created = TestTime::waitUntil([&] { return sales() && sales()->stateKind() >= StateKind::CreatedState && !sales()->isBusy(); }, 10000,
                                                  [&] { return seen(); });

@@ -2,8 +2,10 @@
 #include "pos_v3/invoices/pos_return_invoice_controller.h"
 #include "pos_v3/models/pos_shift_amount.h"
 #include "pos_v3/shifts/pos_close_shift_controller.h"
+#include "support/test_secret.h"
 #include "support/till_shape.h"
 #include "sync_ledger.h"
+#include "totp/totp_helper.h"
 
 #include <QFontMetricsF>
 #include <QJsonArray>
@@ -57,6 +59,13 @@ protected:
         sync.install(service);
         // A sale or return submitted online joins the same ledger as one the sync delivers.
         sync.holdSubmittedDrafts(service);
+        TOTPSecret::use(kTestSecretParts);
+    }
+
+    void TearDown() override
+    {
+        TOTPSecret::use(std::nullopt);
+        CashierSession::TearDown();
     }
 
     // The window's size names the pictures: two portrait tills take the day.
@@ -93,6 +102,63 @@ protected:
                 },
                 15000, [&] { return cartItems().join(u' ') + QStringLiteral("; ") + seen(); }));
         }
+    }
+
+    // Scans an item tracked by batch or serial number: its line editor opens and asks for `field`
+    // ("batchField" or "serialField"); the cashier takes the first offer, and once `picked` holds
+    // Enter saves the line, which the service then prices.
+    template<typename Picked>
+    void scanTracked(const QString &code, const QString &field, const Picked &picked, const QString &step)
+    {
+        const qsizetype before = cart().lines().size();
+        scan(code);
+        ASSERT_TRUE(TestTime::waitUntil([&] { return sales() && cart().lines().size() == before + 1 && find(field) != nullptr; }, 15000,
+                                        [&] { return cartItems().join(u' ') + QStringLiteral("; ") + seen(); }));
+        ASSERT_NO_FATAL_FAILURE(click(field));
+        QTest::keyClick(m_window, Qt::Key_Down);
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            QQuickItem *list = find(field);
+            const QObject *offers = list ? list->findChild<QObject *>(QStringLiteral("offers")) : nullptr;
+            return offers && offers->property("visible").toBool();
+        }, TestTime::limit(15000))) << field.toStdString();
+        QTest::keyClick(m_window, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor(picked, TestTime::limit(15000))) << field.toStdString();
+        snap(step);
+        QTest::keyClick(m_window, Qt::Key_Return);
+        ASSERT_TRUE(TestTime::waitUntil(
+            [&] {
+                return sales() && find(field) == nullptr && !cart().lines().back()->isUnconfirmed && sales()->controller()->isValidated()
+                       && !sales()->isValidating();
+            },
+            15000, [&] { return cartItems().join(u' ') + QStringLiteral("; ") + seen(); }));
+    }
+
+    // The supervisor types the current code of their approval into the dialog the till opened. A code
+    // lives thirty seconds: one typed as its time runs out may arrive stale and is typed anew.
+    void supervisorApproves()
+    {
+        const auto input = [&] {
+            QQuickItem *field = find(QStringLiteral("codeInput"));
+            return field && field->hasActiveFocus() ? field : nullptr;
+        };
+        ASSERT_TRUE(TestTime::waitUntil([&] { return input() != nullptr; }, 15000, [&] { return seen(); }));
+        for (int attempt = 0; attempt < 3 && find(QStringLiteral("codeInput")); ++attempt) {
+            ASSERT_TRUE(QTest::qWaitFor([] { return TOTPHelper::getElapsedTime(30) < std::chrono::seconds(25); }, TestTime::limit(10000)));
+            capture(QStringLiteral("return_day_%1_03_supervisor_approval").arg(shape()));
+            const std::optional<QString> code = TOTPHelper::generateCode(QStringLiteral("DEMO-SUPERVISOR-7Q4K"), 30);
+            ASSERT_TRUE(code.has_value());
+            for (const QChar digit : *code)
+                QTest::keyClick(m_window, digit.toLatin1());
+            (void)QTest::qWaitFor([&] { const QQuickItem *field = input(); return !field || field->property("text").toString().isEmpty(); },
+                                  TestTime::limit(5000));
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("codeInput")) == nullptr; }, TestTime::limit(10000))) << "approval refused";
+    }
+
+    [[nodiscard]] QString textOf(const QString &name) const
+    {
+        QQuickItem *item = find(name);
+        return item ? item->property("text").toString() : QString();
     }
 
     // The currency of the amount field `name` reads right after its number: on its right in English,
@@ -156,8 +222,18 @@ TEST_P(ReturnDayScreenshot, TheClosedShiftExpectsTheCashInTheDrawerAndTheService
                                 TestTime::limit(20000)));
     ASSERT_TRUE(reaches(StateKind::LoadedState));
     ASSERT_NO_FATAL_FAILURE(scanWater(1));
+    // A strip of a batch and a phone by its serial come back too: the cashier picks what the box shows.
+    ASSERT_NO_FATAL_FAILURE(scanTracked(QStringLiteral("6221000000017"), QStringLiteral("batchField"),
+                                        [&] { return textOf(QStringLiteral("expiryField")) == QStringLiteral("2027-01-10"); },
+                                        QStringLiteral("03_return_batch_picked")));
+    ASSERT_NO_FATAL_FAILURE(scanTracked(QStringLiteral("6221000000024"), QStringLiteral("serialField"),
+                                        [&] { return textOf(QStringLiteral("serialField")) == QStringLiteral("SN-0001"); },
+                                        QStringLiteral("03_return_serial_picked")));
+    EXPECT_EQ(cartItems(), (QStringList{QStringLiteral("WATER-1L/"), QStringLiteral("PARA-500/B-2025-01"), QStringLiteral("PHONE-X/")}));
     const double returnedItems = cart().grandTotal();
-    const QString itemsReturn = sell(QStringLiteral("return_day_%1_03_return_items").arg(shape()), returnedItems);
+    // Devices come back only with a supervisor's approval.
+    const QString itemsReturn =
+        sell(QStringLiteral("return_day_%1_03_return_items").arg(shape()), returnedItems, [&] { ASSERT_NO_FATAL_FAILURE(supervisorApproves()); });
     ASSERT_FALSE(itemsReturn.isEmpty());
 
     // An earlier invoice: its two strips stay sold, its twelve bottles come back for cash.
@@ -199,7 +275,7 @@ TEST_P(ReturnDayScreenshot, TheClosedShiftExpectsTheCashInTheDrawerAndTheService
     ASSERT_EQ(cash->idText(), QStringLiteral("Cash"));
     EXPECT_EQ(cents(cash->expectedClosingAmount()), cents(drawer))
         << "opening " << opening << " + sold " << sold << " - returned " << returnedItems << " - refunded " << refunded;
-    EXPECT_EQ(closing->totalSoldItemsText(), QStringLiteral("-10"));
+    EXPECT_EQ(closing->totalSoldItemsText(), QStringLiteral("-12"));
     EXPECT_EQ(fieldText(QStringLiteral("grandTotal")), closing->grandTotalText()) << "the counted total shows its currency from the start";
     snap(QStringLiteral("07_close_shift"));
     // The read-only amounts stand as high in either language.
@@ -239,29 +315,56 @@ TEST_P(ReturnDayScreenshot, TheClosedShiftExpectsTheCashInTheDrawerAndTheService
     snap(QStringLiteral("09_closed"));
 
     // The service holds the sale and both returns once each, a return in the positive amounts of a
-    // sale with its refund as a payment and nothing given back as change.
+    // sale with its refund as a payment by the methods allowed in returns and nothing given back as
+    // change.
     EXPECT_EQ(sync.arrivals(), (std::map<QString, int>{{sale, 1}, {itemsReturn, 1}, {invoiceReturn, 1}}));
+    struct Line
+    {
+        QString id;
+        double quantity;
+        QString batch;
+        QString serial;
+    };
     struct Held
     {
         QString localId;
         bool isReturn;
         QJsonValue returnedInvoiceId;
-        double quantity;
+        QList<Line> lines;
         double cash;
+        QStringList methods;
     };
+    const QString water = QStringLiteral("WATER-1L");
+    const QStringList cashOnly{QStringLiteral("Cash")};
     const std::map<QString, QByteArray> recorded = sync.recorded();
-    for (const Held &expected : {Held{sale, false, QJsonValue::Null, 3, sold}, Held{itemsReturn, true, QJsonValue::Null, 1, returnedItems},
-                                 Held{invoiceReturn, true, QStringLiteral("INV-0001"), 12, refunded}}) {
+    for (const Held &expected :
+         {Held{sale, false, QJsonValue::Null, {{water, 3, {}, {}}}, sold, {QStringLiteral("Cash"), QStringLiteral("Card")}},
+          Held{itemsReturn, true, QJsonValue::Null,
+               {{water, 1, {}, {}}, {QStringLiteral("PARA-500"), 1, QStringLiteral("B-2025-01"), {}}, {QStringLiteral("PHONE-X"), 1, {}, QStringLiteral("SN-0001")}},
+               returnedItems, cashOnly},
+          Held{invoiceReturn, true, QStringLiteral("INV-0001"), {{water, 12, {}, {}}}, refunded, cashOnly}}) {
         SCOPED_TRACE(expected.localId.toStdString());
         ASSERT_EQ(recorded.count(expected.localId), 1U);
         const QJsonObject held = QJsonDocument::fromJson(recorded.at(expected.localId)).object();
         EXPECT_EQ(held.value(QStringLiteral("isReturn")).toBool(), expected.isReturn);
         EXPECT_EQ(held.value(QStringLiteral("returnedInvoiceId")), expected.returnedInvoiceId);
         const QJsonArray items = held.value(QStringLiteral("items")).toArray();
-        ASSERT_EQ(items.size(), 1);
-        EXPECT_EQ(items.at(0).toObject().value(QStringLiteral("id")).toString(), QStringLiteral("WATER-1L"));
-        EXPECT_EQ(items.at(0).toObject().value(QStringLiteral("quantity")).toDouble(), expected.quantity);
-        EXPECT_EQ(cents(items.at(0).toObject().value(QStringLiteral("rate")).toDouble()), 725);
+        ASSERT_EQ(items.size(), expected.lines.size());
+        for (qsizetype at = 0; at < items.size(); ++at) {
+            const QJsonObject item = items.at(at).toObject();
+            const Line &line = expected.lines.at(at);
+            EXPECT_EQ(item.value(QStringLiteral("id")).toString(), line.id);
+            EXPECT_EQ(item.value(QStringLiteral("quantity")).toDouble(), line.quantity);
+            EXPECT_EQ(item.value(QStringLiteral("batchNumber")).toString(), line.batch);
+            EXPECT_EQ(item.value(QStringLiteral("serialNumber")).toString(), line.serial);
+            if (line.id == water) {
+                EXPECT_EQ(cents(item.value(QStringLiteral("rate")).toDouble()), 725);
+            }
+        }
+        QStringList methods;
+        for (const QJsonValue payment : held.value(QStringLiteral("payments")).toArray())
+            methods << payment.toObject().value(QStringLiteral("paymentMethod")).toString();
+        EXPECT_EQ(methods, expected.methods);
         const QJsonObject firstPayment = held.value(QStringLiteral("payments")).toArray().at(0).toObject();
         EXPECT_EQ(firstPayment.value(QStringLiteral("paymentMethod")).toString(), QStringLiteral("Cash"));
         EXPECT_EQ(cents(firstPayment.value(QStringLiteral("paidAmount")).toDouble()), cents(expected.cash));
