@@ -6,22 +6,10 @@ namespace {
 
 const QString kBottle = QStringLiteral("6221000000031");
 
-struct ScanTill
-{
-    const char *feature; // the home's feature that opens the screen: "sales" or "return_item"
-    TillShape till;
-};
-
-void PrintTo(const ScanTill &till, std::ostream *out)
-{
-    *out << till.feature << ' ';
-    PrintTo(till.till, out);
-}
-
 // A scanner's burst while a dialog stands over the sales or the return-by-items screen, with the
 // till gone offline: the codes wait for the dialog, the cashier is told so, and once it closes each
 // bottle joins the cart, without a pop-up about the service the till knows it cannot reach.
-class ScanDuringDialogScreenshot : public CashierSession, public ::testing::WithParamInterface<ScanTill>
+class ScanDuringDialogScreenshot : public CashierSession, public ::testing::WithParamInterface<FeatureTill>
 {
 protected:
     void SetUp() override
@@ -90,10 +78,10 @@ TEST_P(ScanDuringDialogScreenshot, ABurstDuringADialogJoinsTheCartOnceItClosesAn
 }
 
 INSTANTIATE_TEST_SUITE_P(Tills, ScanDuringDialogScreenshot,
-                         ::testing::Values(ScanTill{"sales", {QSize(1280, 800), "en"}}, ScanTill{"sales", {QSize(1280, 800), "ar"}},
-                                           ScanTill{"return_item", {QSize(1280, 800), "en"}},
-                                           ScanTill{"return_item", {QSize(1280, 800), "ar"}},
-                                           ScanTill{"sales", {QSize(800, 1280), "en"}},
-                                           ScanTill{"return_item", {QSize(800, 1280), "ar"}}));
+                         ::testing::Values(FeatureTill{"sales", {QSize(1280, 800), "en"}}, FeatureTill{"sales", {QSize(1280, 800), "ar"}},
+                                           FeatureTill{"return_item", {QSize(1280, 800), "en"}},
+                                           FeatureTill{"return_item", {QSize(1280, 800), "ar"}},
+                                           FeatureTill{"sales", {QSize(800, 1280), "en"}},
+                                           FeatureTill{"return_item", {QSize(800, 1280), "ar"}}));
 
 } // namespace

@@ -5,18 +5,6 @@ namespace {
 
 const QString kBatchedItem = QStringLiteral("6221000000017");
 
-struct SheetTill
-{
-    const char *feature; // the home's feature that opens the screen: "sales" or "return_item"
-    TillShape till;
-};
-
-void PrintTo(const SheetTill &till, std::ostream *out)
-{
-    *out << till.feature << ' ';
-    PrintTo(till.till, out);
-}
-
 QRectF sceneRect(const QQuickItem &item)
 {
     return item.mapRectToScene(QRectF(0, 0, item.width(), item.height()));
@@ -25,7 +13,7 @@ QRectF sceneRect(const QQuickItem &item)
 // A portrait till scans an item kept by batch: its line opens in a sheet that scrolls each field
 // the cashier moves to above the save button, and a tap on the batch field shows the batches
 // inside the window.
-class ScannedLineSheetScreenshot : public CashierSession, public ::testing::WithParamInterface<SheetTill>
+class ScannedLineSheetScreenshot : public CashierSession, public ::testing::WithParamInterface<FeatureTill>
 {
 protected:
     void SetUp() override
@@ -99,10 +87,6 @@ TEST_P(ScannedLineSheetScreenshot, EachFieldShowsAboveSaveAndTheBatchesOpenInsid
         ASSERT_TRUE(drawn());
         EXPECT_TRUE(shown(QString::fromLatin1(name))) << name;
     }
-    if (!isSales()) {
-        snap(QStringLiteral("2_fields"));
-        return;
-    }
 
     // A tap shows the batches, without the Down key a touch till lacks.
     click(QStringLiteral("batchField"));
@@ -121,9 +105,9 @@ TEST_P(ScannedLineSheetScreenshot, EachFieldShowsAboveSaveAndTheBatchesOpenInsid
 }
 
 INSTANTIATE_TEST_SUITE_P(Tills, ScannedLineSheetScreenshot,
-                         ::testing::Values(SheetTill{"sales", {QSize(800, 1280), "en"}}, SheetTill{"sales", {QSize(800, 1280), "ar"}},
-                                           SheetTill{"sales", {QSize(360, 640), "en"}}, SheetTill{"sales", {QSize(360, 640), "ar"}},
-                                           SheetTill{"return_item", {QSize(800, 1280), "en"}},
-                                           SheetTill{"return_item", {QSize(360, 640), "ar"}}));
+                         ::testing::Values(FeatureTill{"sales", {QSize(800, 1280), "en"}}, FeatureTill{"sales", {QSize(800, 1280), "ar"}},
+                                           FeatureTill{"sales", {QSize(360, 640), "en"}}, FeatureTill{"sales", {QSize(360, 640), "ar"}},
+                                           FeatureTill{"return_item", {QSize(800, 1280), "en"}},
+                                           FeatureTill{"return_item", {QSize(360, 640), "ar"}}));
 
 } // namespace

@@ -15,3 +15,16 @@ inline void PrintTo(const TillShape &till, std::ostream *out)
 {
     *out << till.size.width() << 'x' << till.size.height() << ' ' << till.language;
 }
+
+// A till shape with the home's feature that opens the screen under test ("sales" or "return_item").
+struct FeatureTill
+{
+    const char *feature;
+    TillShape till;
+};
+
+inline void PrintTo(const FeatureTill &till, std::ostream *out)
+{
+    *out << till.feature << ' ';
+    PrintTo(till.till, out);
+}
