@@ -288,6 +288,15 @@ protected:
         }, key.toStdString());
     }
 
+    // Opens the home's "Return items" feature and waits for its loaded screen.
+    void openReturnItems()
+    {
+        ASSERT_NO_FATAL_FAILURE(openFeature(QStringLiteral("return_item")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sales() != nullptr && sales()->controller()->isReturns() && sales()->isLoaded(); },
+                                    TestTime::limit(20000)));
+        ASSERT_TRUE(reaches(StateKind::LoadedState));
+    }
+
     // Opens the shift from the home's sales feature: the cashier picks the till and counts `cash`
     // in the drawer; ends on the loaded sales screen.
     void openShift(const QString &cash, const QString &picture)

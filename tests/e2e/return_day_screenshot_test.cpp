@@ -217,10 +217,7 @@ TEST_P(ReturnDayScreenshot, TheClosedShiftExpectsTheCashInTheDrawerAndTheService
 
     // One bottle comes back by "Return items" and its price is paid back in cash.
     ASSERT_NO_FATAL_FAILURE(backHome(homeDepth));
-    ASSERT_NO_FATAL_FAILURE(openFeature(QStringLiteral("return_item")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sales() != nullptr && sales()->controller()->isReturns() && sales()->isLoaded(); },
-                                TestTime::limit(20000)));
-    ASSERT_TRUE(reaches(StateKind::LoadedState));
+    ASSERT_NO_FATAL_FAILURE(openReturnItems());
     ASSERT_NO_FATAL_FAILURE(scanWater(1));
     // A strip of a batch and a phone by its serial come back too: the cashier picks what the box shows.
     ASSERT_NO_FATAL_FAILURE(scanTracked(QStringLiteral("6221000000017"), QStringLiteral("batchField"),

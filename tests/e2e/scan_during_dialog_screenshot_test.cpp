@@ -44,10 +44,7 @@ TEST_P(ScanDuringDialogScreenshot, ABurstDuringADialogJoinsTheCartOnceItClosesAn
         click(QStringLiteral("appBarBack"));
         ASSERT_TRUE(settlesAt(homeDepth));
         ASSERT_TRUE(QTest::qWaitFor([&] { return sales() == nullptr; }, TestTime::limit(10000)));
-        ASSERT_NO_FATAL_FAILURE(openFeature(QString::fromLatin1(GetParam().feature)));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return sales() != nullptr && sales()->controller()->isReturns() && sales()->isLoaded(); },
-                                    TestTime::limit(20000)));
-        ASSERT_TRUE(reaches(StateKind::LoadedState));
+        ASSERT_NO_FATAL_FAILURE(openReturnItems());
     }
     scan(kBottle);
     ASSERT_TRUE(TestTime::waitUntil([&] { return bottles() == 1 && sales()->controller()->isValidated(); }, 15000, [&] { return seen(); }));

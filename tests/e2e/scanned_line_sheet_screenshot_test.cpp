@@ -62,10 +62,7 @@ TEST_P(ScannedLineSheetScreenshot, EachFieldShowsAboveSaveAndTheBatchesOpenInsid
         click(QStringLiteral("appBarBack"));
         ASSERT_TRUE(settlesAt(homeDepth));
         ASSERT_TRUE(QTest::qWaitFor([&] { return sales() == nullptr; }, TestTime::limit(10000)));
-        ASSERT_NO_FATAL_FAILURE(openFeature(QString::fromLatin1(GetParam().feature)));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return sales() != nullptr && sales()->controller()->isReturns() && sales()->isLoaded(); },
-                                    TestTime::limit(20000)));
-        ASSERT_TRUE(reaches(StateKind::LoadedState));
+        ASSERT_NO_FATAL_FAILURE(openReturnItems());
     }
 
     scan(kBatchedItem);
