@@ -26,7 +26,7 @@ class POSReturnInvoiceLoadedState : public POSTransactionsInitialState
     QML_UNCREATABLE("The return controller stores the states")
 
 public:
-    // The cart is built from the invoice's lines with the invoice's cart discount; the first
+    // The cart is built from the invoice's lines with the invoice's discount percent; the first
     // payment method is selected.
     POSReturnInvoiceLoadedState(POSInvoice invoice, std::shared_ptr<const POSProfileData> profileData, POSPaymentLinesPtr paymentLines);
 

@@ -3,6 +3,7 @@
 #include "controls/app_dialog_service.h"
 #include "in_memory_credential_store.h"
 #include "demo_listings.h"
+#include "pos_v3/components/pos_pricing_table.h"
 #include "pos_v3/invoices/invoice_card_fields.h"
 #include "pos_v3/invoices/invoice_document.h"
 #include "pos_v3/invoices/pos_invoice_list_controller.h"
@@ -21,9 +22,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace POSSessionFixture;
 
@@ -657,4 +662,78 @@ TEST_P(InvoiceScreensScreenshot, APortraitReturnLineOpensInASheetAndCashLeadsToT
         return false;
     }, TestTime::limit(5000)));
     scene.close();
+}
+
+namespace {
+
+// Four strips at 11.99 with 14 % VAT on top, 13.67 each, sold with 20 % off the invoice.
+QJsonObject discountedInvoice()
+{
+    QJsonObject details = invoiceDetails();
+    QJsonObject data = details.value("data").toObject();
+    const QJsonObject strips{{"id", "PARA-500"}, {"title", "Paracetamol 500 mg"}, {"quantity", 4}, {"rate", 11.99}, {"priceListRate", 11.99},
+                             {"taxes", QJsonArray{QJsonObject{{"id", "VAT"}, {"title", "VAT"}, {"taxPercent", 14}, {"taxIncluded", false}}}},
+                             {"uom", "Unit"}};
+    data.insert("items", QJsonArray{strips});
+    data.insert("additionalDiscountPercent", 20);
+    data.insert("grandTotal", 43.74);
+    details.insert("data", data);
+    return details;
+}
+
+qint64 centsIn(const QString &text)
+{
+    static const QRegularExpression amount(QStringLiteral("(\\d[\\d,]*\\.\\d\\d)"));
+    const QRegularExpressionMatch found = amount.match(text);
+    return found.hasMatch() ? std::llround(found.captured(1).remove(u',').toDouble() * 100) : -1;
+}
+
+} // namespace
+
+// One of four strips of an invoice that took 20 % off comes back: the totals the cashier sees take
+// 20 % of that strip, add up to the refund, and the service takes the return with that discount.
+TEST_P(InvoiceScreensScreenshot, AReturnsDiscountIsItsInvoicesPercentOfTheLinesReturnedAndItsRowsAddUp)
+{
+    serveCatalogue(profileData(), {titledItem("PARA-500", "Paracetamol 500 mg"), titledItem("WATER-1L", "مياه معدنية 1 لتر")});
+    DraftInvoiceDesk::install(service);
+    service.onJson("GET", "/api/pos/invoice-details/INV-0001", discountedInvoice());
+    for (const QSize size : {QSize(1280, 800), QSize(800, 1280)}) {
+        SCOPED_TRACE(shape(size).toStdString());
+        const auto returns = makeReturn();
+        ASSERT_NE(scene.show(kReturnScene, size, {{"returns", QVariant::fromValue(returns.get())}, {"invoice", foundInvoice()}}), nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return returns->stage() == QStringLiteral("loaded"); }, TestTime::limit(5000)));
+        const CartLinePtr line = returns->cartObject()->lines().front();
+        line->setEnteredQuantity(1);
+        await(returns->checkQuantity(line));
+        QCoreApplication::processEvents();
+        await(returns->validate());
+        ASSERT_TRUE(returns->isValidated());
+        returns->amountFields()->setPaidText(QStringLiteral("10.94"));
+
+        QQuickItem *totals = scene.find("returnTotals");
+        ASSERT_NE(totals, nullptr);
+        const auto *table = totals->property("table").value<POSPricingTable *>();
+        QList<QQuickItem *> shown;
+        textsIn(totals, shown);
+        QHash<QString, qint64> seen;
+        for (int row = 0; row < table->rowCount(); ++row) {
+            const QString value = table->data(table->index(row), POSPricingTable::ValueTextRole).toString();
+            EXPECT_TRUE(std::ranges::any_of(shown, [&](const QQuickItem *text) { return text->property("text").toString() == value; }))
+                << value.toStdString();
+            seen.insert(table->rows().at(row).titleKey, centsIn(value));
+        }
+        EXPECT_EQ(seen.value("total"), 1367);
+        EXPECT_EQ(seen.value("discount"), 273);
+        EXPECT_EQ(seen.value("grand_total"), 1094);
+        EXPECT_EQ(seen.value("total") - seen.value("discount"), seen.value("grand_total"));
+        scene.capture("return_discount_" + shape(size));
+
+        scene.click(scene.find("createButton"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return returns->stage() == QStringLiteral("submitted"); }, TestTime::limit(10000)))
+            << returns->stage().toStdString() << presenter.toasts.join(u'|').toStdString();
+        const QJsonObject sent = service.requestsTo("POST", "/api/pos/create-update-validate-draft-invoice").back().json().toObject();
+        EXPECT_TRUE(sent.value("isSubmit").toBool());
+        EXPECT_DOUBLE_EQ(sent.value("grandTotalDiscountValue").toDouble(), 2.73);
+        scene.close();
+    }
 }
