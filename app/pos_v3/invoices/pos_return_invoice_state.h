@@ -42,8 +42,8 @@ public:
     // invoice still owes.
     [[nodiscard]] double outstandingAmount() const;
 
-protected:
-    // A later stage over the same invoice, profile and payment lines, sharing the cart.
+    // Another stage over the same invoice, profile and payment lines, sharing the cart: a later one,
+    // or the loaded stage again when the service refused the return.
     explicit POSReturnInvoiceLoadedState(const POSReturnInvoiceLoadedState &source);
 
 private:

@@ -4,6 +4,8 @@
 #include "in_memory_credential_store.h"
 #include "demo_listings.h"
 #include "pos_v3/components/pos_pricing_table.h"
+#include "pos_v3/controllers/pos_texts.h"
+#include "pos_v3/database/repositories/pos_transaction_repository.h"
 #include "pos_v3/invoices/invoice_card_fields.h"
 #include "pos_v3/invoices/invoice_document.h"
 #include "pos_v3/invoices/pos_invoice_list_controller.h"
@@ -17,6 +19,7 @@
 #include "support/scene_window.h"
 #include "support/test_time.h"
 #include "support/till_shape.h"
+#include "string_extensions.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -736,4 +739,69 @@ TEST_P(InvoiceScreensScreenshot, AReturnsDiscountIsItsInvoicesPercentOfTheLinesR
         EXPECT_DOUBLE_EQ(sent.value("grandTotalDiscountValue").toDouble(), 2.73);
         scene.close();
     }
+}
+
+// The service answers the return's submit with `answer` (a refusal or a lost answer), and the
+// screen of each shape keeps saying so beside its buttons until the return is sent again.
+TEST_P(InvoiceScreensScreenshot, WhatBecameOfTheLastSendStaysSaidUntilTheReturnIsSentAgain)
+{
+    const QString refusal = QStringLiteral("The return's discount of 10.94 is above the maximum of 2.73");
+    struct Case
+    {
+        const char *name;
+        std::function<void()> answer;
+        QString stage;
+        QString notice;
+        QString resend;
+    };
+    const QList<Case> cases{
+        {"refused", [&] { ledger.refuseSubmits(1, refusal); }, "loaded",
+         POSTexts::text(QStringLiteral("return_refused"), {StringExtensions::isolated(refusal)}), "createButton"},
+        {"answer lost", [&] { ledger.dropSubmitAnswers(1); }, "created", AppLocalizations::text(QStringLiteral("return_answer_lost")), "submitButton"},
+    };
+    for (const Case &c : cases) {
+        for (const QSize size : {QSize(1280, 800), QSize(800, 1280)}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + shape(size).toStdString());
+            const auto returns = makeReturn();
+            showPartialReturn(*returns, size);
+            c.answer();
+            scene.click(scene.find("createButton"));
+            const auto noticeShown = [&] {
+                const QQuickItem *notice = scene.find("sendNotice");
+                return returns->stage() == c.stage && !returns->state()->isLoading() && notice && notice->property("text").toString() == c.notice;
+            };
+            ASSERT_TRUE(QTest::qWaitFor(noticeShown, TestTime::limit(10000))) << returns->stage().toStdString();
+            EXPECT_TRUE(presenter.toasts.isEmpty()) << presenter.toasts.join(u'|').toStdString();
+            scene.capture(QStringLiteral("return_%1_%2").arg(QString::fromLatin1(c.name).replace(u' ', u'_'), shape(size)));
+            EXPECT_TRUE(noticeShown()) << "still said once a toast would have gone";
+
+            // A refused return is checked again before it is created anew.
+            if (!returns->isValidated() && returns->stage() == QStringLiteral("loaded"))
+                scene.click(scene.find("validateButton"));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return returns->stage() != QStringLiteral("loaded") || returns->isValidated(); }, TestTime::limit(10000)));
+            scene.click(scene.find(c.resend));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return returns->stage() == QStringLiteral("submitted"); }, TestTime::limit(10000)))
+                << returns->stage().toStdString();
+            EXPECT_EQ(scene.find("sendNotice"), nullptr);
+            const QString localId = returns->stateAs<POSReturnInvoiceSubmittedState>()->transaction.posTransactionId.value_or(QString());
+            EXPECT_EQ(ledger.held().count(localId), 1u);
+            EXPECT_EQ(ledger.arrivals().at(localId), c.stage == QStringLiteral("created") ? 2 : 1);
+            scene.close();
+        }
+    }
+}
+
+// A refused return left as it is gives it up: nothing of it stays in the till to be counted or sent.
+TEST_P(InvoiceScreensScreenshot, LeavingARefusedReturnLeavesNothingOfItInTheTill)
+{
+    const auto returns = makeReturn();
+    showPartialReturn(*returns, QSize(1280, 800));
+    ledger.refuseSubmits(1, QStringLiteral("Invoice is locked"));
+    scene.click(scene.find("createButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scene.find("sendNotice") != nullptr && !returns->state()->isLoading(); }, TestTime::limit(10000)));
+    scene.close();
+    auto stored = await(till.manager->databaseController().getPOSTransactionRepository());
+    EXPECT_TRUE(await(stored->getShiftTransactions(QStringLiteral("SHIFT-1"))).isEmpty());
+    EXPECT_EQ(await(stored->getUnsyncedShiftTransactionCount(QStringLiteral("SHIFT-1"))), 0);
+    EXPECT_TRUE(ledger.held().empty());
 }

@@ -558,15 +558,17 @@ TEST_F(POSReturnInvoiceControllerTest, AfterALostAnswerTheRetryFinishesTheReturn
     await(controller->createTransaction());
     ASSERT_EQ(controller->stage(), "created");
     EXPECT_FALSE(controller->stateAs<POSReturnInvoiceCreatedState>()->isLoading());
-    // The connection was fine: the screen says the return may be at the service already.
+    // The connection was fine: the screen keeps saying the return may be at the service already.
     EXPECT_TRUE(presenter.noInternetPopups.empty());
-    EXPECT_EQ(presenter.toasts, QStringList{"The service did not answer. The return may have been received. Submit sends it again under "
-                                            "the same number, and the service keeps it once."});
+    EXPECT_TRUE(presenter.toasts.isEmpty());
+    EXPECT_EQ(controller->sendNotice(), "The service did not answer. The return may have been received. Submit sends it again under "
+                                        "the same number, and the service keeps it once.");
     EXPECT_EQ(stockOf("PARA-500"), 100);
     EXPECT_EQ(printDialogs, 0);
 
     await(controller->submitAndComplete());
     ASSERT_EQ(controller->stage(), "submitted");
+    EXPECT_TRUE(controller->sendNotice().isEmpty());
     const QString localId = controller->stateAs<POSReturnInvoiceSubmittedState>()->transaction.posTransactionId.value_or(QString());
     EXPECT_EQ(ledger.held().size(), 1u);
     EXPECT_EQ(ledger.arrivals(), (std::map<QString, int>{{localId, 2}}));
@@ -579,6 +581,45 @@ TEST_F(POSReturnInvoiceControllerTest, AfterALostAnswerTheRetryFinishesTheReturn
     await(controller->submitAndComplete());
     EXPECT_EQ(ledger.arrivals().begin()->second, 2);
     EXPECT_EQ(stockOf("PARA-500"), 124);
+}
+
+// A return the service refuses outright is no refund: its record leaves the store, the cart can be
+// corrected while the refusal stays said, and the corrected return is held once under its own id.
+TEST_F(POSReturnInvoiceControllerTest, ARefusedReturnLeavesTheStoreAndIsCorrectedAndCreatedAgain)
+{
+    const auto controller = validated();
+    pay(*controller, 40);
+    ledger.refuseSubmits(1, QStringLiteral("The return's discount of 10.94 is above the maximum of 2.73"));
+    await(controller->createTransaction());
+
+    ASSERT_EQ(controller->stage(), "loaded");
+    EXPECT_FALSE(controller->isValidated());
+    EXPECT_EQ(controller->sendNotice(), "The service refused this return (\u2068The return's discount of 10.94 is above the maximum of "
+                                        "2.73\u2069). Nothing was refunded: correct it and create it again, or leave this screen to give it up.");
+    EXPECT_TRUE(presenter.toasts.isEmpty());
+    EXPECT_TRUE(ledger.held().empty());
+    auto stored = await(till->manager->databaseController().getPOSTransactionRepository());
+    EXPECT_TRUE(await(stored->getShiftTransactions(QStringLiteral("SHIFT-1"))).isEmpty());
+    EXPECT_EQ(stockOf("PARA-500"), 100);
+    EXPECT_EQ(printDialogs, 0);
+
+    // Lowered and checked again, the refusal still said until the return is sent.
+    const CartLinePtr water = controller->stateAs<POSReturnInvoiceLoadedState>()->cart().lines().at(1);
+    water->setEnteredQuantity(2);
+    await(controller->checkQuantity(water));
+    await(controller->validate());
+    EXPECT_FALSE(controller->sendNotice().isEmpty());
+    await(controller->createTransaction());
+    ASSERT_EQ(controller->stage(), "submitted");
+    EXPECT_TRUE(controller->sendNotice().isEmpty());
+    const QString localId = controller->stateAs<POSReturnInvoiceSubmittedState>()->transaction.posTransactionId.value_or(QString());
+    const auto held = ledger.held();
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_EQ(held.begin()->first, localId);
+    EXPECT_EQ(ledger.arrivals().at(localId), 1);
+    const QList<POSTransaction> kept = await(stored->getShiftTransactions(QStringLiteral("SHIFT-1")));
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(kept.front().posTransactionId, localId);
 }
 
 TEST_F(POSReturnInvoiceControllerTest, RestockAddsToTheStockStoredNowAndIsAllOrNothing)
