@@ -144,6 +144,10 @@ public:
                 questions << title;
                 co_return confirmAnswer;
             },
+            .confirmWhile = [this](QString title, QString, QString, const QObject *) -> QCoro::Task<bool> {
+                questions << title;
+                co_return confirmAnswer;
+            },
             .downloadDialog = [this](QString profileId, std::shared_ptr<const POSClient>, std::shared_ptr<POSCacheClient>,
                                      UnauthorizedHandler) -> QCoro::Task<> {
                 downloads << profileId;
