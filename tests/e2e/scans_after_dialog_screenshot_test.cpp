@@ -4,8 +4,8 @@
 
 namespace {
 
-const QString kBottle = QStringLiteral("6221000000031");
-const QString kStrip = QStringLiteral("6221000000017");
+const QString kWaitingBottle = QStringLiteral("6221000000031");
+const QString kWaitingStrip = QStringLiteral("6221000000017");
 
 // Codes a scanner read while a dialog stood over the sales or the return-by-items screen join the
 // cart as scans do once it closes: a bottle adds to the bottles' line, and a code behind one whose
@@ -86,20 +86,20 @@ TEST_P(ScansAfterDialogScreenshot, CodesThatWaitedJoinAsScansDo)
         ASSERT_NO_FATAL_FAILURE(openReturnItems());
     }
     for (int bottle = 1; bottle <= 5; ++bottle) {
-        scan(kBottle);
+        scan(kWaitingBottle);
         ASSERT_TRUE(linesAre({QStringLiteral("WATER-1Lx%1").arg(bottle)}));
     }
 
     // Two bottles behind a dialog add to the bottles' line.
     ASSERT_NO_FATAL_FAILURE(openDialog());
-    ASSERT_NO_FATAL_FAILURE(scanWhileOpen({kBottle, kBottle}));
+    ASSERT_NO_FATAL_FAILURE(scanWhileOpen({kWaitingBottle, kWaitingBottle}));
     ASSERT_NO_FATAL_FAILURE(closeDialog());
     EXPECT_TRUE(linesAre({QStringLiteral("WATER-1Lx7")}));
     snap(QStringLiteral("1_bottles"));
 
     // A strip kept by batch, then a bottle: the bottle waits while the strip's line asks for its batch.
     ASSERT_NO_FATAL_FAILURE(openDialog());
-    ASSERT_NO_FATAL_FAILURE(scanWhileOpen({kStrip, kBottle}));
+    ASSERT_NO_FATAL_FAILURE(scanWhileOpen({kWaitingStrip, kWaitingBottle}));
     ASSERT_NO_FATAL_FAILURE(closeDialog());
     ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("batchField")) != nullptr; }, TestTime::limit(15000)));
     ASSERT_TRUE(WindowSettling::settle(*m_window));
