@@ -26,7 +26,7 @@ protected:
     void snap(const QString &step)
     {
         const QSize size = GetParam().size;
-        capture(QStringLiteral("created_sale_portrait_%1x%2_%3_%4").arg(size.width()).arg(size.height()).arg(QString::fromLatin1(GetParam().language), step));
+        capture(QStringLiteral("created_sale_portrait_%1x%2_%3").arg(size.width()).arg(size.height()).arg(step));
     }
 
     [[nodiscard]] QQuickItem *body() const { return find(QStringLiteral("portraitBody")); }

@@ -1,6 +1,5 @@
-#include "cashier_session.h"
+#include "feature_till_session.h"
 #include "pos_v3/controllers/pos_texts.h"
-#include "support/till_shape.h"
 
 namespace {
 
@@ -10,20 +9,10 @@ const QString kWaitingStrip = QStringLiteral("6221000000017");
 // Codes a scanner read while a dialog stood over the sales or the return-by-items screen join the
 // cart as scans do once it closes: a bottle adds to the bottles' line, and a code behind one whose
 // line awaits its batch waits for that line to be complete.
-class ScansAfterDialogScreenshot : public CashierSession, public ::testing::WithParamInterface<FeatureTill>
+class ScansAfterDialogScreenshot : public FeatureTillSession
 {
 protected:
-    void SetUp() override
-    {
-        CashierSession::SetUp();
-        AppLocalizations::instance().setCurrentLanguage(QString::fromLatin1(GetParam().till.language));
-    }
-
-    void snap(const QString &step)
-    {
-        const QSize size = GetParam().till.size;
-        capture(QStringLiteral("scans_after_dialog_%1_%2x%3_%4").arg(QString::fromLatin1(GetParam().feature)).arg(size.width()).arg(size.height()).arg(step));
-    }
+    void snap(const QString &step) { snapAs(QStringLiteral("scans_after_dialog"), step); }
 
     // Each line as its item and quantity.
     [[nodiscard]] QStringList lines() const
@@ -75,16 +64,7 @@ protected:
 
 TEST_P(ScansAfterDialogScreenshot, CodesThatWaitedJoinAsScansDo)
 {
-    ASSERT_NE(showRoot(GetParam().till.size), nullptr);
-    ASSERT_NE(signIn(), nullptr);
-    const int homeDepth = depth();
-    ASSERT_NO_FATAL_FAILURE(openShift(QStringLiteral("500"), QStringLiteral("scans_after_dialog_open_shift")));
-    if (QString::fromLatin1(GetParam().feature) != QStringLiteral("sales")) {
-        click(QStringLiteral("appBarBack"));
-        ASSERT_TRUE(settlesAt(homeDepth));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return sales() == nullptr; }, TestTime::limit(10000)));
-        ASSERT_NO_FATAL_FAILURE(openReturnItems());
-    }
+    ASSERT_NO_FATAL_FAILURE(openFeatureScreen(QStringLiteral("scans_after_dialog")));
     for (int bottle = 1; bottle <= 5; ++bottle) {
         scan(kWaitingBottle);
         ASSERT_TRUE(linesAre({QStringLiteral("WATER-1Lx%1").arg(bottle)}));
@@ -104,7 +84,7 @@ TEST_P(ScansAfterDialogScreenshot, CodesThatWaitedJoinAsScansDo)
     ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("batchField")) != nullptr; }, TestTime::limit(15000)));
     ASSERT_TRUE(WindowSettling::settle(*m_window));
     ASSERT_TRUE(drawn());
-    EXPECT_EQ(lines(), (QStringList{QStringLiteral("WATER-1Lx7"), QStringLiteral("PARA-500x1")}));
+    EXPECT_EQ(lines().join(u' '), QStringLiteral("WATER-1Lx7 PARA-500x1")) << "the bottle joined while the strip awaits its batch";
     snap(QStringLiteral("2_batch_asked"));
     ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("batchField")));
     QTest::keyClick(m_window, Qt::Key_Down);
