@@ -2,7 +2,8 @@ import QtQuick
 import Vendora
 
 // Greys out a part of a screen: while disabled its child is drawn faded and gets no input;
-// a tap then only reports tappedWhileDisabled (so the screen can say why).
+// a tap then only reports tappedWhileDisabled (so the screen can say why). A drag or the wheel
+// still scrolls the view the part sits in, so a locked sale can be read to its end.
 Item {
     id: root
     property bool disabled: false
@@ -24,8 +25,6 @@ Item {
         visible: root.disabled
         hoverEnabled: true
         acceptedButtons: Qt.AllButtons
-        preventStealing: true
         onClicked: root.tappedWhileDisabled()
-        onWheel: (wheel) => wheel.accepted = true
     }
 }

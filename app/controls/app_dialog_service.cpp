@@ -149,14 +149,18 @@ void AppDialogService::copyToClipboard(const QString &text)
     showToast(AppLocalizations::text(QStringLiteral("text_copied")));
 }
 
-QCoro::Task<QVariant> AppDialogService::open(AppSurfaceModel::Kind kind, QVariantMap options)
+QCoro::Task<QVariant> AppDialogService::open(AppSurfaceModel::Kind kind, QVariantMap options, const QObject *scope)
 {
     const QPointer<AppDialogService> self(this);
     const int id = m_surfaces->open(kind, options);
     const auto closed = std::make_shared<QPromise<void>>();
     closed->start();
     m_pending.insert(id, {closed, std::nullopt});
+    QMetaObject::Connection withdrawal;
+    if (scope)
+        withdrawal = connect(scope, &QObject::destroyed, m_surfaces, [surfaces = m_surfaces, id] { surfaces->close(id); });
     co_await closed->future();
+    QObject::disconnect(withdrawal);
     if (!self)
         co_return QVariant{};
     co_return m_pending.take(id).result.value_or(QVariant{});
@@ -164,12 +168,21 @@ QCoro::Task<QVariant> AppDialogService::open(AppSurfaceModel::Kind kind, QVarian
 
 QCoro::Task<bool> AppDialogService::confirm(QString title, QString confirmText, QString cancelText)
 {
+    auto asking = confirmWhile(std::move(title), std::move(confirmText), std::move(cancelText), nullptr);
+    co_return co_await std::move(asking);
+}
+
+QCoro::Task<bool> AppDialogService::confirmWhile(QString title, QString confirmText, QString cancelText, const QObject *scope)
+{
     AppDialogService *dialogs = current();
     if (!dialogs)
         co_return false;
     const QVariantMap properties{{QStringLiteral("title"), title},
                                  {QStringLiteral("confirmLabel"), confirmText},
                                  {QStringLiteral("cancelLabel"), cancelText}};
-    const QVariant answer = co_await dialogs->showDialog(QUrl(QStringLiteral("qrc:/Vendora/controls/ConfirmPopup.qml")), properties);
+    QVariantMap options = withContent(QUrl(QStringLiteral("qrc:/Vendora/controls/ConfirmPopup.qml")), properties);
+    options.insert(QStringLiteral("dismissible"), true);
+    auto asking = dialogs->open(AppSurfaceModel::Kind::Dialog, std::move(options), scope);
+    const QVariant answer = co_await std::move(asking);
     co_return answer.toBool();
 }

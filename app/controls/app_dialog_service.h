@@ -63,6 +63,8 @@ public:
 
     // The yes-or-no question of the current service; false without one, or when cancelled.
     static QCoro::Task<bool> confirm(QString title, QString confirmText, QString cancelText);
+    // As confirm, for a question that may become moot: once `scope` is destroyed it closes unanswered (false).
+    static QCoro::Task<bool> confirmWhile(QString title, QString confirmText, QString cancelText, const QObject *scope);
 
     // Closes the topmost surface with the given value (none when not given).
     Q_INVOKABLE void closeTopmost(const QVariant &result = {});
@@ -76,7 +78,8 @@ private:
         std::optional<QVariant> result;
     };
 
-    QCoro::Task<QVariant> open(AppSurfaceModel::Kind kind, QVariantMap options);
+    // With a scope, the surface closes unanswered once the scope is destroyed.
+    QCoro::Task<QVariant> open(AppSurfaceModel::Kind kind, QVariantMap options, const QObject *scope = nullptr);
 
     AppToastModel *m_toasts = new AppToastModel(this);
     AppSurfaceModel *m_surfaces = new AppSurfaceModel(this);

@@ -105,14 +105,10 @@ TEST_P(CashierRunScreenshot, ACashierSellsOnlineAndOfflineAndEachSaleReachesTheS
     setOnline(false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !sales()->isOnline(); }, TestTime::limit(15000)));
     ASSERT_TRUE(reaches(StateKind::LoadedState));
+    // With no sale in progress going offline asks nothing: the bottle joins at once.
     scan(QStringLiteral("6221000000031"));
-    // Going offline asks whether to clear the sale: the cashier keeps it, and a bottle scanned while
-    // it asks joins the sale then. Clicked: on the shared display of screenshot tests another window
-    // may hold the keyboard.
-    ASSERT_TRUE(QTest::qWaitFor([] { return AppDialogService::current()->surfaces()->rowCount() == 1; }, TestTime::limit(10000)));
-    click(QStringLiteral("cancelButton"));
-    ASSERT_TRUE(QTest::qWaitFor([] { return AppDialogService::current()->surfaces()->rowCount() == 0; }, TestTime::limit(15000)));
     ASSERT_TRUE(QTest::qWaitFor([&] { return cart().lines().size() == 1; }, TestTime::limit(15000)));
+    EXPECT_EQ(AppDialogService::current()->surfaces()->rowCount(), 0);
     capture(QStringLiteral("e2e_10_offline_cart"));
     const QString offline = sell(QStringLiteral("e2e_11_offline"), 0);
     ASSERT_FALSE(offline.isEmpty());

@@ -1,6 +1,5 @@
-#include "cashier_session.h"
+#include "feature_till_session.h"
 #include "pos_v3/controllers/pos_texts.h"
-#include "support/till_shape.h"
 
 namespace {
 
@@ -9,26 +8,16 @@ const QString kBottle = QStringLiteral("6221000000031");
 // A scanner's burst while a dialog stands over the sales or the return-by-items screen, with the
 // till gone offline: the codes wait for the dialog, the cashier is told so, and once it closes each
 // bottle joins the cart, without a pop-up about the service the till knows it cannot reach.
-class ScanDuringDialogScreenshot : public CashierSession, public ::testing::WithParamInterface<FeatureTill>
+class ScanDuringDialogScreenshot : public FeatureTillSession
 {
 protected:
-    void SetUp() override
-    {
-        CashierSession::SetUp();
-        AppLocalizations::instance().setCurrentLanguage(QString::fromLatin1(GetParam().till.language));
-    }
-
     void TearDown() override
     {
         setOnline(true);
-        CashierSession::TearDown();
+        FeatureTillSession::TearDown();
     }
 
-    void snap(const QString &step)
-    {
-        const QSize size = GetParam().till.size;
-        capture(QStringLiteral("scan_during_dialog_%1_%2x%3_%4").arg(QString::fromLatin1(GetParam().feature)).arg(size.width()).arg(size.height()).arg(step));
-    }
+    void snap(const QString &step) { snapAs(QStringLiteral("scan_during_dialog"), step); }
 
     [[nodiscard]] double bottles() const { return sales() && !cart().lines().isEmpty() ? cart().lines().back()->enteredQuantity() : 0; }
     [[nodiscard]] static int openSurfaces() { return AppDialogService::current()->surfaces()->rowCount(); }
@@ -36,16 +25,7 @@ protected:
 
 TEST_P(ScanDuringDialogScreenshot, ABurstDuringADialogJoinsTheCartOnceItClosesAndOfflineNothingNags)
 {
-    ASSERT_NE(showRoot(GetParam().till.size), nullptr);
-    ASSERT_NE(signIn(), nullptr);
-    const int homeDepth = depth();
-    ASSERT_NO_FATAL_FAILURE(openShift(QStringLiteral("500"), QStringLiteral("scan_during_dialog_open_shift")));
-    if (QString::fromLatin1(GetParam().feature) != QStringLiteral("sales")) {
-        click(QStringLiteral("appBarBack"));
-        ASSERT_TRUE(settlesAt(homeDepth));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return sales() == nullptr; }, TestTime::limit(10000)));
-        ASSERT_NO_FATAL_FAILURE(openReturnItems());
-    }
+    ASSERT_NO_FATAL_FAILURE(openFeatureScreen(QStringLiteral("scan_during_dialog")));
     scan(kBottle);
     ASSERT_TRUE(TestTime::waitUntil([&] { return bottles() == 1 && sales()->controller()->isValidated(); }, 15000, [&] { return seen(); }));
 

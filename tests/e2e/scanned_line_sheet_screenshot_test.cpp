@@ -1,5 +1,4 @@
-#include "cashier_session.h"
-#include "support/till_shape.h"
+#include "feature_till_session.h"
 
 namespace {
 
@@ -13,22 +12,10 @@ QRectF sceneRect(const QQuickItem &item)
 // A portrait till scans an item kept by batch: its line opens in a sheet that scrolls each field
 // the cashier moves to above the save button, and a tap on the batch field shows the batches
 // inside the window.
-class ScannedLineSheetScreenshot : public CashierSession, public ::testing::WithParamInterface<FeatureTill>
+class ScannedLineSheetScreenshot : public FeatureTillSession
 {
 protected:
-    void SetUp() override
-    {
-        CashierSession::SetUp();
-        AppLocalizations::instance().setCurrentLanguage(QString::fromLatin1(GetParam().till.language));
-    }
-
-    void snap(const QString &step)
-    {
-        const QSize size = GetParam().till.size;
-        capture(QStringLiteral("scanned_line_sheet_%1_%2x%3_%4").arg(QString::fromLatin1(GetParam().feature)).arg(size.width()).arg(size.height()).arg(step));
-    }
-
-    [[nodiscard]] bool isSales() const { return QString::fromLatin1(GetParam().feature) == QStringLiteral("sales"); }
+    void snap(const QString &step) { snapAs(QStringLiteral("scanned_line_sheet"), step); }
 
     [[nodiscard]] static QQuickItem *flickableOf(QQuickItem *field)
     {
@@ -54,16 +41,7 @@ protected:
 
 TEST_P(ScannedLineSheetScreenshot, EachFieldShowsAboveSaveAndTheBatchesOpenInsideTheWindow)
 {
-    ASSERT_NE(showRoot(GetParam().till.size), nullptr);
-    ASSERT_NE(signIn(), nullptr);
-    const int homeDepth = depth();
-    ASSERT_NO_FATAL_FAILURE(openShift(QStringLiteral("500"), QStringLiteral("scanned_line_sheet_open_shift")));
-    if (!isSales()) {
-        click(QStringLiteral("appBarBack"));
-        ASSERT_TRUE(settlesAt(homeDepth));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return sales() == nullptr; }, TestTime::limit(10000)));
-        ASSERT_NO_FATAL_FAILURE(openReturnItems());
-    }
+    ASSERT_NO_FATAL_FAILURE(openFeatureScreen(QStringLiteral("scanned_line_sheet")));
 
     scan(kBatchedItem);
     QQuickItem *batch = nullptr;

@@ -364,26 +364,27 @@ QCoro::Task<> POSTransactionsController::noteLeavingUnsentSale()
     if (!created || currentTransaction().stateAs<POSTransactionSubmittedState>() || !created->transaction.posTransactionId)
         co_return;
     const POSCustomerPtr customer = currentTransaction().customer();
-    LeftUnsentSale left{*created->transaction.posTransactionId, customer ? customer->id : std::nullopt,
-                        POSTransactionManager::draftItems(posCart())};
-    const QPointer<POSTransactionsController> self(this);
+    POSSession::LeftUnsentSale left{m_transactionType, *created->transaction.posTransactionId, customer ? customer->id : std::nullopt,
+                                    POSTransactionManager::draftItems(posCart())};
+    // The session outlives this screen, which the cashier may be leaving.
+    const POSSessionPtr session = m_session;
     PolicyPresenter *presenter = m_services.presenter;
     // The sync may have delivered it while the screen stood.
     const bool delivered = co_await isDelivered(left.localId);
     if (delivered)
         co_return;
     presenter->showToast(text(QStringLiteral("unsent_sale_left"), {StringExtensions::isolated(left.localId)}));
-    if (self)
-        m_leftUnsent = std::move(left);
+    session->setLeftUnsentSale(std::move(left));
 }
 
 QCoro::Task<bool> POSTransactionsController::mayRecordSameCartAgain()
 {
-    if (!m_leftUnsent)
+    if (!m_session->leftUnsentSale())
         co_return true;
-    const LeftUnsentSale left = *m_leftUnsent;
+    const POSSession::LeftUnsentSale left = *m_session->leftUnsentSale();
     const POSCustomerPtr customer = currentTransaction().customer();
-    if (left.customerId != (customer ? customer->id : std::nullopt) || left.items != POSTransactionManager::draftItems(posCart()))
+    if (left.transactionType != m_transactionType || left.customerId != (customer ? customer->id : std::nullopt)
+        || left.items != POSTransactionManager::draftItems(posCart()))
         co_return true;
     const QPointer<POSTransactionsController> self(this);
     const bool delivered = co_await isDelivered(left.localId);
@@ -424,6 +425,7 @@ QCoro::Task<> POSTransactionsController::askToClearTransaction(QString questionK
 
 QCoro::Task<> POSTransactionsController::returnedOnline()
 {
+    withdrawOfflineQuestion();
     if (!currentTransaction().stateAs<POSMasterDataLoadedState>())
         co_return;
     m_itemController->toggleSyncData(true);
@@ -434,14 +436,36 @@ QCoro::Task<> POSTransactionsController::returnedOffline()
 {
     // The balance may still be asked for when the cashier leaves the screen.
     const QPointer<POSTransactionsController> self(this);
+    // Only the sale in progress as the till went offline is offered to clear: one begun since is not.
+    const std::weak_ptr<POSCustomerTransaction> sale = hasSaleToClear() ? m_session->currentTransaction() : nullptr;
     m_itemController->toggleSyncData(false);
     if (currentTransaction().stateAs<POSMasterDataLoadedState>())
         co_await m_customerController->setCustomerBalance();
+    // Asked once, and only while that sale is still there to clear and the till still offline.
+    if (!self || m_offlineQuestion || sale.lock() != m_session->currentTransaction() || !hasSaleToClear() || isOnline())
+        co_return;
+    // The question comes unasked for: it says why. It goes with this screen (a sign-out) or once
+    // the till is back online.
+    const QPointer<QObject> asking = m_offlineQuestion = new QObject(this);
+    auto question = m_services.confirmWhile(text(QStringLiteral("offline_clear_transaction")), text(QStringLiteral("proceed")),
+                                            text(QStringLiteral("cancel")), asking);
+    const bool clear = co_await std::move(question);
     if (!self)
         co_return;
-    // The question comes unasked for: it says why.
-    auto cleared = askToClearTransaction(QStringLiteral("offline_clear_transaction"));
-    co_await std::move(cleared);
+    // Withdrawn, the next spell may be asking already: only this question's mark goes.
+    delete asking.data();
+    if (clear)
+        co_await startNewTransaction();
+}
+
+bool POSTransactionsController::hasSaleToClear() const
+{
+    return posCart().isNotEmpty() && !currentTransaction().stateAs<POSTransactionSubmittedState>();
+}
+
+void POSTransactionsController::withdrawOfflineQuestion()
+{
+    delete m_offlineQuestion.data();
 }
 
 POSTransactionsController::Message POSTransactionsController::holdTransaction() const
@@ -847,8 +871,9 @@ QCoro::Task<> POSTransactionsController::createTransaction()
     setSubmitting(false);
     if (!created)
         co_return;
-    // Only the sale right after one left unsent is questioned.
-    m_leftUnsent.reset();
+    // Only the sale right after one left unsent is questioned; a return between them changes nothing.
+    if (const auto &left = m_session->leftUnsentSale(); left && left->transactionType == m_transactionType)
+        m_session->setLeftUnsentSale(std::nullopt);
     auto submission = submitAndComplete();
     co_await std::move(submission);
 }

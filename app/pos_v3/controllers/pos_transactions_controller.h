@@ -49,6 +49,8 @@ public:
     using Message = std::optional<QString>;
     // Asks a yes-or-no question with its confirming and cancelling button texts; true when confirmed.
     using Confirm = std::function<QCoro::Task<bool>(QString title, QString confirmText, QString cancelText)>;
+    // As Confirm, for a question that may become moot: destroying `scope` withdraws it, answering false.
+    using ConfirmWhile = std::function<QCoro::Task<bool>(QString title, QString confirmText, QString cancelText, const QObject *scope)>;
     using DownloadDialog = std::function<QCoro::Task<>(QString profileId, std::shared_ptr<const POSClient> client,
                                                        std::shared_ptr<POSCacheClient> cache, UnauthorizedHandler policy)>;
     using DeviceIdSource = std::function<QCoro::Task<QString>()>;
@@ -66,6 +68,7 @@ public:
         // Any object with a bool property "isOnline" and its notify signal.
         QObject *onlineSource = nullptr;
         Confirm confirm;
+        ConfirmWhile confirmWhile;
         DownloadDialog downloadDialog;
         DeviceIdSource deviceId;
         std::shared_ptr<PrintService> printService;
@@ -186,6 +189,9 @@ private slots:
 
 private:
     QCoro::Task<> askToClearTransaction(QString questionKey);
+    // Lines not yet sold, which going offline offers to clear.
+    [[nodiscard]] bool hasSaleToClear() const;
+    void withdrawOfflineQuestion();
     void initializeListeners();
     void initializeShortcuts();
     void watchCart();
@@ -245,14 +251,8 @@ private:
     std::optional<POSTransaction> m_unsentTransaction;
     bool m_isSubmitting = false;
     bool m_extrasEnabled = false;
-    // The sale last left while the service had not taken it, with what it sold to whom.
-    struct LeftUnsentSale
-    {
-        QString localId;
-        std::optional<QString> customerId;
-        QList<POSItemCartInputModel> items;
-    };
-    std::optional<LeftUnsentSale> m_leftUnsent;
+    // While the going-offline question is open; destroying it withdraws the question.
+    QPointer<QObject> m_offlineQuestion;
     // The local id of the last sale the service took (or the sync queued).
     std::optional<QString> m_submittedId;
     QMetaObject::Connection m_cartLinesConnection;

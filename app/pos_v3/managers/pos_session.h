@@ -5,6 +5,7 @@
 #include "pos_v3/managers/pos_customer_transaction.h"
 #include "pos_v3/models/pos_open_shift.h"
 #include "pos_v3/models/pos_profile_data.h"
+#include "pos_v3/models/validate_transaction_input_model.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -12,8 +13,8 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
-
 #include <memory>
+#include <optional>
 
 class POSSession;
 using POSSessionPtr = std::shared_ptr<POSSession>;
@@ -39,6 +40,15 @@ class POSSession : public QObject
     Q_PROPERTY(POSCustomerTransaction *currentTransaction READ currentTransactionObject NOTIFY currentTransactionChanged)
 
 public:
+    // A sale the cashier left while the service had not taken it, with what it sold to whom.
+    struct LeftUnsentSale
+    {
+        QString transactionType;
+        QString localId;
+        std::optional<QString> customerId;
+        QList<POSItemCartInputModel> items;
+    };
+
     // Fails as profileDataMissing, with the translated "pos_profile_data_not_found_template", when
     // the shift's profile has no stored settings.
     [[nodiscard]] static QCoro::Task<POSSessionResult> create(POSOpenShift openShift, POSDatabaseController dbController);
@@ -77,6 +87,11 @@ public:
     // Makes the held sale with that label current; throws std::out_of_range when none has it.
     void switchTransaction(const QString &identifier);
 
+    // Kept here rather than by a screen: the cashier may leave the screen and come back to ring the
+    // same cart up again, which must not make it a second sale unasked.
+    [[nodiscard]] const std::optional<LeftUnsentSale> &leftUnsentSale() const { return m_leftUnsentSale; }
+    void setLeftUnsentSale(std::optional<LeftUnsentSale> sale) { m_leftUnsentSale = std::move(sale); }
+
 signals:
     void currentTransactionChanged();
     void profileDataChanged();
@@ -89,4 +104,5 @@ private:
     POSDatabaseController m_dbController;
     POSCustomerTransactionPtr m_currentTransaction;
     QList<POSCustomerTransactionPtr> m_savedTransactions;
+    std::optional<LeftUnsentSale> m_leftUnsentSale;
 };

@@ -1,6 +1,7 @@
 #include "pos_v3/transactions/pos_scan_queue.h"
 
 #include "controls/app_surface_model.h"
+#include "logger_with_tag.h"
 
 #include <QCoroTimer>
 #include <QTimer>
@@ -14,6 +15,21 @@ POSScanQueue::POSScanQueue(AppSurfaceModel *surfaces, Add add, Notice waits, QOb
         connect(m_surfaces, &AppSurfaceModel::rowsRemoved, this, &POSScanQueue::drainLater);
 }
 
+void POSScanQueue::holdWhile(Held held)
+{
+    m_held = std::move(held);
+}
+
+void POSScanQueue::release()
+{
+    drainLater();
+}
+
+void POSScanQueue::onFailure(Notice failed)
+{
+    m_failed = std::move(failed);
+}
+
 void POSScanQueue::push(const QString &code)
 {
     m_codes.enqueue(code);
@@ -25,7 +41,7 @@ void POSScanQueue::push(const QString &code)
 
 bool POSScanQueue::blocked() const
 {
-    return m_surfaces && m_surfaces->rowCount() > 0;
+    return (m_surfaces && m_surfaces->rowCount() > 0) || (m_held && m_held());
 }
 
 void POSScanQueue::drainLater()
@@ -41,12 +57,36 @@ QCoro::Task<> POSScanQueue::drain()
     m_draining = true;
     const QPointer<POSScanQueue> self(this);
     while (!m_codes.isEmpty() && !blocked()) {
-        auto adding = m_add(m_codes.dequeue());
-        co_await std::move(adding);
-        // A sheet the item opens (a line awaiting its batch) shows before the next code is taken.
+        auto adding = add(m_codes.dequeue());
+        if (!co_await std::move(adding))
+            co_return;
+        // A sheet the item opens shows before the next code is taken.
         co_await QCoro::sleepFor(std::chrono::milliseconds(0));
         if (!self)
             co_return;
     }
     m_draining = false;
+}
+
+// False once the queue is gone. A code whose adding throws is told and dropped, or it would hold
+// every code behind it for good.
+QCoro::Task<bool> POSScanQueue::add(QString code)
+{
+    const QPointer<POSScanQueue> self(this);
+    const Notice failed = m_failed;
+    std::optional<QString> fault;
+    try {
+        auto adding = m_add(code);
+        co_await std::move(adding);
+    } catch (const std::exception &error) {
+        fault = QString::fromUtf8(error.what());
+    } catch (...) {
+        fault = QStringLiteral("unknown fault");
+    }
+    if (fault) {
+        makeLogger(QStringLiteral("POSScanQueue")).error(QStringLiteral("The scanned code %1 was not added: %2").arg(code, *fault));
+        if (self && failed)
+            failed(code);
+    }
+    co_return bool(self);
 }

@@ -76,6 +76,7 @@ POSTransactionsController::Services POSTransactionsScreenController::appServices
         .policy = screen.errorPolicy(),
         .onlineSource = &AppOfflineController::instance(),
         .confirm = &AppDialogService::confirm,
+        .confirmWhile = &AppDialogService::confirmWhile,
         .downloadDialog = &MasterDataController::showMasterDataLoader,
         .deviceId = &DeviceHelper::getDeviceId,
         .printService = PrintService::forScreens(),
@@ -180,6 +181,16 @@ void POSTransactionsScreenController::build(POSTransactionsController::Services 
                                    presenter->showToast(POSTexts::text(QStringLiteral("scan_waits_for_dialog"), {code}));
                                },
                                this);
+    m_scans->onFailure([presenter = &presenter](const QString &code) {
+        presenter->showToast(POSTexts::text(QStringLiteral("scan_not_added"), {code}));
+    });
+    // A code read while a line still awaits its batch or serial waits for it, as one read while
+    // the line's sheet is open does; in landscape the line's editor is no sheet.
+    m_scans->holdWhile([controller = QPointer(controller)] {
+        const CartLinePtr line = controller ? controller->cartController().selectedLine() : nullptr;
+        return line && line->isUnconfirmed;
+    });
+    connect(&controller->cartController(), &POSCartController::selectedLineChanged, m_scans, &POSScanQueue::release);
     m_itemList->setOnPageLoaded([controller = QPointer(controller)](const QList<SearchItemResult> &page, int offset) {
         if (controller)
             controller->autoAddItemToCart(page, offset);

@@ -144,6 +144,10 @@ public:
                 questions << title;
                 co_return confirmAnswer;
             },
+            .confirmWhile = [this](QString title, QString, QString, const QObject *) -> QCoro::Task<bool> {
+                questions << title;
+                co_return confirmAnswer;
+            },
             .downloadDialog = [this](QString profileId, std::shared_ptr<const POSClient>, std::shared_ptr<POSCacheClient>,
                                      UnauthorizedHandler) -> QCoro::Task<> {
                 downloads << profileId;
@@ -786,10 +790,7 @@ TEST_F(POSTransactionsControllerTest, AReturnIsKeptSentStoredAndSyncedInPositive
 
     // Offline, the next return waits for the sync, which the service takes as it took the first.
     await(controller->startNewTransaction());
-    // Going offline starts a fresh sale once the cashier agrees; the return is made in that one.
-    const POSCustomerTransaction *before = &sale();
     online.set(false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return &sale() != before; }, TestTime::limit(5000)));
     add(QStringLiteral("VIT-C"));
     controller->startCheckout();
     pay(100);

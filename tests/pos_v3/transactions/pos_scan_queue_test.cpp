@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace {
 
 // A queue over a surface model the test opens and closes; adding a code records it, and the code
@@ -29,6 +31,8 @@ protected:
     int batchSheet = 0;
     POSScanQueue queue{&surfaces,
                        [this](QString code) -> QCoro::Task<> {
+                           if (code == QStringLiteral("BROKEN"))
+                               throw std::runtime_error("the store is gone");
                            added << code;
                            if (code == QStringLiteral("BATCHED"))
                                batchSheet = openSheet();
@@ -64,6 +68,34 @@ TEST_F(ScanQueue, CodesReadWhileASurfaceIsOpenWaitForTheLastToCloseAndKeepTheirO
     surfaces.close(batchSheet);
     EXPECT_TRUE(addedAre({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("BATCHED"), QStringLiteral("D")}));
     EXPECT_TRUE(queue.waiting().isEmpty());
+}
+
+// A code that fails as it is added is told and dropped; the codes behind it, and later ones, still join.
+TEST_F(ScanQueue, ACodeThatFailsToBeAddedHoldsNoCodeBehindIt)
+{
+    QStringList failed;
+    queue.onFailure([&](const QString &code) { failed << code; });
+    queue.push(QStringLiteral("BROKEN"));
+    queue.push(QStringLiteral("A"));
+    EXPECT_TRUE(addedAre({QStringLiteral("A")}));
+    EXPECT_EQ(failed, QStringList{QStringLiteral("BROKEN")});
+    queue.push(QStringLiteral("B"));
+    EXPECT_TRUE(addedAre({QStringLiteral("A"), QStringLiteral("B")}));
+}
+
+// While the sale holds codes back (a line awaiting its batch without a sheet of its own) they wait
+// as for a dialog, and join in order once it lets them go.
+TEST_F(ScanQueue, CodesWaitWhileTheSaleHoldsThemBack)
+{
+    bool held = true;
+    queue.holdWhile([&] { return held; });
+    queue.push(QStringLiteral("A"));
+    queue.push(QStringLiteral("B"));
+    EXPECT_EQ(told, (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
+    EXPECT_EQ(queue.waiting(), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
+    held = false;
+    queue.release();
+    EXPECT_TRUE(addedAre({QStringLiteral("A"), QStringLiteral("B")}));
 }
 
 } // namespace

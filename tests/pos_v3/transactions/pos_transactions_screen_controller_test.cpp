@@ -196,6 +196,45 @@ TEST_F(SalesScreen, ARefusedSaleLeftIsSaidToBeSentAndTheSameCartRungUpNextAsksFi
     }
 }
 
+// Going offline offers to clear only a sale in progress: an empty cart or a sale already made has
+// nothing to clear.
+TEST_F(SalesScreen, GoingOfflineOffersToClearOnlyASaleInProgress)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> ringUp;
+        bool asked;
+    };
+    const auto sell = [&] {
+        add(QStringLiteral("PARA-500"));
+        screen->startCheckout();
+        await(controller().validate());
+        payInCash();
+        await(controller().createTransaction());
+        ASSERT_EQ(screen->stateKind(), Screen::StateKind::SubmittedState);
+    };
+    const Case cases[] = {
+        {"an empty cart", [] {}, false},
+        {"a sale with lines", [&] { add(QStringLiteral("ZINC")); }, true},
+        {"a sale made", sell, false},
+    };
+    load();
+    confirmAnswer = false;
+    const QString question = POSTexts::text(QStringLiteral("offline_clear_transaction"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        online.set(true);
+        await(controller().startNewTransaction());
+        c.ringUp();
+        questions.clear();
+        online.set(false);
+        await(controller().returnedOffline());
+        EXPECT_EQ(!questions.isEmpty(), c.asked);
+        EXPECT_EQ(questions.count(question), questions.size()) << questions.join(u'|').toStdString();
+    }
+}
+
 TEST_F(SalesScreen, TheCheckoutWaitsForACustomerAndClearingOneZeroesTheCredit)
 {
     load();

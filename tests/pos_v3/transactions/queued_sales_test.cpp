@@ -1,7 +1,9 @@
 #include "configuration/detached_task.h"
+#include "pos_v3/controllers/pos_texts.h"
 #include "pos_v3/database/pos_sample_sale.h"
 #include "pos_v3/shifts/pos_close_shift_controller.h"
 #include "sales_screen_fixture.h"
+#include "string_extensions.h"
 #include "sync_ledger.h"
 
 #include <QTest>
@@ -135,4 +137,79 @@ TEST_F(QueuedSalesTest, ARetryWhileTheSyncIsDeliveringTheSaleWaitsAndDoesNotSend
     EXPECT_EQ(syncArrivals(id), 1);
     EXPECT_EQ(ledger.recorded().size(), 1u);
     EXPECT_EQ(ledger.resends(), 0);
+}
+
+// One purchase must not become two sales however the cashier leaves a sale the service refused
+// (New, the back arrow, Escape) and comes back: the same cart rung up again asks first, naming it,
+// and Cancel leaves the service holding the one sale, which the sync delivers.
+TEST_F(QueuedSalesTest, TheSameCartRungUpAfterARefusedSaleWasLeftAnyWayAsksFirst)
+{
+    enum class Way { New, BackArrow, Escape };
+    struct Case
+    {
+        const char *name;
+        int status;
+        Way way;
+    };
+    const Case cases[] = {
+        {"400, left by New", 400, Way::New},
+        {"500, left by New", 500, Way::New},
+        {"400, left by the back arrow", 400, Way::BackArrow},
+        {"500, left by the back arrow", 500, Way::BackArrow},
+        {"400, left by Escape", 400, Way::Escape},
+        {"500, left by Escape", 500, Way::Escape},
+    };
+    const auto ringUp = [&] {
+        add(QStringLiteral("PARA-500"));
+        controller().startCheckout();
+        payInCash();
+    };
+    load();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t held = ledger.recorded().size();
+        service.onJson("POST", draftPath, QJsonObject{{"data", QJsonValue()}, {"errorMessage", "Stock closed"}}, c.status);
+        ledger.holdSubmittedDrafts(service);
+        ringUp();
+        await(controller().createTransaction());
+        ASSERT_TRUE(sale().stateAs<POSTransactionCreatedState>());
+        ASSERT_FALSE(sale().stateAs<POSTransactionSubmittedState>());
+        const QString refused = sale().stateAs<POSTransactionCreatedState>()->transaction.posTransactionId.value();
+        DraftInvoiceDesk::install(service);
+        ledger.holdSubmittedDrafts(service);
+
+        switch (c.way) {
+        case Way::New:
+            screen->newSaleNow();
+            ASSERT_TRUE(waitFor([&] { return screen->stateKind() == POSTransactionsScreenController::StateKind::LoadedState; }));
+            break;
+        case Way::BackArrow:
+            ASSERT_TRUE(await(screen->leaveCheck()->mayLeave()));
+            break;
+        case Way::Escape: {
+            // The first Escape backs out of checkout, the next one leaves.
+            bool left = false;
+            for (int press = 0; press < 3 && !left; ++press)
+                left = await(screen->keyboardLeaveCheck()->mayLeave());
+            ASSERT_TRUE(left);
+            break;
+        }
+        }
+        if (c.way != Way::New) {
+            screen = make();
+            load();
+        }
+        questions.clear();
+        ringUp();
+        confirmAnswer = false;
+        await(controller().createTransaction());
+        confirmAnswer = true;
+        EXPECT_EQ(questions, QStringList{POSTexts::text(QStringLiteral("same_cart_as_unsent_sale"), {StringExtensions::isolated(refused)})});
+        EXPECT_FALSE(sale().stateAs<POSTransactionCreatedState>()) << "cancelled, the cart is not recorded";
+
+        await(controller().syncController().sendQueuedNow());
+        EXPECT_TRUE(isSynced(refused));
+        EXPECT_EQ(ledger.recorded().size(), held + 1) << "the service holds the one sale";
+        await(controller().startNewTransaction());
+    }
 }

@@ -79,6 +79,10 @@ protected:
                 questions << title;
                 co_return confirmAnswer;
             },
+            .confirmWhile = [this](QString title, QString, QString, const QObject *) -> QCoro::Task<bool> {
+                questions << title;
+                co_return confirmAnswer;
+            },
             .downloadDialog = [](QString, std::shared_ptr<const POSClient>, std::shared_ptr<POSCacheClient>,
                                  UnauthorizedHandler) -> QCoro::Task<> { co_return; },
             .deviceId = []() -> QCoro::Task<QString> { co_return QStringLiteral("DEVICE-1"); },

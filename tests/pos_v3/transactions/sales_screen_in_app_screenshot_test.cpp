@@ -353,6 +353,30 @@ TEST_F(SalesScreenKeys, TheClearSaleQuestionOfGoingOfflineHoldsTheKeyboard)
     EXPECT_TRUE(QTest::qWaitFor([&] { return openSurfaces() == 0 && lines() == 0; }, TestTime::limit(10000)));
 }
 
+// The going-offline question stands only while it applies: back online it goes and the sale stays,
+// the next spell asks once again rather than once more, and a sign-out takes it along instead of
+// leaving it over the sign-in page.
+TEST_F(SalesScreenKeys, TheGoingOfflineQuestionIsWithdrawnOnceMoot)
+{
+    scan(kBarcode);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lines() == 1; }, TestTime::limit(10000)));
+    ASSERT_TRUE(goOfflineAndWaitForTheQuestion());
+
+    setOnline(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return openSurfaces() == 0; }, TestTime::limit(10000)));
+    EXPECT_EQ(lines(), 1);
+
+    ASSERT_TRUE(goOfflineAndWaitForTheQuestion());
+    FakeService::Fault rejected;
+    rejected.status = 401;
+    service.fault(QStringLiteral("GET"), QStringLiteral("/api/identity/user/features"), rejected);
+    alive<HomeScreenController>().front()->startReload();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_state->appModel()->isLoggedIn(); }, TestTime::limit(10000)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alive<LoginScreenController>().size() == 1; }, TestTime::limit(10000)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return openSurfaces() == 0; }, TestTime::limit(10000))) << openSurfaces() << " dialogs over the sign-in page";
+    capture(QStringLiteral("sales_signed_out_offline"));
+}
+
 TEST_F(SalesScreenKeys, APagePushedOverTheSalesScreenTakesTheScannersKeys)
 {
     const QSignalSpy codes(m_sales->findChild<KeyboardWedgeScanner *>(), &KeyboardWedgeScanner::codeRead);
