@@ -1,4 +1,5 @@
 #include "feature_till_session.h"
+#include "support/text_fit.h"
 
 namespace {
 
@@ -10,7 +11,7 @@ QRectF sceneRect(const QQuickItem &item)
 }
 
 // A portrait till scans an item kept by batch: its line opens in a sheet that scrolls each field
-// the cashier moves to above the save button, and a tap on the batch field shows the batches
+// the cashier moves to above the save button, and a tap on the batch field shows the batches whole
 // inside the window.
 class ScannedLineSheetScreenshot : public FeatureTillSession
 {
@@ -77,6 +78,9 @@ TEST_P(ScannedLineSheetScreenshot, EachFieldShowsAboveSaveAndTheBatchesOpenInsid
                                 TestTime::limit(5000)));
     EXPECT_GT(list->property("count").toInt(), 0);
     snap(QStringLiteral("2_batches"));
+    // Each batch shows its expiry and stock whole, over two lines where the window is narrow.
+    EXPECT_TRUE(TextFit::truncated(list).isEmpty()) << TextFit::truncated(list).join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(TextFit::brokenWords(list).isEmpty()) << TextFit::brokenWords(list).join(QStringLiteral(" | ")).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Tills, ScannedLineSheetScreenshot,

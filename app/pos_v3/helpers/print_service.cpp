@@ -2,9 +2,9 @@
 
 #include "controls/print_helper.h"
 #include "pos_v3/helpers/receipt_print_error.h"
+#include "pos_v3/helpers/system_print_dialog.h"
 
 #include <QApplication>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPointer>
@@ -49,7 +49,7 @@ PrintService::Dialog PrintService::systemDialog()
 {
     return [](QPrinter &printer) -> QCoro::Task<bool> {
         if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
-            QPrintDialog dialog(&printer);
+            SystemPrintDialog dialog(&printer);
             co_return dialog.exec() == QDialog::Accepted;
         }
         if (QPrinterInfo::defaultPrinter().isNull())

@@ -78,6 +78,9 @@ AbstractButton {
                             font.family: AppTheme.fontFamily
                             font.pixelSize: AppTheme.fontBody
                             font.bold: true
+                            // A long local id in a narrow column shrinks rather than losing its end.
+                            fontSizeMode: Text.HorizontalFit
+                            minimumPixelSize: AppTheme.tableMinimumFont
                             elide: Text.ElideRight
                         }
                     }

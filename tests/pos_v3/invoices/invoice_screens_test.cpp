@@ -18,6 +18,7 @@
 #include "support/pos_session_fixture.h"
 #include "support/scene_window.h"
 #include "support/test_time.h"
+#include "support/text_fit.h"
 #include "support/till_shape.h"
 #include "string_extensions.h"
 
@@ -40,7 +41,7 @@ namespace {
 QJsonObject screenInvoice(const QString &id, const QString &status, const QString &pdf, bool withMobile)
 {
     QJsonObject found{{"id", id},
-                      {"localId", "POS-Till 1-" + id},
+                      {"localId", "POS-Till 1-20261201-095900-" + id.right(1)},
                       {"status", QJsonObject{{"id", status}, {"title", status}}},
                       {"postingDate", "2026-12-01"},
                       {"grandTotal", 1234.5},
@@ -197,7 +198,7 @@ protected:
     {
         InvoiceOut found;
         found.id = QStringLiteral("INV-0001");
-        found.localId = QStringLiteral("POS-Till 1-7");
+        found.localId = QStringLiteral("POS-Till 1-20261201-095900-7");
         found.status = {QStringLiteral("Paid"), QStringLiteral("Paid")};
         found.postingDate = QStringLiteral("2026-12-01");
         found.grandTotal = 80;
@@ -391,6 +392,20 @@ TEST_P(InvoiceListFits, TheCriteriaBadgesStartAtTheReadingStart)
     scene.close();
 }
 
+// Every field of a found invoice shows whole, its local id as the till makes it among them.
+TEST_P(InvoiceListFits, TheCardsShowEveryFieldWhole)
+{
+    const auto search = makeSearch();
+    const QSize size = GetParam().size;
+    ASSERT_NE(scene.show(kListScene, size, {{"search", QVariant::fromValue(search.get())}}), nullptr);
+    QQuickItem *card = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (card = scene.find("invoiceCard_INV-0003")) && card->width() > 0; }, TestTime::limit(5000)));
+    scene.capture(QStringLiteral("invoice_list_cards_%1x%2").arg(size.width()).arg(size.height()));
+    for (const QStringList &faults : {TextFit::truncated(card), TextFit::brokenWords(card), TextFit::spilled(card)})
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(" | ").toStdString();
+    scene.close();
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, InvoiceListFits,
                          ::testing::Values(TillShape{QSize(360, 640), "en"}, TillShape{QSize(360, 640), "ar"}, TillShape{QSize(800, 1280), "en"},
                                            TillShape{QSize(800, 1280), "ar"}, TillShape{QSize(1280, 800), "en"}, TillShape{QSize(1280, 800), "ar"}));
@@ -480,6 +495,20 @@ TEST_P(ReturnCartFits, EveryColumnShowsItsTextsWhole)
             EXPECT_TRUE(within(sceneRect(text), cartBox)) << shown;
         }
     }
+    scene.close();
+}
+
+// The invoice the return is against heads the screen with every field whole.
+TEST_P(ReturnCartFits, TheInvoiceShowsEveryFieldWhole)
+{
+    const QSize size = GetParam().size;
+    const auto returns = makeReturn();
+    showPartialReturn(*returns, size);
+    QQuickItem *card = scene.find("invoiceCard_INV-0001");
+    ASSERT_NE(card, nullptr);
+    scene.capture(QStringLiteral("return_invoice_%1x%2").arg(size.width()).arg(size.height()));
+    for (const QStringList &faults : {TextFit::truncated(card), TextFit::brokenWords(card), TextFit::spilled(card)})
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(" | ").toStdString();
     scene.close();
 }
 

@@ -288,8 +288,8 @@ TEST_P(SalesLayoutsFit, PercentSignsStandAfterTheirNumbers)
     EXPECT_EQ(places, (QStringList{QStringLiteral("10.00 after"), QStringLiteral("20.00 after")}));
 }
 
-// A long name and a large price: the portrait card shows the whole price, and the cart breaks the
-// name between words only.
+// A long name and a large price: every card shows its whole price, and the cart's row its whole
+// name, unit price and line total within the row, breaking lines between words only.
 TEST_P(SalesLayoutsFit, ALongNameAndALargePriceShowWhole)
 {
     POSItem item = storeItem(QStringLiteral("PARACETAMOL"), 9000);
@@ -306,15 +306,11 @@ TEST_P(SalesLayoutsFit, ALongNameAndALargePriceShowWhole)
     ASSERT_TRUE(QTest::qWaitFor([&] { return cart().lines().size() == 1 && (row = scene.find(QStringLiteral("cartRow"))); }, TestTime::limit(10000)));
     scene.capture(QStringLiteral("long_name_and_price_") + shape());
 
-    // The portrait cards; the landscape grid's narrowest cards still cut the currency's name.
-    if (GetParam().size.width() > GetParam().size.height())
-        prices.clear();
-    for (QQuickItem *price : prices) {
-        const QStringList cut = TextFit::truncated(price);
-        EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral(" | ")).toStdString();
+    const QList<QQuickItem *> parts = QList<QQuickItem *>(prices) << row;
+    for (QQuickItem *part : parts) {
+        for (const QStringList &faults : {TextFit::truncated(part), TextFit::brokenWords(part), TextFit::spilled(part)})
+            EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral(" | ")).toStdString();
     }
-    const QStringList broken = TextFit::brokenWords(row);
-    EXPECT_TRUE(broken.isEmpty()) << broken.join(QStringLiteral(" | ")).toStdString();
 }
 
 // A sale of a very large amount: the remaining box still holds the whole amount.

@@ -28,6 +28,10 @@ Item {
             spacing: 0
             Label {
                 Layout.fillWidth: true
+                // A cell of fixed height gives its title what the subtitles leave: a title that
+                // needs more lines than fit there shrinks.
+                Layout.fillHeight: true
+                verticalAlignment: Text.AlignVCenter
                 text: root.title
                 font.family: AppTheme.fontFamily
                 font.pixelSize: AppTheme.fontBody

@@ -215,17 +215,20 @@ Item {
                             id: priceCell
                             title: root.landscape ? row.unitPriceText : row.rateText
                             subtitles: root.landscape ? row.addonUnitPriceTexts : row.addonRateTexts
-                            // Amounts with the currency's name wrap rather than lose their end.
+                            // Amounts with the currency's name wrap rather than lose their end, and
+                            // shrink where a landscape row has no room for their lines.
                             maxLines: 3
                             width: root.priceWidth
+                            height: root.landscape ? root.rowHeight : implicitHeight
                             anchors.verticalCenter: parent.verticalCenter
                         }
                         CartLineWidget {
                             title: row.lineTotalText
                             subtitles: row.addonRateTexts
-                            maxLines: 2
+                            maxLines: 3
                             visible: root.landscape
                             width: root.share(3)
+                            height: root.rowHeight
                             anchors.verticalCenter: parent.verticalCenter
                         }
                         ColumnLine {}

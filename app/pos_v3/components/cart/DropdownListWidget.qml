@@ -87,6 +87,7 @@ EditorTextField {
             clip: true
             model: root.offers
             delegate: ItemDelegate {
+                id: offer
                 required property int index
                 required property string modelData
                 width: ListView.view.width
@@ -94,6 +95,13 @@ EditorTextField {
                 font.family: AppTheme.fontFamily
                 highlighted: ListView.isCurrentItem
                 focusPolicy: Qt.NoFocus
+                // A batch's expiry and stock go on over a second line in a narrow window.
+                contentItem: Label {
+                    text: offer.text
+                    font: offer.font
+                    wrapMode: Text.Wrap
+                    verticalAlignment: Text.AlignVCenter
+                }
                 onClicked: { list.currentIndex = index; root.pickCurrent() }
             }
         }

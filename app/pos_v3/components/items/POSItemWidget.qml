@@ -71,18 +71,24 @@ AbstractButton {
             color: root.entry.inStock ? AppTheme.success : AppTheme.errorRed
             font.family: AppTheme.fontFamily
             font.pixelSize: AppTheme.fontCaption
+            // Lines as high in Arabic as in English: the short card keeps room for a two-line price.
+            lineHeightMode: Text.FixedHeight
+            lineHeight: AppTheme.lineHeight(font.pixelSize)
         }
         Label {
+            id: title
             objectName: "itemTitle"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            Layout.minimumHeight: titleMetrics.height
+            Layout.minimumHeight: title.lineHeight
             text: root.entry.title
             font.family: AppTheme.fontFamily
             font.bold: true
             wrapMode: Text.WordWrap
             maximumLineCount: 2
             elide: Text.ElideRight
+            lineHeightMode: Text.FixedHeight
+            lineHeight: AppTheme.lineHeight(font.pixelSize)
         }
         Rectangle {
             objectName: "itemPrice"
@@ -92,7 +98,7 @@ AbstractButton {
             color: AppTheme.secondary
             // Measured on an unwrapped copy: a wrapping label's implicit width follows its own width, a loop.
             implicitWidth: priceWidth.implicitWidth + 20
-            implicitHeight: price.implicitHeight + 6
+            implicitHeight: price.height + 6
             Text {
                 id: priceWidth
                 visible: false
@@ -103,22 +109,21 @@ AbstractButton {
                 id: price
                 anchors.centerIn: parent
                 width: Math.min(priceWidth.implicitWidth, parent.width - 20)
+                // A narrow card gives a long price a second line rather than cutting it; one that
+                // needs more shrinks to stand in two.
+                height: Math.min(implicitHeight, 2 * lineHeight)
                 text: root.entry.priceText
                 horizontalAlignment: Text.AlignHCenter
-                // A narrow portrait card gives a long price a second line rather than cutting it;
-                // the short landscape card keeps its one line.
                 wrapMode: Text.WordWrap
-                maximumLineCount: root.landscapeForm ? 1 : 2
-                elide: Text.ElideRight
-                font.family: AppTheme.fontFamily
+                fontSizeMode: Text.Fit
+                minimumPixelSize: AppTheme.tableMinimumFont
+                lineHeightMode: Text.FixedHeight
+                lineHeight: AppTheme.lineHeight(AppTheme.fontBody)
+                // In the amounts' own font, so a price takes the same room in either language.
+                font.family: AppTheme.latinFontFamily
                 font.bold: true
             }
         }
-    }
-    FontMetrics {
-        id: titleMetrics
-        font.family: AppTheme.fontFamily
-        font.bold: true
     }
     onClicked: root.chosen()
     Keys.onReturnPressed: root.chosen()
