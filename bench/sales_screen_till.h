@@ -150,6 +150,7 @@ public:
             .policy = UnauthorizedHandler(m_presenter, []() -> QCoro::Task<> { co_return; }),
             .onlineSource = &m_offline,
             .confirm = [](QString, QString, QString) -> QCoro::Task<bool> { co_return true; },
+            .confirmWhile = [](QString, QString, QString, const QObject *) -> QCoro::Task<bool> { co_return true; },
             .downloadDialog = [](QString, std::shared_ptr<const POSClient>, std::shared_ptr<POSCacheClient>,
                                  UnauthorizedHandler) -> QCoro::Task<> { co_return; },
             .deviceId = []() -> QCoro::Task<QString> { co_return QStringLiteral("DEVICE-1"); },
