@@ -24,12 +24,16 @@ ApplicationWindow {
     Connections {
         target: AppRouter
         // A null target replaces every page of the stack.
-        function onNavigationRequested(source, replaceAll) { replaceAll ? navigator.replace(null, source) : navigator.push(source) }
+        function onNavigationRequested(source, replaceAll, routeName) {
+            const page = replaceAll ? navigator.replace(null, source) : navigator.push(source)
+            if (page)
+                page.objectName = routeName
+        }
         function onPageRequested(pageId, source, properties, animated) {
             AppRouter.pageOpened(pageId, navigator.push(source, properties, animated ? StackView.PushTransition : StackView.Immediate))
         }
         function onCloseRequested() { navigator.pop() }
-        function onPopToFirstRequested() { navigator.pop(null, StackView.Immediate) }
+        function onPopToRequested(page) { navigator.pop(page, StackView.Immediate) }
     }
 
     AppSurfaceHost {}

@@ -84,7 +84,7 @@ int vendora_run(int argc, char *argv[])
         return 1;
     if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst())) {
         AppWindowSetup::apply(*window);
-        StartupMark::watch(*window);
+        StartupMark::watch(*window, state);
     }
     const int exitCode = QGuiApplication::exec();
     // The dialog service ends with this function; the database controllers must not reach it after.

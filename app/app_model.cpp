@@ -31,7 +31,7 @@ AppModel::AppModel(std::shared_ptr<CredentialStore> credentials, QObject *parent
 {
 }
 
-QCoro::Task<bool> AppModel::load()
+QCoro::Task<> AppModel::load()
 {
     const quint64 load = ++m_loadsAsked;
     // Both secrets are read at once from the credential store.
@@ -41,7 +41,7 @@ QCoro::Task<bool> AppModel::load()
     QList<FeatureOutputModel> storedFeatures = co_await std::move(features);
     // A slow store may answer an earlier read after a later one, which saw the newer session.
     if (load != m_loadsAsked)
-        co_return false;
+        co_return;
     m_token = std::move(storedToken).value_or(QString());
     m_features = std::move(storedFeatures);
     m_userId = m_storage.userId().value_or(QString());
@@ -57,7 +57,6 @@ QCoro::Task<bool> AppModel::load()
     m_browserExecPath = m_storage.browserExecPath().value_or(QString());
     m_lastOAuthProvider = oauthProviderFromText(m_storage.lastOAuthProvider().value_or(QString()));
     emit changed();
-    co_return true;
 }
 
 QCoro::Task<> AppModel::logIn(LoginDetails details)

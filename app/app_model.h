@@ -65,8 +65,8 @@ public:
     void setOneTimeCodePrompt(OneTimeCodePrompt prompt) { m_oneTimeCodePrompt = std::move(prompt); }
     void setNotificationCanceller(NotificationCanceller canceller) { m_cancelAllNotifications = std::move(canceller); }
 
-    // Answers false, taking nothing, when a load asked after it has overtaken it.
-    QCoro::Task<bool> load();
+    // Takes nothing when a load asked after it has overtaken it.
+    QCoro::Task<> load();
     // Both throw AppStorageError, without loading, when the stores do not take every change.
     QCoro::Task<> logIn(LoginDetails details);
     QCoro::Task<> logOut();

@@ -7,6 +7,8 @@
 #include <QCoroFuture>
 #include <QJSEngine>
 
+#include <algorithm>
+
 #include <map>
 
 namespace {
@@ -81,12 +83,12 @@ AppRouter *AppRouter::create(QQmlEngine *, QJSEngine *)
 
 void AppRouter::pushNamed(const QString &routeName)
 {
-    emit navigationRequested(sourceOf(routeName), false);
+    emit navigationRequested(sourceOf(routeName), false, routeName);
 }
 
 void AppRouter::replaceAllNamed(const QString &routeName)
 {
-    emit navigationRequested(sourceOf(routeName), true);
+    emit navigationRequested(sourceOf(routeName), true, routeName);
 }
 
 QCoro::Task<QVariant> AppRouter::normalNavigate(QUrl source, QVariantMap properties)
@@ -210,7 +212,9 @@ QCoro::Task<> AppRouter::leaveAfterCheck(QPointer<QQuickItem> page)
     goBack();
 }
 
-void AppRouter::popToFirst()
+void AppRouter::popTo(const QString &routeName)
 {
-    emit popToFirstRequested();
+    const QList<QQuickItem *> pages = navigatorPages();
+    const auto named = std::find_if(pages.rbegin(), pages.rend(), [&](const QQuickItem *page) { return page && page->objectName() == routeName; });
+    emit popToRequested(named == pages.rend() ? nullptr : *named);
 }

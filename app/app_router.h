@@ -55,14 +55,17 @@ public:
     // Goes back from the top page by the keyboard: a page holding a `leaveCheck` (an
     // AppBarBackAction) is left only when that check agrees.
     Q_INVOKABLE void leaveTopPage();
-    // Closes every page above the first one.
-    void popToFirst();
+    // Closes every page above the topmost page of the route, or above the first page when none of
+    // the route is open.
+    void popTo(const QString &routeName);
 
 signals:
-    void navigationRequested(const QUrl &source, bool replaceAll);
+    // The page opened is named after its route.
+    void navigationRequested(const QUrl &source, bool replaceAll, const QString &routeName);
     void pageRequested(int pageId, const QUrl &source, const QVariantMap &properties, bool animated);
     void closeRequested();
-    void popToFirstRequested();
+    // A null page stands for the first one.
+    void popToRequested(QQuickItem *page);
 
 private:
     struct OpenedPage

@@ -22,9 +22,8 @@ QPointer<AppState> s_current;
 AppState::AppState(std::shared_ptr<CredentialStore> credentials, SubscriptionRemover removeSubscription, QObject *parent)
     : QObject(parent), m_model(new AppModel(std::move(credentials), this)), m_removeSubscription(std::move(removeSubscription))
 {
-    // The root page shows sign-in until the stored user has been read and then chooses once; later
-    // sign-ins and sign-outs move on through the routes, so it must not follow the model and build
-    // home twice.
+    // The root page chooses once, when the stored user has been read; later sign-ins and sign-outs
+    // move on through the routes, so the root page must not follow the model and build home twice.
     m_model->setNotificationCanceller([] { return PushNotificationHandler::instance().cancelAllNotification(); });
     m_model->setOneTimeCodePrompt([](FeatureOutputModel feature) -> QCoro::Task<bool> {
         AppDialogService *dialogs = AppDialogService::current();
@@ -58,10 +57,9 @@ void AppState::start()
 
 QCoro::Task<> AppState::load()
 {
-    // The sign-in page shows meanwhile: a keyring may take long to answer, or never.
-    bool answered = false;
     try {
-        answered = co_await m_model->load();
+        // A sign-in or sign-out that overtook this read has loaded the newer session already.
+        co_await m_model->load();
         m_userLoaded = true;
     } catch (const std::exception &error) {
         // Without a readable user the sign-in screen is the way on.
@@ -73,10 +71,7 @@ QCoro::Task<> AppState::load()
         m_logger.error(QStringLiteral("Push notifications did not start: ") + QString::fromUtf8(error.what()));
     }
     m_loaded = true;
-    // A sign-in or sign-out that overtook the read has moved on through the routes already, with
-    // the newer session.
-    if (answered)
-        emit homePageChanged();
+    emit homePageChanged();
 }
 
 bool AppState::showsHome() const
@@ -86,11 +81,15 @@ bool AppState::showsHome() const
 
 QString AppState::homeScreen() const
 {
+    if (!m_loaded)
+        return {};
     return showsHome() ? QStringLiteral("HomeScreen") : QStringLiteral("LoginScreen");
 }
 
 QUrl AppState::homeScreenSource() const
 {
+    if (!m_loaded)
+        return {};
     return QUrl(showsHome() ? QStringLiteral("qrc:/Vendora/home/HomeScreen.qml")
                             : QStringLiteral("qrc:/Vendora/identity/LoginScreen.qml"));
 }

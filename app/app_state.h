@@ -18,14 +18,14 @@ class QJSEngine;
 class CredentialStore;
 
 // The root view's state: the signed-in user's model for the whole run, its one start-up load,
-// the first screen that follows from it (sign-in until the load answers), and the sign-out that
-// every "/logout" ends in.
+// the first screen that follows from it, and the sign-out that every "/logout" ends in.
 class AppState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(AppModel *appModel READ appModel CONSTANT)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY homePageChanged)
     Q_PROPERTY(QString homeScreen READ homeScreen NOTIFY homePageChanged)
     Q_PROPERTY(QUrl homeScreenSource READ homeScreenSource NOTIFY homePageChanged)
 
@@ -39,13 +39,13 @@ public:
     // The root state of this run; none before the entry has made it.
     [[nodiscard]] static AppState *current();
 
-    // Starts the load of the stored user, once, without waiting for it.
+    // Starts the load of the stored user, once; the first screen is known when it completes.
     void start();
 
     [[nodiscard]] AppModel *appModel() const { return m_model; }
     // True until the start-up load has answered.
     [[nodiscard]] bool isLoading() const { return !m_loaded; }
-    // "HomeScreen" once a non-empty token has been read, else "LoginScreen".
+    // "HomeScreen" with a stored non-empty token, else "LoginScreen"; empty while loading.
     [[nodiscard]] QString homeScreen() const;
     [[nodiscard]] QUrl homeScreenSource() const;
 

@@ -1,10 +1,25 @@
 #include "keychain_credential_store.h"
 
 #include <QCoroSignal>
+#include <QFileInfo>
 #include <QMetaObject>
 #include <qt6keychain/keychain.h>
 
 namespace {
+
+// Off Windows and macOS every keyring lives on the session bus. Without an address for one, asking
+// would only wait for a bus to be started for nothing, or for the attempt to fail.
+bool mayHaveKeyring()
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return true;
+    const QString runtimeFolder = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return !runtimeFolder.isEmpty() && QFileInfo::exists(runtimeFolder + QStringLiteral("/bus"));
+#else
+    return true;
+#endif
+}
 
 // Runs a keyring job to its end. The job deletes itself later, after the caller has read its answer.
 QCoro::Task<QKeychain::Error> run(QKeychain::Job *job)
@@ -18,7 +33,11 @@ QCoro::Task<QKeychain::Error> run(QKeychain::Job *job)
 
 } // namespace
 
-KeychainCredentialStore::KeychainCredentialStore(QString service) : m_service(std::move(service)) {}
+KeychainCredentialStore::KeychainCredentialStore(QString service) : m_service(std::move(service))
+{
+    if (!mayHaveKeyring())
+        fallBackToMemory(QStringLiteral("no session bus"));
+}
 
 QCoro::Task<std::optional<QString>> KeychainCredentialStore::read(QString key)
 {

@@ -1,5 +1,7 @@
 #include "startup_mark.h"
 
+#include "app_state.h"
+
 #include <QQuickWindow>
 
 #include <cstdio>
@@ -23,10 +25,15 @@ void markNextFrame(QQuickWindow &window)
 
 } // namespace
 
-void watch(QQuickWindow &window)
+void watch(QQuickWindow &window, const AppState &state)
 {
-    if (qEnvironmentVariableIsSet("VENDORA_STARTUP_MARK"))
+    if (!qEnvironmentVariableIsSet("VENDORA_STARTUP_MARK"))
+        return;
+    if (!state.isLoading()) {
         markNextFrame(window);
+        return;
+    }
+    QObject::connect(&state, &AppState::homePageChanged, &window, [&window] { markNextFrame(window); }, Qt::SingleShotConnection);
 }
 
 } // namespace StartupMark

@@ -1,5 +1,6 @@
 #pragma once
 
+class AppState;
 class QQuickWindow;
 
 // With VENDORA_STARTUP_MARK set, the app writes one line to its standard output when the window
@@ -8,6 +9,6 @@ namespace StartupMark {
 
 inline constexpr char line[] = "vendora: first page drawn";
 
-void watch(QQuickWindow &window);
+void watch(QQuickWindow &window, const AppState &state);
 
 } // namespace StartupMark

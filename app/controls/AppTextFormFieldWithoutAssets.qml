@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Vendora
 
 // A labelled, underlined text field; the label ends in " *" when the field is mandatory and
-// submitting leaves the field, for the next one when it is given.
+// submitting leaves the field, for the next one when it is given, unless it keeps the keyboard.
 ColumnLayout {
     id: root
     property string label
@@ -20,6 +20,8 @@ ColumnLayout {
     readonly property string validationError: root.validator && root.validated ? root.validator.validate(root.text) : ""
     // The field that submitting moves to; without one submitting only leaves the field.
     property Item nextField
+    // Submitting leaves the keyboard in the field, so that Tab goes on from it.
+    property bool keepsFocusOnSubmit: false
 
     function validate() { root.validated = true; return root.validationError === "" }
     readonly property string shownError: root.errorText !== "" ? root.errorText : root.validationError.trim()
@@ -47,7 +49,7 @@ ColumnLayout {
         leftPadding: 0
         rightPadding: 0
         onTextEdited: root.edited(field.text)
-        onAccepted: root.nextField ? root.nextField.forceActiveFocus() : (field.focus = false)
+        onAccepted: root.nextField ? root.nextField.forceActiveFocus() : (field.focus = root.keepsFocusOnSubmit)
         background: Item {
             implicitHeight: 36
             AppUnderline {

@@ -11,15 +11,7 @@ FocusRequester {
     readonly property bool landscape: AppLayoutMetrics.isLandscape(Window.width, Window.height)
 
     // Moves the keyboard along the rows; answers whether there was a row to go to.
-    function focusRow(from, step) {
-        const target = from + step
-        if (step === 0 || target < 0 || target >= list.count)
-            return false
-        list.positionViewAtIndex(target, ListView.Contain)
-        list.forceLayout()
-        list.itemAtIndex(target).forceActiveFocus(Qt.TabFocusReason)
-        return true
-    }
+    function focusRow(from, step) { return SelectorShortcuts.focusRow(list, from, step) }
 
     implicitWidth: Window.width
     implicitHeight: root.state.boxHeight

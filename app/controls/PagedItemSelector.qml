@@ -26,15 +26,7 @@ FocusRequester {
     }
 
     // Moves the keyboard along the rows; answers whether there was a row to go to.
-    function focusRow(from, step) {
-        const target = from + step
-        if (step === 0 || target < 0 || target >= list.count)
-            return false
-        list.positionViewAtIndex(target, ListView.Contain)
-        list.forceLayout()
-        list.itemAtIndex(target).tile.forceActiveFocus(Qt.TabFocusReason)
-        return true
-    }
+    function focusRow(from, step) { return SelectorShortcuts.focusRow(list, from, step) }
 
     function focusSearch() {
         root.searchFocused = true

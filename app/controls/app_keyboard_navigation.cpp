@@ -15,6 +15,12 @@ bool isButton(const QQuickItem *item)
     return item && item->inherits("QQuickAbstractButton") && item->isEnabled();
 }
 
+// A control the keyboard can reach with Tab, as opposed to a page, a list or a scope.
+bool isTabStop(const QQuickItem *item)
+{
+    return item->activeFocusOnTab() && item->inherits("QQuickControl");
+}
+
 // A pop-up's own item takes every key its children leave, so they never reach the window's root.
 QQuickItem *enclosingPopupItem(QQuickItem *item)
 {
@@ -34,12 +40,15 @@ void AppKeyboardNavigation::setWindow(QQuickWindow *window)
     if (window == m_window)
         return;
     if (m_window) {
+        m_window->removeEventFilter(this);
         m_window->contentItem()->removeEventFilter(this);
         disconnect(m_window, nullptr, this, nullptr);
     }
     m_window = window;
     if (m_window) {
-        // Keys that the focused item and its parents left unhandled end at the window's root item.
+        // The window sees every press first; keys that the focused item and its parents left
+        // unhandled end at the window's root item.
+        m_window->installEventFilter(this);
         m_window->contentItem()->installEventFilter(this);
         connect(m_window, &QQuickWindow::activeFocusItemChanged, this, &AppKeyboardNavigation::keepFocusAcrossPopups);
         connect(m_window, &QQuickWindow::activeFocusItemChanged, this, &AppKeyboardNavigation::followFocus);
@@ -53,6 +62,10 @@ void AppKeyboardNavigation::setWindow(QQuickWindow *window)
 
 bool AppKeyboardNavigation::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_window) {
+        noteInput(event->type());
+        return false;
+    }
     if (event->type() != QEvent::KeyPress || !m_window)
         return QObject::eventFilter(watched, event);
     const auto *key = static_cast<QKeyEvent *>(event);
@@ -121,12 +134,33 @@ void AppKeyboardNavigation::keepFocusAcrossPopups()
     m_markedBeforePopup = false;
 }
 
+void AppKeyboardNavigation::noteInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::KeyPress:
+        m_keyboardInUse = true;
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::TouchBegin:
+    case QEvent::TabletPress:
+        m_keyboardInUse = false;
+        break;
+    default:
+        return;
+    }
+    followFocus();
+}
+
 void AppKeyboardNavigation::followFocus()
 {
     QQuickItem *focused = m_window ? m_window->activeFocusItem() : nullptr;
     // Text fields show their focus with their underline and caret; a control given its focus
-    // back by a closing pop-up keeps the mark it had.
-    const bool marked = focused && (focused->property("visualFocus").toBool() || focused == m_returnedFocus);
+    // back by a closing pop-up keeps the mark it had. While the keyboard is in use, a control
+    // that a page, a dialog or a rebuilt list hands the focus to is marked too: the next key
+    // starts from it.
+    const bool marked = focused
+                        && (focused->property("visualFocus").toBool() || focused == m_returnedFocus
+                            || (m_keyboardInUse && isTabStop(focused)));
     const bool visible = marked && focused != m_window->contentItem() && !focused->inherits("QQuickTextInput") && focused->isVisible();
     if (focused && focused == m_focusBeforePopup)
         m_markedBeforePopup = visible;

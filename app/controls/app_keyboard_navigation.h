@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QEvent>
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
@@ -23,7 +24,8 @@ public:
 
     [[nodiscard]] QQuickWindow *window() const { return m_window; }
     void setWindow(QQuickWindow *window);
-    // Whether the focused control was reached from the keyboard and must be marked; where it is.
+    // Whether the focused control was reached from the keyboard, or given the focus while the
+    // keyboard is in use, and must be marked; where it is.
     [[nodiscard]] bool focusVisible() const { return m_focusVisible; }
     [[nodiscard]] QRectF focusRect() const { return m_focusRect; }
 
@@ -37,11 +39,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void noteInput(QEvent::Type type);
     void followFocus();
     void watchFocusedPopup();
     void keepFocusAcrossPopups();
 
     QPointer<QQuickWindow> m_window;
+    // Whether the last key or pointer press in the window was a key.
+    bool m_keyboardInUse = false;
     bool m_focusVisible = false;
     QRectF m_focusRect;
     // The control that had the focus when a pop-up or another window took it, whether it was

@@ -12,6 +12,8 @@ Rectangle {
     // The search button's colour (the style's fourth colour).
     property color searchColor: AppTheme.accent
     readonly property alias controller: controller
+    // Down in the field moves the keyboard to the listing's first row; answers whether there was one.
+    property var focusFirstRow: () => false
     signal changed(string text)
 
     function forceEditorFocus() { editor.forceActiveFocus() }
@@ -49,6 +51,7 @@ Rectangle {
         horizontalAlignment: Text.AlignLeft
         onTextEdited: controller.edited(editor.text)
         onAccepted: controller.submitted()
+        Keys.onDownPressed: (event) => event.accepted = root.focusFirstRow()
     }
     ToolButton {
         id: button

@@ -39,6 +39,7 @@ Item {
                 trim: true
                 initialText: root.controller.searchText
                 searchColor: AppTheme.text
+                focusFirstRow: () => SelectorShortcuts.focusRow(list, -1, 1)
                 onChanged: (text) => root.controller.search(text)
             }
         }
@@ -139,7 +140,11 @@ Item {
                     required property var displayValues
                     required property var values
                     required property var links
+                    // The row the owner's view draws takes the keyboard; Down and Up step along the rows.
+                    readonly property Item tile: row.item
                     width: list.width
+                    Keys.onDownPressed: (event) => event.accepted = SelectorShortcuts.focusRow(list, row.index, 1)
+                    Keys.onUpPressed: (event) => event.accepted = SelectorShortcuts.focusRow(list, row.index, -1)
                     Component.onCompleted: {
                         setSource(root.rowSource, { itemId: row.itemId, displayValues: row.displayValues, values: row.values,
                                                     links: row.links, index: row.index, controller: root.controller })

@@ -20,6 +20,7 @@ Column {
         id: features
         model: root.featureList
         delegate: AppTabButton {
+            objectName: "moduleFeature"
             required property int index
             required property string title
             required property url iconUrl

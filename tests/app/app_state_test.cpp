@@ -35,7 +35,8 @@ bool loaded(const AppState &state)
 
 } // namespace
 
-// The store may be a keyring that is slow to answer: sign-in shows until it has, then the token decides.
+// The store may be a keyring that is slow to answer: no first screen is chosen until it has, then
+// the token decides.
 TEST(AppState, FirstScreenFollowsTheStoredToken)
 {
     struct Case
@@ -60,8 +61,8 @@ TEST(AppState, FirstScreenFollowsTheStoredToken)
 
         EXPECT_GT(store->waiting(), 0) << c.name;
         EXPECT_TRUE(state.isLoading()) << c.name;
-        EXPECT_EQ(state.homeScreen(), QStringLiteral("LoginScreen")) << c.name;
-        EXPECT_TRUE(state.homeScreenSource().toString().endsWith(QStringLiteral("LoginScreen.qml"))) << c.name;
+        EXPECT_TRUE(state.homeScreen().isEmpty()) << c.name;
+        EXPECT_TRUE(state.homeScreenSource().isEmpty()) << c.name;
 
         store->answer();
 
@@ -82,11 +83,12 @@ TEST(AppState, ALateStartUpAnswerLeavesTheSessionMadeMeanwhile)
         QString storedToken;
         bool signsOutAgain;
         QString token;
+        const char *screen;
     };
     const Case cases[] = {
-        {"signed in", QString(), false, QStringLiteral("eyJ.new")},
-        {"signed in over a stored session", QStringLiteral("eyJ.old"), false, QStringLiteral("eyJ.new")},
-        {"signed in and out", QStringLiteral("eyJ.old"), true, QString()},
+        {"signed in", QString(), false, QStringLiteral("eyJ.new"), "HomeScreen"},
+        {"signed in over a stored session", QStringLiteral("eyJ.old"), false, QStringLiteral("eyJ.new"), "HomeScreen"},
+        {"signed in and out", QStringLiteral("eyJ.old"), true, QString(), "LoginScreen"},
     };
     for (const Case &c : cases) {
         auto store = std::make_shared<SlowCredentialStore>();
@@ -104,15 +106,13 @@ TEST(AppState, ALateStartUpAnswerLeavesTheSessionMadeMeanwhile)
         await(state.appModel()->logIn(details));
         if (c.signsOutAgain)
             await(state.completeSignOut());
-        QSignalSpy pageChanges(&state, &AppState::homePageChanged);
 
         store->answer();
 
         ASSERT_TRUE(loaded(state)) << c.name;
         EXPECT_EQ(state.appModel()->token(), c.token) << c.name;
         EXPECT_EQ(await(AppStorage(store).token()).value_or(QString()), c.token) << c.name;
-        // The routes moved on with the sign-in or sign-out: the root page is not rebuilt.
-        EXPECT_TRUE(pageChanges.isEmpty()) << c.name;
+        EXPECT_EQ(state.homeScreen(), QString::fromUtf8(c.screen)) << c.name;
     }
 }
 

@@ -192,6 +192,36 @@ TEST_F(KeyboardScreenshot, HomeIsWorkedFromTheKeyboardWithTheFocusAlwaysShown)
     EXPECT_TRUE(settlesAt(1));
 }
 
+// A page or a rebuilt list may hand the focus on by itself: while the cashier works by keys, the
+// control it lands on is marked like one reached by Tab; after a click it is not.
+TEST_F(Keyboard, AControlGivenTheFocusIsMarkedWhileTheKeyboardIsInUse)
+{
+    ASSERT_TRUE(showRoot());
+    ASSERT_TRUE(signIn());
+    ASSERT_TRUE(settlesAt(1));
+    ASSERT_TRUE(tabTo(QStringLiteral("menuButton")));
+    QQuickItem *menu = focused();
+    ASSERT_TRUE(tabTo(QStringLiteral("quickAccessButton")));
+    QQuickItem *quickAccess = focused();
+    const auto markedOn = [&](QQuickItem *item) {
+        return keyboard()->focusVisible() && keyboard()->focusRect() == item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    };
+
+    menu->forceActiveFocus(Qt::OtherFocusReason);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return markedOn(menu); }, TestTime::limit(2000)));
+
+    // A press on the page's plain background.
+    const QPoint background(m_window->width() / 2, m_window->height() - 2);
+    QTest::mousePress(m_window, Qt::LeftButton, {}, background);
+    QTest::mouseRelease(m_window, Qt::LeftButton, {}, background);
+    quickAccess->forceActiveFocus(Qt::OtherFocusReason);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focused() == quickAccess && !keyboard()->focusVisible(); }, TestTime::limit(2000)));
+
+    // The next key brings the mark back where the focus stands.
+    press(Qt::Key_Shift);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return markedOn(quickAccess); }, TestTime::limit(2000)));
+}
+
 TEST_F(Keyboard, SideMenuAndLanguageScreenAreWorkedFromTheKeyboard)
 {
     ASSERT_TRUE(signedInAt(QStringLiteral("/sideMenu")));

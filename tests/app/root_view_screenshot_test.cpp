@@ -24,6 +24,7 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -60,34 +61,46 @@ protected:
     std::unique_ptr<QQmlApplicationEngine> m_engine;
 };
 
+// Whether the root page's loading indicator is on screen below `item`.
+bool rootLoadingIndicatorShows(const QQuickItem *item)
+{
+    if (item->objectName() == QLatin1String("rootLoadingIndicator"))
+        return item->isVisible();
+    const QList<QQuickItem *> children = item->childItems();
+    return std::ranges::any_of(children, [](const QQuickItem *child) { return rootLoadingIndicatorShows(child); });
+}
+
 } // namespace
 
-// A keyring may take long to answer, or never: the sign-in page does not wait for it, and the
-// till goes home when the late answer holds a session.
-TEST_P(RootViewScreenshot, SignInBeforeTheStoreAnswersThenHomeForAStoredToken)
+// A keyring may take long to answer: the loading indicator shows until it has, and the sign-in
+// form never comes up for a till whose stored session leads home.
+TEST_P(RootViewScreenshot, LoadingUntilTheStoreAnswersThenHomeOrSignIn)
 {
     for (const QString &token : {QStringLiteral("eyJ.session"), QString()}) {
         m_engine.reset();
         auto store = std::make_shared<SlowCredentialStore>();
         QQuickWindow *window = showRoot(token, store);
         ASSERT_TRUE(window);
-        auto *login = RootWindow::waitFor<LoginScreenController>(*window);
-        ASSERT_TRUE(login) << token.toStdString();
+        bool signInShown = false;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return rootLoadingIndicatorShows(window->contentItem()); }, TestTime::limit(5000))) << token.toStdString();
         EXPECT_GT(store->waiting(), 0);
+        EXPECT_FALSE(RootWindow::findIn<LoginScreenController>(window->contentItem()));
         if (!token.isEmpty())
-            capture(window, QStringLiteral("login"));
+            capture(window, QStringLiteral("loading"));
 
         store->answer();
 
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !m_state->isLoading(); }, TestTime::limit(5000)));
-        if (token.isEmpty()) {
-            // The page the cashier may be typing on stays.
-            EXPECT_EQ(RootWindow::findIn<LoginScreenController>(window->contentItem()), login);
-        } else {
-            EXPECT_TRUE(RootWindow::waitFor<HomeScreenController>(*window));
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !RootWindow::findIn<LoginScreenController>(window->contentItem()); },
-                                        TestTime::limit(5000)));
-        }
+        const bool home = !token.isEmpty();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                signInShown = signInShown || (home && RootWindow::findIn<LoginScreenController>(window->contentItem()));
+                return !rootLoadingIndicatorShows(window->contentItem())
+                       && (home ? RootWindow::findIn<HomeScreenController>(window->contentItem()) != nullptr
+                                : RootWindow::findIn<LoginScreenController>(window->contentItem()) != nullptr);
+            },
+            TestTime::limit(5000)))
+            << token.toStdString();
+        EXPECT_FALSE(signInShown) << token.toStdString();
     }
 }
 

@@ -1,9 +1,11 @@
 #include "pos_v3/transactions/pos_transactions_screen_controller.h"
 
+#include "demo_listings.h"
 #include "pos_routes.h"
 #include "pos_v3/helpers/print_service.h"
 #include "pos_v3/invoices/pos_return_invoice_controller.h"
 #include "pos_v3/invoices/pos_return_invoice_state.h"
+#include "pos_v3/payment_entry/pos_payment_entry_controller.h"
 #include "pos_v3/shifts/pos_open_shift_controller.h"
 #include "shift_ledger.h"
 #include "support/focus_mark.h"
@@ -47,6 +49,7 @@ protected:
         QString error;
         ASSERT_TRUE(PosRoutes::install(service, &error)) << error.toStdString();
         ASSERT_TRUE(shifts.install(service, &error)) << error.toStdString();
+        DemoListings::install(service);
         auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(folder.filePath(QStringLiteral("receipt.pdf")));
@@ -140,6 +143,22 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return printed == before + 1; }, TestTime::limit(10000))) << step.toStdString();
     }
 
+    // A jump button takes the cashier to its screen, right above the point-of-sale home.
+    void jumpTo(const QString &route, Qt::KeyboardModifiers tabModifiers = Qt::NoModifier)
+    {
+        const QString step = QStringLiteral("jump") + QString(route).replace(u'/', u'_');
+        tabTo(QStringLiteral("jump:") + route, step, tabModifiers);
+        press(Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return currentPage()->objectName() == route && depth() == 3 && !m_navigator->property("busy").toBool(); },
+                                    TestTime::limit(15000)))
+            << step.toStdString() << ": the navigator holds " << depth() << " pages, on top " << currentPage()->objectName().toStdString();
+        QQuickItem *below = nullptr;
+        QMetaObject::invokeMethod(m_navigator, "get", Q_RETURN_ARG(QQuickItem *, below), Q_ARG(int, 1));
+        ASSERT_NE(below, nullptr);
+        EXPECT_EQ(below->objectName(), QStringLiteral("/pos")) << step.toStdString();
+        capture(step + QStringLiteral("_opened"));
+    }
+
     [[nodiscard]] POSTransactionsScreenController *sales() const { return alive<POSTransactionsScreenController>().value(0); }
     [[nodiscard]] POSReturnInvoiceController *returns() const { return alive<POSReturnInvoiceController>().value(0); }
     [[nodiscard]] QQuickItem *find(const QString &name) const { return SceneWindow::findIn(m_window->contentItem(), name); }
@@ -152,15 +171,18 @@ protected:
     ulong m_stamp = 1'000'000'000;
 };
 
-TEST_P(KeyboardCashierScreenshot, ASaleFromSearchToPrintAndAReturnFromInvoiceToRefundByKeysAlone)
+TEST_P(KeyboardCashierScreenshot, ASaleAReturnAndTheJumpsBetweenScreensByKeysAlone)
 {
     ASSERT_NE(showRoot(QSize(1280, 800)), nullptr);
     ASSERT_NE(signIn(), nullptr);
     ASSERT_TRUE(settlesAt(1));
     ASSERT_TRUE(Screenshots::activate(*m_window));
 
-    // The shift: the sales tile opens it; the profile is picked and the drawer counted.
-    tabTo(QStringLiteral("featureButton"), QStringLiteral("home_sales"));
+    // The shift: the point-of-sale home's sales tile opens it; the profile is picked and the drawer counted.
+    tabTo(QStringLiteral("moduleHeader"), QStringLiteral("home_pos"));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(settlesAt(2));
+    seeFocusOn(QStringLiteral("moduleFeature"), QStringLiteral("pos_home_sales"));
     press(Qt::Key_Return);
     seeFocusOn(QStringLiteral("profileSelector"), QStringLiteral("shift_profile"));
     press(Qt::Key_Return);
@@ -172,7 +194,7 @@ TEST_P(KeyboardCashierScreenshot, ASaleFromSearchToPrintAndAReturnFromInvoiceToR
     tabTo(QStringLiteral("startShiftButton"), QStringLiteral("shift_start"));
     press(Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return sales() && sales()->isLoaded() && alive<POSOpenShiftController>().isEmpty(); }, TestTime::limit(30000)));
-    ASSERT_TRUE(settlesAt(2));
+    ASSERT_TRUE(settlesAt(3));
 
     // The sale: the item is searched, taken from the grid, looked at in its editor down to its price,
     // the sale's discount opened and left, and the sale paid in cash.
@@ -217,6 +239,9 @@ TEST_P(KeyboardCashierScreenshot, ASaleFromSearchToPrintAndAReturnFromInvoiceToR
     ASSERT_TRUE(QTest::qWaitFor([&] { return sales()->stateKind() == StateKind::CheckoutState; }, TestTime::limit(15000)));
     seeFocusOn(QStringLiteral("amountPaidField"), QStringLiteral("sale_paid_amount"));
     type(QString::number(sales()->controller()->posCart().grandTotal(), 'f', 2));
+    // Enter leaves the keyboard in the amount, so Tab goes on from there.
+    press(Qt::Key_Return);
+    seeFocusOn(QStringLiteral("amountPaidField"), QStringLiteral("sale_paid_amount_entered"));
     tabTo(QStringLiteral("createButton"), QStringLiteral("sale_create"));
     press(Qt::Key_Return);
     confirmPrintDialog(QStringLiteral("sale"));
@@ -228,11 +253,11 @@ TEST_P(KeyboardCashierScreenshot, ASaleFromSearchToPrintAndAReturnFromInvoiceToR
     tabTo(QStringLiteral("jump:/pos/search-invoices"), QStringLiteral("return_jump"));
     press(Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("returnInvoice")) != nullptr; }, TestTime::limit(15000)));
-    ASSERT_TRUE(settlesAt(2));
+    ASSERT_TRUE(settlesAt(3));
     tabTo(QStringLiteral("returnInvoice"), QStringLiteral("return_invoice_card"));
     press(Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return returns() && returns()->stage() == QStringLiteral("loaded"); }, TestTime::limit(15000)));
-    ASSERT_TRUE(settlesAt(3));
+    ASSERT_TRUE(settlesAt(4));
     tabTo(QStringLiteral("cartRow"), QStringLiteral("return_line"));
     const int lines = returns()->cartTable()->rowCount();
     ASSERT_EQ(lines, 2);
@@ -250,7 +275,8 @@ TEST_P(KeyboardCashierScreenshot, ASaleFromSearchToPrintAndAReturnFromInvoiceToR
     // The changed lines are validated on their own.
     ASSERT_TRUE(QTest::qWaitFor([&] { return returns()->isValidated(); }, TestTime::limit(15000)));
     tabTo(QStringLiteral("paymentMethod_0"), QStringLiteral("return_cash"));
-    press(Qt::Key_Return);
+    press(Qt::Key_Space);
+    seeFocusOn(QStringLiteral("paymentMethod_0"), QStringLiteral("return_cash_selected"));
     tabTo(QStringLiteral("amountPaidField"), QStringLiteral("return_refund"));
     type(QString::number(std::abs(returns()->cartObject()->grandTotal()), 'f', 2));
     tabTo(QStringLiteral("createButton"), QStringLiteral("return_create"));
@@ -263,6 +289,54 @@ TEST_P(KeyboardCashierScreenshot, ASaleFromSearchToPrintAndAReturnFromInvoiceToR
         },
         TestTime::limit(15000)));
     seeFocusOn(QStringLiteral("printButton"), QStringLiteral("return_printed"));
+
+    // The jump buttons go from screen to screen above the point-of-sale home.
+    jumpTo(QStringLiteral("/pos/sales"));
+    jumpTo(QStringLiteral("/pos/returns"));
+    jumpTo(QStringLiteral("/pos/payment_entry"));
+
+    // A payment entry's customer is picked from the listing by Down and Enter.
+    tabTo(QStringLiteral("personPrompt"), QStringLiteral("entry_customer"));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(surfacesHoldFocus(1));
+    seeFocusOn(QStringLiteral("listingSearchEditor"), QStringLiteral("entry_customer_search"));
+    QQuickItem *customers = find(QStringLiteral("listingList"));
+    ASSERT_NE(customers, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return customers->property("count").toInt() > 1; }, TestTime::limit(15000)));
+    press(Qt::Key_Down);
+    seeFocusOn(QStringLiteral("listingList"), QStringLiteral("entry_customer_first"));
+    press(Qt::Key_Down);
+    seeFocusOn(QStringLiteral("listingList"), QStringLiteral("entry_customer_second"));
+    const QString second = m_window->activeFocusItem()->property("personTitle").toString();
+    EXPECT_FALSE(second.isEmpty());
+    press(Qt::Key_Return);
+    POSPaymentEntryController *entry = alive<POSPaymentEntryController>().value(0);
+    ASSERT_NE(entry, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 0 && entry->stateName() == QStringLiteral("invoicesLoaded"); },
+                                TestTime::limit(15000)));
+    EXPECT_EQ(entry->property("state").value<QObject *>()->property("customerName").toString(), second);
+    seeFocusOn(QStringLiteral("personSelected"), QStringLiteral("entry_customer_picked"));
+
+    // A sale begun and left by Escape: the point-of-sale home that opened the screens shows again,
+    // its tile marked, and Escape there goes on to the home. Back from the customer to the bar.
+    jumpTo(QStringLiteral("/pos/sales"), Qt::ShiftModifier);
+    tabTo(QStringLiteral("itemSearchField"), QStringLiteral("leave_search"));
+    type(QStringLiteral("water"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("itemGrid")) && find(QStringLiteral("itemGrid"))->property("count").toInt() == 1; },
+                                TestTime::limit(15000)));
+    press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sales()->controller()->posCart().lines().size() == 1; }, TestTime::limit(15000)));
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(surfacesHoldFocus(1));
+    tabTo(QStringLiteral("confirmButton"), QStringLiteral("leave_proceed"));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(settlesAt(2));
+    EXPECT_EQ(currentPage()->objectName(), QStringLiteral("/pos"));
+    seeFocusOn(QStringLiteral("moduleFeature"), QStringLiteral("pos_home_returned"));
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(settlesAt(1));
+    seeFocusOn(QStringLiteral("moduleHeader"), QStringLiteral("home_returned"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, KeyboardCashierScreenshot, ::testing::Values("en", "ar"));

@@ -32,6 +32,8 @@ RowLayout {
             inputMethodHints: Qt.ImhFormattedNumbersOnly
             field.validator: RegularExpressionValidator { regularExpression: /[0-9]{0,9}([.][0-9]{0,2})?/ }
             field.focus: root.landscape
+            // The buttons that act on the amount come next in the Tab order.
+            keepsFocusOnSubmit: true
             field.onActiveFocusChanged: if (field.activeFocus) field.selectAll()
             onEdited: text => root.controller.paidText = text
         }

@@ -14,6 +14,14 @@ RowLayout {
     signal documentRequested()
 
     spacing: AppTheme.smallSpacing
+    // The card shown keeps the keyboard that the hidden one had or is given back.
+    function keepFocusShown() {
+        if (root.hasPerson && prompt.activeFocus)
+            chosen.forceActiveFocus()
+        else if (!root.hasPerson && chosen.activeFocus)
+            prompt.forceActiveFocus()
+    }
+    onHasPersonChanged: root.keepFocusShown()
 
     Rectangle {
         Layout.fillWidth: true
@@ -26,6 +34,7 @@ RowLayout {
             anchors.fill: parent
             visible: !root.hasPerson
             prompt: qsTr("customers")
+            onActiveFocusChanged: root.keepFocusShown()
             onChosen: root.selectRequested()
         }
         PersonSelectedWidget {
@@ -34,6 +43,7 @@ RowLayout {
             anchors.fill: parent
             visible: root.hasPerson
             name: root.personName
+            onActiveFocusChanged: root.keepFocusShown()
             onChosen: root.selectRequested()
             onCleared: root.clearRequested()
         }

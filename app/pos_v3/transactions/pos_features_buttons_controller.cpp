@@ -42,7 +42,7 @@ QString pagePath(const QString &routeName)
 POSFeaturesButtonsController::Navigator POSFeaturesButtonsController::appNavigator()
 {
     return {
-        .popToFirst = [] { AppRouter::instance().popToFirst(); },
+        .popToPosHome = [] { AppRouter::instance().popTo(QStringLiteral("/pos")); },
         .instantNavigate =
             [](QUrl source, QVariantMap properties, QString routeName) {
                 auto opening = AppRouter::instance().instantNavigate(std::move(source), std::move(properties), std::move(routeName));
@@ -134,7 +134,8 @@ QCoro::Task<bool> POSFeaturesButtonsController::jump(QString routeName)
     const QVariantMap properties = screenProperties(routeName);
     // The navigator is copied: popping destroys the page, and with it this bar.
     const Navigator navigator = m_navigator;
-    navigator.popToFirst();
+    // Back from the screen jumped to leads where the point-of-sale screens were opened from.
+    navigator.popToPosHome();
     navigator.instantNavigate(source, properties, routeName);
     co_return true;
 }

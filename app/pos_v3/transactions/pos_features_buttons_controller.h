@@ -33,10 +33,11 @@ public:
     static inline const QString searchInvoicesRoute = QStringLiteral("/pos/search-invoices");
     static inline const QString paymentEntryRoute = QStringLiteral("/pos/payment_entry");
 
-    // Closes every page above home, then shows a page at once under a route name.
+    // Closes every page above the point-of-sale home (home when that is not open), then shows a
+    // page at once under a route name.
     struct Navigator
     {
-        std::function<void()> popToFirst;
+        std::function<void()> popToPosHome;
         std::function<void(QUrl source, QVariantMap properties, QString routeName)> instantNavigate;
     };
 

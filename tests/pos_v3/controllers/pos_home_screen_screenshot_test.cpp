@@ -148,7 +148,7 @@ TEST_F(POSHomeScreenScreenshot, TheKeyboardStartsOnTheFirstFeatureAndEveryTabIsM
                 capture(QStringLiteral("pos_home_keyboard_first_tab"));
         }
         for (const char *feature : {"search_invoices", "return_item", "payment_entry"})
-            EXPECT_TRUE(passed.contains(u'/' + AppLocalizations::text(QString::fromLatin1(feature)))) << feature << " not in " << passed.join(u' ').toStdString();
+            EXPECT_TRUE(passed.contains(QStringLiteral("moduleFeature/") + AppLocalizations::text(QString::fromLatin1(feature)))) << feature << " not in " << passed.join(u' ').toStdString();
         QQuickItem *homeButton = visibleItem(QStringLiteral("appBarHome"));
         ASSERT_NE(homeButton, nullptr);
         click(homeButton);

@@ -39,7 +39,7 @@ protected:
     QStringList navigation;
     Controller controller{&model, &online,
                           Controller::Navigator{
-                              .popToFirst = [this] { navigation << QStringLiteral("popToFirst"); },
+                              .popToPosHome = [this] { navigation << QStringLiteral("popToPosHome"); },
                               .instantNavigate = [this](QUrl source, QVariantMap, QString route) {
                                   navigation << route + QLatin1Char(' ') + source.fileName();
                               },
@@ -108,7 +108,7 @@ TEST_F(FeaturesButtons, AJumpWaitsForTheLeaveCheckThenReplacesEverythingAboveHom
 
     mayLeave = true;
     EXPECT_TRUE(await(controller.jump(Controller::returnsRoute)));
-    EXPECT_EQ(navigation, (QStringList{QStringLiteral("popToFirst"), Controller::returnsRoute + QStringLiteral(" POSTransactionsScreen.qml")}));
+    EXPECT_EQ(navigation, (QStringList{QStringLiteral("popToPosHome"), Controller::returnsRoute + QStringLiteral(" POSTransactionsScreen.qml")}));
 }
 
 TEST_F(FeaturesButtons, TheSalesAndReturnsScreensGetTheSessionAndTheirType)
