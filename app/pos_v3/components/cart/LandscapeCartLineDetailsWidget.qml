@@ -221,6 +221,7 @@ FocusScope {
             visible: text !== ""
             Layout.fillWidth: true
             Layout.preferredWidth: 0
+            Layout.leftMargin: AppTheme.smallSpacing
             Layout.rightMargin: AppTheme.smallSpacing
             text: root.controller.saveHint
             wrapMode: Text.WordWrap
