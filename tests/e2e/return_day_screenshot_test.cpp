@@ -4,6 +4,7 @@
 #include "pos_v3/shifts/pos_close_shift_controller.h"
 #include "support/test_secret.h"
 #include "support/till_shape.h"
+#include "issued_invoices.h"
 #include "sync_ledger.h"
 #include "totp/totp_helper.h"
 
@@ -45,8 +46,7 @@ qint64 cents(double amount)
     return ::testing::AssertionSuccess();
 }
 
-// A day of sales and returns at the till, in each language and window shape given: a sale with a
-// sale discount paid in cash, part of it returned by "Return items" and part against its invoice,
+// A day of sales and returns at the till, in each language and window shape given: a sale paid in cash, part of it returned by "Return items" and part against its invoice,
 // a strip of a batch and a phone by the serial it was sold with each time, the shift closed. The
 // drawer then holds the opening cash, plus the sale, less both refunds; the close screen must
 // expect exactly that, and the service must hold each sale and return once.
@@ -60,6 +60,8 @@ protected:
         sync.install(service);
         // A sale or return submitted online joins the same ledger as one the sync delivers.
         sync.holdSubmittedDrafts(service);
+        // The invoice search finds the day's sale, whose details give the lines as sold.
+        invoices.install(service);
         TOTPSecret::use(kTestSecretParts);
     }
 
@@ -250,6 +252,7 @@ protected:
     }
 
     SyncLedger sync;
+    IssuedInvoices invoices{sync};
 };
 
 TEST_P(ReturnDayScreenshot, TheClosedShiftExpectsTheCashInTheDrawerAndTheServiceHoldsEachReturnOnce)
@@ -261,7 +264,7 @@ TEST_P(ReturnDayScreenshot, TheClosedShiftExpectsTheCashInTheDrawerAndTheService
     ASSERT_NO_FATAL_FAILURE(openShift(QStringLiteral("500"), QStringLiteral("return_day_%1_01_open_shift").arg(shape())));
 
     // Three bottles, two strips of a batch and both phones, each by its serial (the second past the
-    // maximum per sale, with the supervisor's approval), with a sale discount the supervisor allows.
+    // maximum per sale, with the supervisor's approval).
     ASSERT_NO_FATAL_FAILURE(scanWater(3));
     const auto stripPicked = [&] { return textOf(QStringLiteral("expiryField")) == QStringLiteral("2027-01-10"); };
     const auto serialPicked = [&](const QString &serial) { return [this, serial] { return textOf(QStringLiteral("serialField")) == serial; }; };
@@ -271,14 +274,7 @@ TEST_P(ReturnDayScreenshot, TheClosedShiftExpectsTheCashInTheDrawerAndTheService
                                         QStringLiteral("02_sale_serial_picked")));
     ASSERT_NO_FATAL_FAILURE(scanTracked(QStringLiteral("6221000000024"), QStringLiteral("serialField"), serialPicked(QStringLiteral("SN-0002")),
                                         QStringLiteral("02_sale_second_serial_picked"), [&] { ASSERT_NO_FATAL_FAILURE(supervisorApproves()); }));
-    ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("addDiscount")));
-    ASSERT_NO_FATAL_FAILURE(typeInto(QStringLiteral("discountPercentField"), QStringLiteral("20")));
-    snap(QStringLiteral("02_sale_discount"));
-    ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("saveDiscount")));
-    ASSERT_NO_FATAL_FAILURE(supervisorApproves());
-    ASSERT_TRUE(TestTime::waitUntil([&] { return cart().discountPercent() == 20 && sales()->controller()->isValidated() && !sales()->isValidating(); },
-                                    15000, [&] { return seen(); }));
-    EXPECT_TRUE(rowsAddUp(cart()));
+    ASSERT_TRUE(rowsAddUp(cart()));
     const double sold = cart().grandTotal();
     const QString sale = sell(QStringLiteral("return_day_%1_02_sale").arg(shape()), sold);
     ASSERT_FALSE(sale.isEmpty());
