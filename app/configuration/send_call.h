@@ -1,6 +1,5 @@
 #pragma once
 
-#include "configuration/policy_presenter.h"
 #include "configuration/time_limit.h"
 #include "configuration/unauthorized_handler.h"
 
@@ -8,6 +7,7 @@
 #include <QString>
 
 #include <exception>
+#include <functional>
 #include <optional>
 
 // Whether a request that failed may have reached the service first: all but a connection that was
@@ -15,12 +15,12 @@
 [[nodiscard]] bool answerMayBeLost(std::exception_ptr failure);
 
 // A request the service may hold although its answer never came (it keeps such a request once per
-// local id), under `policy`: a broken or late answer shows `lostAnswer`, never the no-connection
-// pop-up, which stays for a request that cannot have left the till. With `timed`, the answer is
-// awaited as long as `UnauthorizedHandler::timedCall` awaits it.
+// local id), under `policy`: a broken or late answer calls `onLostAnswer`, whose screen keeps saying
+// so, never the no-connection pop-up, which stays for a request that cannot have left the till.
+// With `timed`, the answer is awaited as long as `UnauthorizedHandler::timedCall` awaits it.
 template<typename T>
-QCoro::Task<std::optional<T>> sendCall(QCoro::Task<T> action, UnauthorizedHandler policy, PolicyPresenter *presenter, QString lostAnswer,
-                                       bool timed, Delay delay = realDelay())
+QCoro::Task<std::optional<T>> sendCall(QCoro::Task<T> action, UnauthorizedHandler policy, std::function<void()> onLostAnswer, bool timed,
+                                       Delay delay = realDelay())
 {
     std::exception_ptr failure;
     try {
@@ -34,7 +34,7 @@ QCoro::Task<std::optional<T>> sendCall(QCoro::Task<T> action, UnauthorizedHandle
     }
     if (failure && !answerMayBeLost(failure))
         policy.handleFailure(failure, true);
-    else if (presenter)
-        presenter->showToast(lostAnswer);
+    else if (onLostAnswer)
+        onLostAnswer();
     co_return std::nullopt;
 }

@@ -227,16 +227,17 @@ TEST(UnauthorizedHandlerPolicy, ASendWhoseAnswerWasLostSaysSoNotThatThereIsNoCon
         {"wrong JSON type", [] { throw TypeException(QStringLiteral("qty: expected a number")); }, Told::ErrorDialog},
         {"body not JSON", [] { throw FormatException(QStringLiteral("<html>502</html>")); }, Told::Nothing},
     };
-    const QString lost = QStringLiteral("maybe received");
     for (const bool timed : {false, true}) {
         for (const Case &c : cases) {
             SCOPED_TRACE(std::string(c.failure) + (timed ? ", timed" : ", untimed"));
             FakePolicyPresenter presenter;
             ManualClock clock;
             int logOuts = 0;
+            int lost = 0;
             const UnauthorizedHandler handler(presenter, [&]() -> QCoro::Task<> { ++logOuts; co_return; }, clock.delay());
-            EXPECT_EQ(await(sendCall(failingWith<int>(c.raise), handler, &presenter, lost, timed, clock.delay())), std::nullopt);
-            EXPECT_EQ(presenter.toasts, c.told == Told::LostAnswer ? QStringList{lost} : QStringList{});
+            EXPECT_EQ(await(sendCall(failingWith<int>(c.raise), handler, [&] { ++lost; }, timed, clock.delay())), std::nullopt);
+            EXPECT_EQ(lost, c.told == Told::LostAnswer ? 1 : 0);
+            EXPECT_TRUE(presenter.toasts.isEmpty());
             EXPECT_EQ(presenter.noInternetPopups.size(), c.told == Told::NoInternetPopup ? 1u : 0u);
             EXPECT_EQ(logOuts, c.told == Told::SignOut ? 1 : 0);
             EXPECT_EQ(presenter.errorDialogs.size(), c.told == Told::ErrorDialog ? 1u : 0u);
@@ -246,7 +247,10 @@ TEST(UnauthorizedHandlerPolicy, ASendWhoseAnswerWasLostSaysSoNotThatThereIsNoCon
 
 TEST_F(UnauthorizedHandlerTest, ATimedSendPastTenSecondsSaysItsAnswerWasLost)
 {
-    EXPECT_EQ(await(sendCall(answering(7), handler, &presenter, QStringLiteral("maybe received"), true, clock.delay())), 7);
+    int lost = 0;
+    const auto onLost = [&lost] { ++lost; };
+    EXPECT_EQ(await(sendCall(answering(7), handler, onLost, true, clock.delay())), 7);
+    EXPECT_EQ(lost, 0);
     bool released = false;
     auto slow = [&]() -> QCoro::Task<int> {
         while (!released)
@@ -256,13 +260,13 @@ TEST_F(UnauthorizedHandlerTest, ATimedSendPastTenSecondsSaysItsAnswerWasLost)
     auto slowAction = slow();
     std::optional<std::optional<int>> result;
     const auto wait = [&]() -> QCoro::Task<> {
-        result = co_await sendCall(std::move(slowAction), handler, &presenter, QStringLiteral("maybe received"), true, clock.delay());
+        result = co_await sendCall(std::move(slowAction), handler, onLost, true, clock.delay());
     };
     auto waiter = wait();
     clock.advance(10s);
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(*result, std::nullopt);
-    EXPECT_EQ(presenter.toasts, QStringList{QStringLiteral("maybe received")});
+    EXPECT_EQ(lost, 1);
     EXPECT_TRUE(presenter.noInternetPopups.empty());
     released = true;
     clock.advance(1s);

@@ -27,16 +27,8 @@ double round2(double value)
 
 // A discount a cent above the limit is still the limit: rates travel with two decimals.
 constexpr double kCent = 0.005;
-
-FakeService::Response refused(const QString &message)
-{
-    const QJsonObject error{{QStringLiteral("code"), QStringLiteral("InvalidRequest")}, {QStringLiteral("message"), message}};
-    const QJsonObject body{{QStringLiteral("data"), QJsonValue::Null},
-                           {QStringLiteral("errorMessage"), message},
-                           {QStringLiteral("message"), QJsonValue::Null},
-                           {QStringLiteral("validationErrors"), QJsonArray{error}}};
-    return {400, QJsonDocument(body).toJson(QJsonDocument::Compact)};
-}
+// A whole cent, and what binary fractions add to an amount in cents.
+constexpr double kCentAndSlack = 0.01 + 1e-9;
 
 struct Draft
 {
@@ -265,9 +257,16 @@ std::variant<Draft, QString> priceSale(const ServedCatalogue &catalogue, const Q
     }
     priced.itemsTotal = round2(priced.netTotal + allTaxes);
     const InvoiceDiscount discount = invoiceDiscount(sent, std::abs(priced.itemsTotal));
-    const double cap = discountCap(profile, std::abs(priced.itemsTotal));
-    if (submitting && cap > 0 && discount.amount > cap + kCent && !sent.value(QStringLiteral("bypassGrandTotalDiscountValidations")).toBool())
+    if (submitting && !terms.returnedInvoiceId.isEmpty()) {
+        // A return takes back the discount its invoice gave on the lines returned, not the cap of a sale.
+        const double returnCap = round2(catalogue.invoiceDiscountPercent(terms.returnedInvoiceId) / 100 * std::abs(priced.itemsTotal));
+        const double sentAmount = sent.value(QStringLiteral("grandTotalDiscountValue")).toDouble();
+        if (sentAmount > returnCap + kCentAndSlack)
+            return QStringLiteral("The return's discount of %1 is above the maximum of %2").arg(sentAmount, 0, 'f', 2).arg(returnCap, 0, 'f', 2);
+    } else if (const double cap = discountCap(profile, std::abs(priced.itemsTotal));
+               submitting && cap > 0 && discount.amount > cap + kCent && !sent.value(QStringLiteral("bypassGrandTotalDiscountValidations")).toBool()) {
         return QStringLiteral("The invoice discount is above the maximum of %1").arg(cap, 0, 'f', 2);
+    }
     priced.discountPercent = sign * discount.percent;
     priced.discountAmount = sign * discount.amount;
     priced.grandTotal = round2(priced.itemsTotal - priced.discountAmount);
@@ -279,8 +278,8 @@ FakeService::Response answer(const FakeService &service, std::atomic<int> &draft
     const QJsonObject sent = request.json().toObject();
     const ServedCatalogue catalogue(service);
     const std::variant<Draft, QString> result = priceSale(catalogue, sent, false);
-    if (const auto *refusal = std::get_if<QString>(&result))
-        return refused(*refusal);
+    if (const auto *why = std::get_if<QString>(&result))
+        return refusal(*why);
     const Draft &draft = std::get<Draft>(result);
     const PricedSale &priced = draft.priced;
     const QJsonObject &profile = catalogue.profile();
@@ -323,6 +322,16 @@ std::variant<PricedSale, QString> pricedOnly(const FakeService &service, const Q
 }
 
 } // namespace
+
+FakeService::Response refusal(const QString &message)
+{
+    const QJsonObject error{{QStringLiteral("code"), QStringLiteral("InvalidRequest")}, {QStringLiteral("message"), message}};
+    const QJsonObject body{{QStringLiteral("data"), QJsonValue::Null},
+                           {QStringLiteral("errorMessage"), message},
+                           {QStringLiteral("message"), QJsonValue::Null},
+                           {QStringLiteral("validationErrors"), QJsonArray{error}}};
+    return {400, QJsonDocument(body).toJson(QJsonDocument::Compact)};
+}
 
 std::variant<PricedSale, QString> priceDraft(const FakeService &service, const QJsonObject &sent)
 {

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "fake_service.h"
+
 #include <QJsonObject>
 #include <QString>
 
 #include <variant>
 #include <vector>
-
-class FakeService;
 
 // The service's side of draft invoices: it prices the cart the client sends from the catalogue it
 // serves itself (ServedCatalogue), works out line discounts, taxes, the invoice discount and the
@@ -36,6 +36,9 @@ struct PricedSale
 
 // Answers POST /api/pos/create-update-validate-draft-invoice from now on.
 void install(FakeService &service);
+
+// How the service refuses a draft it will not take: a 400 naming why as its validation error.
+[[nodiscard]] FakeService::Response refusal(const QString &message);
 
 // A draft-invoice request priced as the endpoint prices it, from the catalogue it serves; the
 // refusal's message when it would refuse it.

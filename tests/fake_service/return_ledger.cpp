@@ -1,5 +1,7 @@
 #include "return_ledger.h"
 
+#include "draft_invoice_desk.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -19,6 +21,13 @@ void ReturnLedger::dropSubmitAnswers(int count)
     m_drops = count;
 }
 
+void ReturnLedger::refuseSubmits(int count, QString message)
+{
+    const std::lock_guard lock(m_mutex);
+    m_refusals = count;
+    m_refusal = std::move(message);
+}
+
 FakeService::Response ReturnLedger::answer(const FakeService::Request &request)
 {
     const QJsonObject draft = request.json().toObject();
@@ -27,6 +36,10 @@ FakeService::Response ReturnLedger::answer(const FakeService::Request &request)
         return {200, m_reply};
     const QString localId = draft.value(QStringLiteral("localId")).toString();
     ++m_arrivals[localId];
+    if (m_refusals > 0) {
+        --m_refusals;
+        return DraftInvoiceDesk::refusal(m_refusal);
+    }
     m_held.emplace(localId, QJsonDocument(draft).toJson(QJsonDocument::Compact));
     const bool drop = m_drops > 0;
     if (drop)

@@ -9,7 +9,8 @@
 #include <mutex>
 
 // The service's side of submitted returns: the draft-invoice endpoint holds each submitted return
-// once by its local id, however often it arrives, and can lose an answer after holding the return.
+// once by its local id, however often it arrives, can lose an answer after holding the return, and
+// can refuse one.
 class ReturnLedger
 {
 public:
@@ -17,6 +18,9 @@ public:
     void install(FakeService &service, QByteArray reply);
     // The next `count` submits are held, then their connections break before the answer.
     void dropSubmitAnswers(int count);
+    // The next `count` submits are refused with a 400 and `message`, as the service refuses what it
+    // will not take; nothing is held.
+    void refuseSubmits(int count, QString message);
 
     // Local id -> the return as first held (its JSON object, compact).
     [[nodiscard]] std::map<QString, QByteArray> held() const;
@@ -29,6 +33,8 @@ private:
     mutable std::mutex m_mutex;
     QByteArray m_reply;
     int m_drops = 0;
+    int m_refusals = 0;
+    QString m_refusal;
     std::map<QString, QByteArray> m_held;
     std::map<QString, int> m_arrivals;
 };

@@ -3,6 +3,8 @@
 #include <QJsonDocument>
 #include <QUrlQuery>
 
+#include <cmath>
+
 namespace {
 
 // The "data" of one page the service serves at `path`, empty when it serves none.
@@ -119,6 +121,12 @@ QJsonArray ServedCatalogue::invoiceLines(const QString &invoiceId) const
 {
     const QString path = QStringLiteral("/api/pos/invoice-details/") + invoiceId;
     return servedPage(m_service, path).value(QStringLiteral("items")).toArray();
+}
+
+double ServedCatalogue::invoiceDiscountPercent(const QString &invoiceId) const
+{
+    const QString path = QStringLiteral("/api/pos/invoice-details/") + invoiceId;
+    return std::abs(servedPage(m_service, path).value(QStringLiteral("additionalDiscountPercent")).toDouble());
 }
 
 std::pair<double, bool> ServedCatalogue::taxTerms(const QJsonObject &tax, const QJsonObject &item)

@@ -29,6 +29,8 @@ public:
 
     // The lines of a sold invoice as the service shows its details; empty for none.
     [[nodiscard]] QJsonArray invoiceLines(const QString &invoiceId) const;
+    // The percent the invoice took off its total; 0 for none.
+    [[nodiscard]] double invoiceDiscountPercent(const QString &invoiceId) const;
 
     // The percent of a profile tax on a sold line of the item, the item's own rate else the
     // profile's, and whether the rate includes it.

@@ -15,10 +15,23 @@ Item {
         controller: root.controller
     }
     Loader {
-        anchors.fill: parent
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: notice.top
         anchors.margins: AppTheme.smallSpacing
         active: root.controller.stage !== "initial"
         sourceComponent: loadedView
+    }
+    // Under both panels, outside their layouts: its wrapped height never feeds back into them.
+    POSSendNotice {
+        id: notice
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: visible ? AppTheme.smallSpacing : 0
+        height: implicitHeight
+        text: root.controller.sendNotice
     }
     Component {
         id: loadedView

@@ -62,15 +62,23 @@ AppDirectionalScaffold {
 
     bottomNavigation: Rectangle {
         visible: !root.landscape && root.controller.stage !== "initial"
-        implicitHeight: visible ? portraitButtons.implicitHeight + 2 * AppTheme.smallSpacing : 0
+        implicitHeight: visible ? portraitBottom.implicitHeight + 2 * AppTheme.smallSpacing : 0
         color: AppTheme.surface
-        POSReturnInvoiceButtonRow {
-            id: portraitButtons
+        ColumnLayout {
+            id: portraitBottom
             anchors.fill: parent
             anchors.margins: AppTheme.smallSpacing
-            controller: root.controller
-            landscape: false
-            onCloseRequested: (submitted) => submitted ? AppRouter.closePage(root, true) : AppRouter.closePage(root)
+            spacing: AppTheme.smallSpacing
+            POSSendNotice {
+                Layout.fillWidth: true
+                text: root.controller.sendNotice
+            }
+            POSReturnInvoiceButtonRow {
+                Layout.fillWidth: true
+                controller: root.controller
+                landscape: false
+                onCloseRequested: (submitted) => submitted ? AppRouter.closePage(root, true) : AppRouter.closePage(root)
+            }
         }
     }
 }

@@ -21,6 +21,7 @@
 #include "pos_v3/models/as_fixed_str.h"
 #include "pos_v3/models/pos_transaction_type.h"
 #include "screen_services.h"
+#include "string_extensions.h"
 #include "unauthorized_exception.h"
 
 #include <QDateTime>
@@ -182,6 +183,14 @@ void POSReturnInvoiceController::setValidated(bool validated)
         return;
     m_isValidated = validated;
     emit isValidatedChanged();
+}
+
+void POSReturnInvoiceController::setSendNotice(const QString &notice)
+{
+    if (m_sendNotice == notice)
+        return;
+    m_sendNotice = notice;
+    emit sendNoticeChanged();
 }
 
 void POSReturnInvoiceController::showToast(const QString &message) const
@@ -702,6 +711,7 @@ QCoro::Task<> POSReturnInvoiceController::createTransaction()
     if (!allowed || !self || m_state != loaded || !validateTransaction(*loaded))
         co_return;
     loaded->setLoading(true);
+    setSendNotice({});
     auto deviceIdTask = m_services.deviceId();
     const QString deviceId = co_await std::move(deviceIdTask);
     POSTransaction record = buildTransaction(*loaded, deviceId);
@@ -731,6 +741,7 @@ QCoro::Task<bool> POSReturnInvoiceController::submitTransaction()
     if (!created || stateAs<POSReturnInvoiceSubmittedState>() || created->isLoading())
         co_return false;
     const QPointer<POSReturnInvoiceController> self(this);
+    const LoggerWithTag logger = m_logger;
     const QString localId = created->transaction.posTransactionId.value_or(QString());
     created->setLoading(true);
     const QPointer<POSSyncTransactionController> sync = m_services.sync;
@@ -752,24 +763,47 @@ QCoro::Task<bool> POSReturnInvoiceController::submitTransaction()
         co_return true;
     }
     const QDateTime time = QDateTime::currentDateTime();
-    // The service holds a return once per local id: a lost answer is told so, and Submit resends it.
-    auto request = sendCall(sendDraft(*created, true, localId), m_services.policy, m_services.presenter, text(QStringLiteral("return_answer_lost")), true);
+    setSendNotice({});
+    // The service holds a return once per local id: a lost answer stays said, and Submit resends it.
+    const auto lost = [self] {
+        if (self)
+            self->setSendNotice(text(QStringLiteral("return_answer_lost")));
+    };
+    auto request = sendCall(sendDraft(*created, true, localId), m_services.policy, lost, true);
     const std::optional<ApiResult<POSDraftInvoiceOutputModel>> reply = co_await std::move(request);
     created->setLoading(false);
-    if (!self || !reply) {
+    if (!reply) {
         handOver();
         co_return false;
     }
+    // What the service answered is stored even when the screen has gone meanwhile.
     if (reply->isSuccess) {
-        co_await m_transactionManager->setTransactionAsSynced(localId, time);
+        co_await stored->setTransactionAsSynced(localId, time);
         handOver();
-        co_return true;
+        co_return !self.isNull();
     }
-    const std::optional<QString> message = reply->error ? reply->error->message : std::nullopt;
-    showToast(message.value_or(text(QStringLiteral("error"))));
-    co_await m_transactionManager->setTransactionAsFailed(localId, time);
+    // Refused outright: no refund was made. Marked first, so nothing counts it should taking it back fail.
+    co_await stored->setTransactionAsFailed(localId, time);
     handOver();
+    try {
+        co_await stored->removeRefusedTransaction(localId);
+    } catch (const std::exception &error) {
+        logger.error(QStringLiteral("The refused return stays stored, marked failed: ") + QString::fromUtf8(error.what()));
+    }
+    if (self) {
+        const std::optional<QString> message = reply->error ? reply->error->message : std::nullopt;
+        reopenRefused(created, message && !message->isEmpty() ? *message : text(QStringLiteral("error")));
+    }
     co_return false;
+}
+
+void POSReturnInvoiceController::reopenRefused(const std::shared_ptr<POSReturnInvoiceCreatedState> &created, const QString &reason)
+{
+    if (m_state != created)
+        return;
+    setValidated(false);
+    setState(std::make_shared<POSReturnInvoiceLoadedState>(*created));
+    setSendNotice(text(QStringLiteral("return_refused"), {StringExtensions::isolated(reason)}));
 }
 
 QCoro::Task<> POSReturnInvoiceController::submitAndComplete()

@@ -61,6 +61,9 @@ class POSReturnInvoiceController : public QObject
     Q_PROPERTY(POSSession *session READ sessionObject CONSTANT)
     // The screen whose focused controls carry the return's shortcut keys.
     Q_PROPERTY(QQuickItem *keyArea READ keyArea WRITE setKeyArea NOTIFY keyAreaChanged)
+    // What the screen keeps saying about the last send until the cashier sends again or leaves:
+    // that its answer was lost, or why the service refused it; empty otherwise.
+    Q_PROPERTY(QString sendNotice READ sendNotice NOTIFY sendNoticeChanged)
 
 public:
     static inline const QString restrictedReturnFeature = QStringLiteral("Kmxsjqy_Pywbl_Andjku_Vit_Imzkhkey");
@@ -115,6 +118,7 @@ public:
     [[nodiscard]] POSSession *sessionObject() const { return m_session.get(); }
     [[nodiscard]] QQuickItem *keyArea() const { return m_keyArea; }
     void setKeyArea(QQuickItem *area);
+    [[nodiscard]] const QString &sendNotice() const { return m_sendNotice; }
 
     // Loads the invoice; also the portrait pull-to-refresh, which starts the return over.
     QCoro::Task<> initialize();
@@ -152,6 +156,7 @@ signals:
     // Cash was chosen as the refund's method: the portrait layout moves to the amount.
     void cashChosen();
     void keyAreaChanged();
+    void sendNoticeChanged();
 
 private:
     QCoro::Task<> load(std::shared_ptr<POSTransactionsInitialState> loading);
@@ -174,9 +179,12 @@ private:
                              POSDraftInvoiceOutputModel reply);
     [[nodiscard]] static int invoiceLineOf(const POSReturnInvoiceLoadedState &state, const QList<CartLinePtr> &sentLines,
                                            int position, const POSItemCartOutputModel &replyLine);
+    // A return the service refused is no refund: the cart is editable again, the refusal said.
+    void reopenRefused(const std::shared_ptr<POSReturnInvoiceCreatedState> &created, const QString &reason);
     QCoro::Task<> finishSubmitted();
     QCoro::Task<> updateItemStock(QList<CartLinePtr> lines);
     POSTransaction buildTransaction(const POSReturnInvoiceLoadedState &state, const QString &deviceId) const;
+    void setSendNotice(const QString &notice);
     void showToast(const QString &text) const;
     void showError(const QString &title, const QString &details = {}) const;
 
@@ -203,4 +211,5 @@ private:
     ShortcutTable m_shortcuts;
     ShortcutKeyFilter *m_shortcutKeys = nullptr;
     QPointer<QQuickItem> m_keyArea;
+    QString m_sendNotice;
 };

@@ -1,7 +1,5 @@
 #include "pos_v3/invoices/pos_return_invoice_state.h"
 
-#include "pos_v3/models/cart_lines_extensions.h"
-
 #include <algorithm>
 
 namespace {
@@ -28,8 +26,8 @@ QList<CartLinePtr> copiesOf(const QList<CartLinePtr> &lines)
 POSReturnInvoiceLoadedState::POSReturnInvoiceLoadedState(POSInvoice invoice, std::shared_ptr<const POSProfileData> profileData,
                                                          POSPaymentLinesPtr paymentLines)
     : m_invoice(std::move(invoice)), m_invoiceLines(copiesOf(m_invoice.items)), m_profileData(std::move(profileData)),
-      m_cart(std::make_shared<POSCart>(m_invoice.items, m_invoice.additionalDiscountPercent,
-                                       m_invoice.additionalDiscountPercent / 100 * CartLinesExtensions::total(m_invoice.items))),
+      // The invoice's percent, not its amount: the discount follows the lines as they are lowered or removed.
+      m_cart(std::make_shared<POSCart>(m_invoice.items, m_invoice.additionalDiscountPercent)),
       m_paymentLines(std::move(paymentLines))
 {
 }

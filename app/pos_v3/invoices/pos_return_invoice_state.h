@@ -26,7 +26,7 @@ class POSReturnInvoiceLoadedState : public POSTransactionsInitialState
     QML_UNCREATABLE("The return controller stores the states")
 
 public:
-    // The cart is built from the invoice's lines with the invoice's cart discount; the first
+    // The cart is built from the invoice's lines with the invoice's discount percent; the first
     // payment method is selected.
     POSReturnInvoiceLoadedState(POSInvoice invoice, std::shared_ptr<const POSProfileData> profileData, POSPaymentLinesPtr paymentLines);
 
@@ -42,8 +42,8 @@ public:
     // invoice still owes.
     [[nodiscard]] double outstandingAmount() const;
 
-protected:
-    // A later stage over the same invoice, profile and payment lines, sharing the cart.
+    // Another stage over the same invoice, profile and payment lines, sharing the cart: a later one,
+    // or the loaded stage again when the service refused the return.
     explicit POSReturnInvoiceLoadedState(const POSReturnInvoiceLoadedState &source);
 
 private:

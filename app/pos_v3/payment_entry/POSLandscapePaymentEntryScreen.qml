@@ -15,7 +15,10 @@ Item {
     readonly property bool waitsForCustomer: root.loaded && !root.entry.hasCustomer
 
     GridLayout {
-        anchors.fill: parent
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: notice.top
         anchors.margins: AppTheme.smallSpacing
         visible: root.loaded
         columns: 2
@@ -147,5 +150,15 @@ Item {
             color: AppTheme.secondary
             onPressed: root.controller.newEntry()
         }
+    }
+    // Under the grid, outside its layout: its wrapped height never feeds back into it.
+    POSSendNotice {
+        id: notice
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: visible ? AppTheme.smallSpacing : 0
+        height: implicitHeight
+        text: root.controller.sendNotice
     }
 }

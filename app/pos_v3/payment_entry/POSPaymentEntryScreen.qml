@@ -39,9 +39,17 @@ AppDirectionalScaffold {
         active: !root.landscape && root.stateName !== "initial"
         sourceComponent: Pane {
             padding: AppTheme.smallSpacing
-            POSPaymentEntryButtonsWidget {
+            ColumnLayout {
                 anchors.fill: parent
-                controller: root.controller
+                spacing: AppTheme.smallSpacing
+                POSSendNotice {
+                    Layout.fillWidth: true
+                    text: root.controller.sendNotice
+                }
+                POSPaymentEntryButtonsWidget {
+                    Layout.fillWidth: true
+                    controller: root.controller
+                }
             }
         }
     }

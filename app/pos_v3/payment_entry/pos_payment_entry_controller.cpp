@@ -13,6 +13,7 @@
 #include "screen_services.h"
 
 #include <QCoroTimer>
+#include <QPointer>
 #include <QTimeZone>
 
 #include <cmath>
@@ -317,9 +318,14 @@ QCoro::Task<> POSPaymentEntryController::submitPaymentEntry()
         co_return;
     }
     const POSSubmitPaymentEntryInputModel input = submission(*entry, shift->openShiftId);
-    // The service keeps an entry once per local id: a lost answer is told so, and Submit resends it.
-    const auto result = co_await sendCall(m_client.submitPaymentEntry(input), m_deps.errorPolicy, m_deps.presenter,
-                                          POSTexts::text(QStringLiteral("payment_entry_answer_lost")), false);
+    setSendNotice({});
+    // The service keeps an entry once per local id: a lost answer stays said, and Submit resends it.
+    const auto lost = [self = QPointer<POSPaymentEntryController>(this)] {
+        if (self)
+            self->setSendNotice(POSTexts::text(QStringLiteral("payment_entry_answer_lost")));
+    };
+    auto sending = sendCall(m_client.submitPaymentEntry(input), m_deps.errorPolicy, lost, false);
+    const auto result = co_await std::move(sending);
     if (!result || !result->isSuccess) {
         entry->setSubmitting(false);
         if (result)
@@ -395,7 +401,16 @@ void POSPaymentEntryController::clearCustomerNow()
 
 void POSPaymentEntryController::newEntry()
 {
+    setSendNotice({});
     start(clearSelections());
+}
+
+void POSPaymentEntryController::setSendNotice(const QString &notice)
+{
+    if (m_sendNotice == notice)
+        return;
+    m_sendNotice = notice;
+    emit sendNoticeChanged();
 }
 
 void POSPaymentEntryController::submit()

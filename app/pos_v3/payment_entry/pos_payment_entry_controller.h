@@ -29,6 +29,8 @@ class POSPaymentEntryController : public QObject
     Q_PROPERTY(POSPaymentEntryState *state READ stateObject NOTIFY stateChanged)
     Q_PROPERTY(QString stateName READ stateName NOTIFY stateChanged)
     Q_PROPERTY(QString profileId READ profileId NOTIFY profileIdChanged)
+    // Said until the cashier sends again, starts a new entry or leaves: the last send's answer was lost.
+    Q_PROPERTY(QString sendNotice READ sendNotice NOTIFY sendNoticeChanged)
 
 public:
     // Everything a controller talks to; the screen's default comes from the running app.
@@ -52,6 +54,7 @@ public:
     // "initial", "masterDataLoaded", "invoicesLoaded" or "submitted".
     [[nodiscard]] QString stateName() const;
     [[nodiscard]] const QString &profileId() const { return m_profileId; }
+    [[nodiscard]] const QString &sendNotice() const { return m_sendNotice; }
 
     QCoro::Task<> getMasterData();
     QCoro::Task<> getUnpaidInvoices();
@@ -91,6 +94,7 @@ public:
 signals:
     void stateChanged();
     void profileIdChanged();
+    void sendNoticeChanged();
 
 private:
     template<typename S>
@@ -107,6 +111,7 @@ private:
     [[nodiscard]] POSSubmitPaymentEntryInputModel submission(const POSInvoicesLoadedState &state, const QString &openShiftId) const;
     QCoro::Task<bool> writeLocalRecord(POSPaymentEntry entry);
     void toast(const QString &text) const;
+    void setSendNotice(const QString &notice);
     void start(QCoro::Task<> task) const;
 
     Dependencies m_deps;
@@ -116,6 +121,7 @@ private:
     DefaultListingClient m_listingClient;
     POSPaymentEntryStatePtr m_state = std::make_shared<POSPaymentEntryInitialState>();
     QString m_profileId;
+    QString m_sendNotice;
     ListingFilterControllers m_filterControllers;
     // Only the latest invoice load may change the state.
     int m_invoicesRequest = 0;

@@ -293,3 +293,45 @@ TEST_F(DraftInvoiceDesk, TakesBackOnlyWhatTheReturnedInvoiceSoldAtItsRates)
         EXPECT_TRUE(reply.body.value("errorMessage").toString().contains("INV-0001"));
     }
 }
+
+// The invoice took 20 % off; two strips of it at 11.25 with VAT come back at 25.65, so the return
+// may take back at most 5.13 of discount (a cent over is rounding), whatever the sale's own cap.
+TEST_F(DraftInvoiceDesk, HoldsAReturnsDiscountToWhatItsInvoiceTookOffTheLinesReturned)
+{
+    FakeService::Request details;
+    details.method = QStringLiteral("GET");
+    details.path = details.target = QStringLiteral("/api/pos/invoice-details/INV-0001");
+    QJsonObject invoice = QJsonDocument::fromJson(service.answer(details)->body).object();
+    QJsonObject data = invoice.value(QStringLiteral("data")).toObject();
+    data.insert(QStringLiteral("invoiceId"), QStringLiteral("INV-0020"));
+    data.insert(QStringLiteral("additionalDiscountPercent"), 20);
+    invoice.insert(QStringLiteral("data"), data);
+    service.onJson(QStringLiteral("GET"), QStringLiteral("/api/pos/invoice-details/INV-0020"), invoice);
+
+    struct Case
+    {
+        const char *name;
+        double amount;
+        bool isSubmit;
+        int status;
+    };
+    const Case cases[] = {
+        {"the invoice's percent of the lines", 5.13, true, 200},
+        {"a cent over", 5.14, true, 200},
+        {"two cents over", 5.15, true, 400},
+        {"the whole invoice's discount", 7.72, true, 400},
+        {"none", 0, true, 200},
+        {"too much, only checked", 7.72, false, 200},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Reply reply = send(Sale{{deskLine(QStringLiteral("PARA-500"), 2, QStringLiteral("Strip"), QStringLiteral("B-2025-01"))},
+                                      20, c.amount, true, c.isSubmit, false, QJsonValue::Null, "INV-0020"});
+        ASSERT_EQ(reply.status, c.status) << QJsonDocument(reply.body).toJson().toStdString();
+        if (c.status == 400)
+            EXPECT_EQ(reply.body.value("errorMessage").toString(),
+                      QStringLiteral("The return's discount of %1 is above the maximum of 5.13").arg(c.amount, 0, 'f', 2));
+        else
+            EXPECT_DOUBLE_EQ(reply.number("grandTotal"), -20.52);
+    }
+}

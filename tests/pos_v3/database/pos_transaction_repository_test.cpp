@@ -358,6 +358,53 @@ TEST_F(POSTransactionRepositoryTest, AReturnRaisesItsBatchesAndMakesItsSerialsAv
     EXPECT_EQ(serials.front().batchNumber, "LOT-B");
 }
 
+// A force-online return the service refused is no refund: the shift's queries leave it out, and
+// taking it back removes its rows and undoes its stock; one still waiting for an answer is neither.
+TEST_F(POSTransactionRepositoryTest, AForceOnlineReturnTheServiceRefusedIsLeftOutAndTakenBackWithItsStock)
+{
+    await(m_database->dao<POSItemBatchDAO>().saveEntities({batch("LOT-A", "PARA", 10), batch("LOT-B", "IBU", 4)}));
+    await(m_database->dao<POSItemSerialDAO>().saveEntities({serial("SN-1", "IBU", QStringLiteral("LOT-B"), "Delivered")}));
+    const QString sold = store(storedSale());
+    POSTransaction giveBack = storedSale({line("PARA", 0, 2, QStringLiteral("LOT-A")), line("IBU", 1, 1, QStringLiteral("LOT-B"), QStringLiteral("SN-1"))});
+    giveBack.transactionType = QStringLiteral("Returns");
+    giveBack.returnedInvoiceId = QStringLiteral("INV-7");
+    giveBack.forceOnline = true;
+    const QString refused = store(giveBack);
+    POSTransaction onCredit = storedSale();
+    onCredit.forceOnline = true;
+    onCredit.payments.clear();
+    onCredit.changeAmount = 0;
+    const QString refusedSale = store(onCredit);
+    auto repo = repository();
+
+    // Waiting for its answer, it may be at the service: counted, and not taken back.
+    EXPECT_FALSE(await(repo.removeRefusedTransaction(refused)));
+    EXPECT_EQ(await(repo.getShiftTransactions(QStringLiteral("SHIFT-1"))).size(), 3);
+    EXPECT_EQ(await(repo.getUnsyncedShiftTransactionCount(QStringLiteral("SHIFT-1"))), 3);
+    EXPECT_EQ(await(repo.getQueuedUnpaidByCustomer()).value(QStringLiteral("CUST-1")), 22.5);
+
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const QString &id : {refused, refusedSale, sold})
+        await(repo.setTransactionAsFailed(id, now));
+    const auto left = await(repo.getShiftTransactions(QStringLiteral("SHIFT-1")));
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(left.front().posTransactionId, sold);
+    EXPECT_EQ(await(repo.getUnsyncedShiftTransactionCount(QStringLiteral("SHIFT-1"))), 1);
+    EXPECT_EQ(await(repo.getFailedShiftTransactionCount(QStringLiteral("SHIFT-1"))), 1) << "only the offline sale the sync sends again";
+    EXPECT_EQ(await(repo.getQueuedUnpaidByCustomer()).value(QStringLiteral("CUST-1")), 0);
+
+    // An offline sale that failed stays for the sync; the refused return goes with what it did to the stock.
+    EXPECT_FALSE(await(repo.removeRefusedTransaction(sold)));
+    EXPECT_TRUE(await(repo.removeRefusedTransaction(refused)));
+    EXPECT_FALSE(await(repo.removeRefusedTransaction(refused)));
+    EXPECT_DOUBLE_EQ(rows<POSItemBatchEntity>(QStringLiteral("batchId = 'LOT-A'")).front().batchQty, 10);
+    EXPECT_DOUBLE_EQ(rows<POSItemBatchEntity>(QStringLiteral("batchId = 'LOT-B'")).front().batchQty, 4);
+    EXPECT_EQ(rows<POSItemSerialEntity>().front().status, "Delivered");
+    EXPECT_EQ(count(QStringLiteral("POSTransactionEntity")), 2);
+    EXPECT_EQ(count(QStringLiteral("POSTransactionItemEntity")), 2);
+    EXPECT_EQ(count(QStringLiteral("POSPaymentEntity")), 2);
+}
+
 TEST_F(POSTransactionRepositoryTest, ASaleMissingWhatItMustCarryIsRefusedBeforeAnythingIsWritten)
 {
     struct Case

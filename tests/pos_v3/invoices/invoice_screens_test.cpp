@@ -3,6 +3,9 @@
 #include "controls/app_dialog_service.h"
 #include "in_memory_credential_store.h"
 #include "demo_listings.h"
+#include "pos_v3/components/pos_pricing_table.h"
+#include "pos_v3/controllers/pos_texts.h"
+#include "pos_v3/database/repositories/pos_transaction_repository.h"
 #include "pos_v3/invoices/invoice_card_fields.h"
 #include "pos_v3/invoices/invoice_document.h"
 #include "pos_v3/invoices/pos_invoice_list_controller.h"
@@ -16,14 +19,19 @@
 #include "support/scene_window.h"
 #include "support/test_time.h"
 #include "support/till_shape.h"
+#include "string_extensions.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace POSSessionFixture;
 
@@ -657,4 +665,143 @@ TEST_P(InvoiceScreensScreenshot, APortraitReturnLineOpensInASheetAndCashLeadsToT
         return false;
     }, TestTime::limit(5000)));
     scene.close();
+}
+
+namespace {
+
+// Four strips at 11.99 with 14 % VAT on top, 13.67 each, sold with 20 % off the invoice.
+QJsonObject discountedInvoice()
+{
+    QJsonObject details = invoiceDetails();
+    QJsonObject data = details.value("data").toObject();
+    const QJsonObject strips{{"id", "PARA-500"}, {"title", "Paracetamol 500 mg"}, {"quantity", 4}, {"rate", 11.99}, {"priceListRate", 11.99},
+                             {"taxes", QJsonArray{QJsonObject{{"id", "VAT"}, {"title", "VAT"}, {"taxPercent", 14}, {"taxIncluded", false}}}},
+                             {"uom", "Unit"}};
+    data.insert("items", QJsonArray{strips});
+    data.insert("additionalDiscountPercent", 20);
+    data.insert("grandTotal", 43.74);
+    details.insert("data", data);
+    return details;
+}
+
+qint64 centsIn(const QString &text)
+{
+    static const QRegularExpression amount(QStringLiteral("(\\d[\\d,]*\\.\\d\\d)"));
+    const QRegularExpressionMatch found = amount.match(text);
+    return found.hasMatch() ? std::llround(found.captured(1).remove(u',').toDouble() * 100) : -1;
+}
+
+} // namespace
+
+// One of four strips of an invoice that took 20 % off comes back: the totals the cashier sees take
+// 20 % of that strip, add up to the refund, and the service takes the return with that discount.
+TEST_P(InvoiceScreensScreenshot, AReturnsDiscountIsItsInvoicesPercentOfTheLinesReturnedAndItsRowsAddUp)
+{
+    serveCatalogue(profileData(), {titledItem("PARA-500", "Paracetamol 500 mg"), titledItem("WATER-1L", "مياه معدنية 1 لتر")});
+    DraftInvoiceDesk::install(service);
+    service.onJson("GET", "/api/pos/invoice-details/INV-0001", discountedInvoice());
+    for (const QSize size : {QSize(1280, 800), QSize(800, 1280)}) {
+        SCOPED_TRACE(shape(size).toStdString());
+        const auto returns = makeReturn();
+        ASSERT_NE(scene.show(kReturnScene, size, {{"returns", QVariant::fromValue(returns.get())}, {"invoice", foundInvoice()}}), nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return returns->stage() == QStringLiteral("loaded"); }, TestTime::limit(5000)));
+        const CartLinePtr line = returns->cartObject()->lines().front();
+        line->setEnteredQuantity(1);
+        await(returns->checkQuantity(line));
+        QCoreApplication::processEvents();
+        await(returns->validate());
+        ASSERT_TRUE(returns->isValidated());
+        returns->amountFields()->setPaidText(QStringLiteral("10.94"));
+
+        QQuickItem *totals = scene.find("returnTotals");
+        ASSERT_NE(totals, nullptr);
+        const auto *table = totals->property("table").value<POSPricingTable *>();
+        QList<QQuickItem *> shown;
+        textsIn(totals, shown);
+        QHash<QString, qint64> seen;
+        for (int row = 0; row < table->rowCount(); ++row) {
+            const QString value = table->data(table->index(row), POSPricingTable::ValueTextRole).toString();
+            EXPECT_TRUE(std::ranges::any_of(shown, [&](const QQuickItem *text) { return text->property("text").toString() == value; }))
+                << value.toStdString();
+            seen.insert(table->rows().at(row).titleKey, centsIn(value));
+        }
+        EXPECT_EQ(seen.value("total"), 1367);
+        EXPECT_EQ(seen.value("discount"), 273);
+        EXPECT_EQ(seen.value("grand_total"), 1094);
+        EXPECT_EQ(seen.value("total") - seen.value("discount"), seen.value("grand_total"));
+        scene.capture("return_discount_" + shape(size));
+
+        scene.click(scene.find("createButton"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return returns->stage() == QStringLiteral("submitted"); }, TestTime::limit(10000)))
+            << returns->stage().toStdString() << presenter.toasts.join(u'|').toStdString();
+        const QJsonObject sent = service.requestsTo("POST", "/api/pos/create-update-validate-draft-invoice").back().json().toObject();
+        EXPECT_TRUE(sent.value("isSubmit").toBool());
+        EXPECT_DOUBLE_EQ(sent.value("grandTotalDiscountValue").toDouble(), 2.73);
+        scene.close();
+    }
+}
+
+// The service answers the return's submit with `answer` (a refusal or a lost answer), and the
+// screen of each shape keeps saying so beside its buttons until the return is sent again.
+TEST_P(InvoiceScreensScreenshot, WhatBecameOfTheLastSendStaysSaidUntilTheReturnIsSentAgain)
+{
+    const QString refusal = QStringLiteral("The return's discount of 10.94 is above the maximum of 2.73");
+    struct Case
+    {
+        const char *name;
+        std::function<void()> answer;
+        QString stage;
+        QString notice;
+        QString resend;
+    };
+    const QList<Case> cases{
+        {"refused", [&] { ledger.refuseSubmits(1, refusal); }, "loaded",
+         POSTexts::text(QStringLiteral("return_refused"), {StringExtensions::isolated(refusal)}), "createButton"},
+        {"answer lost", [&] { ledger.dropSubmitAnswers(1); }, "created", AppLocalizations::text(QStringLiteral("return_answer_lost")), "submitButton"},
+    };
+    for (const Case &c : cases) {
+        for (const QSize size : {QSize(1280, 800), QSize(800, 1280)}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + shape(size).toStdString());
+            const auto returns = makeReturn();
+            showPartialReturn(*returns, size);
+            c.answer();
+            scene.click(scene.find("createButton"));
+            const auto noticeShown = [&] {
+                const QQuickItem *notice = scene.find("sendNotice");
+                return returns->stage() == c.stage && !returns->state()->isLoading() && notice && notice->property("text").toString() == c.notice;
+            };
+            ASSERT_TRUE(QTest::qWaitFor(noticeShown, TestTime::limit(10000))) << returns->stage().toStdString();
+            EXPECT_TRUE(presenter.toasts.isEmpty()) << presenter.toasts.join(u'|').toStdString();
+            scene.capture(QStringLiteral("return_%1_%2").arg(QString::fromLatin1(c.name).replace(u' ', u'_'), shape(size)));
+            EXPECT_TRUE(noticeShown()) << "still said once a toast would have gone";
+
+            // A refused return is checked again before it is created anew.
+            if (!returns->isValidated() && returns->stage() == QStringLiteral("loaded"))
+                scene.click(scene.find("validateButton"));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return returns->stage() != QStringLiteral("loaded") || returns->isValidated(); }, TestTime::limit(10000)));
+            scene.click(scene.find(c.resend));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return returns->stage() == QStringLiteral("submitted"); }, TestTime::limit(10000)))
+                << returns->stage().toStdString();
+            EXPECT_EQ(scene.find("sendNotice"), nullptr);
+            const QString localId = returns->stateAs<POSReturnInvoiceSubmittedState>()->transaction.posTransactionId.value_or(QString());
+            EXPECT_EQ(ledger.held().count(localId), 1u);
+            EXPECT_EQ(ledger.arrivals().at(localId), c.stage == QStringLiteral("created") ? 2 : 1);
+            scene.close();
+        }
+    }
+}
+
+// A refused return left as it is gives it up: nothing of it stays in the till to be counted or sent.
+TEST_P(InvoiceScreensScreenshot, LeavingARefusedReturnLeavesNothingOfItInTheTill)
+{
+    const auto returns = makeReturn();
+    showPartialReturn(*returns, QSize(1280, 800));
+    ledger.refuseSubmits(1, QStringLiteral("Invoice is locked"));
+    scene.click(scene.find("createButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scene.find("sendNotice") != nullptr && !returns->state()->isLoading(); }, TestTime::limit(10000)));
+    scene.close();
+    auto stored = await(till.manager->databaseController().getPOSTransactionRepository());
+    EXPECT_TRUE(await(stored->getShiftTransactions(QStringLiteral("SHIFT-1"))).isEmpty());
+    EXPECT_EQ(await(stored->getUnsyncedShiftTransactionCount(QStringLiteral("SHIFT-1"))), 0);
+    EXPECT_TRUE(ledger.held().empty());
 }

@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 using namespace POSSessionFixture;
@@ -60,6 +62,34 @@ QJsonObject returnableDetails(double outstanding, QJsonArray lines, double grand
                                             {"items", lines}}},
                        {"errorMessage", QJsonValue()},
                        {"validationErrors", QJsonArray()}};
+}
+
+// An invoice that took `percent` off its total.
+QJsonObject discountedDetails(double percent, QJsonArray lines)
+{
+    QJsonObject details = returnableDetails(0, std::move(lines), 100000);
+    QJsonObject data = details.value("data").toObject();
+    data.insert("additionalDiscountPercent", percent);
+    details.insert("data", data);
+    return details;
+}
+
+// A strip at 11.99 with 14 % VAT on top comes to 13.67.
+QJsonObject strips(double quantity)
+{
+    QJsonObject line = invoiceLine("PARA-500", "Paracetamol", quantity, "Unit");
+    line.insert("rate", 11.99);
+    line.insert("priceListRate", 11.99);
+    line.insert("taxes", QJsonArray{QJsonObject{{"id", "VAT"}, {"title", "VAT"}, {"taxPercent", 14}, {"taxIncluded", false}}});
+    return line;
+}
+
+QJsonObject bottles(double quantity)
+{
+    QJsonObject line = invoiceLine("WATER-1L", "Water", quantity, "Unit");
+    line.insert("rate", 7.25);
+    line.insert("priceListRate", 7.25);
+    return line;
 }
 
 QJsonArray twoLines()
@@ -331,6 +361,72 @@ TEST_F(POSReturnInvoiceControllerTest, ARecheckedLineKeepsItsInvoiceLinesMaximum
     EXPECT_EQ(controller->getMaxReturnedLineQty(), 3);
 }
 
+// The return gives back the invoice's percent of the lines returned, however the cashier changed
+// them: on screen, in what is sent, and in cents that add up to the refund the service accepts.
+TEST_F(POSReturnInvoiceControllerTest, TheReturnsDiscountIsTheInvoicesPercentOfTheLinesReturned)
+{
+    // The service charges the VAT the invoice charged.
+    serveCatalogue(profileData(), {itemWithStock("PARA-500", 100), itemWithStock("WATER-1L", 30)});
+    DraftInvoiceDesk::install(service);
+    using Step = std::function<void(Controller &)>;
+    const auto quantity = [](int position, double returned) -> Step {
+        return [=](Controller &controller) {
+            const CartLinePtr line = controller.stateAs<POSReturnInvoiceLoadedState>()->cart().lines().at(position);
+            line->setEnteredQuantity(returned);
+            await(controller.checkQuantity(line));
+        };
+    };
+    const auto remove = [](int position) -> Step { return [=](Controller &controller) { controller.removeItem(position); }; };
+    struct Case
+    {
+        const char *name;
+        double percent;
+        QJsonArray invoice;
+        QList<Step> steps;
+        double total, discount, grandTotal;
+    };
+    const QList<Case> cases{
+        {"20 % on four strips, one returned", 20, {strips(4)}, {quantity(0, 1)}, 13.67, 2.73, 10.94},
+        {"10 % on a large sale, one strip returned", 10, {strips(2), bottles(1400)}, {remove(1), quantity(0, 1)}, 13.67, 1.37, 12.30},
+        {"a line removed", 20, {strips(4), bottles(12)}, {remove(0)}, 87, 17.40, 69.60},
+        {"lowered, then raised back", 20, {strips(4)}, {quantity(0, 1), quantity(0, 4)}, 54.67, 10.93, 43.74},
+        {"nothing changed", 20, {strips(4)}, {}, 54.67, 10.93, 43.74},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        service.onJson("GET", kDetails, discountedDetails(c.percent, c.invoice));
+        const auto controller = make();
+        await(controller->initialize());
+        ASSERT_EQ(controller->stage(), "loaded");
+        for (const Step &step : c.steps) {
+            step(*controller);
+            // The change reaches the controller as the cashier's next press would find it.
+            QCoreApplication::processEvents();
+            await(controller->validate());
+        }
+        if (c.steps.isEmpty())
+            await(controller->validate());
+        ASSERT_TRUE(controller->isValidated());
+        const POSCart &cart = controller->stateAs<POSReturnInvoiceLoadedState>()->cart();
+        EXPECT_DOUBLE_EQ(cart.total(), c.total);
+        EXPECT_DOUBLE_EQ(cart.discountValue(), c.discount);
+        EXPECT_DOUBLE_EQ(cart.discountPercent(), c.percent);
+        EXPECT_DOUBLE_EQ(cart.grandTotal(), c.grandTotal);
+        EXPECT_EQ(std::lround(cart.total() * 100) - std::lround(cart.discountValue() * 100), std::lround(cart.grandTotal() * 100));
+        const QJsonObject checked = service.requestsTo("POST", "/api/pos/create-update-validate-draft-invoice").back().json().toObject();
+        EXPECT_DOUBLE_EQ(checked.value("grandTotalDiscountValue").toDouble(), c.discount);
+        EXPECT_DOUBLE_EQ(checked.value("grandTotalDiscountPercentage").toDouble(), c.percent);
+
+        pay(*controller, c.grandTotal);
+        await(controller->createTransaction());
+        EXPECT_EQ(controller->stage(), "submitted") << presenter.toasts.join(u'|').toStdString();
+        const QJsonObject submitted = service.requestsTo("POST", "/api/pos/create-update-validate-draft-invoice").back().json().toObject();
+        EXPECT_TRUE(submitted.value("isSubmit").toBool());
+        EXPECT_DOUBLE_EQ(submitted.value("grandTotalDiscountValue").toDouble(), c.discount);
+        presenter.toasts.clear();
+    }
+}
+
 TEST_F(POSReturnInvoiceControllerTest, TheRefundMayNotExceedTheReturnLessWhatTheInvoiceStillOwes)
 {
     struct Case
@@ -490,15 +586,17 @@ TEST_F(POSReturnInvoiceControllerTest, AfterALostAnswerTheRetryFinishesTheReturn
     await(controller->createTransaction());
     ASSERT_EQ(controller->stage(), "created");
     EXPECT_FALSE(controller->stateAs<POSReturnInvoiceCreatedState>()->isLoading());
-    // The connection was fine: the screen says the return may be at the service already.
+    // The connection was fine: the screen keeps saying the return may be at the service already.
     EXPECT_TRUE(presenter.noInternetPopups.empty());
-    EXPECT_EQ(presenter.toasts, QStringList{"The service did not answer. The return may have been received. Submit sends it again under "
-                                            "the same number, and the service keeps it once."});
+    EXPECT_TRUE(presenter.toasts.isEmpty());
+    EXPECT_EQ(controller->sendNotice(), "The service did not answer. The return may have been received. Submit sends it again under "
+                                        "the same number, and the service keeps it once.");
     EXPECT_EQ(stockOf("PARA-500"), 100);
     EXPECT_EQ(printDialogs, 0);
 
     await(controller->submitAndComplete());
     ASSERT_EQ(controller->stage(), "submitted");
+    EXPECT_TRUE(controller->sendNotice().isEmpty());
     const QString localId = controller->stateAs<POSReturnInvoiceSubmittedState>()->transaction.posTransactionId.value_or(QString());
     EXPECT_EQ(ledger.held().size(), 1u);
     EXPECT_EQ(ledger.arrivals(), (std::map<QString, int>{{localId, 2}}));
@@ -511,6 +609,45 @@ TEST_F(POSReturnInvoiceControllerTest, AfterALostAnswerTheRetryFinishesTheReturn
     await(controller->submitAndComplete());
     EXPECT_EQ(ledger.arrivals().begin()->second, 2);
     EXPECT_EQ(stockOf("PARA-500"), 124);
+}
+
+// A return the service refuses outright is no refund: its record leaves the store, the cart can be
+// corrected while the refusal stays said, and the corrected return is held once under its own id.
+TEST_F(POSReturnInvoiceControllerTest, ARefusedReturnLeavesTheStoreAndIsCorrectedAndCreatedAgain)
+{
+    const auto controller = validated();
+    pay(*controller, 40);
+    ledger.refuseSubmits(1, QStringLiteral("The return's discount of 10.94 is above the maximum of 2.73"));
+    await(controller->createTransaction());
+
+    ASSERT_EQ(controller->stage(), "loaded");
+    EXPECT_FALSE(controller->isValidated());
+    EXPECT_EQ(controller->sendNotice(), "The service refused this return (\u2068The return's discount of 10.94 is above the maximum of "
+                                        "2.73\u2069). Nothing was refunded: correct it and create it again, or leave this screen to give it up.");
+    EXPECT_TRUE(presenter.toasts.isEmpty());
+    EXPECT_TRUE(ledger.held().empty());
+    auto stored = await(till->manager->databaseController().getPOSTransactionRepository());
+    EXPECT_TRUE(await(stored->getShiftTransactions(QStringLiteral("SHIFT-1"))).isEmpty());
+    EXPECT_EQ(stockOf("PARA-500"), 100);
+    EXPECT_EQ(printDialogs, 0);
+
+    // Lowered and checked again, the refusal still said until the return is sent.
+    const CartLinePtr water = controller->stateAs<POSReturnInvoiceLoadedState>()->cart().lines().at(1);
+    water->setEnteredQuantity(2);
+    await(controller->checkQuantity(water));
+    await(controller->validate());
+    EXPECT_FALSE(controller->sendNotice().isEmpty());
+    await(controller->createTransaction());
+    ASSERT_EQ(controller->stage(), "submitted");
+    EXPECT_TRUE(controller->sendNotice().isEmpty());
+    const QString localId = controller->stateAs<POSReturnInvoiceSubmittedState>()->transaction.posTransactionId.value_or(QString());
+    const auto held = ledger.held();
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_EQ(held.begin()->first, localId);
+    EXPECT_EQ(ledger.arrivals().at(localId), 1);
+    const QList<POSTransaction> kept = await(stored->getShiftTransactions(QStringLiteral("SHIFT-1")));
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(kept.front().posTransactionId, localId);
 }
 
 TEST_F(POSReturnInvoiceControllerTest, RestockAddsToTheStockStoredNowAndIsAllOrNothing)

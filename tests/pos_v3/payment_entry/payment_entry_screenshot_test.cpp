@@ -145,30 +145,45 @@ TEST_P(PaymentEntryScreenshot, LandscapeTabReachesTheAmountBeforeTheInvoices)
     EXPECT_TRUE(amount->hasActiveFocus()) << name().toStdString();
 }
 
-// The service kept the entry but its answer was lost: the cashier reads that it may have been
-// received, not that the till is offline, and Submit sends the same entry again.
-TEST_P(PaymentEntryScreenshot, ALostAnswerSaysTheEntryMayHaveBeenReceived)
+// The service kept the entry but its answer was lost: the screen keeps saying it may have been
+// received, not that the till is offline, until Submit sends the same entry again.
+TEST_P(PaymentEntryScreenshot, ALostAnswerStaysSaidUntilTheEntryIsSentAgain)
 {
-    AppPolicyPresenter shown(m_dialogs, AppRouter::instance());
-    controller = std::make_unique<Controller>(Controller::Dependencies{
-        &model, till.session, UnauthorizedHandler(shown, []() -> QCoro::Task<> { co_return; }), &shown,
-        std::make_shared<POSPrinterController>(std::make_shared<PrintService>(printer, [](QPrinter &) -> QCoro::Task<bool> { co_return true; }))});
-    showEntry(QSize(1280, 800));
-    ledger.dropAnswers(1);
-    QQuickItem *submit = m_scene.find(QStringLiteral("submitEntry"));
-    ASSERT_NE(submit, nullptr);
-    QTest::mouseClick(m_scene.window(), Qt::LeftButton, {}, submit->mapToScene(QPointF(submit->width() / 2, submit->height() / 2)).toPoint());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_dialogs.toasts()->rowCount() == 1; }, TestTime::limit(10000)));
-    EXPECT_EQ(m_dialogs.toasts()->index(0).data(AppToastModel::TextRole).toString(), AppLocalizations::text(QStringLiteral("payment_entry_answer_lost")));
-    EXPECT_EQ(m_dialogs.surfaces()->rowCount(), 0) << "no pop-up claims the till is offline";
-    m_scene.capture(QStringLiteral("payment_entry_answer_lost"));
+    size_t entries = 0;
+    for (const QSize size : {QSize(1280, 800), QSize(800, 1280)}) {
+        SCOPED_TRACE(size.width());
+        AppPolicyPresenter shown(m_dialogs, AppRouter::instance());
+        controller = std::make_unique<Controller>(Controller::Dependencies{
+            &model, till.session, UnauthorizedHandler(shown, []() -> QCoro::Task<> { co_return; }), &shown,
+            std::make_shared<POSPrinterController>(std::make_shared<PrintService>(printer, [](QPrinter &) -> QCoro::Task<bool> { co_return true; }))});
+        showEntry(size);
+        ledger.dropAnswers(1);
+        const auto press = [&](const char *name) {
+            QQuickItem *button = m_scene.find(QString::fromLatin1(name));
+            ASSERT_NE(button, nullptr) << name;
+            m_scene.click(button);
+        };
+        ASSERT_NO_FATAL_FAILURE(press("submitEntry"));
+        const auto noticeShown = [&] {
+            const QQuickItem *notice = m_scene.find(QStringLiteral("sendNotice"));
+            return notice && notice->property("text").toString() == AppLocalizations::text(QStringLiteral("payment_entry_answer_lost"));
+        };
+        ASSERT_TRUE(QTest::qWaitFor(noticeShown, TestTime::limit(10000)));
+        EXPECT_EQ(m_dialogs.surfaces()->rowCount(), 0) << "no pop-up claims the till is offline";
+        EXPECT_EQ(m_dialogs.toasts()->rowCount(), 0);
+        m_scene.capture(QStringLiteral("payment_entry_answer_lost_%1").arg(size.width() > size.height() ? "landscape" : "portrait"));
+        EXPECT_TRUE(noticeShown());
 
-    QTest::mouseClick(m_scene.window(), Qt::LeftButton, {}, submit->mapToScene(QPointF(submit->width() / 2, submit->height() / 2)).toPoint());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return stateAs<POSEntrySubmittedState>() != nullptr; }, TestTime::limit(10000)));
-    ASSERT_EQ(ledger.recorded().size(), 1u);
-    EXPECT_EQ(ledger.arrivalsOf(ledger.recorded().begin()->first), 2);
-    m_scene.close();
-    controller.reset();
+        ASSERT_NO_FATAL_FAILURE(press("submitEntry"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return stateAs<POSEntrySubmittedState>() != nullptr; }, TestTime::limit(10000)));
+        EXPECT_EQ(m_scene.find(QStringLiteral("sendNotice")), nullptr);
+        EXPECT_EQ(ledger.recorded().size(), ++entries);
+        // Each shape's entry is held once, having arrived twice.
+        for (const auto &[localId, entry] : ledger.recorded())
+            EXPECT_EQ(ledger.arrivalsOf(localId), 2) << localId.toStdString();
+        m_scene.close();
+        controller.reset();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PaymentEntryScreenshot, ::testing::Values("en", "ar"));

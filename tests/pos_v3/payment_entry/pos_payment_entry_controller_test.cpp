@@ -148,13 +148,15 @@ TEST_F(POSPaymentEntryControllerTest, ALostAnswerAndARetryLeaveOneEntryAtTheServ
     ledger.dropAnswers(1);
     await(controller->submitPaymentEntry());
     EXPECT_EQ(controller->state(), entry) << "no answer, no submitted state";
-    // The connection was fine: the screen says the entry may be at the service already.
+    // The connection was fine: the screen keeps saying the entry may be at the service already.
     EXPECT_TRUE(presenter.noInternetPopups.empty());
-    EXPECT_EQ(presenter.toasts, QStringList{"The service did not answer. The payment entry may have been received. Submit sends it "
-                                            "again under the same number, and the service keeps it once."});
+    EXPECT_TRUE(presenter.toasts.isEmpty());
+    EXPECT_EQ(controller->sendNotice(), "The service did not answer. The payment entry may have been received. Submit sends it "
+                                        "again under the same number, and the service keeps it once.");
     EXPECT_EQ(localRows(), 0);
 
     await(controller->submitPaymentEntry());
+    EXPECT_TRUE(controller->sendNotice().isEmpty());
     EXPECT_EQ(ledger.arrivals(), 2);
     ASSERT_EQ(ledger.recorded().size(), 1u);
     EXPECT_EQ(ledger.arrivalsOf(ledger.recorded().begin()->first), 2) << "the retry carries the first attempt's local id";

@@ -181,6 +181,32 @@ TEST_F(POSCloseShiftControllerTest, TheUnsentNoteFollowsWhatTheSyncDeliversWhile
     EXPECT_EQ(sales.recorded().count(queued), 1u);
 }
 
+// A return the service refused outright was never paid out: the drawer expects it neither in cash
+// nor among what is still to be sent. One whose answer was lost may be at the service and counts.
+TEST_F(POSCloseShiftControllerTest, AReturnTheServiceRefusedIsNoRefundWhileOneWhoseAnswerWasLostCounts)
+{
+    const QString shiftId = openShift(500, 0);
+    online.set(false);
+    store(sale(shiftId, 43.75, kCash, 43.75), true);
+    POSTransaction refusedReturn = refund(shiftId, 10.94, kCash);
+    refusedReturn.forceOnline = true;
+    const QString refused = store(refusedReturn, false);
+    auto repository = await(manager->databaseController().getPOSTransactionRepository());
+    await(repository->setTransactionAsFailed(refused, QDateTime::currentDateTime()));
+
+    auto controller = makeController();
+    EXPECT_NEAR(amount(*controller, 0).expectedClosingAmount(), 543.75, 1e-9);
+    EXPECT_TRUE(controller->unsentNote().isEmpty()) << controller->unsentNote().toStdString();
+
+    POSTransaction lostReturn = refund(shiftId, 10.94, kCash);
+    lostReturn.forceOnline = true;
+    store(lostReturn, false);
+    controller = makeController();
+    EXPECT_NEAR(amount(*controller, 0).expectedClosingAmount(), 532.81, 1e-9);
+    EXPECT_EQ(controller->unsentNote(), QStringLiteral("The expected amounts, the total sold items and the sales count sent on "
+                                                       "closing include 1 sale the service has not received yet."));
+}
+
 TEST_F(POSCloseShiftControllerTest, ClosingSendsTheQueuedSalesThenClosesAtTheServiceAndInTheStore)
 {
     const QString shiftId = openShift(100, 0);

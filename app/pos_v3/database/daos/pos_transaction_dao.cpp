@@ -4,6 +4,9 @@
 
 namespace {
 
+// A force-online sale or return the service refused outright is no sale made: the shift leaves it out.
+const QString notRefused = QStringLiteral("(forceOnline = 0 OR hasFailed IS NOT 1)");
+
 struct QueuedUnpaidRow
 {
     QString customerId;
@@ -83,21 +86,34 @@ std::vector<POSTransactionEntity> POSTransactionDAO::getSyncedShiftTransactions(
 
 std::vector<POSTransactionEntity> POSTransactionDAO::getShiftTransactions(SqlConnection &connection, const QString &shiftId)
 {
-    return connection.query<POSTransactionEntity>(QStringLiteral("SELECT * FROM POSTransactionEntity WHERE shiftId = ?1"),
+    return connection.query<POSTransactionEntity>(QStringLiteral("SELECT * FROM POSTransactionEntity WHERE shiftId = ?1 AND ") + notRefused,
                                                   {shiftId});
+}
+
+std::optional<POSTransactionEntity> POSTransactionDAO::getRefusedTransaction(SqlConnection &connection, const QString &transactionId)
+{
+    return connection.queryOne<POSTransactionEntity>(
+        QStringLiteral("SELECT * FROM POSTransactionEntity WHERE transactionId = ?1 AND isSynced = 0 AND NOT ") + notRefused,
+        {transactionId});
+}
+
+void POSTransactionDAO::deleteTransaction(SqlConnection &connection, qint64 dbTransactionId)
+{
+    for (const char *table : {"POSPaymentEntity", "POSTransactionItemEntity", "POSTransactionEntity"})
+        connection.execute(QStringLiteral("DELETE FROM %1 WHERE dbTransactionId = ?1").arg(QLatin1String(table)), {dbTransactionId});
 }
 
 QCoro::Task<std::optional<qint64>> POSTransactionDAO::getUnsyncedShiftTransactionCount(QString shiftId)
 {
     return queryInteger(
-        QStringLiteral("SELECT COUNT(*) AS count FROM POSTransactionEntity WHERE isSynced = 0 AND shiftId = ?1"),
+        QStringLiteral("SELECT COUNT(*) AS count FROM POSTransactionEntity WHERE isSynced = 0 AND shiftId = ?1 AND ") + notRefused,
         {shiftId});
 }
 
 QCoro::Task<std::optional<qint64>> POSTransactionDAO::getFailedShiftTransactionCount(QString shiftId)
 {
     return queryInteger(QStringLiteral("SELECT COUNT(*) AS count FROM POSTransactionEntity "
-                                       "WHERE isSynced = 0 AND hasFailed = 1 AND shiftId = ?1"),
+                                       "WHERE isSynced = 0 AND hasFailed = 1 AND forceOnline = 0 AND shiftId = ?1"),
                         {shiftId});
 }
 
@@ -135,8 +151,8 @@ QCoro::Task<QHash<QString, double>> POSTransactionDAO::getQueuedUnpaidByCustomer
     const std::vector<QueuedUnpaidRow> rows = co_await query<QueuedUnpaidRow>(QStringLiteral(
         "SELECT t.customerId AS customerId, SUM(MAX(0.0, t.grandTotal - (COALESCE((SELECT SUM(p.paidAmount) "
         "FROM POSPaymentEntity p WHERE p.dbTransactionId = t.dbTransactionId), 0) - t.changeAmount))) AS unpaid "
-        "FROM POSTransactionEntity t WHERE t.isSynced = 0 AND lower(t.transactionType) <> 'returns' "
-        "GROUP BY t.customerId"));
+        "FROM POSTransactionEntity t WHERE t.isSynced = 0 AND lower(t.transactionType) <> 'returns' AND ") + notRefused
+        + QStringLiteral(" GROUP BY t.customerId"));
     QHash<QString, double> unpaid;
     for (const QueuedUnpaidRow &row : rows)
         unpaid.insert(row.customerId, row.unpaid);

@@ -25,9 +25,16 @@ public:
     static std::vector<POSTransactionEntity> getFailedOfflineTransactions(SqlConnection &connection, int limit);
     static std::vector<POSTransactionEntity> getSyncedShiftTransactions(SqlConnection &connection,
                                                                         const QString &shiftId);
-    // Every stored sale and return of the shift, sent or not.
+    // Every stored sale and return of the shift, sent or not, but for those the service refused
+    // under force-online (hasFailed): no money changed hands for them.
     static std::vector<POSTransactionEntity> getShiftTransactions(SqlConnection &connection, const QString &shiftId);
+    // The force-online sale or return with that offline id that the service refused; none else.
+    static std::optional<POSTransactionEntity> getRefusedTransaction(SqlConnection &connection, const QString &transactionId);
+    // Its payments and lines with it.
+    static void deleteTransaction(SqlConnection &connection, qint64 dbTransactionId);
+    // Those still to reach the service; a refused force-online one never will.
     QCoro::Task<std::optional<qint64>> getUnsyncedShiftTransactionCount(QString shiftId);
+    // The offline ones the sync tries again.
     QCoro::Task<std::optional<qint64>> getFailedShiftTransactionCount(QString shiftId);
     // 1 when the service has the sale, 0 when not, none when no such sale is stored.
     QCoro::Task<std::optional<qint64>> getSyncedFlag(QString transactionId);
@@ -36,7 +43,7 @@ public:
     QCoro::Task<std::optional<qint64>> getUnsyncedOfflineTransactionCount();
 
     // Per customer, what the sales the service has not received leave unpaid: each sale's total less
-    // its payments net of change, never below 0. Returns are left out.
+    // its payments net of change, never below 0. Returns and refused sales are left out.
     QCoro::Task<QHash<QString, double>> getQueuedUnpaidByCustomer();
 
     QCoro::Task<> setTransactionAsSynced(QString lastSync, QString transactionId);

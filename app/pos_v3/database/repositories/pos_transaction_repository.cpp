@@ -32,6 +32,15 @@ bool presentAndNotEmpty(const std::optional<QString> &value)
     return value && !value->isEmpty();
 }
 
+// What a sale or return does to the stock of serials and batches.
+struct StockChanges
+{
+    // Sold serials become delivered, returned ones available again.
+    std::vector<POSItemSerialEntity> serials;
+    // Stock change per batch id, in the order the lines name them: negative for a sale.
+    std::vector<std::pair<QString, double>> batchChanges;
+};
+
 // Everything written for one sale, checked and built before the database is touched.
 struct SaleRows
 {
@@ -39,11 +48,30 @@ struct SaleRows
     std::vector<POSTranslationEntity> titles;
     std::vector<POSTransactionItemEntity> lines;
     std::vector<POSPaymentEntity> payments;
-    // Sold serials become delivered, returned ones available again.
-    std::vector<POSItemSerialEntity> serials;
-    // Stock change per batch id, in the order the lines name them: negative for a sale.
-    std::vector<std::pair<QString, double>> batchChanges;
+    StockChanges stock;
 };
+
+StockChanges stockChanges(const QList<POSTransactionItem> &items, bool isReturn)
+{
+    StockChanges changes;
+    for (const POSTransactionItem &item : items) {
+        const QString itemCode = item.id.value_or(QString());
+        if (presentAndNotEmpty(item.serialNumber)) {
+            // A returned serial comes back in the batch its line names.
+            changes.serials.push_back({*item.serialNumber, itemCode, isReturn ? item.batchNumber : std::nullopt,
+                                       isReturn ? activeSerialStatus : deliveredSerialStatus, {}, {}, {}});
+        }
+        if (presentAndNotEmpty(item.batchNumber)) {
+            const double change = isReturn ? item.quantity : -item.quantity;
+            auto changed = std::ranges::find(changes.batchChanges, *item.batchNumber, &std::pair<QString, double>::first);
+            if (changed == changes.batchChanges.end())
+                changes.batchChanges.emplace_back(*item.batchNumber, change);
+            else
+                changed->second += change;
+        }
+    }
+    return changes;
+}
 
 // What the stock bookkeeping of a stored sale left alone, for the log.
 struct StoredSale
@@ -99,21 +127,8 @@ SaleRows saleRows(const POSTransaction &transaction, const QString &languageKey)
         line.serialNumber = item.serialNumber;
         line.batchNumber = item.batchNumber;
         rows.lines.push_back(line);
-
-        if (presentAndNotEmpty(item.serialNumber)) {
-            // A returned serial comes back in the batch its line names.
-            rows.serials.push_back({*item.serialNumber, line.id, isReturn ? item.batchNumber : std::nullopt,
-                                    isReturn ? activeSerialStatus : deliveredSerialStatus, {}, {}, {}});
-        }
-        if (presentAndNotEmpty(item.batchNumber)) {
-            const double change = isReturn ? item.quantity : -item.quantity;
-            auto changed = std::ranges::find(rows.batchChanges, *item.batchNumber, &std::pair<QString, double>::first);
-            if (changed == rows.batchChanges.end())
-                rows.batchChanges.emplace_back(*item.batchNumber, change);
-            else
-                changed->second += change;
-        }
     }
+    rows.stock = stockChanges(transaction.items, isReturn);
 
     for (const POSPayment &payment : transaction.payments) {
         POSPaymentEntity row;
@@ -163,6 +178,16 @@ std::vector<POSItemSerialEntity> serialsOfKnownItems(SqlConnection &connection,
             skipped << serial.serialNumber + QStringLiteral(" of item ") + serial.itemCode;
     }
     return known;
+}
+
+// Applies the changes to the serials and batches this till holds; runs on the database worker.
+// Stock bookkeeping never refuses a sale: what it cannot apply is listed in the sale and logged.
+void applyStockChanges(SqlConnection &connection, const StockChanges &changes, StoredSale &sale)
+{
+    auto serials = serialsOfKnownItems(connection, changes.serials, sale.skippedSerials);
+    POSItemSerialDAO::saveEntities(connection, serials);
+    auto batches = batchesAfterSale(connection, changes.batchChanges, sale.unknownBatches);
+    POSItemBatchDAO::saveEntities(connection, batches);
 }
 
 // Rebuilds stored sales with their lines, payments and titles; runs on the database worker.
@@ -243,11 +268,7 @@ QCoro::Task<bool> POSTransactionRepository::createTransaction(POSTransaction &tr
             payment.dbTransactionId = sale.dbTransactionId;
             POSPaymentDAO::insert(connection, payment);
         }
-        // Stock bookkeeping never refuses a sale: what it cannot apply is left alone and logged.
-        auto serials = serialsOfKnownItems(connection, rows.serials, sale.skippedSerials);
-        POSItemSerialDAO::saveEntities(connection, serials);
-        auto batches = batchesAfterSale(connection, rows.batchChanges, sale.unknownBatches);
-        POSItemBatchDAO::saveEntities(connection, batches);
+        applyStockChanges(connection, rows.stock, sale);
         return sale;
     });
     const StoredSale sale = co_await write;
@@ -265,6 +286,22 @@ QCoro::Task<bool> POSTransactionRepository::createTransaction(POSTransaction &tr
         co_return false;
     transaction.posTransactionId = stored->transactionId;
     co_return true;
+}
+
+QCoro::Task<bool> POSTransactionRepository::removeRefusedTransaction(QString transactionId)
+{
+    auto removal = m_database->transaction([transactionId, languageKey = m_languageKey](SqlConnection &connection) {
+        const std::optional<POSTransactionEntity> refused = POSTransactionDAO::getRefusedTransaction(connection, transactionId);
+        if (!refused)
+            return false;
+        const QList<POSTransaction> stored = outputTransactions(connection, {*refused}, languageKey);
+        // What the record did to the stock, undone: a refused return's serials are sold again, and the reverse.
+        StoredSale undone;
+        applyStockChanges(connection, stockChanges(stored.first().items, refused->transactionType != returnsType), undone);
+        POSTransactionDAO::deleteTransaction(connection, refused->dbTransactionId.value_or(0));
+        return true;
+    });
+    co_return co_await removal;
 }
 
 QCoro::Task<QList<POSTransaction>> POSTransactionRepository::getNeverSyncedOfflineTransactions()

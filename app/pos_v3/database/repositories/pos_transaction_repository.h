@@ -34,6 +34,10 @@ public:
     // lines it must carry is refused (std::invalid_argument) before anything is written.
     // The sale is written to when the task ends, so it must outlive the task.
     QCoro::Task<bool> createTransaction(POSTransaction &transaction);
+    // Takes back a force-online sale or return the service refused (marked failed): its rows go and
+    // what it did to serials and batches is undone, in one database transaction. False when no
+    // such refused record is stored.
+    QCoro::Task<bool> removeRefusedTransaction(QString transactionId);
 
     QCoro::Task<QList<POSTransaction>> getNeverSyncedOfflineTransactions();
     QCoro::Task<QList<POSTransaction>> getFailedOfflineTransactions();
@@ -47,10 +51,12 @@ public:
     QCoro::Task<bool> isTransactionSynced(QString transactionId);
 
     QCoro::Task<QList<POSTransaction>> getSyncedShiftTransactions(QString shiftId);
-    // Every stored sale and return of the shift, whether the service has it yet or not.
+    // Every stored sale and return of the shift, whether the service has it yet or not; a
+    // force-online one the service refused is no sale made and is left out.
     QCoro::Task<QList<POSTransaction>> getShiftTransactions(QString shiftId);
+    // The shift's sales and returns still to reach the service, the refused force-online ones left out.
     QCoro::Task<qint64> getUnsyncedShiftTransactionCount(QString shiftId);
-    // The shift's sales the service refused or failed on, still waiting to be sent again.
+    // The shift's offline sales the service refused or failed on, which the sync sends again.
     QCoro::Task<qint64> getFailedShiftTransactionCount(QString shiftId);
 
     // True when the stored entry can be read back.
