@@ -46,7 +46,8 @@ qint64 cents(double amount)
     return ::testing::AssertionSuccess();
 }
 
-// A day of sales and returns at the till, in each language and window shape given: a sale paid in cash, part of it returned by "Return items" and part against its invoice,
+// A day of sales and returns at the till, in each language and window shape given: a sale with a
+// sale discount paid in cash, part of it returned by "Return items" and part against its invoice,
 // a strip of a batch and a phone by the serial it was sold with each time, the shift closed. The
 // drawer then holds the opening cash, plus the sale, less both refunds; the close screen must
 // expect exactly that, and the service must hold each sale and return once.
@@ -264,7 +265,7 @@ TEST_P(ReturnDayScreenshot, TheClosedShiftExpectsTheCashInTheDrawerAndTheService
     ASSERT_NO_FATAL_FAILURE(openShift(QStringLiteral("500"), QStringLiteral("return_day_%1_01_open_shift").arg(shape())));
 
     // Three bottles, two strips of a batch and both phones, each by its serial (the second past the
-    // maximum per sale, with the supervisor's approval).
+    // maximum per sale, with the supervisor's approval), with a sale discount the supervisor allows.
     ASSERT_NO_FATAL_FAILURE(scanWater(3));
     const auto stripPicked = [&] { return textOf(QStringLiteral("expiryField")) == QStringLiteral("2027-01-10"); };
     const auto serialPicked = [&](const QString &serial) { return [this, serial] { return textOf(QStringLiteral("serialField")) == serial; }; };
@@ -274,7 +275,15 @@ TEST_P(ReturnDayScreenshot, TheClosedShiftExpectsTheCashInTheDrawerAndTheService
                                         QStringLiteral("02_sale_serial_picked")));
     ASSERT_NO_FATAL_FAILURE(scanTracked(QStringLiteral("6221000000024"), QStringLiteral("serialField"), serialPicked(QStringLiteral("SN-0002")),
                                         QStringLiteral("02_sale_second_serial_picked"), [&] { ASSERT_NO_FATAL_FAILURE(supervisorApproves()); }));
-    ASSERT_TRUE(rowsAddUp(cart()));
+    ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("addDiscount")));
+    ASSERT_NO_FATAL_FAILURE(typeInto(QStringLiteral("discountPercentField"), QStringLiteral("20")));
+    snap(QStringLiteral("02_sale_discount"));
+    ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("saveDiscount")));
+    ASSERT_NO_FATAL_FAILURE(supervisorApproves());
+    // Priced again by the service with the discount, the rows add up.
+    ASSERT_TRUE(TestTime::waitUntil(
+        [&] { return cart().discountPercent() == 20 && sales()->controller()->isValidated() && !sales()->isValidating() && rowsAddUp(cart()); },
+        15000, [&] { return QString::fromStdString(rowsAddUp(cart()).message()) + QStringLiteral("; ") + seen(); }));
     const double sold = cart().grandTotal();
     const QString sale = sell(QStringLiteral("return_day_%1_02_sale").arg(shape()), sold);
     ASSERT_FALSE(sale.isEmpty());
@@ -319,6 +328,8 @@ TEST_P(ReturnDayScreenshot, TheClosedShiftExpectsTheCashInTheDrawerAndTheService
     for (const CartLinePtr &line : returns->cartObject()->lines())
         returnedLines << line->id.value_or(QString()) + u'/' + line->batchNumber.value_or(QString()) + u'/' + line->serialNumber.value_or(QString());
     EXPECT_EQ(returnedLines, (QStringList{QStringLiteral("PARA-500/B-2025-01/"), QStringLiteral("PHONE-X//SN-0002")}));
+    // The invoice's discount, on the lines returned alone.
+    EXPECT_EQ(returns->cartObject()->discountPercent(), 20);
     EXPECT_TRUE(rowsAddUp(*returns->cartObject()));
     const double refunded = returns->outstanding();
     EXPECT_EQ(cents(refunded), cents(returns->cartObject()->grandTotal()));
