@@ -320,7 +320,12 @@ TEST_P(ReturnDayScreenshot, TheClosedShiftExpectsTheCashInTheDrawerAndTheService
     // The water, one strip and the phone returned by items leave the return.
     for (const auto &[row, left] : {std::pair{0, 4}, std::pair{0, 3}, std::pair{1, 2}}) {
         ASSERT_NO_FATAL_FAILURE(deleteReturnLine(row));
-        ASSERT_TRUE(TestTime::waitUntil([&, left = left] { return returns->isValidated() && returns->cartObject()->lines().size() == left; }, 15000, [&] {
+        // Each removal is priced again before the next is tapped: the table's rows are made anew then.
+        ASSERT_TRUE(TestTime::waitUntil([&, left = left] {
+            const auto loaded = returns->stateAs<POSReturnInvoiceLoadedState>();
+            return returns->isValidated() && loaded && !loaded->isValidating() && returns->cartObject()->lines().size() == left
+                   && WindowSettling::moving(*m_window).isEmpty();
+        }, 15000, [&] {
             return QStringLiteral("%1 lines, validated %2").arg(returns->cartObject()->lines().size()).arg(returns->isValidated());
         }));
     }
