@@ -24,7 +24,7 @@ void AppPolicyPresenter::showNoInternetPopup(bool closesOnTapOutside)
 QCoro::Task<> AppPolicyPresenter::showErrorDialog(const QString &title, const QString &details)
 {
     if (m_dialogs)
-        co_await m_dialogs->showErrorDialog(title, details);
+        co_await m_dialogs->showErrorDialog(title, details.isEmpty() ? std::nullopt : std::optional<QString>(details));
 }
 
 QCoro::Task<> AppPolicyPresenter::showAccountDeletedDialog(const QString &deletionHint, const QString &loggedOutMessage)

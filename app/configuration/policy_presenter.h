@@ -13,6 +13,7 @@ public:
     virtual void showToast(const QString &text) = 0;
     // Returns at once; `closesOnTapOutside` false keeps it until its close button is pressed.
     virtual void showNoInternetPopup(bool closesOnTapOutside) = 0;
+    // An empty `details` shows the title alone.
     virtual QCoro::Task<> showErrorDialog(const QString &title, const QString &details) = 0;
     // The account-deletion notice: completes when its "ok" was pressed and it has gone.
     virtual QCoro::Task<> showAccountDeletedDialog(const QString &deletionHint, const QString &loggedOutMessage) = 0;

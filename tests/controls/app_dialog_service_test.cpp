@@ -1,5 +1,8 @@
 #include "controls/app_dialog_service.h"
 
+#include "app_router.h"
+#include "configuration/app_policy_presenter.h"
+
 #include "support/await.h"
 #include "support/log_capture.h"
 #include "support/test_time.h"
@@ -95,6 +98,18 @@ TEST_F(AppDialogServiceTest, ErrorDialogWithoutDetailsHasNoDetailsBoxAndLogsNoth
     EXPECT_EQ(surfaceData(0, AppSurfaceModel::KindRole).value<Kind>(), Kind::ErrorDialog);
     EXPECT_FALSE(options(0).contains(QStringLiteral("details")));
     EXPECT_TRUE(log.lines().isEmpty());
+    m_service.closeTopmost();
+}
+
+TEST_F(AppDialogServiceTest, ThePresentersErrorShowsADetailsBoxOnlyForDetailsGiven)
+{
+    AppPolicyPresenter presenter(m_service, AppRouter::instance());
+    auto bare = presenter.showErrorDialog(QStringLiteral("Invalid amount"), QString());
+    auto detailed = presenter.showErrorDialog(QStringLiteral("Invalid amount"), QStringLiteral("An amount entered is below zero."));
+    ASSERT_EQ(surfaceCount(), 2);
+    EXPECT_FALSE(options(0).contains(QStringLiteral("details")));
+    EXPECT_EQ(options(1).value(QStringLiteral("details")), QStringLiteral("An amount entered is below zero."));
+    m_service.closeTopmost();
     m_service.closeTopmost();
 }
 

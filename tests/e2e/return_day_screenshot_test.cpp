@@ -4,6 +4,7 @@
 #include "pos_v3/shifts/pos_close_shift_controller.h"
 #include "support/test_secret.h"
 #include "support/till_shape.h"
+#include "issued_invoices.h"
 #include "sync_ledger.h"
 #include "totp/totp_helper.h"
 
@@ -45,10 +46,11 @@ qint64 cents(double amount)
     return ::testing::AssertionSuccess();
 }
 
-// A day of sales and returns at the till, in each language and window shape given: a sale paid in
-// cash, part of it returned by "Return items", part of an earlier invoice returned against it, the
-// shift closed. The drawer then holds the opening cash, plus the sale, less both refunds; the close
-// screen must expect exactly that, and the service must hold each sale and return once.
+// A day of sales and returns at the till, in each language and window shape given: a sale with a
+// sale discount paid in cash, part of it returned by "Return items" and part against its invoice,
+// a strip of a batch and a phone by the serial it was sold with each time, the shift closed. The
+// drawer then holds the opening cash, plus the sale, less both refunds; the close screen must
+// expect exactly that, and the service must hold each sale and return once.
 class ReturnDayScreenshot : public CashierSession, public ::testing::WithParamInterface<TillShape>
 {
 protected:
@@ -59,6 +61,8 @@ protected:
         sync.install(service);
         // A sale or return submitted online joins the same ledger as one the sync delivers.
         sync.holdSubmittedDrafts(service);
+        // The invoice search finds the day's sale, whose details give the lines as sold.
+        invoices.install(service);
         TOTPSecret::use(kTestSecretParts);
     }
 
@@ -108,10 +112,13 @@ protected:
     // ("batchField" or "serialField"); the cashier takes the first offer, and once `picked` holds
     // Enter saves the line, which the service then prices.
     template<typename Picked>
-    void scanTracked(const QString &code, const QString &field, const Picked &picked, const QString &step)
+    void scanTracked(const QString &code, const QString &field, const Picked &picked, const QString &step,
+                     const std::function<void()> &approve = {})
     {
         const qsizetype before = cart().lines().size();
         scan(code);
+        if (approve)
+            approve();
         ASSERT_TRUE(TestTime::waitUntil([&] { return sales() && cart().lines().size() == before + 1 && find(field) != nullptr; }, 15000,
                                         [&] { return cartItems().join(u' ') + QStringLiteral("; ") + seen(); }));
         ASSERT_NO_FATAL_FAILURE(click(field));
@@ -153,6 +160,53 @@ protected:
                                   TestTime::limit(5000));
         }
         ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("codeInput")) == nullptr; }, TestTime::limit(10000))) << "approval refused";
+    }
+
+    // What a cart shows adds up: its total less its sale discount is its grand total, in cents.
+    static ::testing::AssertionResult rowsAddUp(const POSCart &shown)
+    {
+        if (cents(shown.total()) - cents(shown.discountValue()) == cents(shown.grandTotal()))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "total " << shown.total() << " - discount " << shown.discountValue() << " != grand total "
+                                             << shown.grandTotal();
+    }
+
+    // The object name of the listed invoice of the sale with that local id.
+    QString invoiceCardOf(const QString &localId)
+    {
+        QString name;
+        (void)QTest::qWaitFor([&] {
+            QQuickItem *card = findWhere(m_window->contentItem(), [&](QQuickItem *item) {
+                if (!item->objectName().startsWith(QStringLiteral("invoiceCard_")))
+                    return false;
+                const QVariantList fields = item->property("invoice").toMap().value(QStringLiteral("fields")).toList();
+                return std::ranges::any_of(fields, [&](const QVariant &field) { return field.toMap().value(QStringLiteral("value")) == localId; });
+            });
+            name = card ? card->objectName() : QString();
+            return !name.isEmpty();
+        }, TestTime::limit(15000));
+        return name;
+    }
+
+    // Taps the delete button of the return's line at `row`, as the table shows them.
+    void deleteReturnLine(int row)
+    {
+        tap([&]() -> QQuickItem * {
+            QList<QQuickItem *> buttons;
+            collect(m_window->contentItem(), QStringLiteral("deleteLine"), buttons);
+            std::ranges::sort(buttons, {}, [](const QQuickItem *button) { return button->mapToScene(QPointF()).y(); });
+            return row < buttons.size() ? buttons.at(row) : nullptr;
+        }, "deleteLine " + std::to_string(row));
+    }
+
+    static void collect(QQuickItem *item, const QString &name, QList<QQuickItem *> &found)
+    {
+        if (!item->isVisible())
+            return;
+        if (item->objectName() == name)
+            found << item;
+        for (QQuickItem *child : item->childItems())
+            collect(child, name, found);
     }
 
     [[nodiscard]] QString textOf(const QString &name) const
@@ -199,6 +253,7 @@ protected:
     }
 
     SyncLedger sync;
+    IssuedInvoices invoices{sync};
 };
 
 TEST_P(ReturnDayScreenshot, TheClosedShiftExpectsTheCashInTheDrawerAndTheServiceHoldsEachReturnOnce)
@@ -209,50 +264,85 @@ TEST_P(ReturnDayScreenshot, TheClosedShiftExpectsTheCashInTheDrawerAndTheService
     const double opening = 500;
     ASSERT_NO_FATAL_FAILURE(openShift(QStringLiteral("500"), QStringLiteral("return_day_%1_01_open_shift").arg(shape())));
 
-    // Three bottles sold for cash.
+    // Three bottles, two strips of a batch and both phones, each by its serial (the second past the
+    // maximum per sale, with the supervisor's approval), with a sale discount the supervisor allows.
     ASSERT_NO_FATAL_FAILURE(scanWater(3));
+    const auto stripPicked = [&] { return textOf(QStringLiteral("expiryField")) == QStringLiteral("2027-01-10"); };
+    const auto serialPicked = [&](const QString &serial) { return [this, serial] { return textOf(QStringLiteral("serialField")) == serial; }; };
+    for (int strip = 0; strip < 2; ++strip)
+        ASSERT_NO_FATAL_FAILURE(scanTracked(QStringLiteral("6221000000017"), QStringLiteral("batchField"), stripPicked, QStringLiteral("02_sale_batch_picked")));
+    ASSERT_NO_FATAL_FAILURE(scanTracked(QStringLiteral("6221000000024"), QStringLiteral("serialField"), serialPicked(QStringLiteral("SN-0001")),
+                                        QStringLiteral("02_sale_serial_picked")));
+    ASSERT_NO_FATAL_FAILURE(scanTracked(QStringLiteral("6221000000024"), QStringLiteral("serialField"), serialPicked(QStringLiteral("SN-0002")),
+                                        QStringLiteral("02_sale_second_serial_picked"), [&] { ASSERT_NO_FATAL_FAILURE(supervisorApproves()); }));
+    ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("addDiscount")));
+    ASSERT_NO_FATAL_FAILURE(typeInto(QStringLiteral("discountPercentField"), QStringLiteral("20")));
+    snap(QStringLiteral("02_sale_discount"));
+    ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("saveDiscount")));
+    ASSERT_NO_FATAL_FAILURE(supervisorApproves());
+    // Priced again by the service with the discount, the rows add up.
+    ASSERT_TRUE(TestTime::waitUntil(
+        [&] { return cart().discountPercent() == 20 && sales()->controller()->isValidated() && !sales()->isValidating() && rowsAddUp(cart()); },
+        15000, [&] { return QString::fromStdString(rowsAddUp(cart()).message()) + QStringLiteral("; ") + seen(); }));
     const double sold = cart().grandTotal();
     const QString sale = sell(QStringLiteral("return_day_%1_02_sale").arg(shape()), sold);
     ASSERT_FALSE(sale.isEmpty());
 
-    // One bottle comes back by "Return items" and its price is paid back in cash.
+    // A bottle, a strip and the first phone come back by "Return items": the phone's list offers the
+    // serials sold, and the cashier takes the one on the box.
     ASSERT_NO_FATAL_FAILURE(backHome(homeDepth));
     ASSERT_NO_FATAL_FAILURE(openReturnItems());
     ASSERT_NO_FATAL_FAILURE(scanWater(1));
-    // A strip of a batch and a phone by its serial come back too: the cashier picks what the box shows.
-    ASSERT_NO_FATAL_FAILURE(scanTracked(QStringLiteral("6221000000017"), QStringLiteral("batchField"),
-                                        [&] { return textOf(QStringLiteral("expiryField")) == QStringLiteral("2027-01-10"); },
+    ASSERT_NO_FATAL_FAILURE(scanTracked(QStringLiteral("6221000000017"), QStringLiteral("batchField"), stripPicked,
                                         QStringLiteral("03_return_batch_picked")));
-    ASSERT_NO_FATAL_FAILURE(scanTracked(QStringLiteral("6221000000024"), QStringLiteral("serialField"),
-                                        [&] { return textOf(QStringLiteral("serialField")) == QStringLiteral("SN-0001"); },
+    ASSERT_NO_FATAL_FAILURE(scanTracked(QStringLiteral("6221000000024"), QStringLiteral("serialField"), serialPicked(QStringLiteral("SN-0001")),
                                         QStringLiteral("03_return_serial_picked")));
     EXPECT_EQ(cartItems(), (QStringList{QStringLiteral("WATER-1L/"), QStringLiteral("PARA-500/B-2025-01"), QStringLiteral("PHONE-X/")}));
+    EXPECT_TRUE(rowsAddUp(cart()));
     const double returnedItems = cart().grandTotal();
     // Devices come back only with a supervisor's approval.
     const QString itemsReturn =
         sell(QStringLiteral("return_day_%1_03_return_items").arg(shape()), returnedItems, [&] { ASSERT_NO_FATAL_FAILURE(supervisorApproves()); });
     ASSERT_FALSE(itemsReturn.isEmpty());
 
-    // An earlier invoice: its two strips stay sold, its twelve bottles come back for cash.
+    // Against the sale's invoice, the other strip and the second phone come back; the rest stays sold.
     ASSERT_NO_FATAL_FAILURE(backHome(homeDepth));
     ASSERT_NO_FATAL_FAILURE(openFeature(QStringLiteral("search_invoices")));
-    ASSERT_NO_FATAL_FAILURE(clickIn(QStringLiteral("invoiceCard_INV-0001"), QStringLiteral("returnInvoice")));
+    const QString saleCard = invoiceCardOf(sale);
+    ASSERT_FALSE(saleCard.isEmpty()) << "the sale's invoice is not listed";
+    const QString saleInvoice = saleCard.mid(QStringLiteral("invoiceCard_").size());
+    ASSERT_NO_FATAL_FAILURE(clickIn(saleCard, QStringLiteral("returnInvoice")));
     POSReturnInvoiceController *returns = waitFor<POSReturnInvoiceController>();
     ASSERT_NE(returns, nullptr);
-    ASSERT_TRUE(TestTime::waitUntil([&] { return returns->stage() == QStringLiteral("loaded") && returns->cartObject()->lines().size() == 2; },
+    ASSERT_TRUE(TestTime::waitUntil([&] { return returns->stage() == QStringLiteral("loaded") && returns->cartObject()->lines().size() == 5; },
                                     15000, [&] { return returns->stage(); }));
     snap(QStringLiteral("04_invoice_loaded"));
-    ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("deleteLine")));
-    ASSERT_TRUE(TestTime::waitUntil([&] { return returns->isValidated() && returns->cartObject()->lines().size() == 1; }, 15000, [&] {
-        return QStringLiteral("%1 lines, validated %2").arg(returns->cartObject()->lines().size()).arg(returns->isValidated());
-    }));
-    EXPECT_EQ(returns->cartObject()->lines().front()->id, QStringLiteral("WATER-1L"));
+    // The water, one strip and the phone returned by items leave the return.
+    for (const auto &[row, left] : {std::pair{0, 4}, std::pair{0, 3}, std::pair{1, 2}}) {
+        ASSERT_NO_FATAL_FAILURE(deleteReturnLine(row));
+        // Each removal is priced again before the next is tapped: the table's rows are made anew then.
+        ASSERT_TRUE(TestTime::waitUntil([&, left = left] {
+            const auto loaded = returns->stateAs<POSReturnInvoiceLoadedState>();
+            return returns->isValidated() && loaded && !loaded->isValidating() && returns->cartObject()->lines().size() == left
+                   && WindowSettling::moving(*m_window).isEmpty();
+        }, 15000, [&] {
+            return QStringLiteral("%1 lines, validated %2").arg(returns->cartObject()->lines().size()).arg(returns->isValidated());
+        }));
+    }
+    QStringList returnedLines;
+    for (const CartLinePtr &line : returns->cartObject()->lines())
+        returnedLines << line->id.value_or(QString()) + u'/' + line->batchNumber.value_or(QString()) + u'/' + line->serialNumber.value_or(QString());
+    EXPECT_EQ(returnedLines, (QStringList{QStringLiteral("PARA-500/B-2025-01/"), QStringLiteral("PHONE-X//SN-0002")}));
+    // The invoice's discount, on the lines returned alone.
+    EXPECT_EQ(returns->cartObject()->discountPercent(), 20);
+    EXPECT_TRUE(rowsAddUp(*returns->cartObject()));
     const double refunded = returns->outstanding();
-    EXPECT_EQ(cents(refunded), 8700) << "twelve bottles at the invoice's 7.25 without tax";
+    EXPECT_EQ(cents(refunded), cents(returns->cartObject()->grandTotal()));
     ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("paymentMethod_0")));
     ASSERT_NO_FATAL_FAILURE(typeInto(QStringLiteral("amountPaidField"), QString::number(refunded, 'f', 2)));
     snap(QStringLiteral("05_invoice_refund"));
     ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("createButton")));
+    ASSERT_NO_FATAL_FAILURE(supervisorApproves());
     // Submitted, the returned stock goes back and the receipt prints.
     ASSERT_TRUE(TestTime::waitUntil([&] { return printed == 3 && !returns->state()->isLoading(); }, 15000,
                                     [&] { return returns->stage() + QStringLiteral("; ") + m_log.lines().join(QStringLiteral(" | ")); }));
@@ -272,7 +362,7 @@ TEST_P(ReturnDayScreenshot, TheClosedShiftExpectsTheCashInTheDrawerAndTheService
     ASSERT_EQ(cash->idText(), QStringLiteral("Cash"));
     EXPECT_EQ(cents(cash->expectedClosingAmount()), cents(drawer))
         << "opening " << opening << " + sold " << sold << " - returned " << returnedItems << " - refunded " << refunded;
-    EXPECT_EQ(closing->totalSoldItemsText(), QStringLiteral("-12"));
+    EXPECT_EQ(closing->totalSoldItemsText(), QStringLiteral("2")) << "seven sold, three returned by items and two against the invoice";
     EXPECT_EQ(fieldText(QStringLiteral("grandTotal")), closing->grandTotalText()) << "the counted total shows its currency from the start";
     snap(QStringLiteral("07_close_shift"));
     // The read-only amounts stand as high in either language.
@@ -332,14 +422,15 @@ TEST_P(ReturnDayScreenshot, TheClosedShiftExpectsTheCashInTheDrawerAndTheService
         QStringList methods;
     };
     const QString water = QStringLiteral("WATER-1L");
+    const Line strip{QStringLiteral("PARA-500"), 1, QStringLiteral("B-2025-01"), {}};
+    const Line firstPhone{QStringLiteral("PHONE-X"), 1, {}, QStringLiteral("SN-0001")};
+    const Line secondPhone{QStringLiteral("PHONE-X"), 1, {}, QStringLiteral("SN-0002")};
     const QStringList cashOnly{QStringLiteral("Cash")};
     const std::map<QString, QByteArray> recorded = sync.recorded();
     for (const Held &expected :
-         {Held{sale, false, QJsonValue::Null, {{water, 3, {}, {}}}, sold, {QStringLiteral("Cash"), QStringLiteral("Card")}},
-          Held{itemsReturn, true, QJsonValue::Null,
-               {{water, 1, {}, {}}, {QStringLiteral("PARA-500"), 1, QStringLiteral("B-2025-01"), {}}, {QStringLiteral("PHONE-X"), 1, {}, QStringLiteral("SN-0001")}},
-               returnedItems, cashOnly},
-          Held{invoiceReturn, true, QStringLiteral("INV-0001"), {{water, 12, {}, {}}}, refunded, cashOnly}}) {
+         {Held{sale, false, QJsonValue::Null, {{water, 3, {}, {}}, strip, strip, firstPhone, secondPhone}, sold, {QStringLiteral("Cash"), QStringLiteral("Card")}},
+          Held{itemsReturn, true, QJsonValue::Null, {{water, 1, {}, {}}, strip, firstPhone}, returnedItems, cashOnly},
+          Held{invoiceReturn, true, saleInvoice, {strip, secondPhone}, refunded, cashOnly}}) {
         SCOPED_TRACE(expected.localId.toStdString());
         ASSERT_EQ(recorded.count(expected.localId), 1U);
         const QJsonObject held = QJsonDocument::fromJson(recorded.at(expected.localId)).object();

@@ -131,14 +131,18 @@ public:
 private:
     [[nodiscard]] QString text(const char *key) const { return m_sent.value(QLatin1String(key)).toString(); }
     [[nodiscard]] double quantity() const { return m_sent.value(QStringLiteral("quantity")).toDouble(); }
-    // The returned line takes the rates of the invoice's line of the same item and batch.
+    // The returned line takes the rates of the invoice's line of the same item and batch, and of
+    // the serial it sold when it names one.
     [[nodiscard]] std::optional<QString> pricedAsSold()
     {
         const QString batch = text("batchNumber");
+        const QString serial = text("serialNumber");
         for (const QJsonValue value : m_terms.invoiceLines) {
             const QJsonObject sold = value.toObject();
+            const QString soldSerial = sold.value(QStringLiteral("serialNumber")).toString();
             if (sold.value(QStringLiteral("id")).toString() != m_code
-                || (!batch.isEmpty() && sold.value(QStringLiteral("batchNumber")).toString() != batch))
+                || (!batch.isEmpty() && sold.value(QStringLiteral("batchNumber")).toString() != batch)
+                || (!serial.isEmpty() && !soldSerial.isEmpty() && soldSerial != serial))
                 continue;
             const double soldQuantity = sold.value(QStringLiteral("quantity")).toDouble();
             if (quantity() > soldQuantity)

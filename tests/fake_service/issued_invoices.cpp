@@ -69,8 +69,10 @@ QJsonArray linesOf(const ServedCatalogue &catalogue, const QJsonObject &sale, co
                          {QStringLiteral("priceListRate"), line.rate + sign * sentLine.value(QStringLiteral("totalAppliedDiscountValue")).toDouble()},
                          {QStringLiteral("taxes"), catalogue.soldTaxes(item)},
                          {QStringLiteral("uom"), synced || sentUom.isEmpty() ? item.value(QStringLiteral("uom")).toString() : sentUom}};
-        if (const QString batch = sentLine.value(QStringLiteral("batchNumber")).toString(); !batch.isEmpty())
-            sold.insert(QStringLiteral("batchNumber"), batch);
+        for (const char *key : {"batchNumber", "serialNumber"}) {
+            if (const QString tracked = sentLine.value(QLatin1String(key)).toString(); !tracked.isEmpty())
+                sold.insert(QLatin1String(key), tracked);
+        }
         lines.append(sold);
     }
     return lines;

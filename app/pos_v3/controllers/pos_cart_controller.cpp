@@ -342,7 +342,7 @@ POSCartController::Message POSCartController::checkBatch(const std::optional<POS
         if (other.get() != inCart && other->id == itemCode && other->batchNumber == found->batchId)
             quantity += other->enteredQuantity();
     }
-    if (found->batchQty < quantity)
+    if (m_serialUse == SerialUse::Sale && found->batchQty < quantity)
         return POSTexts::text(QStringLiteral("invalid_qty"), {POSTexts::plainNumber(found->batchQty)});
     if (found->batchId == batch && (!found->expiryDate || found->expiryDate->contains(expiry)))
         return std::nullopt;
@@ -365,11 +365,26 @@ QCoro::Task<POSCartController::Message> POSCartController::hasEnterValidSerial(C
         co_return std::nullopt;
     if (serial.isEmpty())
         co_return POSTexts::text(QStringLiteral("serial_no_is_req"));
-    const QString itemCode = line->id.value_or(QString());
-    auto check = validateSerial(itemCode, batch, serial);
-    if (co_await std::move(check)) {
+    auto check = checkSerial(line->id.value_or(QString()), batch, serial);
+    const Message refused = co_await std::move(check);
+    if (!refused)
         line->serialNumber = serial;
+    co_return refused;
+}
+
+QCoro::Task<POSCartController::Message> POSCartController::checkSerial(QString itemCode, QString batch, QString serial)
+{
+    auto check = validateSerial(itemCode, batch, serial);
+    if (co_await std::move(check))
         co_return std::nullopt;
+    if (m_serialUse == SerialUse::Return) {
+        // A serial still for sale was never sold, so it cannot come back: the cashier is told which.
+        auto lookup = withRepo<std::optional<POSSerial>>([itemCode, serial](POSItemRepository &repository) {
+            return repository.getSerial(itemCode, serial);
+        });
+        const std::optional<POSSerial> stored = co_await std::move(lookup);
+        if (stored && stored->status == QStringLiteral("Active"))
+            co_return POSTexts::text(QStringLiteral("serial_not_sold"), {serial});
     }
     co_return POSTexts::text(QStringLiteral("serial_no_isn't_valid"));
 }
@@ -392,8 +407,8 @@ QCoro::Task<std::vector<POSBatch>> POSCartController::getBatchListByItemCode(QSt
 
 QCoro::Task<std::optional<POSBatch>> POSCartController::getBatchBySerialNumber(QString itemCode, QString serial)
 {
-    return withRepo<std::optional<POSBatch>>([itemCode, serial](POSItemRepository &repository) {
-        return repository.getBatchWithSpecificSerial(itemCode, serial);
+    return withRepo<std::optional<POSBatch>>([itemCode, serial, use = m_serialUse](POSItemRepository &repository) {
+        return repository.getBatchWithSpecificSerial(itemCode, serial, use);
     });
 }
 
@@ -445,7 +460,7 @@ QCoro::Task<bool> POSCartController::validateSerial(QString itemCode, QString ba
 
 QCoro::Task<QList<POSSerial>> POSCartController::getSerialNumberListByItemCode(QString itemCode, QString search, QString batch)
 {
-    return withRepo<QList<POSSerial>>([itemCode, search, batch](POSItemRepository &repository) {
-        return repository.getSerialsByItemCode(itemCode, search, batch);
+    return withRepo<QList<POSSerial>>([itemCode, search, batch, use = m_serialUse](POSItemRepository &repository) {
+        return repository.getSerialsByItemCode(itemCode, search, batch, use);
     });
 }

@@ -49,6 +49,8 @@ public:
     [[nodiscard]] const CartLinePtr &replacementLine() const { return m_replacementLine; }
     void clearReplacementLine();
     [[nodiscard]] bool hasReplacementItem() const { return m_replacementLine != nullptr; }
+    // A return by items takes back the serials sold and is not held to a batch's stock.
+    void setForReturns(bool returns) { m_serialUse = returns ? SerialUse::Return : SerialUse::Sale; }
 
     QCoro::Task<> addOrReplaceItem(SearchItemResult result);
     // More of the item than its maximum per sale takes a supervisor's code: the cashier is told
@@ -80,6 +82,8 @@ public:
     QCoro::Task<Message> hasEnteredValidBatch(CartLinePtr line, QString serial, QString batch, QString expiry,
                                               CartLinePtr inCart = nullptr);
     QCoro::Task<Message> hasEnterValidSerial(CartLinePtr line, QString serial, QString batch);
+    // Why the serial cannot go on a line of the item, or none when it can.
+    QCoro::Task<Message> checkSerial(QString itemCode, QString batch, QString serial);
     QCoro::Task<Message> validateEnteredBatch(QString batch, QString expiry, QString itemCode, QString serial);
 
     QCoro::Task<std::vector<POSBatch>> getBatches(QString batch, QString itemCode, QString serial);
@@ -126,4 +130,5 @@ private:
     CartLinePtr m_selectedLine;
     CartLinePtr m_replacementLine;
     bool m_isReplacing = false;
+    SerialUse m_serialUse = SerialUse::Sale;
 };

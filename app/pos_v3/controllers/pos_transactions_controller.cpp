@@ -55,6 +55,7 @@ POSTransactionsController::POSTransactionsController(Services services, LoggerWi
                                                      *m_services.presenter, online, &WindowOrientation::isPortrait, this);
     m_itemController = new POSItemController(*m_services.appModel, m_logger, m_session, m_services.policy, online, this);
     m_cartController = new POSCartController(m_session, *m_services.appModel, *m_services.presenter, online, this);
+    m_cartController->setForReturns(isReturns());
     initializeListeners();
     initializeShortcuts();
 }
@@ -112,9 +113,9 @@ void POSTransactionsController::setValidated(bool validated)
     emit isValidatedChanged();
 }
 
-void POSTransactionsController::showError(const QString &title)
+void POSTransactionsController::showError(const QString &title, const QString &details)
 {
-    auto dialog = m_services.presenter->showErrorDialog(title, QString());
+    auto dialog = m_services.presenter->showErrorDialog(title, details);
     QCoro::connect(std::move(dialog), this, [] {});
 }
 
@@ -786,8 +787,12 @@ QCoro::Task<bool> POSTransactionsController::validateTransaction(std::shared_ptr
     const QList<LocalizedObject> &payments = state->paymentLines()->lines();
     const double paid = state->paymentLines()->totalAmount();
     const bool negativeLine = std::ranges::any_of(payments, [](const LocalizedObject &line) { return line.amount < 0; });
-    if (negativeLine || paid < 0 || round2(paid) > std::abs(posCart().grandTotal())) {
-        showError(text(QStringLiteral("invalid_amount")));
+    if (negativeLine || paid < 0) {
+        showError(text(QStringLiteral("invalid_amount")), text(QStringLiteral("amount_below_zero")));
+        co_return false;
+    }
+    if (const double total = std::abs(posCart().grandTotal()); round2(paid) > total) {
+        showError(text(QStringLiteral("invalid_amount")), text(QStringLiteral("amount_above_total"), {asFixed(paid), asFixed(total)}));
         co_return false;
     }
     if (const Message method = isReturns() ? RefundMethods::notAllowed(payments, state->profileData().paymentMethods) : std::nullopt) {

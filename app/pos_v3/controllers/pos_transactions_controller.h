@@ -223,7 +223,7 @@ private:
     // The checks, then the sale stored locally and the created state; false when a check refused.
     QCoro::Task<bool> storeTransaction(std::shared_ptr<POSMasterDataLoadedState> loaded);
     POSTransaction buildTransaction(const POSMasterDataLoadedState &state, const QString &deviceId, double balanceBefore);
-    void showError(const QString &title);
+    void showError(const QString &title, const QString &details = {});
     void setSubmitting(bool submitting);
 
     Services m_services;

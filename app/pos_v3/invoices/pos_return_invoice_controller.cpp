@@ -623,6 +623,17 @@ bool POSReturnInvoiceController::validateTransaction(const POSReturnInvoiceLoade
         m_services.policy.showNoInternetConnectionPopup();
         return false;
     }
+    // Which unit came back is not known, and none of the item's serials can be put back for sale:
+    // such a line is returned by items, where its serial is chosen.
+    const QList<CartLinePtr> &lines = state.cart().lines();
+    const auto unknownSerial = std::ranges::find_if(lines, [](const CartLinePtr &line) {
+        return line->isSerialRequired && line->serialNumber.value_or(QString()).isEmpty();
+    });
+    if (unknownSerial != lines.end()) {
+        showError(text(QStringLiteral("invoice_line_without_serial"),
+                       {QString::number(unknownSerial - lines.begin() + 1), (*unknownSerial)->title.value_or(QString())}));
+        return false;
+    }
     const QList<LocalizedObject> &payments = state.paymentLines()->lines();
     if (std::ranges::any_of(payments, [](const LocalizedObject &line) { return line.amount < 0; })) {
         showToast(text(QStringLiteral("invalid_amount")));

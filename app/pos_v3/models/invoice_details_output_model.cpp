@@ -15,7 +15,8 @@ InvoiceItemOut InvoiceItemOut::fromJson(const JsonReader &json)
             json.number(QStringLiteral("priceListRate")),
             json.list(QStringLiteral("taxes"), InvoiceItemTaxOut::fromJson),
             json.text(QStringLiteral("uom")),
-            json.optionalText(QStringLiteral("batchNumber"))};
+            json.optionalText(QStringLiteral("batchNumber")),
+            json.optionalText(QStringLiteral("serialNumber"))};
 }
 
 InvoiceCustomerOut InvoiceCustomerOut::fromJson(const JsonReader &json)
@@ -75,7 +76,8 @@ JsonWriter InvoiceItemOut::toJson() const
         .number(QStringLiteral("priceListRate"), priceListRate)
         .list(QStringLiteral("taxes"), taxes)
         .text(QStringLiteral("uom"), uom)
-        .text(QStringLiteral("batchNumber"), batchNumber);
+        .text(QStringLiteral("batchNumber"), batchNumber)
+        .text(QStringLiteral("serialNumber"), serialNumber);
 }
 
 JsonWriter InvoiceCustomerOut::toJson() const
@@ -131,6 +133,7 @@ CartLinePtr InvoiceItemOut::toDomainModel(const LocalizedObject &currency, const
     source.drugInfo.reset();
     CartLine::Options options;
     options.batchCode = batchNumber;
+    options.serialNumber = serialNumber;
     // Returned at the taxes the invoice charged, not at today's.
     QList<CartLineTax> charged;
     for (const InvoiceItemTaxOut &tax : taxes)

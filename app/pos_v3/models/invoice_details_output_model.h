@@ -34,6 +34,8 @@ struct InvoiceItemOut
     QList<InvoiceItemTaxOut> taxes;
     QString uom;
     std::optional<QString> batchNumber;
+    // The serial sold on the line, so that a return against the invoice takes back that one.
+    std::optional<QString> serialNumber;
 
     [[nodiscard]] static InvoiceItemOut fromJson(const JsonReader &json);
     [[nodiscard]] JsonWriter toJson() const;

@@ -4,6 +4,9 @@
 
 #include <optional>
 
+// A sale takes the serials still for sale ("Active"); a return takes back those no longer for sale.
+enum class SerialUse { Sale, Return };
+
 // A serial number of an item; "Active" while it can be sold, "Delivered" once sold at this till.
 struct POSSerial
 {

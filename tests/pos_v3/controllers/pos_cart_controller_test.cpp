@@ -271,6 +271,52 @@ TEST_F(POSCartControllerTest, BatchesAndSerialsEnteredInTheEditorAreChecked)
     EXPECT_EQ(serial->serialNumber, QStringLiteral("SN-2"));
 }
 
+TEST_F(POSCartControllerTest, AReturnByItemsTakesBackOnlySoldSerialsAndIsNotHeldToABatchsStock)
+{
+    const auto items = await(till.manager->databaseController().getPOSItemRepository());
+    // SN-1 and SN-2 are still for sale; SN-3 was sold in a batch this till has sold out.
+    await(items->saveBatches({POSBatch{QStringLiteral("B-GONE"), std::nullopt, std::nullopt, QStringLiteral("SERIAL"), 0}}));
+    await(items->saveSerials({POSSerial{QStringLiteral("SN-3"), QStringLiteral("SERIAL"), QStringLiteral("B-GONE"), QStringLiteral("Delivered")}}));
+    POSCartController returns(till.session, appModel, presenter, [] { return true; });
+    returns.setForReturns(true);
+    const auto offered = [&](POSCartController &cart) {
+        QStringList numbers;
+        for (const POSSerial &entry : await(cart.getAvailableSerials(QString(), QStringLiteral("SERIAL"), QString())))
+            numbers << entry.serialNumber;
+        return numbers;
+    };
+    EXPECT_EQ(offered(returns), QStringList{QStringLiteral("SN-3")});
+    EXPECT_EQ(offered(controller), (QStringList{QStringLiteral("SN-1"), QStringLiteral("SN-2")}));
+
+    add(QStringLiteral("SERIAL"));
+    const CartLinePtr serial = lines().last();
+    struct Case
+    {
+        const char *name;
+        QString serial;
+        std::optional<QString> message;
+    } const cases[] = {
+        {"still for sale", QStringLiteral("SN-1"), QStringLiteral("The serial number SN-1 is still for sale: only a sold one can be returned.")},
+        {"unknown", QStringLiteral("SN-9"), QStringLiteral("The serial number is not valid.")},
+        {"sold", QStringLiteral("SN-3"), std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(await(returns.hasEnterValidSerial(serial, c.serial, QString())), c.message);
+    }
+    EXPECT_EQ(serial->serialNumber, QStringLiteral("SN-3"));
+    // The sold serial leads to its batch, though nothing of it is left to sell.
+    EXPECT_EQ(await(returns.getBatch(QStringLiteral("SERIAL"), QStringLiteral("SN-3"))), QStringLiteral("B-GONE"));
+
+    // Five strips come back to a batch that holds three: its stock bounds a sale, not a return.
+    add(QStringLiteral("OPEN"), QMap<QString, QString>{{QStringLiteral("batchNumber"), QStringLiteral("B-OPEN")}});
+    const CartLinePtr strips = lines().last();
+    strips->setEnteredQuantity(5);
+    EXPECT_EQ(await(returns.hasEnteredValidBatch(strips, QString(), QStringLiteral("B-OPEN"), QString())), std::nullopt);
+    EXPECT_EQ(await(controller.hasEnteredValidBatch(strips, QString(), QStringLiteral("B-OPEN"), QString())),
+              QStringLiteral("The quantity is more than the batch holds (3.0)."));
+}
+
 TEST_F(POSCartControllerTest, EachBatchHoldsItsOwnStockAndOneWithoutExpiryNeedsNone)
 {
     const auto batch = [](const QString &id) { return QMap<QString, QString>{{QStringLiteral("batchNumber"), id}}; };

@@ -704,6 +704,33 @@ TEST_F(POSTransactionsControllerTest, ADiscountedSaleIsPaidAtTheCentsItShows)
     EXPECT_EQ(submitted->transaction.changeAmount, 0);
 }
 
+TEST_F(POSTransactionsControllerTest, AnInvalidAmountSaysWhatIsWrongWithIt)
+{
+    checkoutOneItem();
+    const double total = cart().grandTotal();
+    struct Case
+    {
+        const char *name;
+        double cash;
+        double card;
+        QString details;
+    } const cases[] = {
+        {"below zero", -5, 0, QStringLiteral("An amount entered is below zero.")},
+        {"above the total", total + 1, 0,
+         QStringLiteral("The amounts entered, %1, are more than the total of %2.").arg(asFixed(total + 1), asFixed(total))},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        presenter.errorDialogs.clear();
+        pay(c.cash, c.card);
+        await(controller->createTransaction());
+        ASSERT_EQ(presenter.errorDialogs.size(), 1U);
+        EXPECT_EQ(presenter.errorDialogs.front().title, QStringLiteral("Invalid amount"));
+        EXPECT_EQ(presenter.errorDialogs.front().details, c.details);
+        EXPECT_TRUE(synced().isEmpty());
+    }
+}
+
 TEST_F(POSTransactionsControllerTest, TheDiscountASupervisorApprovedInTheDialogIsNotAskedForAgain)
 {
     profile.allowSupervisorToBypassInvoiceGrandTotalDiscount = true;

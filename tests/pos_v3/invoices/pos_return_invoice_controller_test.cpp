@@ -501,6 +501,34 @@ TEST_F(POSReturnInvoiceControllerTest, TheRefundIsOfferedAndTakenOnlyByTheMethod
     EXPECT_EQ(int(ledger.held().size()), held);
 }
 
+TEST_F(POSReturnInvoiceControllerTest, AnInvoiceLineOfASerialItemComesBackWithItsSerialAndIsRefusedWithoutOne)
+{
+    POSItem phone = itemWithStock("PHONE-X", 2);
+    phone.isSerialRequired = true;
+    saveItems({phone});
+    QJsonObject sold = invoiceLine("PHONE-X", "Phone X", 1, "Unit");
+    sold.insert("serialNumber", "SN-7");
+    service.onJson("GET", kDetails, returnableDetails(0, QJsonArray{sold}));
+    auto withSerial = make();
+    await(withSerial->initialize());
+    ASSERT_EQ(withSerial->stage(), "loaded");
+    EXPECT_EQ(withSerial->cartObject()->lines().front()->serialNumber, QStringLiteral("SN-7"));
+
+    // Which phone came back is not known: nothing is stored or sent, and the cashier is told what to do.
+    service.onJson("GET", kDetails, returnableDetails(0, QJsonArray{invoiceLine("PHONE-X", "Phone X", 1, "Unit")}));
+    auto withoutSerial = make();
+    await(withoutSerial->initialize());
+    ASSERT_EQ(withoutSerial->stage(), "loaded");
+    pay(*withoutSerial, 10);
+    await(withoutSerial->createTransaction());
+    EXPECT_EQ(withoutSerial->stage(), "loaded");
+    ASSERT_EQ(presenter.errorDialogs.size(), 1U);
+    EXPECT_EQ(presenter.errorDialogs.front().title,
+              "Line 1 (Phone X) has no serial number on the invoice: remove it here and return it by Return items, where its serial is chosen.");
+    EXPECT_TRUE(ledger.held().empty());
+    EXPECT_TRUE(synced().isEmpty());
+}
+
 TEST_F(POSReturnInvoiceControllerTest, ReturningARestrictedGroupNeedsTheSupervisorsCode)
 {
     auto profiles = await(till->manager->databaseController().getPOSProfileRepository());

@@ -259,6 +259,8 @@ TEST(POSReplyReaders, InvoiceDetails)
         {"line tax flag as text", QStringLiteral("items/0/taxes/0/taxIncluded"), set(QStringLiteral("no")), {}},
         {"customer id absent", QStringLiteral("customer/id"), removed(), [](const M &m) { EXPECT_FALSE(m.customer.id); }},
         {"rate null", QStringLiteral("items/0/rate"), nulled(), {}},
+        {"the serial sold", QStringLiteral("items/0/serialNumber"), set(QStringLiteral("SN-0001")),
+         [](const M &m) { EXPECT_EQ(m.items[0].serialNumber, QStringLiteral("SN-0001")); }},
     });
 }
 

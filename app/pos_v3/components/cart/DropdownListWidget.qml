@@ -38,6 +38,8 @@ EditorTextField {
         root.offer(true)
     }
     onActiveFocusChanged: activeFocus ? root.offer(false) : (root.wanted = false)
+    // Enter or Tab ends typing: the controller takes a valid batch or serial as picked, or says why not.
+    onEditingFinished: root.controller.confirmTyped(root.field)
     onPressed: if (root.activeFocus && !root.wanted) root.offer(false)
     Keys.onDownPressed: event => {
         if (!root.showOffers) root.offer(true)

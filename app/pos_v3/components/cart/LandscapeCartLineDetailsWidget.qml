@@ -87,7 +87,7 @@ FocusScope {
                     Layout.preferredWidth: root.fieldWidth
                     Layout.fillWidth: false
                     title: qsTr("expiry_date")
-                    showError: root.controller.isBatchRequiredAndNotEntered
+                    showError: root.controller.isBatchMarked
                     DropdownListWidget {
                         objectName: "expiryField"
                         controller: root.controller
@@ -106,12 +106,13 @@ FocusScope {
                     text: root.controller.quantityText
                     isEnabled: !root.controller.isSerialTracked
                     onEdited: text => root.controller.editQuantity(text)
+                    onLimitReached: root.controller.tellQuantityLimit(quantity.maxValue)
                 }
                 TitledListWithErrorWidget {
                     Layout.preferredWidth: root.fieldWidth
                     Layout.fillWidth: false
                     title: qsTr("batch")
-                    showError: root.controller.isBatchRequiredAndNotEntered
+                    showError: root.controller.isBatchMarked
                     DropdownListWidget {
                         objectName: "batchField"
                         controller: root.controller
@@ -138,7 +139,7 @@ FocusScope {
                     Layout.preferredWidth: root.fieldWidth
                     Layout.fillWidth: false
                     title: qsTr("serial_number")
-                    showError: root.controller.isSerialRequiredAndNotEntered
+                    showError: root.controller.isSerialMarked
                     DropdownListWidget {
                         id: serial
                         objectName: "serialField"
@@ -172,6 +173,7 @@ FocusScope {
                         text: root.controller.addonQuantityTexts[index]
                         maxValue: root.controller.addonReturnLimits[index]
                         onEdited: text => root.controller.editAddonQuantity(index, text)
+                        onLimitReached: root.controller.tellQuantityLimit(maxValue)
                     }
                 }
                 POSRateInputWidget {
@@ -214,7 +216,20 @@ FocusScope {
             isEnabled: root.controller.hasChanges
             onPressed: root.controller.save()
         }
-        Item { Layout.fillWidth: true }
+        Label {
+            objectName: "saveHint"
+            visible: text !== ""
+            Layout.fillWidth: true
+            Layout.preferredWidth: 0
+            Layout.leftMargin: AppTheme.smallSpacing
+            Layout.rightMargin: AppTheme.smallSpacing
+            text: root.controller.saveHint
+            wrapMode: Text.WordWrap
+            color: AppTheme.grey
+            font.family: AppTheme.fontFamily
+            font.pixelSize: AppTheme.fontCaption
+        }
+        Item { Layout.fillWidth: true; visible: root.controller.saveHint === "" }
     }
 
     EditorWarningPopup { id: warning; objectName: "editorWarning" }

@@ -15,6 +15,8 @@ ColumnLayout {
     property bool isReturn: false
     property alias field: input
     signal edited(string text)
+    // Plus was pressed with the quantity at maxValue already.
+    signal limitReached()
 
     spacing: 2
     Item { implicitHeight: root.Window.width > root.Window.height ? 6 : 10 }
@@ -40,7 +42,8 @@ ColumnLayout {
             enabled: root.isEnabled
             horizontalAlignment: TextInput.AlignHCenter
             inputMethodHints: Qt.ImhDigitsOnly
-            validator: RegularExpressionValidator { regularExpression: /[0-9.]*/ }
+            // A sign is let through so that a negative quantity is refused with a message, not turned positive.
+            validator: RegularExpressionValidator { regularExpression: /-?[0-9.]*/ }
             background: null
             font.family: AppTheme.fontFamily
             onTextEdited: root.edited(input.text)
@@ -49,7 +52,8 @@ ColumnLayout {
             objectName: "quantityPlus"
             iconName: "plus_circle"
             active: root.isEnabled
-            onClicked: root.edited(root.isReturn ? QuantityText.returnPlus(input.text, root.maxValue) : QuantityText.plus(input.text, root.maxValue))
+            onClicked: QuantityText.atLimit(input.text, root.maxValue, root.isReturn) ? root.limitReached()
+                       : root.edited(root.isReturn ? QuantityText.returnPlus(input.text, root.maxValue) : QuantityText.plus(input.text, root.maxValue))
         }
     }
     AppUnderline { Layout.fillWidth: true; focused: input.activeFocus }

@@ -62,6 +62,7 @@ FocusScope {
                 text: root.controller.quantityText
                 maxValue: root.controller.isSales ? 0 : root.controller.maxReturnQuantity
                 onEdited: text => root.controller.editQuantity(text)
+                onLimitReached: root.controller.tellQuantityLimit(quantity.maxValue)
             }
             Repeater {
                 model: root.controller.addonTitles
@@ -73,6 +74,7 @@ FocusScope {
                     text: root.controller.addonQuantityTexts[index]
                     maxValue: root.controller.addonReturnLimits[index]
                     onEdited: text => root.controller.editAddonQuantity(index, text)
+                    onLimitReached: root.controller.tellQuantityLimit(maxValue)
                 }
             }
             POSRateInputWidget {
@@ -110,7 +112,7 @@ FocusScope {
                 TitledListWithErrorWidget {
                     Layout.preferredWidth: root.thirdWidth
                     title: qsTr("serial_number")
-                    showError: root.controller.isSerialRequiredAndNotEntered
+                    showError: root.controller.isSerialMarked
                     DropdownListWidget {
                         objectName: "serialField"
                         controller: root.controller
@@ -122,7 +124,7 @@ FocusScope {
                 TitledListWithErrorWidget {
                     Layout.preferredWidth: root.thirdWidth
                     title: qsTr("batch")
-                    showError: root.controller.isBatchRequiredAndNotEntered
+                    showError: root.controller.isBatchMarked
                     DropdownListWidget {
                         objectName: "batchField"
                         controller: root.controller
@@ -135,7 +137,7 @@ FocusScope {
             TitledListWithErrorWidget {
                 Layout.preferredWidth: root.thirdWidth
                 title: qsTr("expiry_date")
-                showError: root.controller.isBatchRequiredAndNotEntered
+                showError: root.controller.isBatchMarked
                 DropdownListWidget {
                     objectName: "expiryField"
                     controller: root.controller
@@ -162,7 +164,20 @@ FocusScope {
             color: root.controller.hasChanges ? AppTheme.primary : AppTheme.inactive
             onPressed: root.controller.save()
         }
-        Item { Layout.fillWidth: true }
+        Label {
+            objectName: "saveHint"
+            visible: text !== ""
+            Layout.fillWidth: true
+            Layout.preferredWidth: 0
+            Layout.leftMargin: AppTheme.smallSpacing
+            Layout.rightMargin: AppTheme.smallSpacing
+            text: root.controller.saveHint
+            wrapMode: Text.WordWrap
+            color: AppTheme.grey
+            font.family: AppTheme.fontFamily
+            font.pixelSize: AppTheme.fontCaption
+        }
+        Item { Layout.fillWidth: true; visible: root.controller.saveHint === "" }
     }
 
     EditorWarningPopup { id: warning; objectName: "editorWarning" }

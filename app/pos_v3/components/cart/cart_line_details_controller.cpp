@@ -1,6 +1,7 @@
 #include "cart_line_details_controller.h"
 
 #include "app_model.h"
+#include "configuration/detached_task.h"
 #include "controls/app_dialog_service.h"
 #include "configuration/policy_presenter.h"
 #include "date_time_helper.h"
@@ -55,6 +56,8 @@ CartLineDetailsController::CartLineDetailsController(Setup setup, CartLinePtr li
     // A line reopened in a larger unit goes on from that unit, not from one default unit.
     m_unitFactor = m_line->unitFactor();
     m_unitChooserEnabled = m_setup.isOnline() && bool(m_setup.getUOMs);
+    connect(this, &CartLineDetailsController::textsChanged, this, &CartLineDetailsController::saveHintChanged);
+    connect(this, &CartLineDetailsController::valuesChanged, this, &CartLineDetailsController::saveHintChanged);
 }
 
 void CartLineDetailsController::setHasChanges(bool changed)
@@ -176,6 +179,12 @@ QCoro::Task<bool> CartLineDetailsController::passesChecks(std::optional<double> 
     PolicyPresenter &presenter = m_setup.presenter;
     if (!quantity) {
         presenter.showToast(POSTexts::text(QStringLiteral("qty_not_a_number")));
+        co_return false;
+    }
+    // A sign typed into the field is no slip to drop: the cashier is told, and nothing is written.
+    const bool negative = *quantity < 0 || std::ranges::any_of(addonQuantities, [](const auto &addon) { return addon && *addon < 0; });
+    if (negative) {
+        presenter.showToast(POSTexts::text(QStringLiteral("qty_below_zero")));
         co_return false;
     }
     if (hasExceededMaxDiscount(discount)) {
@@ -478,6 +487,8 @@ void CartLineDetailsController::chooseUnit(const QString &unit, double factor)
 
 void CartLineDetailsController::chooseBatch(const QString &batch)
 {
+    m_typed.remove(QStringLiteral("batch"));
+    m_refused.remove(QStringLiteral("batch"));
     m_batchText = batch;
     setHasChanges(true);
     emit textsChanged();
@@ -486,6 +497,8 @@ void CartLineDetailsController::chooseBatch(const QString &batch)
 
 void CartLineDetailsController::chooseSerial(const QString &serial)
 {
+    m_typed.remove(QStringLiteral("serial"));
+    m_refused.remove(QStringLiteral("serial"));
     m_serialText = serial;
     setHasChanges(true);
     emit textsChanged();
@@ -594,8 +607,82 @@ void CartLineDetailsController::pick(const QString &field, const QString &value)
     }
 }
 
+void CartLineDetailsController::confirmTyped(const QString &field)
+{
+    const bool tracked = field == QStringLiteral("batch") || field == QStringLiteral("serial");
+    if (m_closed || !tracked || !m_typed.remove(field))
+        return;
+    startDetached(acceptTyped(field), makeLogger(QStringLiteral("CartLineDetailsController")));
+}
+
+QCoro::Task<> CartLineDetailsController::acceptTyped(QString field)
+{
+    const QPointer<CartLineDetailsController> self(this);
+    const QPointer<POSCartController> cart = m_setup.cartController;
+    const QString typed = (field == QStringLiteral("batch") ? m_batchText : m_serialText).trimmed();
+    if (!cart || !choosesBatchAndSerial() || typed.isEmpty())
+        co_return;
+    if (field == QStringLiteral("batch")) {
+        auto lookup = cart->getBatchListByItemCode(itemCode(), typed);
+        const std::vector<POSBatch> batches = co_await std::move(lookup);
+        if (!self)
+            co_return;
+        const auto found = std::ranges::find_if(batches, [&typed](const POSBatch &batch) {
+            return batch.batchId.compare(typed, Qt::CaseInsensitive) == 0;
+        });
+        if (found != batches.end())
+            chooseBatch(found->batchId);
+        else
+            refuseTyped(field, POSTexts::text(QStringLiteral("batch_not_found"), {typed}));
+    } else {
+        auto check = cart->checkSerial(itemCode(), m_batchText, typed);
+        const POSCartController::Message refused = co_await std::move(check);
+        if (!self)
+            co_return;
+        if (refused)
+            refuseTyped(field, *refused);
+        else
+            chooseSerial(typed);
+    }
+}
+
+void CartLineDetailsController::refuseTyped(const QString &field, const QString &message)
+{
+    m_refused.insert(field);
+    emit textsChanged();
+    emit warning(message);
+}
+
+bool CartLineDetailsController::isBatchMarked() const
+{
+    return isBatchRequiredAndNotEntered() || m_refused.contains(QStringLiteral("batch"));
+}
+
+bool CartLineDetailsController::isSerialMarked() const
+{
+    return isSerialRequiredAndNotEntered() || m_refused.contains(QStringLiteral("serial"));
+}
+
+QString CartLineDetailsController::saveHint() const
+{
+    if (m_hasChanges)
+        return {};
+    if (isSerialMarked())
+        return POSTexts::text(QStringLiteral("save_needs_serial"));
+    if (isBatchMarked())
+        return POSTexts::text(QStringLiteral("save_needs_batch"));
+    return POSTexts::text(QStringLiteral("save_needs_change"));
+}
+
+void CartLineDetailsController::tellQuantityLimit(double limit)
+{
+    m_setup.presenter.showToast(POSTexts::text(QStringLiteral("exceeded_max_quantity"), {whole(limit)}));
+}
+
 void CartLineDetailsController::typeInto(const QString &field, const QString &text)
 {
+    m_typed.insert(field);
+    m_refused.remove(field);
     const std::map<QString, QString *> fields{{QStringLiteral("unit"), &m_uomText},
                                               {QStringLiteral("batch"), &m_batchText},
                                               {QStringLiteral("serial"), &m_serialText},

@@ -9,6 +9,7 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -43,6 +44,11 @@ class CartLineDetailsController : public QObject
     Q_PROPERTY(bool hasChanges READ hasChanges WRITE setHasChanges NOTIFY valuesChanged)
     Q_PROPERTY(bool isBatchRequiredAndNotEntered READ isBatchRequiredAndNotEntered NOTIFY textsChanged)
     Q_PROPERTY(bool isSerialRequiredAndNotEntered READ isSerialRequiredAndNotEntered NOTIFY textsChanged)
+    // The field's error mark: required and empty, or a typed value that was refused.
+    Q_PROPERTY(bool isBatchMarked READ isBatchMarked NOTIFY textsChanged)
+    Q_PROPERTY(bool isSerialMarked READ isSerialMarked NOTIFY textsChanged)
+    // Why save is off; empty while it is on.
+    Q_PROPERTY(QString saveHint READ saveHint NOTIFY saveHintChanged)
     Q_PROPERTY(bool isSales READ isSales CONSTANT)
     Q_PROPERTY(bool choosesBatchAndSerial READ choosesBatchAndSerial CONSTANT)
     Q_PROPERTY(QString itemTitle READ itemTitle CONSTANT)
@@ -93,6 +99,9 @@ public:
     void setHasChanges(bool changed);
     [[nodiscard]] bool isBatchRequiredAndNotEntered() const;
     [[nodiscard]] bool isSerialRequiredAndNotEntered() const;
+    [[nodiscard]] bool isBatchMarked() const;
+    [[nodiscard]] bool isSerialMarked() const;
+    [[nodiscard]] QString saveHint() const;
     [[nodiscard]] bool isSales() const;
     // A sale and a return by items take the batch and serial the cashier picks; a return against an
     // invoice keeps those of the invoice's line.
@@ -151,6 +160,11 @@ public:
     Q_INVOKABLE void pick(const QString &field, const QString &value);
     // Typing alone changes only the field's text.
     Q_INVOKABLE void typeInto(const QString &field, const QString &text);
+    // The cashier finished typing a batch or serial (Enter, Tab): a valid one is taken as if picked,
+    // any other is refused with a message and keeps its field marked.
+    Q_INVOKABLE void confirmTyped(const QString &field);
+    // The plus of a quantity found it already at its limit.
+    Q_INVOKABLE void tellQuantityLimit(double limit);
 
     // The counts per unit of the line; a taken total becomes the quantity text, and the counts
     // are written with the line on save.
@@ -163,6 +177,7 @@ signals:
     void warning(const QString &message);
     void expiryNotice(const QString &message);
     void suggestionsChanged();
+    void saveHintChanged();
     // The editor has nothing more to do: saved or cancelled.
     void closed();
 
@@ -171,6 +186,8 @@ private:
                                    double discount);
     QCoro::Task<bool> passesBatchAndSerial(CartLinePtr probe);
     QCoro::Task<std::vector<POSBatch>> itemBatches();
+    QCoro::Task<> acceptTyped(QString field);
+    void refuseTyped(const QString &field, const QString &message);
     void writeLine(std::optional<double> quantity, std::optional<double> rate, const QList<std::optional<double>> &addonQuantities,
                    double discount);
     void close();
@@ -197,5 +214,8 @@ private:
     QMap<QString, double> m_unitFactors;
     // The batch offered under each label.
     QMap<QString, QString> m_batchLabels;
+    // List fields typed into since their last pick, and those whose typed value was refused.
+    QSet<QString> m_typed;
+    QSet<QString> m_refused;
     std::optional<LineUOMsLandscapeState::Counts> m_unitCounts;
 };

@@ -38,3 +38,8 @@ QString QuantityText::returnPlus(const QString &text, double maxValue)
     const auto value = read(text);
     return POSTexts::plainNumber(std::clamp(value ? *value + 1 : 1, 0.0, std::max(maxValue, 0.0)));
 }
+
+bool QuantityText::atLimit(const QString &text, double maxValue, bool isReturn)
+{
+    return (isReturn || maxValue > 0) && read(text).value_or(0) >= maxValue;
+}

@@ -25,4 +25,6 @@ public:
     // A returned quantity: between 0 and `maxValue`; minus stops at 1, and no number counts as 1.
     Q_INVOKABLE static QString returnMinus(const QString &text, double maxValue);
     Q_INVOKABLE static QString returnPlus(const QString &text, double maxValue);
+    // Whether plus can add nothing: the text is at `maxValue` already (a limit only above 0 outside returns).
+    Q_INVOKABLE static bool atLimit(const QString &text, double maxValue, bool isReturn);
 };

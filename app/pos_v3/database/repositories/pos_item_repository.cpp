@@ -521,21 +521,31 @@ QCoro::Task<std::vector<POSItemUnitOfMeasurementEntity>> POSItemRepository::getI
 }
 
 QCoro::Task<QList<POSSerial>> POSItemRepository::getSerialsByItemCode(QString itemCode, QString serialText,
-                                                                      QString batchText)
+                                                                      QString batchText, SerialUse use)
 {
     SearchInput::checkLength(itemCode, "An item code");
     SearchInput::checkLength(serialText, "A serial number");
     SearchInput::checkLength(batchText, "A batch number");
     std::vector<POSItemSerialEntity> rows;
     if (batchText.isEmpty())
-        rows = co_await m_itemSerialDAO.getSerialsByItemCode(std::move(itemCode), std::move(serialText));
+        rows = co_await m_itemSerialDAO.getSerialsByItemCode(std::move(itemCode), std::move(serialText), use);
     else
         rows = co_await m_itemSerialDAO.getSerialByBatchCode(std::move(itemCode), std::move(serialText),
-                                                             std::move(batchText));
+                                                             std::move(batchText), use);
     QList<POSSerial> serials;
     for (const POSItemSerialEntity &row : rows)
         serials.append(POSItemRows::toSerial(row));
     co_return serials;
+}
+
+QCoro::Task<std::optional<POSSerial>> POSItemRepository::getSerial(QString itemCode, QString serialNumber)
+{
+    SearchInput::checkLength(itemCode, "An item code");
+    SearchInput::checkLength(serialNumber, "A serial number");
+    const auto row = co_await m_itemSerialDAO.getAnySerialWithItemCode(std::move(itemCode), std::move(serialNumber));
+    if (!row)
+        co_return std::nullopt;
+    co_return POSItemRows::toSerial(*row);
 }
 
 QCoro::Task<std::vector<POSBatch>> POSItemRepository::getBatchesByItemCode(QString itemCode, QString batchText)
@@ -550,11 +560,11 @@ QCoro::Task<std::vector<POSBatch>> POSItemRepository::getBatchesByItemCode(QStri
 }
 
 QCoro::Task<std::optional<POSBatch>> POSItemRepository::getBatchWithSpecificSerial(QString itemCode,
-                                                                                   QString serialNumber)
+                                                                                   QString serialNumber, SerialUse use)
 {
     SearchInput::checkLength(itemCode, "An item code");
     SearchInput::checkLength(serialNumber, "A serial number");
-    const auto serial = co_await m_itemSerialDAO.getSerialWithItemCode(std::move(itemCode), std::move(serialNumber));
+    const auto serial = co_await m_itemSerialDAO.getSerialWithItemCode(std::move(itemCode), std::move(serialNumber), use);
     if (!serial || !serial->batchNumber)
         co_return std::nullopt;
     const auto batch = co_await m_itemBatchDAO.getById(*serial->batchNumber);

@@ -65,14 +65,18 @@ public:
     QCoro::Task<std::optional<ItemPrice>> getItemPrice(QString itemCode, QString batchId);
     QCoro::Task<std::optional<ItemUnitOfMeasurement>> getUnitOfMeasurement(QString unitName, QString itemCode);
     QCoro::Task<std::vector<POSItemUnitOfMeasurementEntity>> getItemUnitOfMeasures(QString itemCode);
-    // The item's active serials containing the serial text, within batches containing the batch text
-    // when one is given.
-    QCoro::Task<QList<POSSerial>> getSerialsByItemCode(QString itemCode, QString serialText, QString batchText);
+    // The item's serials for the use containing the serial text, within batches containing the batch
+    // text when one is given.
+    QCoro::Task<QList<POSSerial>> getSerialsByItemCode(QString itemCode, QString serialText, QString batchText,
+                                                       SerialUse use = SerialUse::Sale);
+    // The item's serial with that number whatever its status, or none.
+    QCoro::Task<std::optional<POSSerial>> getSerial(QString itemCode, QString serialNumber);
 
     // The item's unexpired batches whose id contains the text; an empty text gives all of them.
     QCoro::Task<std::vector<POSBatch>> getBatchesByItemCode(QString itemCode, QString batchText);
-    // The batch that an active serial of the item points to, or none.
-    QCoro::Task<std::optional<POSBatch>> getBatchWithSpecificSerial(QString itemCode, QString serialNumber);
+    // The batch that a serial of the item for the use points to, or none.
+    QCoro::Task<std::optional<POSBatch>> getBatchWithSpecificSerial(QString itemCode, QString serialNumber,
+                                                                   SerialUse use = SerialUse::Sale);
 
     // Items, then their taxes, drug details, barcodes, ingredients and units: six transactions in that
     // order; a failure keeps the lists committed before it. Nothing the service stops sending is deleted.
