@@ -57,6 +57,8 @@ public:
     Q_INVOKABLE void leaveTopPage();
     // Closes every page above the first one.
     void popToFirst();
+    // The page on top of the navigator; none without one.
+    [[nodiscard]] QQuickItem *topPage() const;
 
 signals:
     void navigationRequested(const QUrl &source, bool replaceAll);

@@ -74,6 +74,8 @@ private:
     {
         std::shared_ptr<QPromise<void>> closed;
         std::optional<QVariant> result;
+        // Withdraws the surface when the page it was opened over goes.
+        QMetaObject::Connection pageGone;
     };
 
     QCoro::Task<QVariant> open(AppSurfaceModel::Kind kind, QVariantMap options);
