@@ -149,9 +149,9 @@ TEST_F(AppRouterNavigation, ADialogGoesWithThePageItWasOpenedOver)
 
     AppRouter::instance().goBack();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !page; }, TestTime::limit(5000)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 1; }, TestTime::limit(5000)));
     EXPECT_FALSE(await(std::move(overPushed)).isValid());
     await(std::move(pushed));
-    EXPECT_EQ(m_dialogs.surfaces()->rowCount(), 1);
 
     m_dialogs.closeTopmost(true);
     EXPECT_EQ(await(std::move(overFirst)), QVariant(true));

@@ -22,7 +22,7 @@ protected:
     void snap(const QString &step)
     {
         const QSize size = GetParam().size;
-        capture(QStringLiteral("screen_gone_%1x%2_%3_%4").arg(size.width()).arg(size.height()).arg(QString::fromLatin1(GetParam().language), step));
+        capture(QStringLiteral("screen_gone_%1x%2_%3").arg(size.width()).arg(size.height()).arg(step));
     }
 
     [[nodiscard]] qsizetype submissions() const
