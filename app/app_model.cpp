@@ -6,6 +6,7 @@
 #include <QDebug>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPointer>
 
 namespace {
 
@@ -34,13 +35,14 @@ AppModel::AppModel(std::shared_ptr<CredentialStore> credentials, QObject *parent
 QCoro::Task<> AppModel::load()
 {
     const quint64 load = ++m_loadsAsked;
+    const QPointer<AppModel> self(this);
     // Both secrets are read at once from the credential store.
     auto token = m_storage.token();
     auto features = m_storage.features();
     std::optional<QString> storedToken = co_await std::move(token);
     QList<FeatureOutputModel> storedFeatures = co_await std::move(features);
     // A slow store may answer an earlier read after a later one, which saw the newer session.
-    if (load != m_loadsAsked)
+    if (!self || load != m_loadsAsked)
         co_return;
     m_token = std::move(storedToken).value_or(QString());
     m_features = std::move(storedFeatures);
@@ -70,9 +72,11 @@ QCoro::Task<> AppModel::logIn(LoginDetails details)
                               && m_storage.setProfileImageUrl(details.profileImageUrl)
                               && m_storage.setShouldUpdateMasterImage()
                               && m_storage.setOrganizationCode(details.organizationCode);
+    const QPointer<AppModel> self(this);
     requireStored(co_await std::move(tokenStored));
     requireStored(othersStored);
-    co_await load();
+    if (self)
+        co_await load();
 }
 
 QCoro::Task<> AppModel::logOut()
@@ -90,12 +94,15 @@ QCoro::Task<> AppModel::logOut()
         m_storage.removeOrganizationCode(), m_storage.removeWillDeleteAt(),
         m_storage.removeEnableUserDeletionRequest(), m_storage.removeFirstDayOfTheWeek(),
     };
+    const QPointer<AppModel> self(this);
+    const bool cancelling = bool(m_cancelAllNotifications);
     const bool tokenGone = co_await std::move(tokenRemoved);
     const bool featuresGone = co_await std::move(featuresRemoved);
-    if (m_cancelAllNotifications)
+    if (cancelling)
         co_await std::move(notificationsCancelled);
     requireStored(tokenGone && featuresGone && std::ranges::all_of(othersRemoved, std::identity()));
-    co_await load();
+    if (self)
+        co_await load();
 }
 
 void AppModel::updateLocale()

@@ -161,6 +161,11 @@ QList<QQuickItem *> AppRouter::navigatorPages() const
     return pages;
 }
 
+QQuickItem *AppRouter::topPage() const
+{
+    return m_navigator ? m_navigator->property("currentItem").value<QQuickItem *>() : nullptr;
+}
+
 void AppRouter::closePage(QQuickItem *page, const QVariant &result)
 {
     const QList<QQuickItem *> pages = navigatorPages();

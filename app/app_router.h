@@ -58,6 +58,8 @@ public:
     // Closes every page above the topmost page of the route, or above the first page when none of
     // the route is open.
     void popTo(const QString &routeName);
+    // The page on top of the navigator; none without one.
+    [[nodiscard]] QQuickItem *topPage() const;
 
 signals:
     // The page opened is named after its route.

@@ -57,19 +57,26 @@ void AppState::start()
 
 QCoro::Task<> AppState::load()
 {
+    const QPointer<AppState> self(this);
+    const LoggerWithTag logger = m_logger;
     try {
         // A sign-in or sign-out that overtook this read has loaded the newer session already.
         co_await m_model->load();
-        m_userLoaded = true;
+        if (self)
+            m_userLoaded = true;
     } catch (const std::exception &error) {
         // Without a readable user the sign-in screen is the way on.
-        m_logger.error(QStringLiteral("Reading the stored user failed: ") + QString::fromUtf8(error.what()));
+        logger.error(QStringLiteral("Reading the stored user failed: ") + QString::fromUtf8(error.what()));
     }
+    if (!self)
+        co_return;
     try {
         co_await PushNotificationHandler::instance().initialize();
     } catch (const std::exception &error) {
-        m_logger.error(QStringLiteral("Push notifications did not start: ") + QString::fromUtf8(error.what()));
+        logger.error(QStringLiteral("Push notifications did not start: ") + QString::fromUtf8(error.what()));
     }
+    if (!self)
+        co_return;
     m_loaded = true;
     emit homePageChanged();
 }
@@ -101,20 +108,25 @@ void AppState::signOut()
 
 QCoro::Task<> AppState::completeSignOut()
 {
+    const QPointer<AppState> self(this);
+    const LoggerWithTag logger = m_logger;
     try {
         co_await m_removeSubscription(m_model->token());
     } catch (const std::exception &error) {
-        m_logger.error(QStringLiteral("Removing the push subscription failed: ") + QString::fromUtf8(error.what()));
+        logger.error(QStringLiteral("Removing the push subscription failed: ") + QString::fromUtf8(error.what()));
     }
+    if (!self)
+        co_return;
     // Nothing is sent without a signed-in user; the queue waits for the next sign-in.
     if (m_sessionManager)
         m_sessionManager->stopSync();
     try {
         co_await m_model->logOut();
     } catch (const std::exception &error) {
-        m_logger.error(QStringLiteral("Signing out locally failed: ") + QString::fromUtf8(error.what()));
+        logger.error(QStringLiteral("Signing out locally failed: ") + QString::fromUtf8(error.what()));
     }
-    co_await m_model->load();
+    if (self)
+        co_await m_model->load();
 }
 
 POSSessionManager *AppState::ensurePosSessionManager()

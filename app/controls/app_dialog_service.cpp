@@ -1,6 +1,7 @@
 #include "controls/app_dialog_service.h"
 
 #include "app_localizations.h"
+#include "app_router.h"
 #include "logger_with_tag.h"
 #include "secret_masking.h"
 
@@ -28,6 +29,7 @@ AppDialogService::AppDialogService(QObject *parent) : QObject(parent)
         if (pending == m_pending.end())
             return;
         pending->result = result;
+        disconnect(pending->pageGone);
         pending->closed->finish();
     });
 }
@@ -155,7 +157,12 @@ QCoro::Task<QVariant> AppDialogService::open(AppSurfaceModel::Kind kind, QVarian
     const int id = m_surfaces->open(kind, options);
     const auto closed = std::make_shared<QPromise<void>>();
     closed->start();
-    m_pending.insert(id, {closed, std::nullopt});
+    // A question of a screen that has gone (a sign-out, a route replaced), or of a scope that has gone,
+    // is moot: it closes with no value, and its waiter resumes after the page's controllers are gone.
+    QMetaObject::Connection pageGone;
+    if (QQuickItem *page = AppRouter::instance().topPage())
+        pageGone = connect(page, &QObject::destroyed, m_surfaces, [surfaces = m_surfaces, id] { surfaces->close(id); });
+    m_pending.insert(id, {closed, std::nullopt, pageGone});
     QMetaObject::Connection withdrawal;
     if (scope)
         withdrawal = connect(scope, &QObject::destroyed, m_surfaces, [surfaces = m_surfaces, id] { surfaces->close(id); });

@@ -76,6 +76,8 @@ private:
     {
         std::shared_ptr<QPromise<void>> closed;
         std::optional<QVariant> result;
+        // Withdraws the surface when the page it was opened over goes.
+        QMetaObject::Connection pageGone;
     };
 
     // With a scope, the surface closes unanswered once the scope is destroyed.

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QPointer>
 #include <QQuickItem>
 
 namespace {
@@ -131,4 +132,27 @@ TEST_F(AppRouterNavigation, ClosingAPageClosesThatPageOnly)
     EXPECT_EQ(await(std::move(upper)), QVariant(1));
     EXPECT_EQ(await(std::move(lower)), QVariant(QStringLiteral("finished")));
     EXPECT_TRUE(pageOnTop(1));
+}
+
+// A question asked over a page is moot once that page goes (a sign-out replaces every page): it
+// closes with no value, while one asked over a page that stays waits for its answer.
+TEST_F(AppRouterNavigation, ADialogGoesWithThePageItWasOpenedOver)
+{
+    const QUrl confirm(QStringLiteral("qrc:/Vendora/controls/ConfirmPopup.qml"));
+    const QVariantMap question{{QStringLiteral("title"), QStringLiteral("Sure?")}};
+    auto overFirst = m_dialogs.showDialog(confirm, question);
+    auto pushed = AppRouter::instance().normalNavigate(AppRouter::underConstructionSource());
+    const QPointer<QQuickItem> page = pageOnTop(2);
+    ASSERT_TRUE(page);
+    auto overPushed = m_dialogs.showDialog(confirm, question);
+    ASSERT_EQ(m_dialogs.surfaces()->rowCount(), 2);
+
+    AppRouter::instance().goBack();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page; }, TestTime::limit(5000)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 1; }, TestTime::limit(5000)));
+    EXPECT_FALSE(await(std::move(overPushed)).isValid());
+    await(std::move(pushed));
+
+    m_dialogs.closeTopmost(true);
+    EXPECT_EQ(await(std::move(overFirst)), QVariant(true));
 }

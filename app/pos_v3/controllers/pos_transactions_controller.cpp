@@ -309,6 +309,8 @@ QCoro::Task<> POSTransactionsController::reloadMasterData()
     const auto reloading = currentTransaction().stateAs<POSTransactionsInitialState>();
     auto download = m_services.downloadDialog(m_session->openShift().profile.id.value_or(m_session->sessionProfileId()), m_posClient, m_cacheClient, m_services.policy);
     co_await std::move(download);
+    if (!self)
+        co_return;
     reloading->setLoading(true);
     try {
         if (co_await loadProfile(reloading)) {
@@ -317,8 +319,10 @@ QCoro::Task<> POSTransactionsController::reloadMasterData()
             co_await m_customerController->setCustomerBalance();
         }
     } catch (const std::exception &error) {
-        m_logger.error(QStringLiteral("Reloading the profile failed: ") + QString::fromUtf8(error.what()));
-        showError(QString::fromUtf8(error.what()));
+        if (self) {
+            m_logger.error(QStringLiteral("Reloading the profile failed: ") + QString::fromUtf8(error.what()));
+            showError(QString::fromUtf8(error.what()));
+        }
     }
     reloading->setLoading(false);
 }
@@ -419,8 +423,9 @@ QCoro::Task<> POSTransactionsController::clearCurrentTransactionAndReload()
 
 QCoro::Task<> POSTransactionsController::askToClearTransaction(QString questionKey)
 {
+    const QPointer<POSTransactionsController> self(this);
     auto question = m_services.confirm(text(questionKey), text(QStringLiteral("proceed")), text(QStringLiteral("cancel")));
-    if (co_await std::move(question))
+    if (co_await std::move(question) && self)
         co_await startNewTransaction();
 }
 
@@ -680,7 +685,8 @@ QCoro::Task<std::optional<QList<CartLinePtr>>> POSTransactionsController::rebuil
                                                                                         StillCurrent isCurrent)
 {
     const QList<CartLinePtr> oldLines = posCart().lines();
-    const POSProfileData &profile = m_session->profileData();
+    // A reload of the profile meanwhile replaces the session's copy.
+    const std::shared_ptr<const POSProfileData> profile = m_session->sharedProfileData();
     QList<CartLinePtr> lines;
     for (int i = 0; i < draft.items.size(); ++i) {
         const POSItemCartOutputModel &p = draft.items.at(i);
@@ -695,7 +701,7 @@ QCoro::Task<std::optional<QList<CartLinePtr>>> POSTransactionsController::rebuil
             co_return std::nullopt;
         }
         QList<CartLineTax> taxes;
-        for (const SalesTax &tax : profile.salesTaxes)
+        for (const SalesTax &tax : profile->salesTaxes)
             taxes << CartLineTax::fromSalesTax(tax, item->taxes);
         POSItem source = *item;
         source.drugInfo.reset();
@@ -705,7 +711,7 @@ QCoro::Task<std::optional<QList<CartLinePtr>>> POSTransactionsController::rebuil
         options.expiryDate = old ? old->expiryDate : std::nullopt;
         options.uoms = old ? old->uoms : item->uoms;
         source.addons.clear();
-        CartLinePtr line = CartLine::fromItem(taxes, profile.currency, source, i, options);
+        CartLinePtr line = CartLine::fromItem(taxes, profile->currency, source, i, options);
         if (old && old->id == p.id)
             line->addonLines = old->addonLines;
         line->maxAllowedDiscountPercent = p.maxDiscountPercent;
@@ -748,15 +754,20 @@ void POSTransactionsController::cancelCheckout()
         setState(POSMasterDataLoadedState::copy(static_cast<const POSMasterDataLoadedState &>(*current)));
 }
 
+// An empty message refuses without a word: the controller went while the supervisor was asked.
 QCoro::Task<POSTransactionsController::Message> POSTransactionsController::validateDiscount(const POSMasterDataLoadedState &state)
 {
+    const QPointer<POSTransactionsController> self(this);
     POSCustomerTransaction &sale = currentTransaction();
     const double discount = posCart().discountValue();
     const double cap = getMaxDiscount();
     if (cap > 0 && discount > cap) {
         if (discount <= round2(sale.approvedDiscount))
             co_return std::nullopt;
-        if (!co_await m_services.appModel->checkTOTPFeature(discountFeature)) {
+        const bool approved = co_await m_services.appModel->checkTOTPFeature(discountFeature);
+        if (!self)
+            co_return QString();
+        if (!approved) {
             const double limit = sale.approvedDiscount != 0 ? sale.approvedDiscount : cap;
             co_return text(QStringLiteral("exceeded_max_discount"),
                            {asFixed(limit) + QLatin1Char(' ') + state.profileData().currency.title.value_or(QString())});
@@ -770,8 +781,13 @@ QCoro::Task<POSTransactionsController::Message> POSTransactionsController::valid
         const bool hasRestricted = std::ranges::any_of(posCart().lines(), [&restricted](const CartLinePtr &line) {
             return std::ranges::any_of(restricted, [&line](const LocalizedObject &group) { return group.id == line->itemGroup.id; });
         });
-        if (hasRestricted && !co_await m_services.appModel->checkTOTPFeature(discountFeature))
-            co_return text(QStringLiteral("returning_item_is_restricted"));
+        if (hasRestricted) {
+            const bool approved = co_await m_services.appModel->checkTOTPFeature(discountFeature);
+            if (!self)
+                co_return QString();
+            if (!approved)
+                co_return text(QStringLiteral("returning_item_is_restricted"));
+        }
     }
     co_return std::nullopt;
 }
@@ -812,7 +828,8 @@ QCoro::Task<bool> POSTransactionsController::validateTransaction(std::shared_ptr
         }
     }
     if (const Message refused = co_await validateDiscount(*state)) {
-        showError(*refused);
+        if (!refused->isEmpty())
+            showError(*refused);
         co_return false;
     }
     co_return true;
@@ -885,13 +902,18 @@ QCoro::Task<> POSTransactionsController::createTransaction()
 
 QCoro::Task<bool> POSTransactionsController::storeTransaction(std::shared_ptr<POSMasterDataLoadedState> loaded)
 {
+    const QPointer<POSTransactionsController> self(this);
     auto checks = validateTransaction(loaded);
     const bool valid = co_await std::move(checks);
-    if (!valid)
+    if (!valid || !self)
         co_return false;
     const double balanceBefore = isOnline() ? loaded->values().customerBalance().balance : 0;
     loaded->setLoading(true);
     const QString deviceId = co_await m_services.deviceId();
+    if (!self) {
+        loaded->setLoading(false);
+        co_return false;
+    }
     POSTransaction record = buildTransaction(*loaded, deviceId, balanceBefore);
     bool saved = false;
     try {
@@ -900,7 +922,8 @@ QCoro::Task<bool> POSTransactionsController::storeTransaction(std::shared_ptr<PO
         m_logger.error(QStringLiteral("The sale could not be stored: ") + QString::fromUtf8(error.what()));
     }
     loaded->setLoading(false);
-    if (!saved)
+    // A sale stored as the screen went stays for the sync.
+    if (!saved || !self)
         co_return false;
     const auto created = POSTransactionCreatedState::fromState(*loaded, record);
     created->recorded = {draftRequest(currentTransaction(), *loaded, true, record.posTransactionId), ReceiptCart::fromCart(posCart()),
@@ -916,10 +939,13 @@ QCoro::Task<> POSTransactionsController::finishSubmitted()
     const auto created = currentTransaction().stateAs<POSTransactionCreatedState>();
     if (!created || currentTransaction().stateAs<POSTransactionSubmittedState>())
         co_return;
+    const QPointer<POSTransactionsController> self(this);
     if (isOnline()) {
         const POSCustomerPtr customer = currentTransaction().customer();
         const double balanceAfter =
             co_await m_customerController->getCustomerBalance(customer->id.value_or(QString()), m_session->sessionProfileId());
+        if (!self)
+            co_return;
         created->transaction.balanceAfter = balanceAfter;
         POSCustomerBalance balance = created->values().customerBalance();
         balance.balance = balanceAfter;
@@ -927,7 +953,8 @@ QCoro::Task<> POSTransactionsController::finishSubmitted()
     }
     setState(POSTransactionSubmittedState::fromState(*created));
     co_await m_customerController->updateCustomerBalanceAfterTransaction();
-    co_await printReceipt();
+    if (self)
+        co_await printReceipt();
 }
 
 QCoro::Task<bool> POSTransactionsController::submitTransaction()
@@ -944,11 +971,6 @@ QCoro::Task<bool> POSTransactionsController::submitTransaction()
     const POSCustomerTransactionPtr sale = m_session->currentTransaction();
     const POSTransaction record = created->transaction;
     const QString localId = record.posTransactionId.value_or(QString());
-    if (sync) {
-        co_await sync->pause();
-        // Waits for a send in progress that may carry this sale; the sync leaves it alone from now on.
-        co_await sync->hold(localId);
-    }
     const QPointer<POSTransactionsController> self(this);
     const LoggerWithTag logger = m_logger;
     const auto handOver = [sync, localId, logger] {
@@ -957,8 +979,13 @@ QCoro::Task<bool> POSTransactionsController::submitTransaction()
         sync->release(localId);
         startDetached(sync->resume(), logger);
     };
-    // A retry must not send again what another path has delivered meanwhile.
     POSDatabaseController store = m_session->dbController();
+    if (sync) {
+        co_await sync->pause();
+        // Waits for a send in progress that may carry this sale; the sync leaves it alone from now on.
+        co_await sync->hold(localId);
+    }
+    // A retry must not send again what another path has delivered meanwhile.
     auto repository = co_await store.getPOSTransactionRepository();
     const bool delivered = co_await repository->isTransactionSynced(localId);
     if (delivered || !self) {
@@ -974,10 +1001,15 @@ QCoro::Task<bool> POSTransactionsController::submitTransaction()
     auto guarded = m_services.policy.call(std::move(request), record.forceOnline);
     const std::optional<ApiResult<POSDraftInvoiceOutputModel>> reply = co_await std::move(guarded);
     created->setLoading(false);
+    // Gone with its screen, the sale is left to the sync, which the service answers once per local id.
+    if (!self) {
+        handOver();
+        co_return false;
+    }
     bool submitted = false;
     if (reply && reply->isSuccess) {
-        co_await m_transactionManager->setTransactionAsSynced(localId, time);
         m_unsentTransaction.reset();
+        co_await m_transactionManager->setTransactionAsSynced(localId, time);
         submitted = true;
     } else if (reply) {
         const QString message = reply->error && reply->error->message ? *reply->error->message : text(QStringLiteral("Error"));
@@ -1035,9 +1067,15 @@ QCoro::Task<> POSTransactionsController::printReceipt()
     const auto submitted = currentTransaction().stateAs<POSTransactionSubmittedState>();
     if (!submitted)
         co_return;
-    if (submitted->printCount() > 0 && !co_await m_services.appModel->checkTOTPFeature(reprintFeature)) {
-        showError(text(QStringLiteral("already_printed")));
-        co_return;
+    const QPointer<POSTransactionsController> guard(this);
+    if (submitted->printCount() > 0) {
+        const bool granted = co_await m_services.appModel->checkTOTPFeature(reprintFeature);
+        if (!guard)
+            co_return;
+        if (!granted) {
+            showError(text(QStringLiteral("already_printed")));
+            co_return;
+        }
     }
     submitted->setLoading(true);
     // The sale as recorded, whatever the screen shows by now.
@@ -1046,7 +1084,6 @@ QCoro::Task<> POSTransactionsController::printReceipt()
     std::optional<QString> failure;
     // The screen may close while the print dialog is open: the printer and the state outlive it.
     const std::shared_ptr<POSPrinterController> printer = m_printerController;
-    const QPointer<POSTransactionsController> guard(this);
     const LoggerWithTag logger = m_logger;
     PolicyPresenter *presenter = m_services.presenter;
     try {

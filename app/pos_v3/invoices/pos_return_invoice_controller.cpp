@@ -348,14 +348,16 @@ QCoro::Task<> POSReturnInvoiceController::initialize()
 QCoro::Task<> POSReturnInvoiceController::load(std::shared_ptr<POSTransactionsInitialState> loading)
 {
     const QPointer<POSReturnInvoiceController> self(this);
+    const UnauthorizedHandler policy = m_services.policy;
+    const LoggerWithTag logger = m_logger;
     std::optional<ApiResult<InvoiceDetailsOutputModel>> reply;
     try {
         auto request = m_client.getInvoiceDetails(m_invoiceId);
         reply = co_await std::move(request);
     } catch (const UnauthorizedException &) {
-        m_services.policy.logout();
+        policy.logout();
     } catch (const std::exception &error) {
-        m_logger.error(QStringLiteral("The invoice could not be read: ") + QString::fromUtf8(error.what()));
+        logger.error(QStringLiteral("The invoice could not be read: ") + QString::fromUtf8(error.what()));
     }
     if (!self || m_state != loading)
         co_return;

@@ -2,6 +2,8 @@
 
 #include "pos_v3/controllers/pos_texts.h"
 
+#include <QPointer>
+
 #include <stdexcept>
 
 QCoro::Task<POSSessionResult> POSSession::create(POSOpenShift openShift, POSDatabaseController dbController)
@@ -26,11 +28,12 @@ POSSession::POSSession(POSOpenShift openShift, POSProfileData profileData, POSDa
 
 QCoro::Task<std::optional<POSProfileData>> POSSession::readProfileData() const
 {
+    // Copied first: the session may end (a sign-out) while the store answers.
     POSDatabaseController controller = m_dbController;
     const QString profileId = m_openShift.profile.id.value_or(QString());
+    const LocalizedObject held = m_profileData->currency;
     const auto repository = co_await controller.getPOSProfileRepository();
     std::optional<POSProfileData> settings = co_await repository->getProfileSettings(profileId);
-    const LocalizedObject &held = m_profileData->currency;
     if (settings && settings->currency.id == held.id && settings->currency.title == settings->currency.id)
         settings->currency.title = held.title;
     co_return settings;
@@ -38,8 +41,9 @@ QCoro::Task<std::optional<POSProfileData>> POSSession::readProfileData() const
 
 QCoro::Task<bool> POSSession::reloadProfileData()
 {
+    const QPointer<POSSession> self(this);
     std::optional<POSProfileData> settings = co_await readProfileData();
-    if (!settings)
+    if (!settings || !self)
         co_return false;
     m_profileData = std::make_shared<const POSProfileData>(std::move(*settings));
     emit profileDataChanged();

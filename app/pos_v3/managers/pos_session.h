@@ -76,7 +76,8 @@ public:
     // in the new language and gives their ids: a title the session already holds for the same id
     // is kept instead, so a screen never shows a held title beside an id.
     QCoro::Task<std::optional<POSProfileData>> readProfileData() const;
-    // False, keeping the old settings, when the profile's settings are no longer stored.
+    // False, keeping the old settings, when the profile's settings are no longer stored or the session
+    // ended meanwhile.
     QCoro::Task<bool> reloadProfileData();
     // A new sale replaces the current one: from the clean copy of its state when that is a loaded state.
     void resetCurrentTransaction();

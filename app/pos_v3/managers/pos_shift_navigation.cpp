@@ -73,6 +73,8 @@ QCoro::Task<> navigateWithPosShift(QPointer<QObject> context, ScreenServices ser
             co_return;
         }
     }
+    if (!context || !manager)
+        co_return;
     auto session = co_await manager->ensureSessionOpened();
     if (!context || !manager)
         co_return;

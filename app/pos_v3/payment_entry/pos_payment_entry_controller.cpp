@@ -88,8 +88,9 @@ void POSPaymentEntryController::setState(POSPaymentEntryStatePtr state)
 QCoro::Task<QString> POSPaymentEntryController::getPOSProfileId()
 {
     POSDatabaseController database = m_deps.session->dbController();
+    const QString userId = m_deps.appModel->userId();
     const auto repository = co_await database.getPOSShiftRepository();
-    const std::optional<POSOpenShift> shift = co_await repository->getOpenShift(m_deps.appModel->userId());
+    const std::optional<POSOpenShift> shift = co_await repository->getOpenShift(userId);
     co_return shift ? shift->profile.id.value_or(QString()) : QString();
 }
 
@@ -97,14 +98,20 @@ QCoro::Task<> POSPaymentEntryController::getMasterData()
 {
     const auto loading = stateAs<POSPaymentEntryInitialState>();
     loading->setLoading(true);
-    m_profileId = co_await getPOSProfileId();
+    const QPointer<POSPaymentEntryController> self(this);
+    const QString profileId = co_await getPOSProfileId();
+    if (!self)
+        co_return;
+    m_profileId = profileId;
     emit profileIdChanged();
     const auto masterData = co_await m_deps.errorPolicy.call(m_client.getPaymentEntryMasterData(m_profileId));
+    if (!self)
+        co_return;
     std::optional<ApiResult<ListingMetaDataOutputModel>> metaData;
     if (masterData && masterData->isSuccess)
         metaData = co_await m_deps.errorPolicy.call(m_metaDataClient.getMetaData());
     loading->setLoading(false);
-    if (!masterData)
+    if (!self || !masterData)
         co_return;
     if (!masterData->isSuccess) {
         loading->setError(masterData->error ? masterData->error->message : std::nullopt);
@@ -157,9 +164,10 @@ QCoro::Task<> POSPaymentEntryController::getUnpaidInvoices()
     const QString customerId = loaded->customerId();
     const ListingParams params = listParams(*loaded);
     loaded->setLoadingInvoices(true);
+    const QPointer<POSPaymentEntryController> self(this);
     const auto result = co_await m_deps.errorPolicy.call(m_listingClient.getList(unpaidInvoicesPageSize, params, 0));
     loaded->setLoadingInvoices(false);
-    if (!result || request != m_invoicesRequest)
+    if (!result || !self || request != m_invoicesRequest)
         co_return;
     if (!result->isSuccess) {
         loaded->setError(result->error ? result->error->message : std::nullopt);
@@ -245,8 +253,9 @@ QCoro::Task<> POSPaymentEntryController::clearSelections()
     loading->setLoading(true);
     setState(loading);
     // The loading indicator replaces the old entry for one frame, so no view keeps its inputs.
+    const QPointer<POSPaymentEntryController> self(this);
     co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-    if (m_state == loading)
+    if (self && m_state == loading)
         setState(makeState<POSPaymentEntryMasterDataLoadedState>(masterData, metaData));
 }
 
@@ -291,14 +300,13 @@ POSSubmitPaymentEntryInputModel POSPaymentEntryController::submission(const POSI
     return input;
 }
 
-QCoro::Task<bool> POSPaymentEntryController::writeLocalRecord(POSPaymentEntry entry)
+QCoro::Task<bool> POSPaymentEntryController::writeLocalRecord(POSDatabaseController database, POSPaymentEntry entry, LoggerWithTag logger)
 {
     try {
-        POSDatabaseController database = m_deps.session->dbController();
         const auto repository = co_await database.getPOSTransactionRepository();
         co_return co_await repository->addPaymentEntry(entry);
     } catch (const std::exception &error) {
-        m_logger.error(QStringLiteral("The payment entry was not stored: ") + QString::fromUtf8(error.what()));
+        logger.error(QStringLiteral("The payment entry was not stored: ") + QString::fromUtf8(error.what()));
         co_return false;
     }
 }
@@ -309,9 +317,16 @@ QCoro::Task<> POSPaymentEntryController::submitPaymentEntry()
     if (!entry || stateAs<POSEntrySubmittedState>() || entry->isSubmitting() || !validatePaymentEntry(*entry))
         co_return;
     entry->setSubmitting(true);
+    const QPointer<POSPaymentEntryController> self(this);
     POSDatabaseController database = m_deps.session->dbController();
+    const QString userId = m_deps.appModel->userId();
+    const LoggerWithTag logger = m_logger;
     const auto shifts = co_await database.getPOSShiftRepository();
-    const std::optional<POSOpenShift> shift = co_await shifts->getOpenShift(m_deps.appModel->userId());
+    const std::optional<POSOpenShift> shift = co_await shifts->getOpenShift(userId);
+    if (!self) {
+        entry->setSubmitting(false);
+        co_return;
+    }
     if (!shift) {
         entry->setSubmitting(false);
         toast(POSTexts::text(QStringLiteral("no_open_session")));
@@ -328,21 +343,24 @@ QCoro::Task<> POSPaymentEntryController::submitPaymentEntry()
     const auto result = co_await std::move(sending);
     if (!result || !result->isSuccess) {
         entry->setSubmitting(false);
-        if (result)
+        if (result && self)
             toast(result->error ? result->error->message.value_or(QString()) : QString());
         co_return;
     }
     // Only an entry the service took counts in the till.
     const POSPaymentEntry record{shift->openShiftId,
-                                 m_deps.appModel->userId(),
+                                 userId,
                                  input.customerId,
                                  entry->masterData().currency.id.value_or(QString()),
                                  paymentModeString(input.mode),
                                  input.modeOfPayment,
                                  input.totalAmount,
                                  QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)};
-    const bool stored = co_await writeLocalRecord(record);
+    // Written even when the screen has gone meanwhile: the service holds the entry.
+    const bool stored = co_await writeLocalRecord(database, record, logger);
     entry->setSubmitting(false);
+    if (!self)
+        co_return;
     const QString localFailure = stored ? QString() : POSTexts::text(QStringLiteral("payment_entry_not_stored_locally"));
     const POSPaymentEntryReceipt receipt = result->data ? result->data->toDomainModel() : POSPaymentEntryReceipt{};
     setState(makeState<POSEntrySubmittedState>(*entry, receipt, localFailure));

@@ -109,7 +109,7 @@ private:
     [[nodiscard]] ListingParams listParams(const POSPaymentEntryMasterDataLoadedState &state);
     [[nodiscard]] bool validatePaymentEntry(const POSInvoicesLoadedState &state) const;
     [[nodiscard]] POSSubmitPaymentEntryInputModel submission(const POSInvoicesLoadedState &state, const QString &openShiftId) const;
-    QCoro::Task<bool> writeLocalRecord(POSPaymentEntry entry);
+    static QCoro::Task<bool> writeLocalRecord(POSDatabaseController database, POSPaymentEntry entry, LoggerWithTag logger);
     void toast(const QString &text) const;
     void setSendNotice(const QString &notice);
     void start(QCoro::Task<> task) const;

@@ -187,22 +187,26 @@ QCoro::Task<bool> POSOpenShiftController::ensureShiftOpened()
         co_return false;
     if (!shift) {
         startLoading(text("open_shift_loading"));
-        const POSOpenShiftInputModel input = POSOpenShiftInputModel::fromDomainModel(*m_selectedProfile, QDateTime::currentDateTime());
+        const POSProfile profile = *m_selectedProfile;
+        const POSOpenShiftInputModel input = POSOpenShiftInputModel::fromDomainModel(profile, QDateTime::currentDateTime());
         QCoro::Task<std::optional<ApiResult<POSOpenShiftOutputModel>>> call = m_policy.call(m_client->openShift(input));
         const std::optional<ApiResult<POSOpenShiftOutputModel>> result = co_await std::move(call);
+        const bool opened = result && result->isSuccess && result->data;
+        // A shift the service opened is kept even when the screen went meanwhile: the next visit goes
+        // on with it instead of opening another.
+        if (opened) {
+            shift = POSOpenShift{result->data->openShiftId, profile};
+            QCoro::Task<> storing = shifts->createShift(userId, *shift);
+            co_await std::move(storing);
+            ServiceConfiguration::eventBus().fire(POSShiftStateChangedEvent{true});
+        }
         if (!guard)
             co_return false;
-        if (!result || !result->isSuccess || !result->data) {
+        if (!opened) {
             showToast(MasterDataLoaders::failureText(result ? result->error : std::nullopt));
             stopLoading();
             co_return false;
         }
-        shift = POSOpenShift{result->data->openShiftId, *m_selectedProfile};
-        QCoro::Task<> storing = shifts->createShift(userId, *shift);
-        co_await std::move(storing);
-        ServiceConfiguration::eventBus().fire(POSShiftStateChangedEvent{true});
-        if (!guard)
-            co_return false;
     }
     m_openShift = std::move(shift);
     emit changed();

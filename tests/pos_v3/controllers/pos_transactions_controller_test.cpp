@@ -17,7 +17,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QCoroFuture>
 #include <QKeyEvent>
+#include <QPromise>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -111,7 +113,7 @@ public:
                                     FeatureOutputModel{Controller::reprintFeature, QStringLiteral("Reprint"), totp}}));
         model.setOneTimeCodePrompt([this](const FeatureOutputModel &feature) -> QCoro::Task<bool> {
             codesAsked << feature.id.value_or(QString());
-            co_return supervisorApproves;
+            co_return co_await answer(supervisorApproves);
         });
         till = std::make_unique<Till>(profile, QList<POSCustomerPtr>{profile.defaultCustomer});
         const auto items = await(till->manager->databaseController().getPOSItemRepository());
@@ -142,7 +144,7 @@ public:
             .onlineSource = &online,
             .confirm = [this](QString title, QString, QString) -> QCoro::Task<bool> {
                 questions << title;
-                co_return confirmAnswer;
+                co_return co_await answer(confirmAnswer);
             },
             .confirmWhile = [this](QString title, QString, QString, const QObject *) -> QCoro::Task<bool> {
                 questions << title;
@@ -168,6 +170,14 @@ public:
         return {.client = std::make_shared<const POSClient>(makeLogger(QStringLiteral("sync")), model),
                 .onlineSource = &online,
                 .policy = UnauthorizedHandler(presenter, []() -> QCoro::Task<> { co_return; })};
+    }
+
+    // The given answer at once, or the held one once the test gives it.
+    QCoro::Task<bool> answer(bool given)
+    {
+        if (const auto held = heldAnswer)
+            co_return co_await held->future();
+        co_return given;
     }
 
     POSCustomerTransaction &sale() const { return controller->currentTransaction(); }
@@ -233,6 +243,8 @@ public:
     QStringList codesAsked;
     bool confirmAnswer = true;
     bool supervisorApproves = true;
+    // While set, questions and supervisor codes stay open until the test answers them here.
+    std::shared_ptr<QPromise<bool>> heldAnswer;
     // A receipt may still print after its test: the count it reaches outlives the fixture.
     std::shared_ptr<int> printed = std::make_shared<int>(0);
     int &printDialogs = *printed;
@@ -757,6 +769,85 @@ TEST_F(POSTransactionsControllerTest, TheDiscountASupervisorApprovedInTheDialogI
     ASSERT_TRUE(submitted);
     EXPECT_EQ(submitted->transaction.grandTotal, 250);
     EXPECT_EQ(submitted->transaction.grandTotalDiscountValue, 50);
+}
+
+// The screen goes (a sign-out, a route replaced) while the till asks something; the answer comes
+// afterwards. Nothing of the gone controller runs: no error, no sale stored or sent, the session's
+// sale left as it was.
+TEST_F(POSTransactionsControllerTest, AnAnswerAfterTheControllerIsGoneRunsNothingOfIt)
+{
+    profile.itemGroupsRestrictedInReturn = {LocalizedObject(QStringLiteral("Restricted"), QStringLiteral("Restricted"))};
+    storeProfile(*till->manager, profile);
+    using Test = POSTransactionsControllerTest;
+    struct Case
+    {
+        const char *name;
+        QString type;
+        QString item;
+        std::function<void(Test &)> arrange;
+        std::function<QCoro::Task<>(Test &)> ask;
+        bool answer;
+    };
+    const auto create = [](Test &t) { return t.controller->createTransaction(); };
+    const auto discountAboveTheCap = [](Test &t) {
+        t.cart().setDiscountPercent(30);
+        t.pay(70);
+    };
+    const auto restrictedReturn = [](Test &t) { t.pay(10); };
+    const auto submitted = [](Test &t) {
+        t.pay(t.cart().grandTotal());
+        await(t.controller->createTransaction());
+        EXPECT_TRUE(t.sale().stateAs<POSTransactionSubmittedState>());
+    };
+    const std::vector<Case> cases{
+        {"supervisor code for the discount, given", QStringLiteral("Sales"), QStringLiteral("PARA-500"), discountAboveTheCap, create, true},
+        {"supervisor code for the discount, refused", QStringLiteral("Sales"), QStringLiteral("PARA-500"), discountAboveTheCap, create, false},
+        {"supervisor code for a restricted return, given", QStringLiteral("Returns"), QStringLiteral("SYRUP"), restrictedReturn, create, true},
+        {"supervisor code for a restricted return, refused", QStringLiteral("Returns"), QStringLiteral("SYRUP"), restrictedReturn, create, false},
+        {"supervisor code for a reprint, refused", QStringLiteral("Sales"), QStringLiteral("PARA-500"), submitted,
+         [](Test &t) { return t.controller->printReceipt(); }, false},
+        {"clear the sale, proceed", QStringLiteral("Sales"), QStringLiteral("PARA-500"), [](Test &) {},
+         [](Test &t) { return t.controller->clearCurrentTransactionAndReload(); }, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        controller = make(till->session, c.type);
+        checkoutOneItem(c.item);
+        c.arrange(*this);
+        presenter.errorDialogs.clear();
+        codesAsked.clear();
+        questions.clear();
+        const auto stored = [this] {
+            const auto repository = await(till->manager->databaseController().getPOSTransactionRepository());
+            return await(repository->getShiftTransactions(QStringLiteral("SHIFT-1"))).size();
+        };
+        const qsizetype storedBefore = stored();
+        const auto submissions = [this] {
+            return std::ranges::count_if(service.requestsTo("POST", kDraftPath),
+                                         [](const auto &request) { return request.json().toObject().value("isSubmit").toBool(); });
+        };
+        const auto submittedBefore = submissions();
+        const POSCustomerTransactionPtr saleBefore = till->session->currentTransaction();
+        const qsizetype linesBefore = saleBefore->cart()->lines().size();
+        heldAnswer = std::make_shared<QPromise<bool>>();
+        heldAnswer->start();
+
+        QCoro::Task<> asking = c.ask(*this);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return codesAsked.size() + questions.size() == 1; }, TestTime::limit(5000)));
+        controller.reset();
+        heldAnswer->addResult(c.answer);
+        heldAnswer->finish();
+        await(std::move(asking));
+        QCoreApplication::processEvents();
+
+        EXPECT_TRUE(presenter.errorDialogs.empty()) << errorTitles().join(u' ').toStdString();
+        EXPECT_EQ(stored(), storedBefore);
+        EXPECT_EQ(submissions(), submittedBefore);
+        EXPECT_EQ(till->session->currentTransaction(), saleBefore);
+        EXPECT_EQ(saleBefore->cart()->lines().size(), linesBefore);
+        heldAnswer.reset();
+        till->session->resetCurrentTransaction();
+    }
 }
 
 TEST_F(POSTransactionsControllerTest, ARestrictedReturnNeedsTheSupervisor)

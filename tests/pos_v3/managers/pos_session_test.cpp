@@ -163,3 +163,13 @@ TEST(POSSession, ResettingDuringCheckoutStartsAnEmptyLoadedSaleWithTheProfilesDe
     EXPECT_EQ(till.session->currentTransaction()->stateAs<POSMasterDataLoadedState>(), nullptr);
     EXPECT_TRUE(till.session->currentTransaction()->label().isEmpty());
 }
+
+// A sign-out or a switch of organisation frees the session while a screen's reload still reads.
+TEST(POSSession, AReloadInFlightWhenTheSessionEndsAnswersFalseWithoutTouchingIt)
+{
+    Till till;
+    auto reload = till.session->reloadProfileData();
+    till.manager.reset();
+    till.session.reset();
+    EXPECT_FALSE(await(std::move(reload)));
+}

@@ -122,6 +122,21 @@ TEST_F(POSPaymentEntryControllerTest, ADepositSendsNoInvoicesAndItsDimensions)
     EXPECT_EQ(sent.value(QStringLiteral("referenceNumber")).toString(), QString());
 }
 
+// The cashier leaves while the service takes the entry: the till still counts what the service holds.
+TEST_F(POSPaymentEntryControllerTest, AnEntryTheServiceTookAsTheScreenWentIsStoredOnTheTill)
+{
+    const auto entry = withInvoices();
+    controller->setAmount(50);
+    select(*entry, {QStringLiteral("INV-A")});
+    service.fault("POST", "/api/pos/payment-entries", FakeService::Fault{std::nullopt, std::chrono::milliseconds(TestTime::limit(500))});
+    auto submitting = controller->submitPaymentEntry();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !submissions().empty(); }, TestTime::limit(5000)));
+    controller.reset();
+    await(std::move(submitting));
+    EXPECT_EQ(localRows(), 1);
+    EXPECT_TRUE(presenter.toasts.isEmpty());
+}
+
 TEST_F(POSPaymentEntryControllerTest, ARefusedEntryLeavesNoLocalRowAndCanBeSentAgain)
 {
     const auto entry = withInvoices();

@@ -120,6 +120,25 @@ TEST_F(POSOpenShiftControllerTest, OpensTheShiftThenDownloadsTheMasterDataInOrde
     EXPECT_TRUE(presenter.toasts.isEmpty());
 }
 
+// The cashier leaves while the service opens the shift: the till keeps the shift the service opened,
+// so the next visit goes on with it instead of opening a second one.
+TEST_F(POSOpenShiftControllerTest, AShiftOpenedAsTheScreenGoesIsKept)
+{
+    auto controller = makeController();
+    choose(*controller, QStringLiteral("MAIN-TILL"));
+    service.fault("POST", "/api/pos/shifts/open", FakeService::Fault{std::nullopt, std::chrono::milliseconds(TestTime::limit(500))});
+    auto opening = controller->openShift();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !service.requestsTo("POST", "/api/pos/shifts/open").empty(); }, TestTime::limit(5000)));
+    controller.reset();
+    EXPECT_FALSE(await(std::move(opening)));
+
+    ASSERT_EQ(shifts.shifts().size(), 1U);
+    const std::optional<POSOpenShift> stored = storedShift();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->openShiftId, shifts.shifts().at(0).id);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shiftEvents == std::vector<bool>{true}; }, TestTime::limit(1000)));
+}
+
 TEST_F(POSOpenShiftControllerTest, AFailedDownloadIsReportedAndTheRetryGoesOnWithTheSameShift)
 {
     const auto controller = makeController();
