@@ -23,8 +23,12 @@ void AppPolicyPresenter::showNoInternetPopup(bool closesOnTapOutside)
 
 QCoro::Task<> AppPolicyPresenter::showErrorDialog(const QString &title, const QString &details)
 {
-    if (m_dialogs)
-        co_await m_dialogs->showErrorDialog(title, details.isEmpty() ? std::nullopt : std::optional<QString>(details));
+    if (!m_dialogs)
+        co_return;
+    // Named, not a temporary inside the co_await: GCC 12 would destroy it twice.
+    const std::optional<QString> shownDetails = details.isEmpty() ? std::nullopt : std::optional<QString>(details);
+    auto showing = m_dialogs->showErrorDialog(title, shownDetails);
+    co_await std::move(showing);
 }
 
 QCoro::Task<> AppPolicyPresenter::showAccountDeletedDialog(const QString &deletionHint, const QString &loggedOutMessage)
