@@ -3,6 +3,7 @@
 #include "pos_v3/managers/pos_session_manager.h"
 #include "in_memory_credential_store.h"
 #include "support/await.h"
+#include "support/pos_session_fixture.h"
 #include "support/slow_credential_store.h"
 #include "support/test_time.h"
 
@@ -165,6 +166,32 @@ TEST(AppState, SessionManagerLastsWhileTheSameUserOfTheSameOrganisationIsSignedI
 
     signIn("globex", "cashier.two");
     EXPECT_NE(state.ensurePosSessionManager(), second);
+}
+
+// A sale in progress when the cashier is signed out (a 401 among them) goes with the session: signed
+// in again, the same user finds a new session with an empty sale, never a return cart as a sale.
+TEST(AppState, ASignOutEndsThePointOfSaleSessionWithItsSaleInProgress)
+{
+    AppState state(storeWithToken(QString()), removedFine);
+    AppModel &model = *state.appModel();
+    AppModel::LoginDetails details;
+    details.token = QStringLiteral("eyJ.session");
+    details.organizationCode = QStringLiteral("acme");
+    details.userId = POSSessionFixture::kUser;
+    await(model.logIn(details));
+    POSSessionManager *manager = state.ensurePosSessionManager();
+    POSSessionFixture::storeProfile(*manager);
+    POSSessionFixture::openShiftOf(*manager);
+    const POSSessionPtr before = await(manager->ensureSessionOpened()).value();
+    before->currentTransaction()->invoiceId = QStringLiteral("DRAFT-RETURN");
+
+    await(state.completeSignOut());
+    await(model.logIn(details));
+    ASSERT_EQ(state.ensurePosSessionManager(), manager);
+    const POSSessionPtr after = await(manager->ensureSessionOpened()).value();
+    EXPECT_NE(after, before);
+    EXPECT_FALSE(after->currentTransaction()->invoiceId.has_value());
+    EXPECT_EQ(after->openShift().openShiftId, before->openShift().openShiftId) << "the shift itself stays open";
 }
 
 TEST(AppState, NoSessionManagerWithoutASignedInUser)

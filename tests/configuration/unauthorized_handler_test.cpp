@@ -1,7 +1,6 @@
 #include "api_result.h"
 #include "app_localizations.h"
 #include "call_failures.h"
-#include "configuration/send_call.h"
 #include "configuration/unauthorized_handler.h"
 #include "json_fields.h"
 #include "unauthorized_exception.h"
@@ -204,72 +203,6 @@ TEST_F(UnauthorizedHandlerTest, TimedCallGivesUpAfterTenSecondsWithThePopup)
     released = true;
     clock.advance(1s);
     EXPECT_EQ(presenter.noInternetPopups.size(), 1u);
-}
-
-// A request the service may hold (a return, a payment entry): a lost answer is told as such, and
-// only a request that cannot have left the till says there is no connection.
-TEST(UnauthorizedHandlerPolicy, ASendWhoseAnswerWasLostSaysSoNotThatThereIsNoConnection)
-{
-    enum class Told { LostAnswer, NoInternetPopup, SignOut, ErrorDialog, Nothing };
-    struct Case
-    {
-        const char *failure;
-        std::function<void()> raise;
-        Told told;
-    };
-    const Case cases[] = {
-        {"dropped mid-answer", [] { throw ConnectionException(QNetworkReply::RemoteHostClosedError, QStringLiteral("closed")); }, Told::LostAnswer},
-        {"answer cut short", [] { throw ConnectionException(QNetworkReply::NoError, QStringLiteral("No HTTP answer")); }, Told::LostAnswer},
-        {"transfer time-out", [] { throw TimeoutException(QStringLiteral("Operation canceled")); }, Told::LostAnswer},
-        {"connection refused", [] { throw ConnectionException(QNetworkReply::ConnectionRefusedError, QStringLiteral("refused")); }, Told::NoInternetPopup},
-        {"host not found", [] { throw ConnectionException(QNetworkReply::HostNotFoundError, QStringLiteral("not found")); }, Told::NoInternetPopup},
-        {"401", [] { throw UnauthorizedException(); }, Told::SignOut},
-        {"wrong JSON type", [] { throw TypeException(QStringLiteral("qty: expected a number")); }, Told::ErrorDialog},
-        {"body not JSON", [] { throw FormatException(QStringLiteral("<html>502</html>")); }, Told::Nothing},
-    };
-    for (const bool timed : {false, true}) {
-        for (const Case &c : cases) {
-            SCOPED_TRACE(std::string(c.failure) + (timed ? ", timed" : ", untimed"));
-            FakePolicyPresenter presenter;
-            ManualClock clock;
-            int logOuts = 0;
-            int lost = 0;
-            const UnauthorizedHandler handler(presenter, [&]() -> QCoro::Task<> { ++logOuts; co_return; }, clock.delay());
-            EXPECT_EQ(await(sendCall(failingWith<int>(c.raise), handler, [&] { ++lost; }, timed, clock.delay())), std::nullopt);
-            EXPECT_EQ(lost, c.told == Told::LostAnswer ? 1 : 0);
-            EXPECT_TRUE(presenter.toasts.isEmpty());
-            EXPECT_EQ(presenter.noInternetPopups.size(), c.told == Told::NoInternetPopup ? 1u : 0u);
-            EXPECT_EQ(logOuts, c.told == Told::SignOut ? 1 : 0);
-            EXPECT_EQ(presenter.errorDialogs.size(), c.told == Told::ErrorDialog ? 1u : 0u);
-        }
-    }
-}
-
-TEST_F(UnauthorizedHandlerTest, ATimedSendPastTenSecondsSaysItsAnswerWasLost)
-{
-    int lost = 0;
-    const auto onLost = [&lost] { ++lost; };
-    EXPECT_EQ(await(sendCall(answering(7), handler, onLost, true, clock.delay())), 7);
-    EXPECT_EQ(lost, 0);
-    bool released = false;
-    auto slow = [&]() -> QCoro::Task<int> {
-        while (!released)
-            co_await qCoro(&clock, &ManualClock::moved);
-        co_return 1;
-    };
-    auto slowAction = slow();
-    std::optional<std::optional<int>> result;
-    const auto wait = [&]() -> QCoro::Task<> {
-        result = co_await sendCall(std::move(slowAction), handler, onLost, true, clock.delay());
-    };
-    auto waiter = wait();
-    clock.advance(10s);
-    ASSERT_TRUE(result.has_value());
-    EXPECT_EQ(*result, std::nullopt);
-    EXPECT_EQ(lost, 1);
-    EXPECT_TRUE(presenter.noInternetPopups.empty());
-    released = true;
-    clock.advance(1s);
 }
 
 TEST_F(UnauthorizedHandlerTest, AccountDeletedDialogThenSignsOut)

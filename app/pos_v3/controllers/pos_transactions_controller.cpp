@@ -37,6 +37,19 @@ bool isOnlineOf(const QObject *source)
     return source && source->property("isOnline").toBool();
 }
 
+// What a sale hands over, whatever the order of its lines: item, quantity in the item's unit, batch
+// and serial.
+using Goods = QList<std::tuple<QString, double, QString, QString>>;
+
+Goods goodsOf(const QList<POSTransactionItem> &items)
+{
+    Goods goods;
+    for (const POSTransactionItem &item : items)
+        goods.append({item.id.value_or(QString()), item.quantity, item.batchNumber.value_or(QString()), item.serialNumber.value_or(QString())});
+    std::ranges::sort(goods);
+    return goods;
+}
+
 } // namespace
 
 POSTransactionsController::POSTransactionsController(Services services, LoggerWithTag logger, POSSessionPtr session,
@@ -48,7 +61,7 @@ POSTransactionsController::POSTransactionsController(Services services, LoggerWi
       m_printerController(std::make_shared<POSPrinterController>(m_services.printService)),
       m_transactionManager(std::make_unique<POSTransactionManager>(*m_services.appModel, m_session))
 {
-    Q_ASSERT(m_services.sync);
+    Q_ASSERT(m_services.sync && m_services.sender);
     m_syncController = m_services.sync;
     const auto online = [source = QPointer<QObject>(m_services.onlineSource)] { return isOnlineOf(source); };
     m_customerController = new POSCustomerController(*m_services.appModel, m_session, m_transactionType, m_services.policy,
@@ -332,7 +345,6 @@ QCoro::Task<> POSTransactionsController::reloadMasterData()
 void POSTransactionsController::clearTransaction()
 {
     m_session->resetCurrentTransaction();
-    m_unsentTransaction.reset();
     m_revalidateAfterEditor = false;
     searchText.clear();
     notes.clear();
@@ -347,13 +359,23 @@ void POSTransactionsController::clearTransaction()
 
 QCoro::Task<bool> POSTransactionsController::mayLeaveSale()
 {
-    if (!m_unsentTransaction) {
-        co_await noteLeavingUnsentSale();
+    if (!unsentSale())
         co_return true;
-    }
+    const QPointer<POSTransactionsController> self(this);
     auto question = m_services.confirm(text(QStringLiteral("unsent_transaction_new_sale")), text(QStringLiteral("proceed")),
                                        text(QStringLiteral("cancel")));
-    co_return co_await std::move(question);
+    if (!co_await std::move(question) || !self)
+        co_return false;
+    co_await noteLeavingUnsentSale();
+    co_return true;
+}
+
+std::shared_ptr<POSTransactionCreatedState> POSTransactionsController::unsentSale() const
+{
+    const auto created = currentTransaction().stateAs<POSTransactionCreatedState>();
+    if (!created || currentTransaction().stateAs<POSTransactionSubmittedState>() || !created->transaction.forceOnline)
+        return nullptr;
+    return created;
 }
 
 QCoro::Task<bool> POSTransactionsController::isDelivered(QString localId)
@@ -365,39 +387,43 @@ QCoro::Task<bool> POSTransactionsController::isDelivered(QString localId)
 
 QCoro::Task<> POSTransactionsController::noteLeavingUnsentSale()
 {
-    const auto created = currentTransaction().stateAs<POSTransactionCreatedState>();
-    if (!created || currentTransaction().stateAs<POSTransactionSubmittedState>() || !created->transaction.posTransactionId)
+    const auto created = unsentSale();
+    if (!created || !created->transaction.posTransactionId)
         co_return;
-    const POSCustomerPtr customer = currentTransaction().customer();
-    POSSession::LeftUnsentSale left{m_transactionType, *created->transaction.posTransactionId, customer ? customer->id : std::nullopt,
-                                    POSTransactionManager::draftItems(posCart())};
-    // The session outlives this screen, which the cashier may be leaving.
-    const POSSessionPtr session = m_session;
+    const QString localId = *created->transaction.posTransactionId;
+    // The screen may be going: what the toast needs is copied.
     PolicyPresenter *presenter = m_services.presenter;
-    // The sync may have delivered it while the screen stood.
-    const bool delivered = co_await isDelivered(left.localId);
-    if (delivered)
-        co_return;
-    presenter->showToast(text(QStringLiteral("unsent_sale_left"), {StringExtensions::isolated(left.localId)}));
-    session->setLeftUnsentSale(std::move(left));
+    // Its answer may have come while the question was open.
+    const bool delivered = co_await isDelivered(localId);
+    if (!delivered)
+        presenter->showToast(text(QStringLiteral("unsent_sale_left"), {StringExtensions::isolated(localId)}));
 }
 
 QCoro::Task<bool> POSTransactionsController::mayRecordSameCartAgain()
 {
-    if (!m_session->leftUnsentSale())
-        co_return true;
-    const POSSession::LeftUnsentSale left = *m_session->leftUnsentSale();
     const POSCustomerPtr customer = currentTransaction().customer();
-    if (left.transactionType != m_transactionType || left.customerId != (customer ? customer->id : std::nullopt)
-        || left.items != POSTransactionManager::draftItems(posCart()))
+    if (!customer || !customer->id)
         co_return true;
+    QList<POSTransactionItem> items;
+    for (const CartLinePtr &line : posCart().lines())
+        items << POSTransactionItem::fromTableItem(*line);
+    const Goods goods = goodsOf(items);
     const QPointer<POSTransactionsController> self(this);
-    const bool delivered = co_await isDelivered(left.localId);
-    if (delivered || !self)
-        co_return true;
-    auto question = m_services.confirm(text(QStringLiteral("same_cart_as_unsent_sale"), {StringExtensions::isolated(left.localId)}),
-                                       text(QStringLiteral("proceed")), text(QStringLiteral("cancel")));
-    co_return co_await std::move(question);
+    POSDatabaseController store = m_session->dbController();
+    auto repository = co_await store.getPOSTransactionRepository();
+    auto reading = repository->getUnsentForceOnlineTransactions(m_session->openShift().openShiftId, m_transactionType, *customer->id);
+    const QList<POSTransaction> unsent = co_await std::move(reading);
+    if (!self)
+        co_return false;
+    for (auto sale = unsent.crbegin(); sale != unsent.crend(); ++sale) {
+        if (goodsOf(sale->items) != goods)
+            continue;
+        const QString localId = StringExtensions::isolated(sale->posTransactionId.value_or(QString()));
+        auto question = m_services.confirm(text(QStringLiteral("same_cart_as_unsent_sale"), {localId}), text(QStringLiteral("proceed")),
+                                           text(QStringLiteral("cancel")));
+        co_return co_await std::move(question);
+    }
+    co_return true;
 }
 
 QCoro::Task<bool> POSTransactionsController::startNewTransaction()
@@ -893,9 +919,6 @@ QCoro::Task<> POSTransactionsController::createTransaction()
     setSubmitting(false);
     if (!created)
         co_return;
-    // Only the sale right after one left unsent is questioned; a return between them changes nothing.
-    if (const auto &left = m_session->leftUnsentSale(); left && left->transactionType == m_transactionType)
-        m_session->setLeftUnsentSale(std::nullopt);
     auto submission = submitAndComplete();
     co_await std::move(submission);
 }
@@ -915,22 +938,24 @@ QCoro::Task<bool> POSTransactionsController::storeTransaction(std::shared_ptr<PO
         co_return false;
     }
     POSTransaction record = buildTransaction(*loaded, deviceId, balanceBefore);
-    bool saved = false;
+    const LoggerWithTag logger = m_logger;
+    POSRecordSender::StoredTransaction stored;
     try {
-        saved = co_await m_transactionManager->createTransaction(record);
+        auto storing = m_services.sender->storeTransaction(record);
+        stored = co_await std::move(storing);
     } catch (const std::exception &error) {
-        m_logger.error(QStringLiteral("The sale could not be stored: ") + QString::fromUtf8(error.what()));
+        logger.error(QStringLiteral("The sale could not be stored: ") + QString::fromUtf8(error.what()));
     }
     loaded->setLoading(false);
-    // A sale stored as the screen went stays for the sync.
-    if (!saved || !self)
+    // A sale stored as the screen went is the sync's once its claim goes with this frame.
+    if (!stored.saved || !self)
         co_return false;
     const auto created = POSTransactionCreatedState::fromState(*loaded, record);
     created->recorded = {draftRequest(currentTransaction(), *loaded, true, record.posTransactionId), ReceiptCart::fromCart(posCart()),
                          currentTransaction().customer()};
+    created->claim = std::move(stored.claim);
     setState(created);
-    if (record.forceOnline)
-        m_unsentTransaction = record;
+    currentTransaction().setSendNotice({});
     co_return true;
 }
 
@@ -962,67 +987,60 @@ QCoro::Task<bool> POSTransactionsController::submitTransaction()
     const auto created = currentTransaction().stateAs<POSTransactionCreatedState>();
     if (!created)
         co_return false;
-    const QPointer<POSSyncTransactionController> sync = m_syncController;
+    const POSTransaction record = created->transaction;
     if (!isOnline()) {
-        if (sync)
-            startDetached(sync->refresh(), m_logger);
+        // Under forced online mode the sale is not done until the service has it.
+        if (record.forceOnline) {
+            m_services.policy.showNoInternetConnectionPopup();
+            co_return false;
+        }
+        if (m_syncController)
+            startDetached(m_syncController->refresh(), m_logger);
+        created->claim.reset();
         co_return true;
     }
     const POSCustomerTransactionPtr sale = m_session->currentTransaction();
-    const POSTransaction record = created->transaction;
-    const QString localId = record.posTransactionId.value_or(QString());
     const QPointer<POSTransactionsController> self(this);
-    const LoggerWithTag logger = m_logger;
-    const auto handOver = [sync, localId, logger] {
-        if (!sync)
-            return;
-        sync->release(localId);
-        startDetached(sync->resume(), logger);
-    };
-    POSDatabaseController store = m_session->dbController();
-    if (sync) {
-        co_await sync->pause();
-        // Waits for a send in progress that may carry this sale; the sync leaves it alone from now on.
-        co_await sync->hold(localId);
-    }
-    // A retry must not send again what another path has delivered meanwhile.
-    auto repository = co_await store.getPOSTransactionRepository();
-    const bool delivered = co_await repository->isTransactionSynced(localId);
-    if (delivered || !self) {
-        handOver();
-        co_return delivered;
-    }
-    created->setLoading(true);
-    const QDateTime time = QDateTime::currentDateTimeUtc();
     // The request recorded with the sale: the screen may show something else by now.
-    auto request = m_transactionManager->sendDraftRequest(created->recorded.submission ? *created->recorded.submission
-                                                                                         : draftRequest(*sale, *created, true, record.posTransactionId));
-    // A lost answer is told below: the sale may have reached the service.
-    auto guarded = m_services.policy.call(std::move(request), record.forceOnline);
-    const std::optional<ApiResult<POSDraftInvoiceOutputModel>> reply = co_await std::move(guarded);
+    ValidateTransactionInputModel request =
+        created->recorded.submission ? *created->recorded.submission : draftRequest(*sale, *created, true, record.posTransactionId);
+    created->setLoading(true);
+    sale->setSendNotice({});
+    auto sending = m_services.sender->submitTransaction(record, std::move(request), created->claim, false);
+    const SendAnswer<POSDraftInvoiceOutputModel> answer = co_await std::move(sending);
     created->setLoading(false);
-    // Gone with its screen, the sale is left to the sync, which the service answers once per local id.
-    if (!self) {
-        handOver();
+    // Gone with its screen, the sale is as the sender wrote it down.
+    if (!self)
         co_return false;
+    switch (answer.outcome) {
+    case SendOutcome::Taken:
+        co_return true;
+    case SendOutcome::Refused:
+        reopenRefused(created, answer.reason);
+        co_return false;
+    case SendOutcome::Unknown:
+        break;
     }
-    bool submitted = false;
-    if (reply && reply->isSuccess) {
-        m_unsentTransaction.reset();
-        co_await m_transactionManager->setTransactionAsSynced(localId, time);
-        submitted = true;
-    } else if (reply) {
-        const QString message = reply->error && reply->error->message ? *reply->error->message : text(QStringLiteral("Error"));
-        showError(message);
-        co_await m_transactionManager->setTransactionAsFailed(localId, time);
-    } else if (!record.forceOnline) {
-        // Unresolved: the sync sends it, and the service keeps one sale per local id.
+    if (!record.forceOnline) {
+        // The sync sends it, and the service keeps one sale per local id.
         m_services.presenter->showToast(text(QStringLiteral("sale_queued_after_lost_answer")));
-        submitted = true;
+        created->claim.reset();
+        co_return true;
     }
-    // Queued sales of earlier attempts still wait for the sync, whatever became of this one.
-    handOver();
-    co_return submitted;
+    if (answer.mayBeHeld)
+        sale->setSendNotice(text(QStringLiteral("sale_answer_lost")));
+    else
+        m_services.policy.showNoInternetConnectionPopup();
+    co_return false;
+}
+
+void POSTransactionsController::reopenRefused(const std::shared_ptr<POSTransactionCreatedState> &created, const QString &reason)
+{
+    if (state() != created)
+        return;
+    setState(POSTransactionCheckoutState::copy(*created));
+    currentTransaction().setInCheckout(true);
+    currentTransaction().setSendNotice(text(QStringLiteral("sale_refused"), {StringExtensions::isolated(reason)}));
 }
 
 void POSTransactionsController::setSubmitting(bool submitting)

@@ -10,6 +10,7 @@
 #include "pos_v3/controllers/pos_item_controller.h"
 #include "pos_v3/controllers/pos_printer_controller.h"
 #include "pos_v3/controllers/pos_transactions_state.h"
+#include "pos_v3/managers/pos_record_sender.h"
 #include "pos_v3/managers/pos_session.h"
 #include "pos_v3/managers/pos_transaction_manager.h"
 #include "pos_v3/master_data/pos_cache_client.h"
@@ -74,6 +75,8 @@ public:
         std::shared_ptr<PrintService> printService;
         // The store's one sender of queued sales (POSSessionManager::ensureSync); it outlives the screen.
         POSSyncTransactionController *sync = nullptr;
+        // What stores and sends the sale and writes the service's answer; it outlives the screen.
+        POSRecordSender *sender = nullptr;
     };
 
     POSTransactionsController(Services services, LoggerWithTag logger, POSSessionPtr session, QString transactionType,
@@ -113,11 +116,11 @@ public:
     // Loading and clearing.
     QCoro::Task<> loadMasterDataFromCache();
     QCoro::Task<> reloadMasterData();
-    // A new sale. With a stored sale that the service has not taken while online mode is forced,
-    // the cashier is asked first; false when the sale was kept.
+    // A new sale. With a stored sale whose answer never came while online mode is forced, the
+    // cashier is asked first; false when the sale was kept.
     QCoro::Task<bool> startNewTransaction();
-    // Every way out of a sale that the service has not taken under forced online mode asks first;
-    // false when the cashier keeps it. One the sync sends later is left with a word that it will be.
+    // Every way out of a stored sale whose answer never came under forced online mode asks first;
+    // false when the cashier keeps it. Left, it is told that the sync sends it.
     QCoro::Task<bool> mayLeaveSale();
     void clearTransaction();
     QCoro::Task<> clearCurrentTransactionAndReload();
@@ -142,6 +145,9 @@ public:
     void startCheckout();
     void cancelCheckout();
     QCoro::Task<> createTransaction();
+    // Sends the created sale through the record sender; true once the service took it, or it was
+    // queued (offline, or a lost answer without forced online mode). A refusal reopens the sale for
+    // correction; a lost answer under forced online mode leaves it created, said on screen.
     QCoro::Task<bool> submitTransaction();
     // Submits the created sale and, once the service took it (or it was queued offline), refreshes
     // the balance and prints; the created state's retry too. A press while one runs, or after the
@@ -215,10 +221,15 @@ private:
     QCoro::Task<> applyDraft(POSDraftInvoiceOutputModel draft, StillCurrent isCurrent);
     QCoro::Task<std::optional<QList<CartLinePtr>>> rebuildLines(const POSDraftInvoiceOutputModel &draft, StillCurrent isCurrent);
     QCoro::Task<> finishSubmitted();
+    // The service refused the sale: nothing was sold, and the cart is editable again with the reason said.
+    void reopenRefused(const std::shared_ptr<POSTransactionCreatedState> &created, const QString &reason);
+    // The created sale whose answer never came under forced online mode; none otherwise.
+    [[nodiscard]] std::shared_ptr<POSTransactionCreatedState> unsentSale() const;
     QCoro::Task<bool> isDelivered(QString localId);
     // A created sale the service has not taken is left: the cashier hears that the sync sends it.
     QCoro::Task<> noteLeavingUnsentSale();
-    // The cart of the sale left unsent, rung up again next: asks before it becomes a second sale.
+    // A cart like one of a sale stored under forced online mode whose answer never came: asks before
+    // it becomes a second sale. The store remembers those sales across visits and restarts.
     QCoro::Task<bool> mayRecordSameCartAgain();
     // The checks, then the sale stored locally and the created state; false when a check refused.
     QCoro::Task<bool> storeTransaction(std::shared_ptr<POSMasterDataLoadedState> loaded);
@@ -247,8 +258,6 @@ private:
     quint64 m_validationSequence = 0;
     // A reply came while the line editor was open: the cart is validated again when it closes.
     bool m_revalidateAfterEditor = false;
-    // A sale stored under forced online mode that the service has not taken yet.
-    std::optional<POSTransaction> m_unsentTransaction;
     bool m_isSubmitting = false;
     bool m_extrasEnabled = false;
     // While the going-offline question is open; destroying it withdraws the question.

@@ -6,6 +6,7 @@
 #include "pos_v3/helpers/receipt_cart.h"
 #include "pos_v3/models/customer_request_models.h"
 #include "pos_v3/models/pos_profile_data.h"
+#include "pos_v3/models/pos_record_claim.h"
 #include "pos_v3/models/pos_customer.h"
 #include "pos_v3/models/pos_transaction.h"
 #include "pos_v3/models/validate_transaction_input_model.h"
@@ -162,6 +163,8 @@ public:
 
     POSTransaction transaction;
     Recorded recorded;
+    // Keeps the sync off the sale while this screen may still send it.
+    POSRecordClaim claim;
 };
 
 // The sale is recorded and sent.

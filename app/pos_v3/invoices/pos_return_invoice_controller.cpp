@@ -1,6 +1,5 @@
 #include "pos_v3/invoices/pos_return_invoice_controller.h"
 
-#include "configuration/send_call.h"
 #include "pos_v3/models/refund_methods.h"
 #include "app_model.h"
 #include "app_offline_controller.h"
@@ -62,7 +61,7 @@ POSReturnInvoiceController::Services servicesOfRun()
         .onlineSource = &AppOfflineController::instance(),
         .deviceId = [] { return DeviceHelper::getDeviceId(); },
         .printService = PrintService::forScreens(),
-        .sync = manager ? manager->sync() : nullptr,
+        .sender = manager ? manager->sender() : nullptr,
     };
 }
 
@@ -442,8 +441,8 @@ void POSReturnInvoiceController::startValidate()
     startDetached(validate(), m_logger);
 }
 
-QCoro::Task<ApiResult<POSDraftInvoiceOutputModel>> POSReturnInvoiceController::sendDraft(const POSReturnInvoiceLoadedState &state,
-                                                                                        bool isSubmit, std::optional<QString> localId)
+ValidateTransactionInputModel POSReturnInvoiceController::draftRequest(const POSReturnInvoiceLoadedState &state, bool isSubmit,
+                                                                      std::optional<QString> localId) const
 {
     const POSTransactionManager::DraftSale draft{state.profileData().currency.id.value_or(QString()),
                                                  state.invoice().customer ? state.invoice().customer->id.value_or(QString()) : QString(),
@@ -455,7 +454,7 @@ QCoro::Task<ApiResult<POSDraftInvoiceOutputModel>> POSReturnInvoiceController::s
     POSTransactionManager::DraftOptions options;
     options.invoiceId = m_invoiceId;
     options.localId = std::move(localId);
-    return m_transactionManager->validateTransaction(draft, state.cart(), options);
+    return POSTransactionManager::buildDraftRequest(draft, state.cart(), options);
 }
 
 QCoro::Task<> POSReturnInvoiceController::validate()
@@ -469,7 +468,7 @@ QCoro::Task<> POSReturnInvoiceController::validate()
         co_return;
     const QPointer<POSReturnInvoiceController> self(this);
     const QList<CartLinePtr> sentLines = loaded->cart().lines();
-    auto request = m_services.policy.call(sendDraft(*loaded, false, std::nullopt));
+    auto request = m_services.policy.call(m_transactionManager->sendDraftRequest(draftRequest(*loaded, false, std::nullopt)));
     const std::optional<ApiResult<POSDraftInvoiceOutputModel>> reply = co_await std::move(request);
     if (!self || !reply || m_state != loaded)
         co_return;
@@ -516,6 +515,8 @@ QCoro::Task<> POSReturnInvoiceController::applyDraft(std::shared_ptr<POSReturnIn
         CartLine::Options options;
         options.batchCode = replyLine.batchNumber;
         options.serialNumber = replyLine.serialNumber;
+        // The item's units: the stored return counts the stock it puts back in the item's own unit.
+        options.uoms = item->uoms;
         CartLinePtr line = CartLine::fromItem(taxes, profile.currency, source, invoiceLine, options);
         line->maxAllowedDiscountPercent = replyLine.maxDiscountPercent;
         line->setSelectedUOM(replyLine.unitOfMeasurement);
@@ -693,8 +694,9 @@ POSTransaction POSReturnInvoiceController::buildTransaction(const POSReturnInvoi
     record.returnedInvoiceId = m_invoiceId;
     record.balanceBefore = 0;
     record.balanceAfter = 0;
-    record.grandTotalDiscountPercentage = 0;
-    record.grandTotalDiscountValue = 0;
+    // The invoice's discount on the lines returned, as the request carries it.
+    record.grandTotalDiscountPercentage = state.cart().discountPercent();
+    record.grandTotalDiscountValue = round2(state.cart().discountValue());
     return record;
 }
 
@@ -706,7 +708,7 @@ void POSReturnInvoiceController::startCreate()
 QCoro::Task<> POSReturnInvoiceController::createTransaction()
 {
     const auto loaded = stateAs<POSReturnInvoiceLoadedState>();
-    if (!loaded || stateAs<POSReturnInvoiceCreatedState>() || loaded->isLoading())
+    if (!loaded || stateAs<POSReturnInvoiceCreatedState>() || loaded->isLoading() || !m_services.sender)
         co_return;
     const QPointer<POSReturnInvoiceController> self(this);
     const bool allowed = co_await passesRestrictedGroups(*loaded);
@@ -716,17 +718,26 @@ QCoro::Task<> POSReturnInvoiceController::createTransaction()
     setSendNotice({});
     auto deviceIdTask = m_services.deviceId();
     const QString deviceId = co_await std::move(deviceIdTask);
+    if (!self || m_state != loaded) {
+        loaded->setLoading(false);
+        co_return;
+    }
     POSTransaction record = buildTransaction(*loaded, deviceId);
-    bool stored = false;
+    const LoggerWithTag logger = m_logger;
+    POSRecordSender::StoredTransaction stored;
     try {
-        stored = co_await m_transactionManager->createTransaction(record);
+        auto storing = m_services.sender->storeTransaction(record);
+        stored = co_await std::move(storing);
     } catch (const std::exception &error) {
-        m_logger.error(QStringLiteral("The return could not be stored: ") + QString::fromUtf8(error.what()));
+        logger.error(QStringLiteral("The return could not be stored: ") + QString::fromUtf8(error.what()));
     }
     loaded->setLoading(false);
-    if (!stored || !self || m_state != loaded)
+    // A return stored as the screen went is the sync's once its claim goes with this frame.
+    if (!stored.saved || !self || m_state != loaded)
         co_return;
-    setState(std::make_shared<POSReturnInvoiceCreatedState>(*loaded, std::move(record)));
+    auto created = std::make_shared<POSReturnInvoiceCreatedState>(*loaded, std::move(record));
+    created->claim = std::move(stored.claim);
+    setState(created);
     auto completing = submitAndComplete();
     co_await std::move(completing);
 }
@@ -740,62 +751,33 @@ QCoro::Task<bool> POSReturnInvoiceController::submitTransaction()
 {
     const auto created = stateAs<POSReturnInvoiceCreatedState>();
     // Once submitted, or while a submit is on its way, nothing is sent again.
-    if (!created || stateAs<POSReturnInvoiceSubmittedState>() || created->isLoading())
+    if (!created || stateAs<POSReturnInvoiceSubmittedState>() || created->isLoading() || !m_services.sender)
         co_return false;
     const QPointer<POSReturnInvoiceController> self(this);
-    const LoggerWithTag logger = m_logger;
     const QString localId = created->transaction.posTransactionId.value_or(QString());
     created->setLoading(true);
-    const QPointer<POSSyncTransactionController> sync = m_services.sync;
-    // The sync waits until this submission is resolved; a lost answer leaves the return to it.
-    const auto handOver = [sync, localId, logger = m_logger] {
-        if (!sync)
-            return;
-        sync->release(localId);
-        startDetached(sync->resume(), logger);
-    };
-    POSDatabaseController store = m_session->dbController();
-    if (sync)
-        co_await sync->hold(localId);
-    // A retry must not send again what the sync has delivered meanwhile.
-    const auto stored = co_await store.getPOSTransactionRepository();
-    if (co_await stored->isTransactionSynced(localId)) {
-        handOver();
-        created->setLoading(false);
-        co_return true;
-    }
-    const QDateTime time = QDateTime::currentDateTime();
     setSendNotice({});
-    // The service holds a return once per local id: a lost answer stays said, and Submit resends it.
-    const auto lost = [self] {
-        if (self)
-            self->setSendNotice(text(QStringLiteral("return_answer_lost")));
-    };
-    auto request = sendCall(sendDraft(*created, true, localId), m_services.policy, lost, true);
-    const std::optional<ApiResult<POSDraftInvoiceOutputModel>> reply = co_await std::move(request);
+    // Built before anything is awaited, from the return as it was created.
+    auto sending = m_services.sender->submitTransaction(created->transaction, draftRequest(*created, true, localId), created->claim, true);
+    const SendAnswer<POSDraftInvoiceOutputModel> answer = co_await std::move(sending);
     created->setLoading(false);
-    if (!reply) {
-        handOver();
+    // Gone with its screen, the return is as the sender wrote it down.
+    if (!self)
         co_return false;
+    switch (answer.outcome) {
+    case SendOutcome::Taken:
+        co_return true;
+    case SendOutcome::Refused:
+        reopenRefused(created, answer.reason);
+        co_return false;
+    case SendOutcome::Unknown:
+        break;
     }
-    // What the service answered is stored even when the screen has gone meanwhile.
-    if (reply->isSuccess) {
-        co_await stored->setTransactionAsSynced(localId, time);
-        handOver();
-        co_return !self.isNull();
-    }
-    // Refused outright: no refund was made. Marked first, so nothing counts it should taking it back fail.
-    co_await stored->setTransactionAsFailed(localId, time);
-    handOver();
-    try {
-        co_await stored->removeRefusedTransaction(localId);
-    } catch (const std::exception &error) {
-        logger.error(QStringLiteral("The refused return stays stored, marked failed: ") + QString::fromUtf8(error.what()));
-    }
-    if (self) {
-        const std::optional<QString> message = reply->error ? reply->error->message : std::nullopt;
-        reopenRefused(created, message && !message->isEmpty() ? *message : text(QStringLiteral("error")));
-    }
+    // The service holds a return once per local id: a lost answer stays said, and Submit resends it.
+    if (answer.mayBeHeld)
+        setSendNotice(text(QStringLiteral("return_answer_lost")));
+    else
+        m_services.policy.showNoInternetConnectionPopup();
     co_return false;
 }
 
@@ -815,51 +797,16 @@ QCoro::Task<> POSReturnInvoiceController::submitAndComplete()
     const bool submitted = co_await std::move(submission);
     if (!submitted || !self)
         co_return;
-    auto finishing = finishSubmitted();
-    co_await std::move(finishing);
-}
-
-QCoro::Task<> POSReturnInvoiceController::finishSubmitted()
-{
-    const auto created = stateAs<POSReturnInvoiceCreatedState>();
-    if (!created || stateAs<POSReturnInvoiceSubmittedState>())
-        co_return;
-    const QPointer<POSReturnInvoiceController> self(this);
-    setState(std::make_shared<POSReturnInvoiceSubmittedState>(*created));
-    const LoggerWithTag logger = m_logger;
-    std::optional<QString> failure;
-    try {
-        auto restocking = updateItemStock(created->cart().lines());
-        co_await std::move(restocking);
-    } catch (const ItemNotStoredError &error) {
-        failure = notFromThisBranch(QString::fromUtf8(error.what()));
-    } catch (const std::exception &error) {
-        failure = QString::fromUtf8(error.what());
-    }
-    if (!self)
-        co_return;
-    if (failure) {
-        // The return stays submitted; the cashier sees why the stock was not put back.
-        logger.error(QStringLiteral("The returned stock was not put back: ") + *failure);
-        showError(*failure);
-        co_return;
-    }
+    finishSubmitted();
     auto printing = printReceipt();
     co_await std::move(printing);
 }
 
-QCoro::Task<> POSReturnInvoiceController::updateItemStock(QList<CartLinePtr> lines)
+void POSReturnInvoiceController::finishSubmitted()
 {
-    POSDatabaseController store = m_session->dbController();
-    auto items = co_await store.getPOSItemRepository();
-    QList<std::pair<QString, double>> quantities;
-    for (const CartLinePtr &line : lines) {
-        const QString itemCode = line->id.value_or(QString());
-        const std::optional<ItemUnitOfMeasurement> unit = co_await items->getUnitOfMeasurement(line->selectedUOM(), itemCode);
-        const double factor = unit ? unit->conversionFactor : 1.0;
-        quantities.append({itemCode, line->enteredQuantity() * factor});
-    }
-    co_await items->addReturnedStock(std::move(quantities));
+    const auto created = stateAs<POSReturnInvoiceCreatedState>();
+    if (created && !stateAs<POSReturnInvoiceSubmittedState>())
+        setState(std::make_shared<POSReturnInvoiceSubmittedState>(*created));
 }
 
 void POSReturnInvoiceController::startPrint()

@@ -12,6 +12,7 @@
 #include "pos_v3/controllers/pos_printer_controller.h"
 #include "pos_v3/invoices/pos_return_invoice_state.h"
 #include "pos_v3/managers/pos_customer_transaction.h"
+#include "pos_v3/managers/pos_record_sender.h"
 #include "pos_v3/managers/pos_session.h"
 #include "pos_v3/managers/pos_transaction_manager.h"
 #include "pos_v3/models/pos_client.h"
@@ -31,11 +32,9 @@ class PolicyPresenter;
 class PrintService;
 class ShortcutKeyFilter;
 
-
-class POSSyncTransactionController;
 // A return of goods against one posted invoice: loads the invoice as a return cart, lets the
 // cashier lower or drop quantities and enter refunds, checks the return with the service, stores
-// it, submits it at once, puts the returned stock back and prints the receipt.
+// it (the returned stock back with it), submits it at once and prints the receipt.
 class POSReturnInvoiceController : public QObject
 {
     Q_OBJECT
@@ -79,8 +78,8 @@ public:
         QObject *onlineSource = nullptr;
         std::function<QCoro::Task<QString>()> deviceId;
         std::shared_ptr<PrintService> printService;
-        // The store's sender of queued sales, kept off the return while its own submission runs.
-        QPointer<POSSyncTransactionController> sync;
+        // What stores and sends the return and writes the service's answer; it outlives the screen.
+        QPointer<POSRecordSender> sender;
     };
 
     // The screen's form: the services of the run and its session; the invoice id comes as a property.
@@ -173,16 +172,15 @@ private:
     [[nodiscard]] bool validateTransaction(const POSReturnInvoiceLoadedState &state) const;
     [[nodiscard]] static std::optional<QString> validateInvoice(const POSInvoice &invoice);
     QCoro::Task<bool> passesRestrictedGroups(const POSReturnInvoiceLoadedState &state);
-    QCoro::Task<ApiResult<POSDraftInvoiceOutputModel>> sendDraft(const POSReturnInvoiceLoadedState &state, bool isSubmit,
-                                                                 std::optional<QString> localId);
+    [[nodiscard]] ValidateTransactionInputModel draftRequest(const POSReturnInvoiceLoadedState &state, bool isSubmit,
+                                                             std::optional<QString> localId) const;
     QCoro::Task<> applyDraft(std::shared_ptr<POSReturnInvoiceLoadedState> state, QList<CartLinePtr> sentLines,
                              POSDraftInvoiceOutputModel reply);
     [[nodiscard]] static int invoiceLineOf(const POSReturnInvoiceLoadedState &state, const QList<CartLinePtr> &sentLines,
                                            int position, const POSItemCartOutputModel &replyLine);
     // A return the service refused is no refund: the cart is editable again, the refusal said.
     void reopenRefused(const std::shared_ptr<POSReturnInvoiceCreatedState> &created, const QString &reason);
-    QCoro::Task<> finishSubmitted();
-    QCoro::Task<> updateItemStock(QList<CartLinePtr> lines);
+    void finishSubmitted();
     POSTransaction buildTransaction(const POSReturnInvoiceLoadedState &state, const QString &deviceId) const;
     void setSendNotice(const QString &notice);
     void showToast(const QString &text) const;

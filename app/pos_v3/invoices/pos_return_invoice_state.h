@@ -69,6 +69,8 @@ public:
     }
 
     POSTransaction transaction;
+    // Keeps the sync off the return while this screen may still send it.
+    POSRecordClaim claim;
 };
 
 // The service has the return.

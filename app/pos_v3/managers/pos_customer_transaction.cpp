@@ -97,3 +97,11 @@ void POSContracting::set(std::optional<QString> contractor, std::optional<QStrin
     m_contract = std::move(contract);
     emit changed();
 }
+
+void POSCustomerTransaction::setSendNotice(const QString &notice)
+{
+    if (m_sendNotice == notice)
+        return;
+    m_sendNotice = notice;
+    emit sendNoticeChanged();
+}

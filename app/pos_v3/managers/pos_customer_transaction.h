@@ -55,6 +55,9 @@ class POSCustomerTransaction : public QObject
     Q_PROPERTY(POSTransactionsState *state READ stateObject NOTIFY stateChanged)
     Q_PROPERTY(bool inCheckout READ inCheckout WRITE setInCheckout NOTIFY detailsChanged)
     Q_PROPERTY(POSContracting *contracting READ contractingObject CONSTANT)
+    // What the screen keeps saying about the sale's last send until the cashier sends it again, creates
+    // it anew or starts another sale: that its answer was lost, or why the service refused it.
+    Q_PROPERTY(QString sendNotice READ sendNotice NOTIFY sendNoticeChanged)
 
 public:
     using Clock = std::function<QDateTime()>;
@@ -92,6 +95,9 @@ public:
     [[nodiscard]] bool inCheckout() const { return m_inCheckout; }
     void setInCheckout(bool inCheckout);
 
+    [[nodiscard]] const QString &sendNotice() const { return m_sendNotice; }
+    void setSendNotice(const QString &notice);
+
     double promoDiscount = 0;
     std::optional<QString> promoCode;
     bool bypassGrandTotalDiscountValidations = false;
@@ -114,6 +120,7 @@ signals:
     void customerChanged();
     void stateChanged();
     void detailsChanged();
+    void sendNoticeChanged();
 
 private:
     Clock m_now;
@@ -124,6 +131,7 @@ private:
     POSContracting m_contracting;
     POSTransactionsStatePtr m_state;
     bool m_inCheckout = false;
+    QString m_sendNotice;
 };
 
 using POSCustomerTransactionPtr = std::shared_ptr<POSCustomerTransaction>;

@@ -69,6 +69,19 @@ void POSSession::switchTransaction(const QString &identifier)
 
 void POSSession::setCurrentTransaction(POSCustomerTransactionPtr transaction)
 {
+    letGoOfSale(*m_currentTransaction);
     m_currentTransaction = std::move(transaction);
     emit currentTransactionChanged();
+}
+
+POSSession::~POSSession()
+{
+    letGoOfSale(*m_currentTransaction);
+}
+
+void POSSession::letGoOfSale(POSCustomerTransaction &sale)
+{
+    // A stored sale no screen can send any more is the sync's from now on, not once its state is deleted.
+    if (const auto created = sale.stateAs<POSTransactionCreatedState>())
+        created->claim.reset();
 }

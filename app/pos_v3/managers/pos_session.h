@@ -40,20 +40,12 @@ class POSSession : public QObject
     Q_PROPERTY(POSCustomerTransaction *currentTransaction READ currentTransactionObject NOTIFY currentTransactionChanged)
 
 public:
-    // A sale the cashier left while the service had not taken it, with what it sold to whom.
-    struct LeftUnsentSale
-    {
-        QString transactionType;
-        QString localId;
-        std::optional<QString> customerId;
-        QList<POSItemCartInputModel> items;
-    };
-
     // Fails as profileDataMissing, with the translated "pos_profile_data_not_found_template", when
     // the shift's profile has no stored settings.
     [[nodiscard]] static QCoro::Task<POSSessionResult> create(POSOpenShift openShift, POSDatabaseController dbController);
 
     POSSession(POSOpenShift openShift, POSProfileData profileData, POSDatabaseController dbController);
+    ~POSSession() override;
 
     [[nodiscard]] const POSOpenShift &openShift() const { return m_openShift; }
     [[nodiscard]] const POSProfileData &profileData() const { return *m_profileData; }
@@ -88,22 +80,17 @@ public:
     // Makes the held sale with that label current; throws std::out_of_range when none has it.
     void switchTransaction(const QString &identifier);
 
-    // Kept here rather than by a screen: the cashier may leave the screen and come back to ring the
-    // same cart up again, which must not make it a second sale unasked.
-    [[nodiscard]] const std::optional<LeftUnsentSale> &leftUnsentSale() const { return m_leftUnsentSale; }
-    void setLeftUnsentSale(std::optional<LeftUnsentSale> sale) { m_leftUnsentSale = std::move(sale); }
-
 signals:
     void currentTransactionChanged();
     void profileDataChanged();
 
 private:
     void setCurrentTransaction(POSCustomerTransactionPtr transaction);
+    static void letGoOfSale(POSCustomerTransaction &sale);
 
     POSOpenShift m_openShift;
     std::shared_ptr<const POSProfileData> m_profileData;
     POSDatabaseController m_dbController;
     POSCustomerTransactionPtr m_currentTransaction;
     QList<POSCustomerTransactionPtr> m_savedTransactions;
-    std::optional<LeftUnsentSale> m_leftUnsentSale;
 };

@@ -48,8 +48,19 @@ QCoro::Task<POSSessionResult> POSSessionManager::ensureSessionOpened()
     co_return Result::right(m_session);
 }
 
+POSRecordSender &POSSessionManager::ensureSender(POSRecordSender::Services services)
+{
+    if (!m_sender) {
+        const auto sync = [self = QPointer<POSSessionManager>(this)] { return self ? self->sync() : nullptr; };
+        m_sender = new POSRecordSender(std::move(services), m_databaseController, sync, this);
+        connect(m_sender, &POSRecordSender::shiftClosed, this, &POSSessionManager::closeSession);
+    }
+    return *m_sender;
+}
+
 POSSyncTransactionController &POSSessionManager::ensureSync(SyncServices services)
 {
+    ensureSender({.client = services.client, .policy = services.policy, .delay = services.delay});
     if (!m_sync)
         m_sync = new POSSyncTransactionController(std::move(services.client), services.onlineSource, m_databaseController,
                                                   services.syncInterval, std::move(services.policy), std::move(services.delay),
@@ -59,6 +70,7 @@ POSSyncTransactionController &POSSessionManager::ensureSync(SyncServices service
 
 void POSSessionManager::stopSync()
 {
+    closeSession();
     if (!m_sync)
         return;
     m_sync->dispose();

@@ -2,6 +2,7 @@
 
 #include "either.h"
 #include "pos_v3/database/pos_database_controller.h"
+#include "pos_v3/managers/pos_record_sender.h"
 #include "pos_v3/managers/pos_session.h"
 #include "pos_v3/models/pos_sync_transaction_controller.h"
 
@@ -15,7 +16,8 @@
 #include <memory>
 
 // The point-of-sale side of one signed-in user of one organisation: that organisation's store, the
-// session of the user's open shift and the one sender of the store's queued sales.
+// session of the user's open shift, the one sender of the store's queued sales and the one owner of
+// every record a screen sends.
 class POSSessionManager : public QObject
 {
     Q_OBJECT
@@ -62,7 +64,13 @@ public:
     POSSyncTransactionController &ensureSync(SyncServices services);
     // The running sender; none before ensureSync and after stopSync.
     [[nodiscard]] POSSyncTransactionController *sync() const { return m_sync; }
-    // Signing out: nothing is sent until the sender is made again.
+    // What every screen sends through: made with the first caller's services (ensureSync makes it
+    // too) and kept for as long as this manager.
+    POSRecordSender &ensureSender(POSRecordSender::Services services);
+    // None before the first ensureSender or ensureSync.
+    [[nodiscard]] POSRecordSender *sender() const { return m_sender; }
+    // Signing out: nothing is sent until the sender is made again, and the sale in progress goes
+    // with the session.
     void stopSync();
 
     // Runs an operation with a new shift repository of this organisation's store. What it needs is
@@ -81,4 +89,5 @@ private:
     POSDatabaseController m_databaseController;
     POSSessionPtr m_session;
     QPointer<POSSyncTransactionController> m_sync;
+    POSRecordSender *m_sender = nullptr;
 };

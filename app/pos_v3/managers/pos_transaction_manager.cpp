@@ -9,27 +9,6 @@ POSTransactionManager::POSTransactionManager(const AppModel &appModel, POSSessio
 {
 }
 
-QCoro::Task<bool> POSTransactionManager::createTransaction(POSTransaction &transaction)
-{
-    POSDatabaseController controller = m_session->dbController();
-    const auto repository = co_await controller.getPOSTransactionRepository();
-    co_return co_await repository->createTransaction(transaction);
-}
-
-QCoro::Task<> POSTransactionManager::setTransactionAsSynced(QString transactionId, QDateTime time)
-{
-    POSDatabaseController controller = m_session->dbController();
-    const auto repository = co_await controller.getPOSTransactionRepository();
-    co_await repository->setTransactionAsSynced(std::move(transactionId), std::move(time));
-}
-
-QCoro::Task<> POSTransactionManager::setTransactionAsFailed(QString transactionId, QDateTime time)
-{
-    POSDatabaseController controller = m_session->dbController();
-    const auto repository = co_await controller.getPOSTransactionRepository();
-    co_await repository->setTransactionAsFailed(std::move(transactionId), std::move(time));
-}
-
 ValidateTransactionInputModel POSTransactionManager::buildDraftRequest(const DraftSale &sale, const POSCart &cart,
                                                                        const DraftOptions &options)
 {
@@ -70,18 +49,21 @@ QCoro::Task<ApiResult<POSDraftInvoiceOutputModel>> POSTransactionManager::valida
                                                                                              DraftOptions options)
 {
     // Built before anything is awaited, while the cart is certainly alive.
-    return send(m_client, buildDraftRequest(sale, cart, options));
+    return sendDraft(m_client, buildDraftRequest(sale, cart, options));
 }
 
 QCoro::Task<ApiResult<POSDraftInvoiceOutputModel>> POSTransactionManager::sendDraftRequest(ValidateTransactionInputModel request)
 {
-    return send(m_client, std::move(request));
+    return sendDraft(m_client, std::move(request));
 }
 
-QCoro::Task<ApiResult<POSDraftInvoiceOutputModel>> POSTransactionManager::send(POSClient client,
+QCoro::Task<ApiResult<POSDraftInvoiceOutputModel>> POSTransactionManager::sendDraft(POSClient client,
                                                                               ValidateTransactionInputModel request)
 {
-    request.deviceId = co_await DeviceHelper::getDeviceId();
-    request.timestamp = POSTimestamp::nowUtcText();
+    // A recorded sale goes every time as it went first, with its own device and time.
+    if (request.deviceId.isEmpty())
+        request.deviceId = co_await DeviceHelper::getDeviceId();
+    if (request.timestamp.isEmpty())
+        request.timestamp = POSTimestamp::nowUtcText();
     co_return co_await client.createDraftInvoice(std::move(request));
 }

@@ -18,8 +18,8 @@
 
 class AppModel;
 
-// How the sales screens store a recorded sale, mark it synced or failed, and send the cart to the
-// service as a draft invoice. Nothing is caught here: store and transport failures reach the caller.
+// How the sales screens send the cart to the service as a draft invoice. Nothing is caught here:
+// transport failures reach the caller.
 class POSTransactionManager
 {
 public:
@@ -48,11 +48,6 @@ public:
 
     POSTransactionManager(const AppModel &appModel, POSSessionPtr session);
 
-    // The sale is written to (its local id) when the task ends, so it must outlive the task.
-    QCoro::Task<bool> createTransaction(POSTransaction &transaction);
-    QCoro::Task<> setTransactionAsSynced(QString transactionId, QDateTime time);
-    QCoro::Task<> setTransactionAsFailed(QString transactionId, QDateTime time);
-
     // The cart is read before the call returns.
     QCoro::Task<ApiResult<POSDraftInvoiceOutputModel>> validateTransaction(const DraftSale &sale, const POSCart &cart,
                                                                            DraftOptions options);
@@ -66,9 +61,10 @@ public:
                                                                          const DraftOptions &options);
     // The cart's lines as a draft request carries them.
     [[nodiscard]] static QList<POSItemCartInputModel> draftItems(const POSCart &cart);
+    // Sends a draft request with `client`, adding the device id and the time when it has none.
+    static QCoro::Task<ApiResult<POSDraftInvoiceOutputModel>> sendDraft(POSClient client, ValidateTransactionInputModel request);
 
 private:
-    static QCoro::Task<ApiResult<POSDraftInvoiceOutputModel>> send(POSClient client, ValidateTransactionInputModel request);
 
     POSSessionPtr m_session;
     LoggerWithTag m_logger = makeLogger(QStringLiteral("POSTransactionManager"));

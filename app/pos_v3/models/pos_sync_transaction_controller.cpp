@@ -2,6 +2,7 @@
 
 #include "configuration/detached_task.h"
 #include "configuration/next_emission.h"
+#include "configuration/send_answer.h"
 #include "unauthorized_exception.h"
 
 #include <QMetaProperty>
@@ -98,15 +99,22 @@ QCoro::Task<> POSSyncTransactionController::whenTicksIdle()
     }
 }
 
-QCoro::Task<> POSSyncTransactionController::hold(QString localId)
+POSRecordClaim POSSyncTransactionController::claim(const QString &localId)
 {
-    m_held.insert(std::move(localId));
-    return whenTicksIdle();
+    m_claimed.insert(localId);
+    return POSRecordClaim(nullptr, [sync = QPointer<POSSyncTransactionController>(this), localId](const void *) {
+        if (sync)
+            sync->m_claimed.remove(localId);
+    });
 }
 
-void POSSyncTransactionController::release(const QString &localId)
+std::shared_ptr<const void> POSSyncTransactionController::storingRecord()
 {
-    m_held.remove(localId);
+    ++m_storing;
+    return std::shared_ptr<const void>(nullptr, [sync = QPointer<POSSyncTransactionController>(this)](const void *) {
+        if (sync)
+            --sync->m_storing;
+    });
 }
 
 QCoro::Task<> POSSyncTransactionController::serialised(std::function<QCoro::Task<>()> operation)
@@ -290,7 +298,10 @@ QCoro::Task<QStringList> POSSyncTransactionController::syncBatch(bool syncFailed
             stopTimer(timer(syncFailed));
         co_return QStringList();
     }
-    sales.removeIf([this](const POSTransaction &sale) { return m_held.contains(*sale.posTransactionId); });
+    // A record stored meanwhile may be in the batch before its screen claimed it.
+    if (m_storing > 0)
+        co_return QStringList();
+    sales.removeIf([this](const POSTransaction &sale) { return m_claimed.contains(*sale.posTransactionId); });
     if (sales.isEmpty())
         co_return QStringList();
     logger.info(QStringLiteral("Syncing a batch of %1 unsynced transactions").arg(sales.size()));
@@ -321,14 +332,21 @@ QCoro::Task<bool> POSSyncTransactionController::send(POSTransactionRepository &r
         records.append(POSSyncTransactionInputModel::fromDomainModel(sale));
     QCoro::Task<ApiResult<QJsonValue>> call = client->syncTransactions(std::move(records));
     const ApiResult<QJsonValue> result = co_await std::move(call);
-    if (result.isSuccess) {
+    const SendAnswer<QJsonValue> answer = answerOf(result);
+    if (answer.isTaken()) {
         for (const POSTransaction &sale : sales)
             co_await repository.setTransactionAsSynced(*sale.posTransactionId, syncTime);
         co_return true;
     }
-    const QString reason = result.error && result.error->message ? *result.error->message : QString();
-    logger.error(QStringLiteral("Sync failed: ") + reason);
-    if (sales.size() == 1)
-        co_await repository.setTransactionAsFailed(*sales.front().posTransactionId, syncTime);
+    logger.error(QStringLiteral("Sync failed: ") + (result.error ? result.error->message.value_or(QString()) : QString()));
+    if (sales.size() > 1)
+        co_return false;
+    const POSTransaction &sale = sales.front();
+    // A sale made offline happened at the till: it stays queued and is tried again. One made under
+    // forced online mode was never finished there: refused, it is no sale; unknown, it goes again.
+    if (!sale.forceOnline)
+        co_await repository.setTransactionAsFailed(*sale.posTransactionId, syncTime);
+    else if (answer.isRefused())
+        co_await repository.takeBackRefusedTransaction(*sale.posTransactionId, syncTime);
     co_return false;
 }

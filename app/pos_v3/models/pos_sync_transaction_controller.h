@@ -5,6 +5,7 @@
 #include "logger_with_tag.h"
 #include "pos_v3/database/pos_database_controller.h"
 #include "pos_v3/models/pos_client.h"
+#include "pos_v3/models/pos_record_claim.h"
 
 #include <QCoroTask>
 #include <QMetaObject>
@@ -58,10 +59,11 @@ public:
     // left queued are then retried by the timers while the till is online.
     QCoro::Task<> sendQueuedNow();
 
-    // The sale's own submission is under way: no path of the sync sends it until it is released.
-    // Completes once a send in progress, which may carry the sale, has marked what it sent.
-    QCoro::Task<> hold(QString localId);
-    void release(const QString &localId);
+    // Keeps every path of the sync off the record with this local id while the claim lives.
+    [[nodiscard]] POSRecordClaim claim(const QString &localId);
+    // While the returned guard lives a record is being stored and not claimed yet: a tick that reads
+    // the store meanwhile sends nothing.
+    [[nodiscard]] std::shared_ptr<const void> storingRecord();
 
 signals:
     void unsyncedCountChanged();
@@ -94,7 +96,7 @@ private:
     // The local ids of the batch it read; none after a failure.
     QCoro::Task<QStringList> tick(bool syncFailed);
     QCoro::Task<QStringList> syncBatch(bool syncFailed);
-    // Sends the sales and marks them; true when the service took them.
+    // Sends the sales and writes the answer; true when the service took them.
     QCoro::Task<bool> send(POSTransactionRepository &repository, QList<POSTransaction> sales, QDateTime syncTime);
     Timer &timer(bool syncFailed) { return syncFailed ? m_failedSyncTimer : m_syncTimer; }
     [[nodiscard]] bool readOnline() const;
@@ -114,6 +116,7 @@ private:
     bool m_disposed = false;
     quint64 m_nextTicket = 0;
     quint64 m_servingTicket = 0;
-    QSet<QString> m_held;
+    QSet<QString> m_claimed;
+    int m_storing = 0;
     QMetaObject::Connection m_onlineSubscription;
 };

@@ -1,6 +1,5 @@
 #include "pos_v3/payment_entry/pos_payment_entry_controller.h"
 
-#include "configuration/send_call.h"
 #include "app_model.h"
 #include "app_router.h"
 #include "pos_v3/managers/pos_shift_navigation.h"
@@ -48,7 +47,7 @@ POSPaymentEntryController::Dependencies runningApp()
     const ScreenServices services = ScreenServices::current();
     POSSessionManager *manager = services.posSessionManager ? services.posSessionManager() : nullptr;
     return {&services.model(), manager ? manager->session() : nullptr, services.errorPolicy(), services.presenter,
-            std::make_shared<POSPrinterController>()};
+            std::make_shared<POSPrinterController>(), manager ? manager->sender() : nullptr};
 }
 
 } // namespace
@@ -300,30 +299,31 @@ POSSubmitPaymentEntryInputModel POSPaymentEntryController::submission(const POSI
     return input;
 }
 
-QCoro::Task<bool> POSPaymentEntryController::writeLocalRecord(POSDatabaseController database, POSPaymentEntry entry, LoggerWithTag logger)
+POSPaymentEntry POSPaymentEntryController::localRecord(const POSInvoicesLoadedState &state, const POSSubmitPaymentEntryInputModel &input,
+                                                       const QString &shiftId) const
 {
-    try {
-        const auto repository = co_await database.getPOSTransactionRepository();
-        co_return co_await repository->addPaymentEntry(entry);
-    } catch (const std::exception &error) {
-        logger.error(QStringLiteral("The payment entry was not stored: ") + QString::fromUtf8(error.what()));
-        co_return false;
-    }
+    return {shiftId,
+            m_deps.appModel->userId(),
+            input.customerId,
+            state.masterData().currency.id.value_or(QString()),
+            paymentModeString(input.mode),
+            input.modeOfPayment,
+            input.totalAmount,
+            QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)};
 }
 
 QCoro::Task<> POSPaymentEntryController::submitPaymentEntry()
 {
     const auto entry = stateAs<POSInvoicesLoadedState>();
-    if (!entry || stateAs<POSEntrySubmittedState>() || entry->isSubmitting() || !validatePaymentEntry(*entry))
+    if (!entry || stateAs<POSEntrySubmittedState>() || entry->isSubmitting() || !m_deps.sender || !validatePaymentEntry(*entry))
         co_return;
     entry->setSubmitting(true);
     const QPointer<POSPaymentEntryController> self(this);
     POSDatabaseController database = m_deps.session->dbController();
     const QString userId = m_deps.appModel->userId();
-    const LoggerWithTag logger = m_logger;
     const auto shifts = co_await database.getPOSShiftRepository();
     const std::optional<POSOpenShift> shift = co_await shifts->getOpenShift(userId);
-    if (!self) {
+    if (!self || !m_deps.sender) {
         entry->setSubmitting(false);
         co_return;
     }
@@ -333,38 +333,35 @@ QCoro::Task<> POSPaymentEntryController::submitPaymentEntry()
         co_return;
     }
     const POSSubmitPaymentEntryInputModel input = submission(*entry, shift->openShiftId);
-    setSendNotice({});
-    // The service keeps an entry once per local id: a lost answer stays said, and Submit resends it.
-    const auto lost = [self = QPointer<POSPaymentEntryController>(this)] {
-        if (self)
-            self->setSendNotice(POSTexts::text(QStringLiteral("payment_entry_answer_lost")));
-    };
-    auto sending = sendCall(m_client.submitPaymentEntry(input), m_deps.errorPolicy, lost, false);
-    const auto result = co_await std::move(sending);
-    if (!result || !result->isSuccess) {
-        entry->setSubmitting(false);
-        if (result && self)
-            toast(result->error ? result->error->message.value_or(QString()) : QString());
-        co_return;
+    if (const QString localId = input.localId.value_or(QString()); m_claimedEntry != localId) {
+        m_entryClaim = m_deps.sender->claimPaymentEntry(localId);
+        m_claimedEntry = localId;
     }
-    // Only an entry the service took counts in the till.
-    const POSPaymentEntry record{shift->openShiftId,
-                                 userId,
-                                 input.customerId,
-                                 entry->masterData().currency.id.value_or(QString()),
-                                 paymentModeString(input.mode),
-                                 input.modeOfPayment,
-                                 input.totalAmount,
-                                 QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)};
-    // Written even when the screen has gone meanwhile: the service holds the entry.
-    const bool stored = co_await writeLocalRecord(database, record, logger);
+    setSendNotice({});
+    auto sending = m_deps.sender->submitPaymentEntry(input, localRecord(*entry, input, shift->openShiftId));
+    const POSRecordSender::EntryAnswer answer = co_await std::move(sending);
     entry->setSubmitting(false);
+    // Gone with its screen, the entry is as the sender wrote it down.
     if (!self)
         co_return;
-    const QString localFailure = stored ? QString() : POSTexts::text(QStringLiteral("payment_entry_not_stored_locally"));
-    const POSPaymentEntryReceipt receipt = result->data ? result->data->toDomainModel() : POSPaymentEntryReceipt{};
+    if (answer.sent.isUnknown()) {
+        // The service keeps an entry once per local id: a lost answer stays said, and Submit resends it.
+        if (answer.sent.mayBeHeld)
+            setSendNotice(POSTexts::text(QStringLiteral("payment_entry_answer_lost")));
+        else
+            m_deps.errorPolicy.showNoInternetConnectionPopup();
+        co_return;
+    }
+    m_entryClaim.reset();
+    m_claimedEntry.clear();
+    if (answer.sent.isRefused()) {
+        toast(answer.sent.reason);
+        co_return;
+    }
+    const QString localFailure = answer.stored ? QString() : POSTexts::text(QStringLiteral("payment_entry_not_stored_locally"));
+    const POSPaymentEntryReceipt receipt = answer.sent.data ? answer.sent.data->toDomainModel() : POSPaymentEntryReceipt{};
     setState(makeState<POSEntrySubmittedState>(*entry, receipt, localFailure));
-    if (!stored)
+    if (!answer.stored)
         toast(localFailure);
     co_await printReceipt();
 }
@@ -420,6 +417,8 @@ void POSPaymentEntryController::clearCustomerNow()
 void POSPaymentEntryController::newEntry()
 {
     setSendNotice({});
+    m_entryClaim.reset();
+    m_claimedEntry.clear();
     start(clearSelections());
 }
 

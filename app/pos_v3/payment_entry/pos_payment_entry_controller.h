@@ -6,12 +6,14 @@
 #include "generic_listing/listing_controller_factory.h"
 #include "logger_with_tag.h"
 #include "pos_v3/controllers/pos_printer_controller.h"
+#include "pos_v3/managers/pos_record_sender.h"
 #include "pos_v3/managers/pos_session.h"
 #include "pos_v3/models/pos_client.h"
 #include "pos_v3/payment_entry/pos_payment_entry_state.h"
 
 #include <QCoroTask>
 #include <QObject>
+#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -41,6 +43,8 @@ public:
         UnauthorizedHandler errorPolicy;
         PolicyPresenter *presenter = nullptr;
         std::shared_ptr<POSPrinterController> printer;
+        // What sends the entry and writes the service's answer; it outlives the screen.
+        QPointer<POSRecordSender> sender;
     };
 
     static constexpr int unpaidInvoicesPageSize = 9999;
@@ -109,7 +113,8 @@ private:
     [[nodiscard]] ListingParams listParams(const POSPaymentEntryMasterDataLoadedState &state);
     [[nodiscard]] bool validatePaymentEntry(const POSInvoicesLoadedState &state) const;
     [[nodiscard]] POSSubmitPaymentEntryInputModel submission(const POSInvoicesLoadedState &state, const QString &openShiftId) const;
-    static QCoro::Task<bool> writeLocalRecord(POSDatabaseController database, POSPaymentEntry entry, LoggerWithTag logger);
+    [[nodiscard]] POSPaymentEntry localRecord(const POSInvoicesLoadedState &state, const POSSubmitPaymentEntryInputModel &input,
+                                              const QString &shiftId) const;
     void toast(const QString &text) const;
     void setSendNotice(const QString &notice);
     void start(QCoro::Task<> task) const;
@@ -125,4 +130,7 @@ private:
     ListingFilterControllers m_filterControllers;
     // Only the latest invoice load may change the state.
     int m_invoicesRequest = 0;
+    // While this screen shows an entry that went, only its Submit sends it again.
+    POSRecordClaim m_entryClaim;
+    QString m_claimedEntry;
 };

@@ -56,12 +56,15 @@ POSCloseShiftController::POSCloseShiftController(ScreenServices services, POSSes
     // The store's one sender, shared with the sales screen that may still be sending under this one.
     if (sessionManager)
         m_sync = &sessionManager->ensureSync({.client = m_client, .onlineSource = onlineSource, .policy = m_policy});
-    // Sales the sync delivers (or fails on) while the screen is open change the note.
+    // Sales the sync delivers (or fails on), and entries answered at last, change the note while the
+    // screen is open.
+    const auto recount = [this] { startDetached(recountUnsent(), m_logger); };
     if (m_sync) {
-        const auto recount = [this] { startDetached(recountUnsent(), m_logger); };
         connect(m_sync, &POSSyncTransactionController::unsyncedCountChanged, this, recount);
         connect(m_sync, &POSSyncTransactionController::ticksIdle, this, recount);
     }
+    if (POSRecordSender *sender = sessionManager ? sessionManager->sender() : nullptr)
+        connect(sender, &POSRecordSender::pendingEntriesChanged, this, recount);
 }
 
 const POSCloseShiftInitializedState *POSCloseShiftController::initialized() const
@@ -154,7 +157,9 @@ QCoro::Task<> POSCloseShiftController::initialize()
     // Every stored sale counts, also those still queued: the money is in the till either way.
     const QList<POSTransaction> transactions = co_await sales->getShiftTransactions(shift->openShiftId);
     const QList<POSPaymentEntry> entries = co_await sales->getShiftPaymentEntries(shift->openShiftId);
-    QCoro::Task<Unsent> counting = unsentCount(store, shift->openShiftId);
+    if (!guard)
+        co_return;
+    QCoro::Task<Unsent> counting = unsentCount(store, shift->openShiftId, pendingEntries(shift->openShiftId));
     const Unsent unsent = co_await std::move(counting);
     if (!guard)
         co_return;
@@ -171,54 +176,50 @@ QCoro::Task<> POSCloseShiftController::initialize()
 QCoro::Task<bool> POSCloseShiftController::closeShift()
 {
     const POSCloseShiftInitializedState *shift = initialized();
-    if (!shift || !m_sessionManager)
+    if (!shift || !m_sessionManager || !m_sessionManager->sender())
         co_return false;
     const QPointer<POSCloseShiftController> guard(this);
     const POSOpenShift openShift = shift->openShift;
     const qint64 transactionsCount = shift->transactions.size();
     POSDatabaseController store = m_sessionManager->databaseController();
     QCoro::Task<bool> queued = sendQueuedSales(store, openShift.openShiftId);
-    if (!co_await std::move(queued) || !guard)
+    if (!co_await std::move(queued) || !guard || !m_sessionManager)
         co_return false;
 
     const POSCloseShiftInputModel input =
         POSCloseShiftInputModel::fromDomainModel(openShift, transactionsCount, QDateTime::currentDateTime());
-    setLoading(true);
-    QCoro::Task<std::optional<ApiResult<POSCloseShiftOutputModel>>> call =
-        m_policy.call(m_client->closeShift(openShift.openShiftId, input));
-    const std::optional<ApiResult<POSCloseShiftOutputModel>> result = co_await std::move(call);
-    if (!guard)
-        co_return false;
-    setLoading(false);
-    if (!result)
-        co_return false;
-    if (!result->isSuccess || !result->data) {
-        showToast(MasterDataLoaders::failureText(result->error));
-        co_return false;
-    }
-
     // What was closed, told once the shift is gone from the screen.
     const QString summary =
         POSTexts::text(QStringLiteral("shift_closed_summary"), {QString::number(transactionsCount), StringExtensions::isolated(grandTotalText()),
                                                                  StringExtensions::isolated(expectedGrandTotalText())});
-    const std::unique_ptr<POSShiftRepository> shifts = co_await store.getPOSShiftRepository();
-    QCoro::Task<> closing = shifts->setShiftAsClosed(openShift.openShiftId);
-    co_await std::move(closing);
+    setLoading(true);
+    // The sender closes the shift in the store when the service has closed it, whether or not this
+    // screen is still there to hear it.
+    auto closing = m_sessionManager->sender()->closeShift(openShift.openShiftId, input);
+    const SendAnswer<POSCloseShiftOutputModel> answer = co_await std::move(closing);
     if (!guard)
         co_return false;
-    if (m_sessionManager)
-        m_sessionManager->closeSession();
+    setLoading(false);
+    if (answer.isRefused()) {
+        showToast(answer.reason);
+        co_return false;
+    }
+    if (answer.isUnknown()) {
+        if (answer.mayBeHeld)
+            setLoading(false, text("close_shift_answer_lost"));
+        else
+            m_policy.showNoInternetConnectionPopup();
+        co_return false;
+    }
     showToast(summary);
-    // Home follows the shift on both paths, with or without the service's warning.
-    ServiceConfiguration::eventBus().fire(POSShiftStateChangedEvent{false});
-    if (result->data->withWarning && m_onWarning) {
+    if (answer.data->withWarning && m_onWarning) {
         const Warning warning = m_onWarning;
         // The screen stays until the warning is acknowledged, then closes with true.
         startDetached([](Warning show, QString text, QPointer<POSCloseShiftController> self) -> QCoro::Task<> {
             co_await show(std::move(text));
             if (self)
                 emit self->finished();
-        }(warning, result->data->warningMessage.value_or(QString()), guard), m_logger);
+        }(warning, answer.data->warningMessage.value_or(QString()), guard), m_logger);
         co_return true;
     }
     QTimer::singleShot(1000, this, &POSCloseShiftController::finished);
@@ -228,30 +229,41 @@ QCoro::Task<bool> POSCloseShiftController::closeShift()
 QCoro::Task<bool> POSCloseShiftController::sendQueuedSales(POSDatabaseController store, QString shiftId)
 {
     const QPointer<POSCloseShiftController> guard(this);
-    QCoro::Task<Unsent> before = unsentCount(store, shiftId);
+    QCoro::Task<Unsent> before = unsentCount(store, shiftId, pendingEntries(shiftId));
     const Unsent queued = co_await std::move(before);
     if (!guard)
         co_return false;
-    if (queued.count == 0)
+    if (queued.count == 0 && queued.entries == 0)
         co_return true;
     setLoading(true, text("sending_queued_sales"));
     if (m_sync) {
         QCoro::Task<> sending = m_sync->sendQueuedNow();
         co_await std::move(sending);
     }
+    if (guard && m_sessionManager && m_sessionManager->sender()) {
+        QCoro::Task<> entries = m_sessionManager->sender()->sendPendingEntriesNow();
+        co_await std::move(entries);
+    }
     if (!guard)
         co_return false;
-    QCoro::Task<Unsent> after = unsentCount(store, shiftId);
+    QCoro::Task<Unsent> after = unsentCount(store, shiftId, pendingEntries(shiftId));
     const Unsent left = co_await std::move(after);
     if (!guard)
         co_return false;
     setUnsentNote(left);
     setLoading(false);
-    if (left.count == 0)
+    if (left.count == 0 && left.entries == 0)
         co_return true;
-    // They stay queued and go with the next sync; the cashier may rather wait for it.
-    QCoro::Task<bool> answer = m_confirm(unsentText("unsent_sale_warning", "unsent_sales_warning", left), text("close_anyway"), text("wait"));
+    // They stay queued and go later; the cashier may rather wait for them.
+    const QString question = left.count == 0 ? text("close_shift_anyway") : unsentText("unsent_sale_warning", "unsent_sales_warning", left);
+    QCoro::Task<bool> answer = m_confirm(joined(entriesText(left), question), text("close_anyway"), text("wait"));
     co_return co_await std::move(answer);
+}
+
+int POSCloseShiftController::pendingEntries(const QString &shiftId) const
+{
+    const POSRecordSender *sender = m_sessionManager ? m_sessionManager->sender() : nullptr;
+    return sender ? sender->pendingEntryCount(shiftId) : 0;
 }
 
 QCoro::Task<> POSCloseShiftController::recountUnsent()
@@ -260,17 +272,20 @@ QCoro::Task<> POSCloseShiftController::recountUnsent()
     if (!shift || !m_sessionManager)
         co_return;
     const QPointer<POSCloseShiftController> guard(this);
-    QCoro::Task<Unsent> counting = unsentCount(m_sessionManager->databaseController(), shift->openShift.openShiftId);
+    const QString shiftId = shift->openShift.openShiftId;
+    QCoro::Task<Unsent> counting = unsentCount(m_sessionManager->databaseController(), shiftId, pendingEntries(shiftId));
     const Unsent unsent = co_await std::move(counting);
     if (!guard)
         co_return;
     setUnsentNote(unsent);
 }
 
-QCoro::Task<POSCloseShiftController::Unsent> POSCloseShiftController::unsentCount(POSDatabaseController store, QString shiftId)
+QCoro::Task<POSCloseShiftController::Unsent> POSCloseShiftController::unsentCount(POSDatabaseController store, QString shiftId,
+                                                                                  int pendingEntries)
 {
     const std::unique_ptr<POSTransactionRepository> sales = co_await store.getPOSTransactionRepository();
     Unsent unsent;
+    unsent.entries = pendingEntries;
     QCoro::Task<qint64> counting = sales->getUnsyncedShiftTransactionCount(shiftId);
     unsent.count = co_await std::move(counting);
     QCoro::Task<qint64> failing = sales->getFailedShiftTransactionCount(std::move(shiftId));
@@ -280,11 +295,25 @@ QCoro::Task<POSCloseShiftController::Unsent> POSCloseShiftController::unsentCoun
 
 void POSCloseShiftController::setUnsentNote(Unsent unsent)
 {
-    const QString note = unsentText("unsent_sale_in_summary", "unsent_sales_in_summary", unsent);
+    const QString note = joined(unsentText("unsent_sale_in_summary", "unsent_sales_in_summary", unsent), entriesText(unsent));
     if (note == m_unsentNote)
         return;
     m_unsentNote = note;
     emit unsentNoteChanged();
+}
+
+QString POSCloseShiftController::entriesText(Unsent unsent)
+{
+    if (unsent.entries == 0)
+        return {};
+    return unsent.entries == 1 ? text("unsent_entry_note") : AppLocalizations::text(QStringLiteral("unsent_entries_note"), QString::number(unsent.entries));
+}
+
+QString POSCloseShiftController::joined(const QString &first, const QString &second)
+{
+    if (first.isEmpty() || second.isEmpty())
+        return first + second;
+    return first + QLatin1Char(' ') + second;
 }
 
 QString POSCloseShiftController::unsentText(const char *one, const char *many, Unsent unsent)

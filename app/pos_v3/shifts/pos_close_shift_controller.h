@@ -95,8 +95,13 @@ private:
         qint64 count = 0;
         // Of those, the ones the service refused or failed on so far.
         qint64 failing = 0;
+        // Payment entries on their way or whose answer never came.
+        int entries = 0;
     };
-    static QCoro::Task<Unsent> unsentCount(POSDatabaseController store, QString shiftId);
+    static QCoro::Task<Unsent> unsentCount(POSDatabaseController store, QString shiftId, int pendingEntries);
+    [[nodiscard]] int pendingEntries(const QString &shiftId) const;
+    [[nodiscard]] static QString entriesText(Unsent unsent);
+    [[nodiscard]] static QString joined(const QString &first, const QString &second);
     QCoro::Task<> recountUnsent();
     void setUnsentNote(Unsent unsent);
     // `key`'s sentence with the count, after one naming the failing ones when there are.

@@ -183,30 +183,31 @@ QCoro::Task<bool> POSOpenShiftController::ensureShiftOpened()
     const std::unique_ptr<POSShiftRepository> shifts = co_await store.getPOSShiftRepository();
     // A shift this user opened before and whose downloads did not finish is the one to go on with.
     std::optional<POSOpenShift> shift = co_await shifts->getOpenShift(userId);
-    if (!guard)
+    if (!guard || !m_sessionManager)
         co_return false;
     if (!shift) {
         startLoading(text("open_shift_loading"));
-        const POSProfile profile = *m_selectedProfile;
-        const POSOpenShiftInputModel input = POSOpenShiftInputModel::fromDomainModel(profile, QDateTime::currentDateTime());
-        QCoro::Task<std::optional<ApiResult<POSOpenShiftOutputModel>>> call = m_policy.call(m_client->openShift(input));
-        const std::optional<ApiResult<POSOpenShiftOutputModel>> result = co_await std::move(call);
-        const bool opened = result && result->isSuccess && result->data;
-        // A shift the service opened is kept even when the screen went meanwhile: the next visit goes
-        // on with it instead of opening another.
-        if (opened) {
-            shift = POSOpenShift{result->data->openShiftId, profile};
-            QCoro::Task<> storing = shifts->createShift(userId, *shift);
-            co_await std::move(storing);
-            ServiceConfiguration::eventBus().fire(POSShiftStateChangedEvent{true});
-        }
+        const POSOpenShiftInputModel input = POSOpenShiftInputModel::fromDomainModel(*m_selectedProfile, QDateTime::currentDateTime());
+        // The sender stores a shift the service opened even when this screen has gone meanwhile: the
+        // next visit goes on with it instead of opening another.
+        POSRecordSender &sender = m_sessionManager->ensureSender({.client = m_client, .policy = m_policy});
+        auto opening = sender.openShift(userId, *m_selectedProfile, input);
+        const SendAnswer<POSOpenShiftOutputModel> answer = co_await std::move(opening);
         if (!guard)
             co_return false;
-        if (!opened) {
-            showToast(MasterDataLoaders::failureText(result ? result->error : std::nullopt));
-            stopLoading();
+        stopLoading();
+        if (answer.isRefused()) {
+            showToast(answer.reason);
             co_return false;
         }
+        if (answer.isUnknown()) {
+            if (answer.mayBeHeld)
+                startLoading(text("open_shift_answer_lost"), false);
+            else
+                m_policy.showNoInternetConnectionPopup();
+            co_return false;
+        }
+        shift = POSOpenShift{answer.data->openShiftId, *m_selectedProfile};
     }
     m_openShift = std::move(shift);
     emit changed();
@@ -237,9 +238,9 @@ QCoro::Task<bool> POSOpenShiftController::downloadMasterData(QString profileId)
     co_return true;
 }
 
-void POSOpenShiftController::startLoading(const QString &text)
+void POSOpenShiftController::startLoading(const QString &text, bool loading)
 {
-    m_isLoading = true;
+    m_isLoading = loading;
     m_message = text;
     emit changed();
 }

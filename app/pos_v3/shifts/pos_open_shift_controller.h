@@ -81,7 +81,8 @@ signals:
     void finished();
 
 private:
-    void startLoading(const QString &text);
+    // `text` stays shown under the form until the next step; `loading` false says it without the busy mark.
+    void startLoading(const QString &text, bool loading = true);
     void stopLoading();
     void onProfileChosen();
     QCoro::Task<bool> ensureShiftOpened();

@@ -44,6 +44,13 @@ ColumnLayout {
         }
     }
     Item { Layout.fillHeight: true }
+    POSSendNotice {
+        Layout.fillWidth: true
+        Layout.leftMargin: 12
+        Layout.rightMargin: 12
+        Layout.bottomMargin: 8
+        text: root.screen.sendNotice
+    }
     Loader {
         Layout.alignment: Qt.AlignHCenter
         sourceComponent: root.screen.stateKind === POSTransactionsScreenController.CheckoutState ? checkoutPayment

@@ -111,14 +111,23 @@ Page {
         }
     }
 
-    footer: Loader {
-        objectName: "buttonRow"
-        sourceComponent: {
-            switch (root.state.buttonRow) {
-            case POSPortraitWidgetState.Building: return buildingButtons
-            case POSPortraitWidgetState.Created: return createdButtons
-            case POSPortraitWidgetState.Submitted: return submittedButtons
-            default: return null
+    footer: ColumnLayout {
+        spacing: 0
+        POSSendNotice {
+            Layout.fillWidth: true
+            Layout.margins: AppTheme.smallSpacing
+            text: root.screen.sendNotice
+        }
+        Loader {
+            objectName: "buttonRow"
+            Layout.fillWidth: true
+            sourceComponent: {
+                switch (root.state.buttonRow) {
+                case POSPortraitWidgetState.Building: return buildingButtons
+                case POSPortraitWidgetState.Created: return createdButtons
+                case POSPortraitWidgetState.Submitted: return submittedButtons
+                default: return null
+                }
             }
         }
     }

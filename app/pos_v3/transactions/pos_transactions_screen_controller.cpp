@@ -81,6 +81,7 @@ POSTransactionsController::Services POSTransactionsScreenController::appServices
         .deviceId = &DeviceHelper::getDeviceId,
         .printService = PrintService::forScreens(),
         .sync = manager ? manager->sync() : nullptr,
+        .sender = manager ? manager->sender() : nullptr,
     };
 }
 
@@ -98,7 +99,7 @@ void POSTransactionsScreenController::componentComplete()
         return;
     }
     POSTransactionsController::Services services = appServices();
-    if (!services.sync) {
+    if (!services.sync || !services.sender) {
         logger().error(QStringLiteral("The sales screen was opened without the sending of queued sales"));
         return;
     }
@@ -253,15 +254,18 @@ void POSTransactionsScreenController::watchSale()
     disconnect(m_checkoutConnection);
     disconnect(m_stateConnection);
     disconnect(m_contractingConnection);
+    disconnect(m_noticeConnection);
     m_cartConnection = connect(sale.cart(), &POSCart::changed, this, &POSTransactionsScreenController::saleChanged);
     m_customerConnection = connect(&sale, &POSCustomerTransaction::customerChanged, this, &POSTransactionsScreenController::saleChanged);
     m_checkoutConnection = connect(&sale, &POSCustomerTransaction::detailsChanged, this, &POSTransactionsScreenController::detailsContentChanged);
     m_stateConnection = connect(&sale, &POSCustomerTransaction::stateChanged, this, &POSTransactionsScreenController::watchState);
     m_contractingConnection = connect(&sale.contracting(), &POSContracting::changed, this, &POSTransactionsScreenController::contractingChanged);
+    m_noticeConnection = connect(&sale, &POSCustomerTransaction::sendNoticeChanged, this, &POSTransactionsScreenController::sendNoticeChanged);
     remakeSaleModels();
     watchState();
     emit saleChanged();
     emit detailsContentChanged();
+    emit sendNoticeChanged();
 }
 
 void POSTransactionsScreenController::watchState()
@@ -578,6 +582,11 @@ QString POSTransactionsScreenController::itemsPiecesText() const
 }
 
 // A maximum percentage of 0 or less sets no maximum.
+QString POSTransactionsScreenController::sendNotice() const
+{
+    return m_controller ? m_controller->currentTransaction().sendNotice() : QString();
+}
+
 bool POSTransactionsScreenController::errorInDiscount() const
 {
     if (!m_controller)

@@ -74,6 +74,8 @@ class POSTransactionsScreenController : public QObject, public QQmlParserStatus
     Q_PROPERTY(QString customerGroup READ customerGroup NOTIFY saleChanged)
     Q_PROPERTY(QString itemsPiecesText READ itemsPiecesText NOTIFY saleChanged)
     Q_PROPERTY(bool errorInDiscount READ errorInDiscount NOTIFY saleChanged)
+    // What the screen keeps saying about the sale's last send; empty when there is nothing to say.
+    Q_PROPERTY(QString sendNotice READ sendNotice NOTIFY sendNoticeChanged)
     Q_PROPERTY(QString contractorTitle READ contractorTitle NOTIFY contractingChanged)
     Q_PROPERTY(QString contractTitle READ contractTitle NOTIFY contractingChanged)
     // One entry per held sale: the customer's name, "/" and the sale's label.
@@ -154,6 +156,7 @@ public:
     [[nodiscard]] QString customerGroup() const;
     [[nodiscard]] QString itemsPiecesText() const;
     [[nodiscard]] bool errorInDiscount() const;
+    [[nodiscard]] QString sendNotice() const;
     [[nodiscard]] QString contractorTitle() const;
     [[nodiscard]] QString contractTitle() const;
     [[nodiscard]] QStringList heldTransactions() const;
@@ -221,6 +224,7 @@ signals:
     void stateFlagsChanged();
     void detailsContentChanged();
     void saleChanged();
+    void sendNoticeChanged();
     void contractingChanged();
     void unsyncedCountChanged();
     void profileChanged();
@@ -275,6 +279,7 @@ private:
     QMetaObject::Connection m_customerConnection;
     QMetaObject::Connection m_checkoutConnection;
     QMetaObject::Connection m_stateConnection;
+    QMetaObject::Connection m_noticeConnection;
     QMetaObject::Connection m_contractingConnection;
     QList<QMetaObject::Connection> m_stateFlagConnections;
 };

@@ -161,6 +161,7 @@ public:
                 co_return true;
             }),
             .sync = &(store ? store : till->manager.get())->ensureSync(syncServices()),
+            .sender = (store ? store : till->manager.get())->sender(),
         };
         return std::make_unique<Controller>(std::move(services), makeLogger(QStringLiteral("test")), std::move(session), type);
     }
@@ -960,25 +961,32 @@ TEST_F(POSTransactionsControllerTest, AnOnlineSaleIsStoredSubmittedAndPrintedOnc
     EXPECT_EQ(codesAsked, (QStringList{Controller::reprintFeature, Controller::reprintFeature}));
 }
 
-TEST_F(POSTransactionsControllerTest, ARefusedSubmissionIsMarkedFailedAndARetryFinishesTheSale)
+// A refusal is no sale: nothing of it stays on the till, the cart is editable again with the reason
+// said, and once corrected it is created anew under a new local id.
+TEST_F(POSTransactionsControllerTest, ARefusedSaleIsTakenBackAndCreatedAnewOnceCorrected)
 {
     checkoutOneItem();
     pay(cart().grandTotal());
     service.onJson("POST", kDraftPath, QJsonObject{{"data", QJsonValue()}, {"errorMessage", "Stock closed"}}, 400);
     await(controller->createTransaction());
-    EXPECT_TRUE(errorTitles().contains(QStringLiteral("Stock closed")));
-    ASSERT_TRUE(sale().stateAs<POSTransactionCreatedState>());
-    EXPECT_FALSE(sale().stateAs<POSTransactionSubmittedState>());
-    EXPECT_EQ(failed().size(), 1);
+    const QString refused = service.requestsTo("POST", kDraftPath).back().json().toObject().value("localId").toString();
+    EXPECT_FALSE(sale().isRecorded());
+    EXPECT_TRUE(sale().stateAs<POSTransactionCheckoutState>());
+    EXPECT_TRUE(sale().inCheckout());
+    EXPECT_EQ(sale().sendNotice(),
+              QStringLiteral("The service refused this sale (\u2068Stock closed\u2069). Nothing was sold: correct it and create it again, "
+                             "or start a new sale to give it up."));
+    EXPECT_TRUE(failed().isEmpty());
+    EXPECT_TRUE(neverSynced().isEmpty());
     EXPECT_EQ(printDialogs, 0);
-    // The sync is not left paused: the failed sale waits for its retry timer.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return controller->syncController().isFailedSyncTimerRunning(); }, TestTime::limit(5000)));
 
     DraftInvoiceDesk::install(service);
-    await(controller->submitAndComplete());
+    await(controller->createTransaction());
     const auto submitted = sale().stateAs<POSTransactionSubmittedState>();
     ASSERT_TRUE(submitted);
+    EXPECT_NE(submitted->transaction.posTransactionId, refused);
     EXPECT_EQ(submitted->printCount(), 1);
+    EXPECT_TRUE(sale().sendNotice().isEmpty());
     EXPECT_EQ(synced().size(), 1);
 }
 
@@ -1273,11 +1281,15 @@ TEST_F(POSTransactionsControllerTest, ASaleOnlineAndASaleOfflineEachReachTheServ
 
 TEST_F(POSTransactionsControllerTest, ARecordedSaleStaysAsRecordedAndItsRetryAndReceiptUseTheRecord)
 {
+    profile.forceOnlineMode = true;
+    storeProfile(*till->manager, profile);
     checkoutOneItem();
     pay(cart().grandTotal());
-    service.onJson("POST", kDraftPath, QJsonObject{{"data", QJsonValue()}, {"errorMessage", "Stock closed"}}, 400);
+    service.fault("POST", kDraftPath, FakeService::Fault{500});
     await(controller->createTransaction());
     ASSERT_TRUE(sale().stateAs<POSTransactionCreatedState>());
+    EXPECT_EQ(sale().sendNotice(), QStringLiteral("The service did not answer. The sale may have been received. Submit sends it again "
+                                                  "under the same number, and the service keeps it once."));
     const size_t sent = service.requestsTo("POST", kDraftPath).size();
 
     add(QStringLiteral("VIT-C"));
@@ -1294,7 +1306,7 @@ TEST_F(POSTransactionsControllerTest, ARecordedSaleStaysAsRecordedAndItsRetryAnd
 
     // A line changed behind the screen's back reaches neither the service nor the receipt.
     cart().lines().first()->setEnteredQuantity(9);
-    DraftInvoiceDesk::install(service);
+    service.clearFaults();
     await(controller->submitAndComplete());
     const auto submitted = sale().stateAs<POSTransactionSubmittedState>();
     ASSERT_TRUE(submitted);
@@ -1304,6 +1316,7 @@ TEST_F(POSTransactionsControllerTest, ARecordedSaleStaysAsRecordedAndItsRetryAnd
     ASSERT_EQ(submitted->recorded.receipt.lines.size(), 1);
     EXPECT_EQ(submitted->recorded.receipt.lines.first().enteredQuantity, 1);
     EXPECT_EQ(submitted->printCount(), 1);
+    EXPECT_TRUE(sale().sendNotice().isEmpty());
 }
 
 TEST_F(POSTransactionsControllerTest, AReplyNeverReachesACartChangedWhileItWasAppliedNorAnotherSale)

@@ -5,6 +5,7 @@
 
 #include "pos_v3/database/daos/pos_item_batch_dao.h"
 #include "pos_v3/database/daos/pos_item_serial_dao.h"
+#include "pos_v3/database/entities/pos_item_entity.h"
 #include "pos_v3/database/entities/pos_payment_entity.h"
 #include "pos_v3/database/entities/pos_transaction_entity.h"
 #include "pos_v3/database/entities/pos_transaction_item_entity.h"
@@ -241,7 +242,7 @@ TEST_F(POSTransactionRepositoryTest, QueuesHandOutFiveAtATimeAndMarksMoveSalesBe
 
     const auto first = await(repo.getNeverSyncedOfflineTransactions());
     ASSERT_EQ(first.size(), 5);
-    EXPECT_EQ(await(repo.getUnsyncedOfflineTransactionCount()), 6);
+    EXPECT_EQ(await(repo.getUnsyncedOfflineTransactionCount()), 7);
 
     const QDateTime now = QDateTime::currentDateTime();
     for (int i = 0; i < 4; ++i)
@@ -249,14 +250,16 @@ TEST_F(POSTransactionRepositoryTest, QueuesHandOutFiveAtATimeAndMarksMoveSalesBe
     await(repo.setTransactionAsFailed(*first[4].posTransactionId, now));
     await(repo.setTransactionAsSynced(QStringLiteral("POS-unknown"), now));
 
+    // A force-online sale whose answer never came goes with the offline ones once no screen sends it.
     const auto rest = await(repo.getNeverSyncedOfflineTransactions());
-    ASSERT_EQ(rest.size(), 1);
+    ASSERT_EQ(rest.size(), 2);
     EXPECT_FALSE(rest.front().forceOnline);
+    EXPECT_TRUE(rest.back().forceOnline);
     const auto failed = await(repo.getFailedOfflineTransactions());
     ASSERT_EQ(failed.size(), 1);
     EXPECT_EQ(failed.front().posTransactionId, first[4].posTransactionId);
-    // Failed sales still count as unsent; synced and online-only ones never do.
-    EXPECT_EQ(await(repo.getUnsyncedOfflineTransactionCount()), 2);
+    // Failed sales still count as unsent; synced ones never do.
+    EXPECT_EQ(await(repo.getUnsyncedOfflineTransactionCount()), 3);
 
     const auto marked = rows<POSTransactionEntity>(QStringLiteral("transactionId = '%1'").arg(*first[4].posTransactionId));
     ASSERT_EQ(marked.size(), 1u);
@@ -267,7 +270,7 @@ TEST_F(POSTransactionRepositoryTest, QueuesHandOutFiveAtATimeAndMarksMoveSalesBe
     // Accepted at last: no longer a failing sale.
     EXPECT_EQ(rows<POSTransactionEntity>(QStringLiteral("transactionId = '%1'").arg(*first[4].posTransactionId)).front().hasFailed, false);
     EXPECT_TRUE(await(repo.getFailedOfflineTransactions()).isEmpty());
-    EXPECT_EQ(await(repo.getUnsyncedOfflineTransactionCount()), 1);
+    EXPECT_EQ(await(repo.getUnsyncedOfflineTransactionCount()), 2);
     EXPECT_EQ(await(repo.getSyncedShiftTransactions(QStringLiteral("SHIFT-1"))).size(), 5);
     EXPECT_TRUE(await(repo.getSyncedShiftTransactions(QStringLiteral("SHIFT-2"))).isEmpty());
 }
@@ -358,13 +361,18 @@ TEST_F(POSTransactionRepositoryTest, AReturnRaisesItsBatchesAndMakesItsSerialsAv
     EXPECT_EQ(serials.front().batchNumber, "LOT-B");
 }
 
-// A force-online return the service refused is no refund: the shift's queries leave it out, and
-// taking it back removes its rows and undoes its stock; one still waiting for an answer is neither.
-TEST_F(POSTransactionRepositoryTest, AForceOnlineReturnTheServiceRefusedIsLeftOutAndTakenBackWithItsStock)
+// A sale lowers the stock of its items as a return raises it, batches and serials alike. A record
+// waiting for its answer counts everywhere and goes with the sync; one the service refused outright
+// is taken back with all it did to the stock; one the service holds never is.
+TEST_F(POSTransactionRepositoryTest, ARecordTheServiceRefusedIsTakenBackWithItsStockWhileOneWaitingForItsAnswerCounts)
 {
     await(m_database->dao<POSItemBatchDAO>().saveEntities({batch("LOT-A", "PARA", 10), batch("LOT-B", "IBU", 4)}));
     await(m_database->dao<POSItemSerialDAO>().saveEntities({serial("SN-1", "IBU", QStringLiteral("LOT-B"), "Delivered")}));
-    const QString sold = store(storedSale());
+    const auto stock = [this](const char *itemCode) {
+        return rows<POSItemEntity>(QStringLiteral("itemCode = '%1'").arg(QLatin1String(itemCode))).front().quantity;
+    };
+    const QString sold = store(storedSale({line("PARA", 0, 3, QStringLiteral("LOT-A"))}));
+    EXPECT_DOUBLE_EQ(stock("PARA"), -3);
     POSTransaction giveBack = storedSale({line("PARA", 0, 2, QStringLiteral("LOT-A")), line("IBU", 1, 1, QStringLiteral("LOT-B"), QStringLiteral("SN-1"))});
     giveBack.transactionType = QStringLiteral("Returns");
     giveBack.returnedInvoiceId = QStringLiteral("INV-7");
@@ -375,34 +383,65 @@ TEST_F(POSTransactionRepositoryTest, AForceOnlineReturnTheServiceRefusedIsLeftOu
     onCredit.payments.clear();
     onCredit.changeAmount = 0;
     const QString refusedSale = store(onCredit);
+    EXPECT_DOUBLE_EQ(stock("PARA"), -3);
+    EXPECT_DOUBLE_EQ(stock("IBU"), 1);
+    EXPECT_DOUBLE_EQ(rows<POSItemBatchEntity>(QStringLiteral("batchId = 'LOT-A'")).front().batchQty, 9);
+    EXPECT_EQ(rows<POSItemSerialEntity>().front().status, "Active");
     auto repo = repository();
 
-    // Waiting for its answer, it may be at the service: counted, and not taken back.
-    EXPECT_FALSE(await(repo.removeRefusedTransaction(refused)));
+    // Waiting for their answers, all may be at the service: counted, and sent by the sync.
     EXPECT_EQ(await(repo.getShiftTransactions(QStringLiteral("SHIFT-1"))).size(), 3);
     EXPECT_EQ(await(repo.getUnsyncedShiftTransactionCount(QStringLiteral("SHIFT-1"))), 3);
+    EXPECT_EQ(await(repo.getUnsyncedOfflineTransactionCount()), 3);
+    EXPECT_EQ(await(repo.getNeverSyncedOfflineTransactions()).size(), 3);
     EXPECT_EQ(await(repo.getQueuedUnpaidByCustomer()).value(QStringLiteral("CUST-1")), 22.5);
 
     const QDateTime now = QDateTime::currentDateTime();
-    for (const QString &id : {refused, refusedSale, sold})
-        await(repo.setTransactionAsFailed(id, now));
-    const auto left = await(repo.getShiftTransactions(QStringLiteral("SHIFT-1")));
-    ASSERT_EQ(left.size(), 1);
-    EXPECT_EQ(left.front().posTransactionId, sold);
-    EXPECT_EQ(await(repo.getUnsyncedShiftTransactionCount(QStringLiteral("SHIFT-1"))), 1);
-    EXPECT_EQ(await(repo.getFailedShiftTransactionCount(QStringLiteral("SHIFT-1"))), 1) << "only the offline sale the sync sends again";
-    EXPECT_EQ(await(repo.getQueuedUnpaidByCustomer()).value(QStringLiteral("CUST-1")), 0);
-
-    // An offline sale that failed stays for the sync; the refused return goes with what it did to the stock.
-    EXPECT_FALSE(await(repo.removeRefusedTransaction(sold)));
-    EXPECT_TRUE(await(repo.removeRefusedTransaction(refused)));
-    EXPECT_FALSE(await(repo.removeRefusedTransaction(refused)));
-    EXPECT_DOUBLE_EQ(rows<POSItemBatchEntity>(QStringLiteral("batchId = 'LOT-A'")).front().batchQty, 10);
+    EXPECT_TRUE(await(repo.takeBackRefusedTransaction(refused, now)));
+    EXPECT_TRUE(await(repo.takeBackRefusedTransaction(refusedSale, now)));
+    EXPECT_FALSE(await(repo.takeBackRefusedTransaction(refused, now)));
+    EXPECT_DOUBLE_EQ(stock("PARA"), -3);
+    EXPECT_DOUBLE_EQ(stock("IBU"), 0);
+    EXPECT_DOUBLE_EQ(rows<POSItemBatchEntity>(QStringLiteral("batchId = 'LOT-A'")).front().batchQty, 7);
     EXPECT_DOUBLE_EQ(rows<POSItemBatchEntity>(QStringLiteral("batchId = 'LOT-B'")).front().batchQty, 4);
     EXPECT_EQ(rows<POSItemSerialEntity>().front().status, "Delivered");
-    EXPECT_EQ(count(QStringLiteral("POSTransactionEntity")), 2);
-    EXPECT_EQ(count(QStringLiteral("POSTransactionItemEntity")), 2);
+    EXPECT_EQ(count(QStringLiteral("POSTransactionEntity")), 1);
+    EXPECT_EQ(count(QStringLiteral("POSTransactionItemEntity")), 1);
     EXPECT_EQ(count(QStringLiteral("POSPaymentEntity")), 2);
+    EXPECT_EQ(await(repo.getQueuedUnpaidByCustomer()).value(QStringLiteral("CUST-1")), 0);
+
+    // An offline sale that keeps failing stays for the sync's retries; once sent, nothing takes it back.
+    await(repo.setTransactionAsFailed(sold, now));
+    EXPECT_EQ(await(repo.getFailedShiftTransactionCount(QStringLiteral("SHIFT-1"))), 1);
+    EXPECT_EQ(await(repo.getShiftTransactions(QStringLiteral("SHIFT-1"))).size(), 1);
+    await(repo.setTransactionAsSynced(sold, now));
+    EXPECT_FALSE(await(repo.takeBackRefusedTransaction(sold, now)));
+    EXPECT_EQ(await(repo.getShiftTransactions(QStringLiteral("SHIFT-1"))).size(), 1);
+    EXPECT_EQ(await(repo.getUnsyncedShiftTransactionCount(QStringLiteral("SHIFT-1"))), 0);
+    EXPECT_DOUBLE_EQ(stock("PARA"), -3);
+}
+
+// A force-online record the service refused that could not be taken back stays marked failed: it
+// counts nowhere and nothing sends it.
+TEST_F(POSTransactionRepositoryTest, AForceOnlineRecordMarkedRefusedIsLeftOutAndSentNowhere)
+{
+    POSTransaction onCredit = storedSale();
+    onCredit.forceOnline = true;
+    const QString refused = store(onCredit);
+    const QString offline = store(storedSale());
+    auto repo = repository();
+    const QDateTime now = QDateTime::currentDateTime();
+    await(repo.setTransactionAsFailed(refused, now));
+    await(repo.setTransactionAsFailed(offline, now));
+
+    const auto counted = await(repo.getShiftTransactions(QStringLiteral("SHIFT-1")));
+    ASSERT_EQ(counted.size(), 1);
+    EXPECT_EQ(counted.front().posTransactionId, offline);
+    EXPECT_EQ(await(repo.getUnsyncedOfflineTransactionCount()), 1);
+    EXPECT_TRUE(await(repo.getNeverSyncedOfflineTransactions()).isEmpty());
+    const auto retried = await(repo.getFailedOfflineTransactions());
+    ASSERT_EQ(retried.size(), 1);
+    EXPECT_EQ(retried.front().posTransactionId, offline);
 }
 
 TEST_F(POSTransactionRepositoryTest, ASaleMissingWhatItMustCarryIsRefusedBeforeAnythingIsWritten)

@@ -184,7 +184,7 @@ protected:
             .onlineSource = &online,
             .deviceId = []() -> QCoro::Task<QString> { co_return QStringLiteral("DEVICE-1"); },
             .printService = std::make_shared<PrintService>(std::make_shared<QPrinter>(), [](QPrinter &) -> QCoro::Task<bool> { co_return true; }),
-            .sync = {},
+            .sender = &till.manager->ensureSender({.client = std::make_shared<const POSClient>(makeLogger("sender"), model), .policy = policy()}),
         };
         return std::make_unique<POSReturnInvoiceController>(std::move(services), QStringLiteral("INV-0001"), makeLogger("test"), till.session);
     }

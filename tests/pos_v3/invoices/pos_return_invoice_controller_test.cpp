@@ -184,7 +184,8 @@ public:
                 ++side->dialogs;
                 co_return side->answers;
             }),
-            .sync = {},
+            .sender = &till->manager->ensureSender({.client = std::make_shared<const POSClient>(makeLogger("sender"), model),
+                                                    .policy = UnauthorizedHandler(presenter, []() -> QCoro::Task<> { co_return; })}),
         };
         return std::make_unique<Controller>(std::move(services), QStringLiteral("INV-0001"), makeLogger("test"), till->session);
     }
@@ -591,7 +592,8 @@ TEST_F(POSReturnInvoiceControllerTest, AfterALostAnswerTheRetryFinishesTheReturn
     EXPECT_TRUE(presenter.toasts.isEmpty());
     EXPECT_EQ(controller->sendNotice(), "The service did not answer. The return may have been received. Submit sends it again under "
                                         "the same number, and the service keeps it once.");
-    EXPECT_EQ(stockOf("PARA-500"), 100);
+    // It counts as made until the service says otherwise: the goods are back on the shelf.
+    EXPECT_EQ(stockOf("PARA-500"), 124);
     EXPECT_EQ(printDialogs, 0);
 
     await(controller->submitAndComplete());
@@ -650,7 +652,7 @@ TEST_F(POSReturnInvoiceControllerTest, ARefusedReturnLeavesTheStoreAndIsCorrecte
     EXPECT_EQ(kept.front().posTransactionId, localId);
 }
 
-TEST_F(POSReturnInvoiceControllerTest, RestockAddsToTheStockStoredNowAndIsAllOrNothing)
+TEST_F(POSReturnInvoiceControllerTest, TheReturnedStockIsAddedToWhatIsStoredNowAndAnItemNoLongerStoredIsSkipped)
 {
     const auto controller = validated();
     // Sales elsewhere changed the stock after the invoice was loaded.
@@ -661,7 +663,8 @@ TEST_F(POSReturnInvoiceControllerTest, RestockAddsToTheStockStoredNowAndIsAllOrN
     EXPECT_EQ(stockOf("PARA-500"), 31);
     EXPECT_EQ(stockOf("WATER-1L"), 8);
 
-    // An item that left the store between load and submit: no line is put back and nothing printed.
+    // An item that left the store between load and create: the stock bookkeeping never stands
+    // between a refund the service took and its receipt.
     const auto second = validated();
     auto database = await(till->manager->databaseController().database());
     await(database->run([](SqlConnection &connection) {
@@ -670,10 +673,9 @@ TEST_F(POSReturnInvoiceControllerTest, RestockAddsToTheStockStoredNowAndIsAllOrN
     const int printedBefore = printDialogs;
     await(second->createTransaction());
     ASSERT_EQ(second->stage(), "submitted");
-    EXPECT_EQ(stockOf("PARA-500"), 31);
-    EXPECT_EQ(printDialogs, printedBefore);
-    ASSERT_EQ(presenter.errorDialogs.size(), 1u);
-    EXPECT_TRUE(presenter.errorDialogs.front().title.startsWith("WATER-1L not found!")) << presenter.errorDialogs.front().title.toStdString();
+    EXPECT_EQ(stockOf("PARA-500"), 55);
+    EXPECT_EQ(printDialogs, printedBefore + 1);
+    EXPECT_TRUE(presenter.errorDialogs.empty());
 }
 
 } // namespace

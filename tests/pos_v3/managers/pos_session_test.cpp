@@ -7,6 +7,8 @@
 
 #include <QTemporaryDir>
 
+#include <future>
+
 using namespace POSSessionFixture;
 
 TEST(POSSession, IsOpenedOncePerShiftAndAgainAfterItIsClosed)
@@ -168,8 +170,18 @@ TEST(POSSession, ResettingDuringCheckoutStartsAnEmptyLoadedSaleWithTheProfilesDe
 TEST(POSSession, AReloadInFlightWhenTheSessionEndsAnswersFalseWithoutTouchingIt)
 {
     Till till;
+    // The store's worker is held until the session has ended, so the reload is surely still waiting
+    // for it: on a busy machine an idle worker may answer before the reload would wait at all.
+    std::promise<void> opened;
+    auto database = await(till.manager->databaseController().database());
+    auto holding = database->run([gate = opened.get_future().share()](SqlConnection &) {
+        gate.wait();
+        return true;
+    });
     auto reload = till.session->reloadProfileData();
     till.manager.reset();
     till.session.reset();
+    opened.set_value();
+    EXPECT_TRUE(await(std::move(holding)));
     EXPECT_FALSE(await(std::move(reload)));
 }

@@ -54,39 +54,9 @@ POSTransactionManager::DraftSale sampleSale()
     return sale;
 }
 
-POSTransaction recordedSale()
-{
-    POSTransaction sale;
-    sale.transactionType = QStringLiteral("Sales");
-    sale.shiftId = QStringLiteral("SHIFT-1");
-    sale.userId = kUser;
-    sale.deviceId = QStringLiteral("device-1");
-    sale.timestamp = QDateTime(QDate(2026, 12, 14), QTime(10, 0));
-    sale.currency = kCurrency;
-    sale.customer = LocalizedObject(QStringLiteral("CUST-1"), QStringLiteral("Ali Hassan"));
-    sale.grandTotal = 37.5;
-    sale.payments = {POSPayment{LocalizedObject(QStringLiteral("Cash"), QStringLiteral("Cash")), 40}};
-    sale.changeAmount = 2.5;
-    POSTransactionItem line;
-    line.id = QStringLiteral("PARA-500");
-    line.title = QStringLiteral("Paracetamol");
-    line.priceListRate = 12.5;
-    line.quantity = 3;
-    sale.items = {line};
-    return sale;
-}
-
 class POSTransactionManagerTest : public POSServiceTest
 {
 protected:
-    qint64 storedSales(const QString &where)
-    {
-        auto database = await(till.manager->databaseController().database());
-        return await(database->run([where](SqlConnection &connection) {
-            return *connection.queryInteger(QStringLiteral("SELECT COUNT(*) FROM POSTransactionEntity WHERE ") + where, {});
-        }));
-    }
-
     Till till;
     POSTransactionManager manager{model, till.session};
 };
@@ -150,25 +120,4 @@ TEST_F(POSTransactionManagerTest, SendsTheDraftWithTheDeviceAndTheTimeAndReadsTh
     EXPECT_EQ(body.value(QStringLiteral("deviceId")).toString(), await(DeviceHelper::getDeviceId()));
     EXPECT_TRUE(body.value(QStringLiteral("timestamp")).toString().endsWith(QLatin1Char('Z')));
     EXPECT_EQ(body.value(QStringLiteral("invoiceId")).toString(), QStringLiteral("DRAFT-7"));
-}
-
-TEST_F(POSTransactionManagerTest, StoresTheSaleWholeOrNotAtAllAndMarksItSyncedOrFailed)
-{
-    POSTransaction untitled = recordedSale();
-    untitled.customer.title.reset();
-    EXPECT_THROW(await(manager.createTransaction(untitled)), std::invalid_argument);
-    EXPECT_EQ(storedSales(QStringLiteral("1")), 0);
-
-    POSTransaction first = recordedSale();
-    POSTransaction second = recordedSale();
-    ASSERT_TRUE(await(manager.createTransaction(first)));
-    ASSERT_TRUE(await(manager.createTransaction(second)));
-    ASSERT_TRUE(first.posTransactionId);
-    const QDateTime at(QDate(2026, 12, 14), QTime(11, 0), QTimeZone::utc());
-    await(manager.setTransactionAsSynced(*first.posTransactionId, at));
-    await(manager.setTransactionAsFailed(*second.posTransactionId, at));
-
-    EXPECT_EQ(storedSales(QStringLiteral("isSynced = 1 AND hasFailed = 0")), 1);
-    EXPECT_EQ(storedSales(QStringLiteral("isSynced = 0 AND hasFailed = 1")), 1);
-    EXPECT_EQ(storedSales(QStringLiteral("lastSync = '2026-12-14T11:00:00.000Z'")), 2);
 }

@@ -249,24 +249,39 @@ TEST_F(POSSyncTransactionControllerTest, EveryFailedSaleGetsItsTurnWhileFiveAreR
     }
 }
 
-TEST_F(POSSyncTransactionControllerTest, AHeldSaleIsLeftAloneByEveryPathUntilReleased)
+TEST_F(POSSyncTransactionControllerTest, AClaimedSaleIsLeftAloneByEveryPathUntilItsClaimGoes)
 {
     online.set(false);
     const QStringList ids = queue(2);
     auto &sync = start();
-    await(sync.hold(ids[0]));
+    POSRecordClaim claim = sync.claim(ids[0]);
     await(sync.refresh());
     settle();
     await(sync.sendQueuedNow());
     ASSERT_EQ(batches().size(), 1u);
     EXPECT_EQ(batches()[0], QStringList{ids[1]});
-    EXPECT_TRUE(sync.isSyncTimerRunning()) << "a held sale keeps the timer for later";
+    EXPECT_TRUE(sync.isSyncTimerRunning()) << "a claimed sale keeps the timer for later";
 
-    sync.release(ids[0]);
+    claim.reset();
     await(sync.sendQueuedNow());
     ASSERT_EQ(batches().size(), 2u);
     EXPECT_EQ(batches()[1], QStringList{ids[0]});
     EXPECT_EQ(sync.unsyncedCount(), 0);
+}
+
+// A record is stored before its screen claims it: a tick that reads the store meanwhile sends nothing.
+TEST_F(POSSyncTransactionControllerTest, ATickReadingTheStoreWhileARecordIsStoredSendsNothing)
+{
+    auto &sync = start();
+    std::shared_ptr<const void> storing = sync.storingRecord();
+    const QStringList ids = queue(1, true);
+    await(sync.sendQueuedNow());
+    EXPECT_TRUE(batches().empty());
+
+    storing.reset();
+    await(sync.sendQueuedNow());
+    ASSERT_EQ(batches().size(), 1u);
+    EXPECT_EQ(batches()[0], ids);
 }
 
 TEST_F(POSSyncTransactionControllerTest, GoingOfflineStopsBothTimersAndComingBackSendsAtOnce)
@@ -315,17 +330,45 @@ TEST_F(POSSyncTransactionControllerTest, RefreshTicksAtOnceEvenOfflineAndResumeA
     EXPECT_EQ(sync.unsyncedCount(), 0);
 }
 
-TEST_F(POSSyncTransactionControllerTest, ForceOnlineSalesAreNeitherCountedNorSent)
+// A record made under forced online mode whose screen no longer sends it goes with the sync. Refused,
+// it was no sale: it is taken back. A sale made offline happened at the till: refused, it stays
+// queued and is tried again by the failed-sync timer.
+TEST_F(POSSyncTransactionControllerTest, AForceOnlineRecordGoesWithTheSyncAndARefusalTakesItBack)
+{
+    const QStringList forced = queue(2, true);
+    const QStringList offline = queue(1);
+    ledger.refuse({forced[1], offline[0]});
+    auto &sync = start();
+
+    EXPECT_EQ(ledger.recorded().count(forced[0]), 1u);
+    EXPECT_FALSE(ledger.recorded().contains(forced[1]));
+    EXPECT_EQ(stored(QStringLiteral("transactionId = '%1'").arg(forced[1])), 0) << "taken back";
+    EXPECT_EQ(stored(QStringLiteral("forceOnline = 0 AND hasFailed = 1 AND isSynced = 0")), 1);
+    EXPECT_EQ(sync.unsyncedCount(), 1);
+    ledger.refuse({});
+    advance(60s);
+    EXPECT_EQ(ledger.recorded().count(offline[0]), 1u);
+    EXPECT_EQ(sync.unsyncedCount(), 0);
+    EXPECT_EQ(ledger.arrivals()[forced[1]], 2) << "in the batch, then alone; never again";
+}
+
+// A 5xx is no refusal: a force-online record stays as it was and goes again with the next tick.
+TEST_F(POSSyncTransactionControllerTest, AServerErrorLeavesAForceOnlineRecordToBeSentAgain)
 {
     const QStringList forced = queue(1, true);
-    const QStringList queued = queue(2);
+    const QStringList offline = queue(1);
+    ledger.setFaults([] { return SyncLedger::Fault::ServerError; });
     auto &sync = start();
+    EXPECT_EQ(stored(QStringLiteral("forceOnline = 1 AND hasFailed = 0 AND isSynced = 0")), 1);
+    EXPECT_EQ(stored(QStringLiteral("forceOnline = 0 AND hasFailed = 1 AND isSynced = 0")), 1);
+    EXPECT_EQ(sync.unsyncedCount(), 2);
+
+    ledger.setFaults([] { return SyncLedger::Fault::None; });
+    advance(10s);
+    EXPECT_EQ(ledger.recorded().count(forced[0]), 1u);
+    advance(50s);
+    EXPECT_EQ(ledger.recorded().count(offline[0]), 1u);
     EXPECT_EQ(sync.unsyncedCount(), 0);
-    advance(70s);
-    ASSERT_EQ(batches().size(), 1u);
-    EXPECT_EQ(batches()[0], queued);
-    EXPECT_EQ(stored(QStringLiteral("forceOnline = 1 AND isSynced = 0")), 1);
-    EXPECT_FALSE(ledger.arrivals().contains(forced[0]));
 }
 
 TEST_F(POSSyncTransactionControllerTest, PauseDuringATickWaitsForItToFinishAndStartsNoOther)

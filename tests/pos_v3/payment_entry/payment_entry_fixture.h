@@ -6,6 +6,7 @@
 #include "payment_entry_ledger.h"
 #include "pos_v3/controllers/pos_transactions_controller.h"
 #include "pos_v3/helpers/print_service.h"
+#include "support/fake_online_flag.h"
 #include "support/fake_policy_presenter.h"
 #include "support/pos_service_test.h"
 #include "support/pos_session_fixture.h"
@@ -101,7 +102,8 @@ protected:
             std::make_shared<POSPrinterController>(std::make_shared<PrintService>(printer, [printed = printed](QPrinter &) -> QCoro::Task<bool> {
                 ++*printed;
                 co_return true;
-            }))});
+            })),
+            &sender()});
     }
 
     void TearDown() override
@@ -109,6 +111,19 @@ protected:
         controller.reset();
         POSServiceTest::TearDown();
     }
+
+    // The till's one sender of records, made with this test's model, beside the sync of a signed-in till.
+    POSRecordSender &sender()
+    {
+        const auto client = std::make_shared<const POSClient>(makeLogger(QStringLiteral("sender")), model);
+        const UnauthorizedHandler policy(presenter, []() -> QCoro::Task<> { co_return; });
+        // An entry whose answer never came goes again soon once no screen shows it.
+        POSRecordSender &sender = till.manager->ensureSender({.client = client, .policy = policy, .entryRetryInterval = std::chrono::milliseconds(100)});
+        till.manager->ensureSync({.client = client, .onlineSource = &online, .policy = policy});
+        return sender;
+    }
+
+    FakeOnlineFlag online;
 
     void setInvoices(const QJsonArray &rows)
     {

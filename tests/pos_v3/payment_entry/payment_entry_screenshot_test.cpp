@@ -155,7 +155,8 @@ TEST_P(PaymentEntryScreenshot, ALostAnswerStaysSaidUntilTheEntryIsSentAgain)
         AppPolicyPresenter shown(m_dialogs, AppRouter::instance());
         controller = std::make_unique<Controller>(Controller::Dependencies{
             &model, till.session, UnauthorizedHandler(shown, []() -> QCoro::Task<> { co_return; }), &shown,
-            std::make_shared<POSPrinterController>(std::make_shared<PrintService>(printer, [](QPrinter &) -> QCoro::Task<bool> { co_return true; }))});
+            std::make_shared<POSPrinterController>(std::make_shared<PrintService>(printer, [](QPrinter &) -> QCoro::Task<bool> { co_return true; })),
+            &sender()});
         showEntry(size);
         ledger.dropAnswers(1);
         const auto press = [&](const char *name) {

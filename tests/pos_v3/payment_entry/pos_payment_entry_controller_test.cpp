@@ -1,6 +1,8 @@
 #include "payment_entry_fixture.h"
 
 #include "controls/print_helper.h"
+#include "http_transport.h"
+#include "pos_v3/controllers/pos_texts.h"
 #include "pos_v3/database/pos_database.h"
 #include "pos_v3/helpers/headless_browser.h"
 #include "support/screenshots.h"
@@ -11,6 +13,18 @@
 
 using namespace PaymentEntryFixture;
 using POSPaymentEntryControllerTest = Base;
+
+namespace {
+
+FakeService::Fault entryAnsweredAfter(std::chrono::milliseconds after, std::optional<int> status = std::nullopt)
+{
+    FakeService::Fault fault;
+    fault.status = status;
+    fault.delay = after;
+    return fault;
+}
+
+} // namespace
 
 TEST(POSPaymentEntryAllocation, SpreadsTheAmountOverTheSelectionInItsOrder)
 {
@@ -168,7 +182,7 @@ TEST_F(POSPaymentEntryControllerTest, ALostAnswerAndARetryLeaveOneEntryAtTheServ
     EXPECT_TRUE(presenter.toasts.isEmpty());
     EXPECT_EQ(controller->sendNotice(), "The service did not answer. The payment entry may have been received. Submit sends it "
                                         "again under the same number, and the service keeps it once.");
-    EXPECT_EQ(localRows(), 0);
+    EXPECT_EQ(localRows(), 1) << "it counts as made: the customer paid";
 
     await(controller->submitPaymentEntry());
     EXPECT_TRUE(controller->sendNotice().isEmpty());
@@ -295,4 +309,93 @@ TEST_F(POSPaymentEntryControllerTest, NewEntryAndClearingTheCustomerKeepOnlyWhat
     EXPECT_EQ(fresh->amount(), 0);
     EXPECT_TRUE(fresh->isReceive());
     EXPECT_EQ(int(service.requestsTo(QStringLiteral("GET"), QStringLiteral("/api/listing/sales-invoices/metadata")).size()), metaDataCalls);
+}
+
+// Whatever became of the screen, an entry's answer means one thing: taken, it is in the till's books
+// once; refused, nowhere; unknown, in the books at once (the customer paid) and sent again under its
+// local id, by the screen's Submit while it is open and by the till once it is gone, until the
+// service has it once.
+TEST_F(POSPaymentEntryControllerTest, AnEntrysAnswerMeansTheSameWhetherItsScreenStaysOrGoes)
+{
+    enum class Answer { Taken, Refused, Cut, TimeOut, ServerError };
+    struct Case
+    {
+        const char *name;
+        Answer answer;
+        bool screenGoes;
+    };
+    const Case cases[] = {
+        {"taken", Answer::Taken, false},       {"taken as the screen goes", Answer::Taken, true},
+        {"refused", Answer::Refused, false},   {"refused as the screen goes", Answer::Refused, true},
+        {"answer cut", Answer::Cut, false},    {"answer cut as the screen goes", Answer::Cut, true},
+        {"time-out", Answer::TimeOut, false},  {"time-out as the screen goes", Answer::TimeOut, true},
+        {"500", Answer::ServerError, false},   {"500 as the screen goes", Answer::ServerError, true},
+    };
+    const std::chrono::milliseconds transferTimeout = HttpTransport::transferTimeout();
+    const QString path = QStringLiteral("/api/pos/payment-entries");
+    POSRecordSender &entries = sender();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        controller = std::make_unique<Controller>(Controller::Dependencies{
+            &model, till.session, UnauthorizedHandler(presenter, []() -> QCoro::Task<> { co_return; }), &presenter,
+            std::make_shared<POSPrinterController>(std::make_shared<PrintService>(printer, [](QPrinter &) -> QCoro::Task<bool> { co_return true; })),
+            &entries});
+        const auto entry = withInvoices();
+        controller->setAmount(50);
+        select(*entry, {QStringLiteral("INV-A")});
+        const int rowsBefore = localRows();
+        const std::chrono::milliseconds wait = c.screenGoes ? std::chrono::milliseconds(600) : std::chrono::milliseconds(0);
+        switch (c.answer) {
+        case Answer::Taken:
+            service.fault("POST", path, entryAnsweredAfter(wait));
+            break;
+        case Answer::Refused:
+            ledger.refuseWith(QStringLiteral("Invoice INV-A is paid already"));
+            service.fault("POST", path, entryAnsweredAfter(wait));
+            break;
+        case Answer::Cut:
+            ledger.dropAnswers(1);
+            service.fault("POST", path, entryAnsweredAfter(wait));
+            break;
+        case Answer::TimeOut:
+            HttpTransport::setTransferTimeout(std::chrono::milliseconds(400));
+            service.fault("POST", path, entryAnsweredAfter(std::chrono::milliseconds(1500)));
+            break;
+        case Answer::ServerError:
+            service.fault("POST", path, entryAnsweredAfter(wait, 500));
+            break;
+        }
+        const size_t sentBefore = submissions().size();
+        if (c.screenGoes) {
+            controller->submit();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return submissions().size() > sentBefore; }, TestTime::limit(10000)));
+            controller.reset();
+        } else {
+            await(controller->submitPaymentEntry());
+        }
+        const QString localId = submissions().back().json().toObject().value(QStringLiteral("localId")).toString();
+        const bool made = c.answer != Answer::Refused;
+        const bool unknown = made && c.answer != Answer::Taken;
+        HttpTransport::setTransferTimeout(transferTimeout);
+        if (unknown && !c.screenGoes) {
+            EXPECT_EQ(controller->sendNotice(), POSTexts::text(QStringLiteral("payment_entry_answer_lost")));
+            EXPECT_EQ(localRows(), rowsBefore + 1) << "counted while its answer is awaited";
+            EXPECT_EQ(entries.pendingEntryCount(openShift().openShiftId), 1);
+            service.clearFaults();
+            await(controller->submitPaymentEntry());
+            EXPECT_TRUE(controller->sendNotice().isEmpty());
+        }
+        if (c.screenGoes || unknown) {
+            service.clearFaults();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return entries.pendingEntryCount(openShift().openShiftId) == 0 && localRows() == rowsBefore + (made ? 1 : 0); },
+                                        TestTime::limit(20000)));
+        }
+        service.clearFaults();
+        ledger.refuseWith(QString());
+        EXPECT_EQ(localRows(), rowsBefore + (made ? 1 : 0));
+        EXPECT_EQ(ledger.recorded().count(localId), made ? 1u : 0u) << "the service holds it once, or not at all";
+        if (!c.screenGoes) {
+            EXPECT_EQ(stateAs<POSEntrySubmittedState>() != nullptr, made);
+        }
+    }
 }

@@ -305,7 +305,7 @@ TEST_F(POSCloseShiftControllerTest, ASaleQueuedAtCloseAnywayIsSentWithNoShiftOpe
     const POSSessionPtr session = await(manager->ensureSessionOpened()).value();
     EXPECT_EQ(session->openShift().openShiftId, shifts.shifts().back().id);
     POSTransaction offline = sale(session->openShift().openShiftId, 45, kCash, 50, 5);
-    ASSERT_TRUE(await(POSTransactionManager(model, session).createTransaction(offline)));
+    ASSERT_TRUE(await(await(manager->databaseController().getPOSTransactionRepository())->createTransaction(offline)));
     sales.setFaults([] { return SyncLedger::Fault::ServerError; });
 
     closeAnyway = false;

@@ -77,20 +77,24 @@ TEST_F(POSPortraitWidgetStateTest, AnOfflineSaleIsCreatedAndLeftToTheSync)
     EXPECT_FALSE(screen->hasLines());
 }
 
-TEST_F(POSPortraitWidgetStateTest, ASubmitRetryFinishesTheRefusedSaleOnceAndRetiresTheButton)
+TEST_F(POSPortraitWidgetStateTest, ASubmitRetryFinishesASaleWhoseAnswerNeverCameOnceAndRetiresTheButton)
 {
+    profile.forceOnlineMode = true;
+    POSSessionFixture::storeProfile(*till->manager, profile);
     open();
     add(QStringLiteral("PARA-500"));
     validated();
     payInCash();
-    service.onJson("POST", draftPath, QJsonObject{{"data", QJsonValue()}, {"errorMessage", "Stock closed"}}, 400);
+    FakeService::Fault failing;
+    failing.status = 500;
+    service.fault("POST", draftPath, failing);
     screen->createSale();
     ASSERT_TRUE(waitForRow(Row::Created));
     EXPECT_EQ(submissions(), 1u);
     EXPECT_EQ(printDialogs, 0);
     EXPECT_TRUE(screen->isPaymentLocked());
 
-    DraftInvoiceDesk::install(service);
+    service.clearFaults();
     screen->submitSale();
     screen->submitSale();
     EXPECT_TRUE(screen->isBusy());

@@ -22,14 +22,24 @@ class SalesScreen : public SalesScreenFixture
 {
 protected:
     // A validated sale of one item, recorded and then refused by the service: the created state.
-    void recordARefusedSale()
+    void forceOnline()
     {
+        profile.forceOnlineMode = true;
+        POSSessionFixture::storeProfile(*till->manager, profile);
+    }
+
+    // Under forced online mode: the service recorded the sale, then answered 500.
+    void recordASaleWhoseAnswerNeverCame()
+    {
+        forceOnline();
         load();
         add(QStringLiteral("PARA-500"));
         screen->startCheckout();
         await(controller().validate());
         payInCash();
-        service.onJson("POST", draftPath, QJsonObject{{"data", QJsonValue()}, {"errorMessage", "Stock closed"}}, 400);
+        FakeService::Fault failing;
+        failing.status = 500;
+        service.fault("POST", draftPath, failing);
         await(controller().createTransaction());
     }
 };
@@ -130,11 +140,11 @@ TEST_F(SalesScreen, OfflineASaleIsCreatedWithoutValidationAndLeftToTheSync)
 
 TEST_F(SalesScreen, ARetriedSubmissionSendsTheSaleOnceHoweverOftenItIsPressed)
 {
-    recordARefusedSale();
+    recordASaleWhoseAnswerNeverCame();
     ASSERT_EQ(screen->stateKind(), Screen::StateKind::CreatedState);
-    const size_t refused = submissions();
+    EXPECT_EQ(screen->sendNotice(), POSTexts::text(QStringLiteral("sale_answer_lost")));
+    const size_t sent = submissions();
 
-    DraftInvoiceDesk::install(service);
     FakeService::Fault slow;
     slow.delay = std::chrono::milliseconds(200);
     service.fault("POST", draftPath, slow);
@@ -144,14 +154,15 @@ TEST_F(SalesScreen, ARetriedSubmissionSendsTheSaleOnceHoweverOftenItIsPressed)
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen->stateKind() == Screen::StateKind::SubmittedState && !screen->isBusy(); }, TestTime::limit(20000)));
     screen->submitSale();
     QTest::qWait(50);
-    EXPECT_EQ(submissions(), refused + 1);
+    EXPECT_EQ(submissions(), sent + 1);
     EXPECT_EQ(printDialogs, 1);
     EXPECT_EQ(screen->printCount(), 1);
+    EXPECT_TRUE(screen->sendNotice().isEmpty());
 }
 
-// One purchase must not become two sales: the cashier who leaves a refused sale hears that it is
-// kept and sent, and ringing the same cart up next asks first, naming that sale.
-TEST_F(SalesScreen, ARefusedSaleLeftIsSaidToBeSentAndTheSameCartRungUpNextAsksFirst)
+// One purchase must not become two sales: the cashier who leaves a sale whose answer never came
+// hears that it is kept and sent, and ringing the same cart up next asks first, naming that sale.
+TEST_F(SalesScreen, ASaleLeftWithItsAnswerLostIsSaidToBeSentAndTheSameCartRungUpNextAsksFirst)
 {
     struct Case
     {
@@ -160,31 +171,36 @@ TEST_F(SalesScreen, ARefusedSaleLeftIsSaidToBeSentAndTheSameCartRungUpNextAsksFi
         bool asked;
     };
     const QList<Case> cases{{"the same cart", QStringLiteral("PARA-500"), true}, {"another cart", QStringLiteral("VIT-C"), false}};
+    forceOnline();
     load();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        service.onJson("POST", draftPath, QJsonObject{{"data", QJsonValue()}, {"errorMessage", "Stock closed"}}, 400);
+        FakeService::Fault failing;
+        failing.status = 500;
+        service.fault("POST", draftPath, failing);
         add(QStringLiteral("PARA-500"));
         screen->startCheckout();
         payInCash();
         await(controller().createTransaction());
         ASSERT_EQ(screen->stateKind(), Screen::StateKind::CreatedState);
-        const QString refused = *sale().stateAs<POSTransactionCreatedState>()->transaction.posTransactionId;
+        const QString left = *sale().stateAs<POSTransactionCreatedState>()->transaction.posTransactionId;
         presenter.toasts.clear();
         questions.clear();
 
         screen->newSaleNow();
         ASSERT_TRUE(QTest::qWaitFor([&] { return screen->stateKind() == Screen::StateKind::LoadedState; }, TestTime::limit(5000)));
-        EXPECT_TRUE(questions.isEmpty());
-        EXPECT_EQ(presenter.toasts, QStringList{POSTexts::text(QStringLiteral("unsent_sale_left"), {StringExtensions::isolated(refused)})});
+        EXPECT_EQ(questions, QStringList{POSTexts::text(QStringLiteral("unsent_transaction_new_sale"))});
+        EXPECT_EQ(presenter.toasts, QStringList{POSTexts::text(QStringLiteral("unsent_sale_left"), {StringExtensions::isolated(left)})});
+        EXPECT_TRUE(screen->sendNotice().isEmpty()) << "the new sale has nothing to say";
 
-        DraftInvoiceDesk::install(service);
+        service.clearFaults();
+        questions.clear();
         add(c.next);
         screen->startCheckout();
         payInCash();
         confirmAnswer = false;
         await(controller().createTransaction());
-        const QStringList sameCart{POSTexts::text(QStringLiteral("same_cart_as_unsent_sale"), {StringExtensions::isolated(refused)})};
+        const QStringList sameCart{POSTexts::text(QStringLiteral("same_cart_as_unsent_sale"), {StringExtensions::isolated(left)})};
         EXPECT_EQ(questions, c.asked ? sameCart : QStringList{});
         EXPECT_EQ(screen->stateKind(), c.asked ? Screen::StateKind::CheckoutState : Screen::StateKind::SubmittedState);
         // Kept: the cashier may still record it, once.
@@ -512,9 +528,7 @@ TEST_F(SalesScreen, AScannedBarcodePutsItsItemInTheCartWithOneToastNamingItsTitl
 
 TEST_F(SalesScreen, ARecordedSaleRefusesAScanAndItsNewAsksWhileTheServiceHasNotTakenIt)
 {
-    profile.forceOnlineMode = true;
-    POSSessionFixture::storeProfile(*till->manager, profile);
-    recordARefusedSale();
+    recordASaleWhoseAnswerNeverCame();
     ASSERT_EQ(screen->stateKind(), Screen::StateKind::CreatedState);
 
     presenter.toasts.clear();

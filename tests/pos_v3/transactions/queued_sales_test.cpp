@@ -51,6 +51,21 @@ protected:
 
     static bool waitFor(const std::function<bool()> &condition) { return QTest::qWaitFor(condition, 20000); }
 
+    void forceOnline()
+    {
+        profile.forceOnlineMode = true;
+        POSSessionFixture::storeProfile(*till->manager, profile);
+    }
+
+    // As when the app is closed and started again: the till's memory is new, its store the same.
+    void restart()
+    {
+        screen.reset();
+        till->session.reset();
+        till->manager = std::make_unique<POSSessionManager>(QStringLiteral("acme"), POSSessionFixture::kUser, nullptr, till->folder.path());
+        till->session = await(till->manager->ensureSessionOpened()).value();
+    }
+
     // Arrivals of a local id by the sync endpoint alone.
     int syncArrivals(const QString &localId) const
     {
@@ -112,10 +127,13 @@ TEST_F(QueuedSalesTest, AnAnswerLostAfterTheServiceTookTheSaleLeavesTheSaleToThe
     EXPECT_EQ(ledger.resends(), 1) << "the sync's delivery is a harmless repeat";
 }
 
-TEST_F(QueuedSalesTest, ARetryWhileTheSyncIsDeliveringTheSaleWaitsAndDoesNotSendItAgain)
+// Under forced online mode a sale whose answer never came stays with its screen, which sends it
+// again: the sync leaves it alone meanwhile, and the service receives it from one place.
+TEST_F(QueuedSalesTest, ASaleItsScreenStillSendsIsLeftAloneByTheSync)
 {
+    forceOnline();
     checkoutOneSale();
-    service.onJson("POST", draftPath, QJsonObject{{"data", QJsonValue()}, {"errorMessage", "Stock closed"}}, 400);
+    service.onJson("POST", draftPath, QJsonObject{{"data", QJsonValue()}, {"errorMessage", "Internal error"}}, 500);
     ledger.holdSubmittedDrafts(service);
     await(controller().createTransaction());
     ASSERT_TRUE(sale().stateAs<POSTransactionCreatedState>());
@@ -123,65 +141,72 @@ TEST_F(QueuedSalesTest, ARetryWhileTheSyncIsDeliveringTheSaleWaitsAndDoesNotSend
     DraftInvoiceDesk::install(service);
     ledger.holdSubmittedDrafts(service);
 
-    // Another path (the home's sync button) delivers the refused sale slowly; the cashier retries meanwhile.
-    ledger.slowDelay = 500ms;
-    ledger.setFaults([] { return SyncLedger::Fault::Slow; });
-    startDetached(controller().syncController().sendQueuedNow(), makeLogger(QStringLiteral("test")));
-    ASSERT_TRUE(waitFor([this] { return ledger.requests() == 1; }));
+    // The home's sync button meanwhile.
+    await(controller().syncController().sendQueuedNow());
+    EXPECT_EQ(syncArrivals(id), 0);
     await(controller().submitAndComplete());
 
     const auto submitted = sale().stateAs<POSTransactionSubmittedState>();
     ASSERT_TRUE(submitted);
     EXPECT_EQ(submitted->printCount(), 1);
-    EXPECT_EQ(submissions(), 1u) << "only the refused submission went by the draft endpoint";
-    EXPECT_EQ(syncArrivals(id), 1);
+    EXPECT_EQ(ledger.arrivals()[id], 2) << "the answer that never came, and the one Submit";
     EXPECT_EQ(ledger.recorded().size(), 1u);
     EXPECT_EQ(ledger.resends(), 0);
 }
 
-// One purchase must not become two sales however the cashier leaves a sale the service refused
-// (New, the back arrow, Escape) and comes back: the same cart rung up again asks first, naming it,
-// and Cancel leaves the service holding the one sale, which the sync delivers.
-TEST_F(QueuedSalesTest, TheSameCartRungUpAfterARefusedSaleWasLeftAnyWayAsksFirst)
+// One purchase must not become two sales however the cashier leaves a sale whose answer never came
+// under forced online mode (New, the back arrow, Escape, or closing the app): the same cart rung up
+// again asks first, naming it, and Cancel leaves the service holding the one sale, which the sync
+// delivers. A sale the service refused was none: ringing it up again asks nothing.
+TEST_F(QueuedSalesTest, TheSameCartRungUpAfterASaleWhoseAnswerNeverCameWasLeftAsksFirst)
 {
-    enum class Way { New, BackArrow, Escape };
+    enum class Answer { ServerError, Cut, Refused };
+    enum class Way { New, BackArrow, Escape, Restart };
     struct Case
     {
         const char *name;
-        int status;
+        Answer answer;
         Way way;
     };
     const Case cases[] = {
-        {"400, left by New", 400, Way::New},
-        {"500, left by New", 500, Way::New},
-        {"400, left by the back arrow", 400, Way::BackArrow},
-        {"500, left by the back arrow", 500, Way::BackArrow},
-        {"400, left by Escape", 400, Way::Escape},
-        {"500, left by Escape", 500, Way::Escape},
+        {"500, left by New", Answer::ServerError, Way::New},
+        {"cut, left by New", Answer::Cut, Way::New},
+        {"500, left by the back arrow", Answer::ServerError, Way::BackArrow},
+        {"cut, left by Escape", Answer::Cut, Way::Escape},
+        {"500, the app closed and started again", Answer::ServerError, Way::Restart},
+        {"cut, the app closed and started again", Answer::Cut, Way::Restart},
+        {"400, left by New", Answer::Refused, Way::New},
     };
     const auto ringUp = [&] {
         add(QStringLiteral("PARA-500"));
         controller().startCheckout();
         payInCash();
     };
+    forceOnline();
     load();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const size_t held = ledger.recorded().size();
-        service.onJson("POST", draftPath, QJsonObject{{"data", QJsonValue()}, {"errorMessage", "Stock closed"}}, c.status);
+        if (c.answer == Answer::Cut)
+            ledger.loseDraftAnswers = true;
+        else
+            service.onJson("POST", draftPath, QJsonObject{{"data", QJsonValue()}, {"errorMessage", "Stock closed"}},
+                           c.answer == Answer::Refused ? 400 : 500);
         ledger.holdSubmittedDrafts(service);
         ringUp();
         await(controller().createTransaction());
-        ASSERT_TRUE(sale().stateAs<POSTransactionCreatedState>());
-        ASSERT_FALSE(sale().stateAs<POSTransactionSubmittedState>());
-        const QString refused = sale().stateAs<POSTransactionCreatedState>()->transaction.posTransactionId.value();
+        const QString first = service.requestsTo("POST", draftPath).back().json().toObject().value("localId").toString();
+        ASSERT_EQ(bool(sale().stateAs<POSTransactionCreatedState>()), c.answer != Answer::Refused);
+        ledger.loseDraftAnswers = false;
         DraftInvoiceDesk::install(service);
         ledger.holdSubmittedDrafts(service);
+        // The line stays bad a while: the sync cannot deliver the sale left meanwhile.
+        ledger.setFaults([] { return SyncLedger::Fault::DropBeforeRecording; });
 
         switch (c.way) {
         case Way::New:
             screen->newSaleNow();
-            ASSERT_TRUE(waitFor([&] { return screen->stateKind() == POSTransactionsScreenController::StateKind::LoadedState; }));
+            ASSERT_TRUE(waitFor([&] { return screen->stateKind() == POSTransactionsScreenController::StateKind::LoadedState && !cart().isNotEmpty(); }));
             break;
         case Way::BackArrow:
             ASSERT_TRUE(await(screen->leaveCheck()->mayLeave()));
@@ -194,6 +219,9 @@ TEST_F(QueuedSalesTest, TheSameCartRungUpAfterARefusedSaleWasLeftAnyWayAsksFirst
             ASSERT_TRUE(left);
             break;
         }
+        case Way::Restart:
+            restart();
+            break;
         }
         if (c.way != Way::New) {
             screen = make();
@@ -204,11 +232,18 @@ TEST_F(QueuedSalesTest, TheSameCartRungUpAfterARefusedSaleWasLeftAnyWayAsksFirst
         confirmAnswer = false;
         await(controller().createTransaction());
         confirmAnswer = true;
-        EXPECT_EQ(questions, QStringList{POSTexts::text(QStringLiteral("same_cart_as_unsent_sale"), {StringExtensions::isolated(refused)})});
-        EXPECT_FALSE(sale().stateAs<POSTransactionCreatedState>()) << "cancelled, the cart is not recorded";
-
-        await(controller().syncController().sendQueuedNow());
-        EXPECT_TRUE(isSynced(refused));
+        if (c.answer == Answer::Refused) {
+            ledger.setFaults(nullptr);
+            EXPECT_TRUE(questions.isEmpty());
+            ASSERT_TRUE(sale().stateAs<POSTransactionSubmittedState>()) << "created anew";
+            EXPECT_NE(sale().stateAs<POSTransactionSubmittedState>()->transaction.posTransactionId, first);
+        } else {
+            EXPECT_EQ(questions, QStringList{POSTexts::text(QStringLiteral("same_cart_as_unsent_sale"), {StringExtensions::isolated(first)})});
+            EXPECT_FALSE(sale().stateAs<POSTransactionCreatedState>()) << "cancelled, the cart is not recorded";
+            ledger.setFaults(nullptr);
+            await(controller().syncController().sendQueuedNow());
+            EXPECT_TRUE(isSynced(first));
+        }
         EXPECT_EQ(ledger.recorded().size(), held + 1) << "the service holds the one sale";
         await(controller().startNewTransaction());
     }

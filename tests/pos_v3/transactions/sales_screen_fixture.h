@@ -50,14 +50,22 @@ protected:
         cashier.userId = POSSessionFixture::kUser;
         cashier.fullName = QStringLiteral("Cashier One");
         await(model.logIn(cashier));
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(folder.filePath(QStringLiteral("receipt.pdf")));
+        newTill();
+    }
+
+    // A till of its own with the three items in stock, the profile stored and the sales screen open.
+    void newTill()
+    {
+        screen.reset();
+        till.reset();
         till = std::make_unique<POSSessionFixture::Till>(profile, QList<POSCustomerPtr>{profile.defaultCustomer});
         const auto items = await(till->manager->databaseController().getPOSItemRepository());
         const QList<POSItem> stock{storeItem(QStringLiteral("PARA-500"), 25), storeItem(QStringLiteral("VIT-C"), 40),
                                    storeItem(QStringLiteral("ZINC"), 15)};
         await(items->saveItems(stock));
         serveCatalogue(profile, stock);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(folder.filePath(QStringLiteral("receipt.pdf")));
         screen = make();
     }
 
@@ -93,6 +101,7 @@ protected:
             .sync = &till->manager->ensureSync({.client = std::make_shared<const POSClient>(makeLogger(QStringLiteral("sync")), model),
                                                 .onlineSource = &online,
                                                 .policy = UnauthorizedHandler(presenter, []() -> QCoro::Task<> { co_return; })}),
+            .sender = till->manager->sender(),
         };
         return std::make_unique<POSTransactionsScreenController>(std::move(services), till->session, type);
     }

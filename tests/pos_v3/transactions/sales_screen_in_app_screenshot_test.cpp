@@ -1,3 +1,4 @@
+#include "draft_invoice_desk.h"
 #include "pos_v3/transactions/pos_transactions_screen_controller.h"
 
 #include "app_router.h"
@@ -397,60 +398,36 @@ TEST_F(SalesScreenKeys, APagePushedOverTheSalesScreenTakesTheScannersKeys)
 
 } // namespace
 
-// A sale the service refused stays recorded for the sync: leaving it says so, and ringing the same
-// cart up next asks before it becomes a second sale, naming the first.
-TEST_F(SalesScreenKeys, ALeftRefusedSaleIsSaidToBeSentAndTheSameCartAgainNamesIt)
+// A sale the service refused is no sale: the screen goes back to checkout and says why beside the
+// buttons, in a banner rather than a dialog that would take a scan, until the cashier acts.
+TEST_F(SalesScreenKeys, ARefusedSaleIsSaidBesideTheButtonsUntilTheCashierActs)
 {
     const QString draftPath = QStringLiteral("/api/pos/create-update-validate-draft-invoice");
-    const auto ringUp = [&](bool refused) {
+    const auto notice = [&] {
+        const QQuickItem *shown = visibleItem(QStringLiteral("sendNotice"));
+        return shown && shown->isVisible() ? shown->property("text").toString() : QString();
+    };
+    for (const QString &language : {QStringLiteral("en"), QStringLiteral("ar")}) {
+        SCOPED_TRACE(language.toStdString());
+        AppLocalizations::instance().setCurrentLanguage(language);
         scan(kBarcode);
         ASSERT_TRUE(QTest::qWaitFor([&] { return lines() == 1 && !m_sales->isValidating(); }, TestTime::limit(10000)));
         m_sales->startCheckout();
         ASSERT_TRUE(QTest::qWaitFor([&] { return m_sales->amountFields() != nullptr; }, TestTime::limit(5000)));
         m_sales->amountFields()->setPaidText(asFixed(m_sales->controller()->posCart().grandTotal()));
-        if (refused) {
-            FakeService::Fault refusal;
-            refusal.status = 400;
-            service.fault(QStringLiteral("POST"), draftPath, refusal);
-        }
-        // The till's own items are not the service's catalogue: the draft is not validated, and
-        // the create shortcut records it all the same.
+        service.onJson("POST", draftPath, QJsonObject{{"data", QJsonValue()}, {"errorMessage", "Stock closed"}}, 400);
         startDetached(m_sales->controller()->createTransaction(), makeLogger(QStringLiteral("test")));
-    };
-    const auto question = [&] {
-        const QModelIndex top = AppDialogService::current()->surfaces()->index(openSurfaces() - 1);
-        return top.data(AppSurfaceModel::OptionsRole).toMap().value(QStringLiteral("properties")).toMap().value(QStringLiteral("title")).toString();
-    };
-    for (const QString &language : {QStringLiteral("en"), QStringLiteral("ar")}) {
-        SCOPED_TRACE(language.toStdString());
-        AppLocalizations::instance().setCurrentLanguage(language);
-        ringUp(true);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_sales->stateKind() == POSTransactionsScreenController::StateKind::CreatedState && !m_sales->isBusy(); },
-                                    TestTime::limit(10000)));
-        const QString refused = *m_sales->controller()->currentTransaction().stateAs<POSTransactionCreatedState>()->transaction.posTransactionId;
-        while (openSurfaces() > 0)
-            AppDialogService::current()->closeTopmost();
-        service.clearFaults();
-
-        m_sales->newSaleNow();
-        const QString kept = POSTexts::text(QStringLiteral("unsent_sale_left"), {StringExtensions::isolated(refused)});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return toasts().contains(kept); }, TestTime::limit(10000))) << toasts().join(u'|').toStdString();
-        EXPECT_EQ(openSurfaces(), 0);
-        capture(QStringLiteral("sales_refused_sale_left_") + language);
-
-        ringUp(false);
-        const QString sameCart = POSTexts::text(QStringLiteral("same_cart_as_unsent_sale"), {StringExtensions::isolated(refused)});
-        EXPECT_TRUE(QTest::qWaitFor([&] { return openSurfaces() > 0 && question() == sameCart; }, TestTime::limit(10000))) << question().toStdString();
-        capture(QStringLiteral("sales_same_cart_again_") + language);
-        while (openSurfaces() > 0)
-            AppDialogService::current()->closeTopmost();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !m_sales->isBusy(); }, TestTime::limit(10000)));
+        const QString refused = POSTexts::text(QStringLiteral("sale_refused"), {StringExtensions::isolated(QStringLiteral("Stock closed"))});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return notice() == refused && !m_sales->isBusy(); }, TestTime::limit(10000))) << notice().toStdString();
         EXPECT_EQ(m_sales->stateKind(), POSTransactionsScreenController::StateKind::CheckoutState);
+        EXPECT_EQ(openSurfaces(), 0) << "said on the screen, not in a dialog";
+        capture(QStringLiteral("sales_refused_sale_") + language);
+
+        // Giving it up leaves nothing to say.
         m_sales->newSaleNow();
         ASSERT_TRUE(QTest::qWaitFor([&] { return lines() == 0; }, TestTime::limit(10000)));
-        // Delivered by the sync meanwhile: the same cart is no second sale of it any more.
-        const auto sales = await(m_state->posSessionManager()->databaseController().getPOSTransactionRepository());
-        await(sales->setTransactionAsSynced(refused, QDateTime::currentDateTime()));
+        EXPECT_TRUE(notice().isEmpty());
+        DraftInvoiceDesk::install(service);
     }
     AppLocalizations::instance().setCurrentLanguage(QStringLiteral("en"));
 }

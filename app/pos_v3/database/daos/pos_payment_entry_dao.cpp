@@ -16,3 +16,8 @@ QCoro::Task<std::optional<POSPaymentEntryEntity>> POSPaymentEntryDAO::getPayment
     return queryOne<POSPaymentEntryEntity>(
         QStringLiteral("SELECT * FROM POSPaymentEntryEntity WHERE dbPaymentEntryId = ?1"), {dbPaymentEntryId});
 }
+
+QCoro::Task<int> POSPaymentEntryDAO::deletePaymentEntry(qint64 dbPaymentEntryId)
+{
+    return execute(QStringLiteral("DELETE FROM POSPaymentEntryEntity WHERE dbPaymentEntryId = ?1"), {dbPaymentEntryId});
+}

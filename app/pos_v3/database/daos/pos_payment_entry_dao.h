@@ -12,4 +12,5 @@ public:
     QCoro::Task<qint64> insert(POSPaymentEntryEntity row);
     QCoro::Task<std::vector<POSPaymentEntryEntity>> getShiftPaymentEntries(QString shiftId);
     QCoro::Task<std::optional<POSPaymentEntryEntity>> getPaymentEntryById(qint64 dbPaymentEntryId);
+    QCoro::Task<int> deletePaymentEntry(qint64 dbPaymentEntryId);
 };

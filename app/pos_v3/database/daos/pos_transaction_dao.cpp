@@ -63,8 +63,7 @@ std::vector<POSTransactionEntity> POSTransactionDAO::getNeverSyncedOfflineTransa
                                                                                        int limit)
 {
     return connection.query<POSTransactionEntity>(
-        QStringLiteral("SELECT * FROM POSTransactionEntity WHERE isSynced = 0 AND forceOnline = 0 AND hasFailed = 0 "
-                       "LIMIT ?1"),
+        QStringLiteral("SELECT * FROM POSTransactionEntity WHERE isSynced = 0 AND hasFailed = 0 LIMIT ?1"),
         {limit});
 }
 
@@ -90,11 +89,26 @@ std::vector<POSTransactionEntity> POSTransactionDAO::getShiftTransactions(SqlCon
                                                   {shiftId});
 }
 
-std::optional<POSTransactionEntity> POSTransactionDAO::getRefusedTransaction(SqlConnection &connection, const QString &transactionId)
+std::optional<POSTransactionEntity> POSTransactionDAO::getUnsyncedTransaction(SqlConnection &connection, const QString &transactionId)
 {
     return connection.queryOne<POSTransactionEntity>(
-        QStringLiteral("SELECT * FROM POSTransactionEntity WHERE transactionId = ?1 AND isSynced = 0 AND NOT ") + notRefused,
-        {transactionId});
+        QStringLiteral("SELECT * FROM POSTransactionEntity WHERE transactionId = ?1 AND isSynced = 0"), {transactionId});
+}
+
+std::vector<POSTransactionEntity> POSTransactionDAO::getUnsentForceOnlineTransactions(SqlConnection &connection, const QString &shiftId,
+                                                                                      const QString &transactionType,
+                                                                                      const QString &customerId)
+{
+    return connection.query<POSTransactionEntity>(
+        QStringLiteral("SELECT * FROM POSTransactionEntity WHERE shiftId = ?1 AND transactionType = ?2 AND customerId = ?3 "
+                       "AND forceOnline = 1 AND isSynced = 0 AND hasFailed = 0 ORDER BY dbTransactionId"),
+        {shiftId, transactionType, customerId});
+}
+
+void POSTransactionDAO::markRefused(SqlConnection &connection, const QString &lastSync, const QString &transactionId)
+{
+    connection.execute(QStringLiteral("UPDATE POSTransactionEntity SET hasFailed = 1, lastSync = ?1 WHERE transactionId = ?2 AND isSynced = 0"),
+                       {lastSync, transactionId});
 }
 
 void POSTransactionDAO::deleteTransaction(SqlConnection &connection, qint64 dbTransactionId)
@@ -124,8 +138,7 @@ QCoro::Task<std::optional<qint64>> POSTransactionDAO::getSyncedFlag(QString tran
 
 QCoro::Task<std::optional<qint64>> POSTransactionDAO::getUnsyncedOfflineTransactionCount()
 {
-    return queryInteger(
-        QStringLiteral("SELECT COUNT(*) AS count FROM POSTransactionEntity WHERE isSynced = 0 AND forceOnline = 0"));
+    return queryInteger(QStringLiteral("SELECT COUNT(*) AS count FROM POSTransactionEntity WHERE isSynced = 0 AND ") + notRefused);
 }
 
 QCoro::Task<> POSTransactionDAO::setTransactionAsSynced(QString lastSync, QString transactionId)

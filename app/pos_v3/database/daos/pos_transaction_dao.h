@@ -28,8 +28,13 @@ public:
     // Every stored sale and return of the shift, sent or not, but for those the service refused
     // under force-online (hasFailed): no money changed hands for them.
     static std::vector<POSTransactionEntity> getShiftTransactions(SqlConnection &connection, const QString &shiftId);
-    // The force-online sale or return with that offline id that the service refused; none else.
-    static std::optional<POSTransactionEntity> getRefusedTransaction(SqlConnection &connection, const QString &transactionId);
+    // The sale or return with that offline id while the service does not have it; none else.
+    static std::optional<POSTransactionEntity> getUnsyncedTransaction(SqlConnection &connection, const QString &transactionId);
+    // The shift's force-online records of that type and customer whose answer never came, oldest first.
+    static std::vector<POSTransactionEntity> getUnsentForceOnlineTransactions(SqlConnection &connection, const QString &shiftId,
+                                                                              const QString &transactionType, const QString &customerId);
+    // Marks failed what the service refused, unless it has the record by now.
+    static void markRefused(SqlConnection &connection, const QString &lastSync, const QString &transactionId);
     // Its payments and lines with it.
     static void deleteTransaction(SqlConnection &connection, qint64 dbTransactionId);
     // Those still to reach the service; a refused force-online one never will.
@@ -39,7 +44,7 @@ public:
     // 1 when the service has the sale, 0 when not, none when no such sale is stored.
     QCoro::Task<std::optional<qint64>> getSyncedFlag(QString transactionId);
 
-    // Queued and failed together; sales made under force-online are never counted.
+    // Queued and failed together, those made under forced online mode too, but for ones the service refused.
     QCoro::Task<std::optional<qint64>> getUnsyncedOfflineTransactionCount();
 
     // Per customer, what the sales the service has not received leave unpaid: each sale's total less

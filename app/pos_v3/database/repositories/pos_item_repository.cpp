@@ -642,16 +642,3 @@ QCoro::Task<> POSItemRepository::indexWrittenRows()
     if (m_database->hasItemSearchIndex())
         co_await m_database->run([](SqlConnection &connection) { indexCaughtUp(connection, writeCatchUp); });
 }
-
-QCoro::Task<> POSItemRepository::addReturnedStock(QList<std::pair<QString, double>> quantities)
-{
-    auto adding = m_database->transaction([quantities = std::move(quantities)](SqlConnection &connection) {
-        for (const auto &[itemCode, quantity] : quantities) {
-            const int changed = connection.execute(
-                QStringLiteral("UPDATE POSItemEntity SET quantity = quantity + ?1 WHERE itemCode = ?2"), {quantity, itemCode});
-            if (changed == 0)
-                throw ItemNotStoredError(itemCode.toStdString());
-        }
-    });
-    co_await std::move(adding);
-}

@@ -25,13 +25,6 @@
 class POSItemBatchDAO;
 class POSItemSerialDAO;
 
-// A returned item that the local catalogue does not hold.
-class ItemNotStoredError : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
-
 // The item master data of the open profile: the item search and lookups of the sales screen, the
 // batch and serial choices of the cart, and the writes of the master-data download.
 class POSItemRepository
@@ -87,9 +80,6 @@ public:
     QCoro::Task<> saveSerials(QList<POSSerial> serials);
     // Rewrites the item row alone (the stock after a return).
     QCoro::Task<> save(POSItem item);
-    // Adds each returned quantity to its item's stock as stored now, all in one transaction: an item
-    // that is not stored throws ItemNotStoredError and nothing is added.
-    QCoro::Task<> addReturnedStock(QList<std::pair<QString, double>> quantities);
 
 private:
     // The fully loaded item of a row found by a lookup, or none.

@@ -32,14 +32,27 @@ bool presentAndNotEmpty(const std::optional<QString> &value)
     return value && !value->isEmpty();
 }
 
-// What a sale or return does to the stock of serials and batches.
+using QuantityChanges = std::vector<std::pair<QString, double>>;
+
+// What a sale or return does to the stock of serials, batches and items.
 struct StockChanges
 {
     // Sold serials become delivered, returned ones available again.
     std::vector<POSItemSerialEntity> serials;
     // Stock change per batch id, in the order the lines name them: negative for a sale.
-    std::vector<std::pair<QString, double>> batchChanges;
+    QuantityChanges batchChanges;
+    // Stock change per item code, in the item's own unit: negative for a sale.
+    QuantityChanges itemChanges;
 };
+
+void addChange(QuantityChanges &changes, const QString &key, double change)
+{
+    auto changed = std::ranges::find(changes, key, &std::pair<QString, double>::first);
+    if (changed == changes.end())
+        changes.emplace_back(key, change);
+    else
+        changed->second += change;
+}
 
 // Everything written for one sale, checked and built before the database is touched.
 struct SaleRows
@@ -61,14 +74,10 @@ StockChanges stockChanges(const QList<POSTransactionItem> &items, bool isReturn)
             changes.serials.push_back({*item.serialNumber, itemCode, isReturn ? item.batchNumber : std::nullopt,
                                        isReturn ? activeSerialStatus : deliveredSerialStatus, {}, {}, {}});
         }
-        if (presentAndNotEmpty(item.batchNumber)) {
-            const double change = isReturn ? item.quantity : -item.quantity;
-            auto changed = std::ranges::find(changes.batchChanges, *item.batchNumber, &std::pair<QString, double>::first);
-            if (changed == changes.batchChanges.end())
-                changes.batchChanges.emplace_back(*item.batchNumber, change);
-            else
-                changed->second += change;
-        }
+        const double change = isReturn ? item.quantity : -item.quantity;
+        if (presentAndNotEmpty(item.batchNumber))
+            addChange(changes.batchChanges, *item.batchNumber, change);
+        addChange(changes.itemChanges, itemCode, change);
     }
     return changes;
 }
@@ -79,6 +88,7 @@ struct StoredSale
     qint64 dbTransactionId = 0;
     QStringList skippedSerials;
     QStringList unknownBatches;
+    QStringList unknownItems;
 };
 
 SaleRows saleRows(const POSTransaction &transaction, const QString &languageKey)
@@ -180,7 +190,7 @@ std::vector<POSItemSerialEntity> serialsOfKnownItems(SqlConnection &connection,
     return known;
 }
 
-// Applies the changes to the serials and batches this till holds; runs on the database worker.
+// Applies the changes to the serials, batches and items this till holds; runs on the database worker.
 // Stock bookkeeping never refuses a sale: what it cannot apply is listed in the sale and logged.
 void applyStockChanges(SqlConnection &connection, const StockChanges &changes, StoredSale &sale)
 {
@@ -188,6 +198,10 @@ void applyStockChanges(SqlConnection &connection, const StockChanges &changes, S
     POSItemSerialDAO::saveEntities(connection, serials);
     auto batches = batchesAfterSale(connection, changes.batchChanges, sale.unknownBatches);
     POSItemBatchDAO::saveEntities(connection, batches);
+    for (const auto &[itemCode, change] : changes.itemChanges) {
+        if (connection.execute(QStringLiteral("UPDATE POSItemEntity SET quantity = quantity + ?1 WHERE itemCode = ?2"), {change, itemCode}) == 0)
+            sale.unknownItems << itemCode;
+    }
 }
 
 // Rebuilds stored sales with their lines, payments and titles; runs on the database worker.
@@ -281,6 +295,10 @@ QCoro::Task<bool> POSTransactionRepository::createTransaction(POSTransaction &tr
         m_logger.info(QStringLiteral("Sale %1: batch %2 is not in the local catalogue; no stock changed.")
                              .arg(dbTransactionId)
                              .arg(batchId));
+    for (const QString &itemCode : sale.unknownItems)
+        m_logger.info(QStringLiteral("Sale %1: item %2 is not in the local catalogue; no stock changed.")
+                             .arg(dbTransactionId)
+                             .arg(itemCode));
     const auto stored = co_await m_transactionDAO.getTransactionById(dbTransactionId);
     if (!stored)
         co_return false;
@@ -288,10 +306,14 @@ QCoro::Task<bool> POSTransactionRepository::createTransaction(POSTransaction &tr
     co_return true;
 }
 
-QCoro::Task<bool> POSTransactionRepository::removeRefusedTransaction(QString transactionId)
+QCoro::Task<bool> POSTransactionRepository::takeBackRefusedTransaction(QString transactionId, QDateTime time)
 {
+    auto marking = m_database->run([transactionId, lastSync = POSTimestamp::toUtcText(time)](SqlConnection &connection) {
+        POSTransactionDAO::markRefused(connection, lastSync, transactionId);
+    });
+    co_await marking;
     auto removal = m_database->transaction([transactionId, languageKey = m_languageKey](SqlConnection &connection) {
-        const std::optional<POSTransactionEntity> refused = POSTransactionDAO::getRefusedTransaction(connection, transactionId);
+        const std::optional<POSTransactionEntity> refused = POSTransactionDAO::getUnsyncedTransaction(connection, transactionId);
         if (!refused)
             return false;
         const QList<POSTransaction> stored = outputTransactions(connection, {*refused}, languageKey);
@@ -302,6 +324,15 @@ QCoro::Task<bool> POSTransactionRepository::removeRefusedTransaction(QString tra
         return true;
     });
     co_return co_await removal;
+}
+
+QCoro::Task<QList<POSTransaction>> POSTransactionRepository::getUnsentForceOnlineTransactions(QString shiftId, QString transactionType,
+                                                                                              QString customerId)
+{
+    return m_database->run([=, languageKey = m_languageKey](SqlConnection &connection) {
+        return outputTransactions(
+            connection, POSTransactionDAO::getUnsentForceOnlineTransactions(connection, shiftId, transactionType, customerId), languageKey);
+    });
 }
 
 QCoro::Task<QList<POSTransaction>> POSTransactionRepository::getNeverSyncedOfflineTransactions()
@@ -373,13 +404,20 @@ QCoro::Task<qint64> POSTransactionRepository::getFailedShiftTransactionCount(QSt
     co_return (co_await std::move(counting)).value_or(0);
 }
 
-QCoro::Task<bool> POSTransactionRepository::addPaymentEntry(const POSPaymentEntry &entry)
+QCoro::Task<std::optional<qint64>> POSTransactionRepository::addPaymentEntry(const POSPaymentEntry &entry)
 {
     const POSPaymentEntryEntity row{std::nullopt,        entry.shiftId, entry.userId,
                                     entry.customerId,    entry.currency, entry.mode,
                                     entry.modeOfPayment, entry.amount,  entry.timestamp};
     const qint64 dbPaymentEntryId = co_await m_paymentEntryDAO.insert(row);
-    co_return (co_await m_paymentEntryDAO.getPaymentEntryById(dbPaymentEntryId)).has_value();
+    if (!co_await m_paymentEntryDAO.getPaymentEntryById(dbPaymentEntryId))
+        co_return std::nullopt;
+    co_return dbPaymentEntryId;
+}
+
+QCoro::Task<> POSTransactionRepository::removePaymentEntry(qint64 dbPaymentEntryId)
+{
+    co_await m_paymentEntryDAO.deletePaymentEntry(dbPaymentEntryId);
 }
 
 QCoro::Task<QList<POSPaymentEntry>> POSTransactionRepository::getShiftPaymentEntries(QString shiftId)

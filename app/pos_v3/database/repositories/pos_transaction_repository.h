@@ -27,17 +27,20 @@ public:
     POSTransactionRepository(std::shared_ptr<POSDatabase> database, QString languageKey);
 
     // Stores the whole sale in one database transaction: header with its offline id, lines, payments,
-    // sold serials marked delivered and batch stock lowered (a return makes its serials available
-    // and raises its batches' stock). Serials of items and batches missing from the local catalogue are
+    // sold serials marked delivered and the stock of its batches and items lowered (a return makes its
+    // serials available and raises the stock). Serials of items and batches missing from the local catalogue are
     // left alone and logged. On true the sale's posTransactionId holds the offline id. Any failure
     // leaves nothing of the sale and reaches the caller; a sale without the ids, titles, type and
     // lines it must carry is refused (std::invalid_argument) before anything is written.
     // The sale is written to when the task ends, so it must outlive the task.
     QCoro::Task<bool> createTransaction(POSTransaction &transaction);
-    // Takes back a force-online sale or return the service refused (marked failed): its rows go and
-    // what it did to serials and batches is undone, in one database transaction. False when no
-    // such refused record is stored.
-    QCoro::Task<bool> removeRefusedTransaction(QString transactionId);
+    // Takes back a sale or return the service refused outright. It is marked failed first, so should
+    // the rest fail a force-online one is still counted and sent nowhere; then its rows go and what it
+    // did to serials, batches and item stock is undone, in one database transaction. False when no
+    // record with this id is stored unsent.
+    QCoro::Task<bool> takeBackRefusedTransaction(QString transactionId, QDateTime time);
+    // The shift's force-online sales or returns of that type and customer whose answer never came.
+    QCoro::Task<QList<POSTransaction>> getUnsentForceOnlineTransactions(QString shiftId, QString transactionType, QString customerId);
 
     QCoro::Task<QList<POSTransaction>> getNeverSyncedOfflineTransactions();
     QCoro::Task<QList<POSTransaction>> getFailedOfflineTransactions();
@@ -59,8 +62,10 @@ public:
     // The shift's offline sales the service refused or failed on, which the sync sends again.
     QCoro::Task<qint64> getFailedShiftTransactionCount(QString shiftId);
 
-    // True when the stored entry can be read back.
-    QCoro::Task<bool> addPaymentEntry(const POSPaymentEntry &entry);
+    // The stored entry's key, none when it cannot be read back.
+    QCoro::Task<std::optional<qint64>> addPaymentEntry(const POSPaymentEntry &entry);
+    // An entry the service refused after all is no entry made.
+    QCoro::Task<> removePaymentEntry(qint64 dbPaymentEntryId);
     QCoro::Task<QList<POSPaymentEntry>> getShiftPaymentEntries(QString shiftId);
 
     [[nodiscard]] const QString &languageKey() const { return m_languageKey; }

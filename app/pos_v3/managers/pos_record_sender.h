@@ -1,0 +1,111 @@
+#pragma once
+
+#include "configuration/send_answer.h"
+#include "configuration/time_limit.h"
+#include "configuration/unauthorized_handler.h"
+#include "logger_with_tag.h"
+#include "pos_v3/database/pos_database_controller.h"
+#include "pos_v3/models/pos_client.h"
+#include "pos_v3/models/pos_payment_entry.h"
+#include "pos_v3/models/pos_profile.h"
+#include "pos_v3/models/pos_sync_transaction_controller.h"
+#include "pos_v3/models/pos_transaction.h"
+
+#include <QCoroTask>
+#include <QHash>
+#include <QObject>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+// Sends what the till records to the service (sales and returns, payment entries, the opening and
+// closing of shifts) and writes what the service answered, whatever became of the screen that asked.
+// One lives beside the store's sync as long as its user's till does: a screen starts a send and says
+// what the answer means while it is still there.
+class POSRecordSender : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Services
+    {
+        std::shared_ptr<const POSClient> client;
+        UnauthorizedHandler policy;
+        Delay delay = realDelay();
+        // How often a payment entry whose answer never came goes again once no screen shows it.
+        std::chrono::milliseconds entryRetryInterval{10'000};
+    };
+    // The store's running sync; none while nobody is signed in.
+    using SyncSource = std::function<POSSyncTransactionController *()>;
+
+    POSRecordSender(Services services, POSDatabaseController store, SyncSource sync, QObject *parent = nullptr);
+
+    // A stored sale or return, with the claim that keeps the sync off it while its screen sends it.
+    struct StoredTransaction
+    {
+        bool saved = false;
+        POSRecordClaim claim;
+    };
+    // Stores a sale or return with what it does to the stock. A store failure reaches the caller. The
+    // record is written to (its local id) when the task ends, so it must outlive the task.
+    QCoro::Task<StoredTransaction> storeTransaction(POSTransaction &record);
+    // Sends a stored sale or return as the draft invoice recorded with it, and writes the answer:
+    // taken, it is marked sent; refused, it is taken back with what it did to the stock; unknown, it
+    // stays for the screen's next Submit or, once every claim on it has gone, for the sync.
+    QCoro::Task<SendAnswer<POSDraftInvoiceOutputModel>> submitTransaction(POSTransaction record, ValidateTransactionInputModel request,
+                                                                          POSRecordClaim claim, bool timed);
+
+    struct EntryAnswer
+    {
+        SendAnswer<POSSubmitPaymentEntryOutputModel> sent;
+        // False when the till could not write the entry down.
+        bool stored = true;
+    };
+    // Sends a payment entry under its local id and writes the answer: taken, the entry is stored;
+    // unknown, it is stored too (the money changed hands) and sent again until the service answers,
+    // by the screen while it claims it and by this sender afterwards; refused, nothing of it stays.
+    QCoro::Task<EntryAnswer> submitPaymentEntry(POSSubmitPaymentEntryInputModel input, POSPaymentEntry entry);
+    // While the claim lives, only its screen's Submit sends the entry again.
+    [[nodiscard]] POSRecordClaim claimPaymentEntry(const QString &localId);
+    // Sends at once every unclaimed entry whose answer never came, and waits for the answers.
+    QCoro::Task<> sendPendingEntriesNow();
+    // The shift's entries on their way or whose answer never came.
+    [[nodiscard]] int pendingEntryCount(const QString &shiftId) const;
+
+    // Taken, the shift is stored as the user's open shift and announced.
+    QCoro::Task<SendAnswer<POSOpenShiftOutputModel>> openShift(QString userId, POSProfile profile, POSOpenShiftInputModel input);
+    // Taken, the shift is closed in the store and announced.
+    QCoro::Task<SendAnswer<POSCloseShiftOutputModel>> closeShift(QString openShiftId, POSCloseShiftInputModel input);
+
+signals:
+    // The service closed the shift: its session is over.
+    void shiftClosed();
+    void pendingEntriesChanged();
+
+private:
+    // An entry on its way or whose answer never came.
+    struct PendingEntry
+    {
+        POSSubmitPaymentEntryInputModel input;
+        POSPaymentEntry entry;
+        std::optional<qint64> storedId;
+        bool sending = false;
+    };
+
+    QCoro::Task<EntryAnswer> sendEntry(QString localId);
+    void releaseEntry(const QString &localId);
+    void retryEntriesLater();
+    QCoro::Task<> retryEntries();
+    [[nodiscard]] QStringList unclaimedEntries() const;
+
+    Services m_services;
+    POSDatabaseController m_store;
+    SyncSource m_sync;
+    LoggerWithTag m_logger = makeLogger(QStringLiteral("POSRecordSender"));
+    QHash<QString, PendingEntry> m_pendingEntries;
+    // Claims of screens by local id.
+    QHash<QString, int> m_entryClaims;
+    bool m_retrying = false;
+};
