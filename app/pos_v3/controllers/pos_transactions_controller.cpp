@@ -1012,14 +1012,11 @@ QCoro::Task<bool> POSTransactionsController::submitTransaction()
     // Gone with its screen, the sale is as the sender wrote it down.
     if (!self)
         co_return false;
-    switch (answer.outcome) {
-    case SendOutcome::Taken:
+    if (answer.isTaken())
         co_return true;
-    case SendOutcome::Refused:
+    if (answer.isRefused()) {
         reopenRefused(created, answer.reason);
         co_return false;
-    case SendOutcome::Unknown:
-        break;
     }
     if (!record.forceOnline) {
         // The sync sends it, and the service keeps one sale per local id.

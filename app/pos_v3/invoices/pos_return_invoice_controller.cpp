@@ -764,14 +764,11 @@ QCoro::Task<bool> POSReturnInvoiceController::submitTransaction()
     // Gone with its screen, the return is as the sender wrote it down.
     if (!self)
         co_return false;
-    switch (answer.outcome) {
-    case SendOutcome::Taken:
+    if (answer.isTaken())
         co_return true;
-    case SendOutcome::Refused:
+    if (answer.isRefused()) {
         reopenRefused(created, answer.reason);
         co_return false;
-    case SendOutcome::Unknown:
-        break;
     }
     // The service holds a return once per local id: a lost answer stays said, and Submit resends it.
     if (answer.mayBeHeld)

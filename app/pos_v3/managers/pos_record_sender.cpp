@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QPointer>
+#include <QScopeGuard>
 
 #include <exception>
 
@@ -67,12 +68,17 @@ QCoro::Task<SendAnswer<POSDraftInvoiceOutputModel>> POSRecordSender::submitTrans
     const QString localId = record.posTransactionId.value_or(QString());
     if (sync)
         co_await sync->pause();
+    // Until the answer is written down the sync must not send the record; then it goes on, however
+    // this ends.
+    const auto resume = qScopeGuard([&sync, &logger, &claim] {
+        claim.reset();
+        resumeSync(sync, logger);
+    });
     const auto repository = co_await store.getPOSTransactionRepository();
     SendAnswer<POSDraftInvoiceOutputModel> answer;
     // A record no screen claimed any more may have gone with the sync meanwhile.
     if (co_await repository->isTransactionSynced(localId)) {
         answer.outcome = SendOutcome::Taken;
-        resumeSync(sync, logger);
         co_return answer;
     }
     const QDateTime time = QDateTime::currentDateTimeUtc();
@@ -91,9 +97,6 @@ QCoro::Task<SendAnswer<POSDraftInvoiceOutputModel>> POSRecordSender::submitTrans
                                     QStringLiteral("Sale %1 was refused and stays stored, marked failed").arg(localId));
         co_await std::move(takingBack);
     }
-    // The claim goes only now: until the answer is written the sync must not send the record.
-    claim.reset();
-    resumeSync(sync, logger);
     co_return answer;
 }
 

@@ -1,4 +1,8 @@
 #include "pos_v3/invoices/pos_return_invoice_controller.h"
+#include "pos_v3/models/as_fixed_str.h"
+#include "pos_v3/helpers/receipt_cart.h"
+#include "pos_v3/helpers/receipt_values.h"
+#include "pos_v3/helpers/mustache_template.h"
 
 #include "pos_v3/database/pos_database.h"
 #include "pos_v3/database/repositories/pos_item_repository.h"
@@ -424,6 +428,19 @@ TEST_F(POSReturnInvoiceControllerTest, TheReturnsDiscountIsTheInvoicesPercentOfT
         const QJsonObject submitted = service.requestsTo("POST", "/api/pos/create-update-validate-draft-invoice").back().json().toObject();
         EXPECT_TRUE(submitted.value("isSubmit").toBool());
         EXPECT_DOUBLE_EQ(submitted.value("grandTotalDiscountValue").toDouble(), c.discount);
+        // The stored record, and the receipt printed from it, carry the discount taken: its rows add up.
+        const auto done = controller->stateAs<POSReturnInvoiceSubmittedState>();
+        ASSERT_TRUE(done);
+        const QList<POSTransaction> kept = synced();
+        const auto stored = std::ranges::find(kept, done->transaction.posTransactionId, &POSTransaction::posTransactionId);
+        ASSERT_NE(stored, kept.end());
+        EXPECT_DOUBLE_EQ(stored->grandTotalDiscountValue, c.discount);
+        EXPECT_DOUBLE_EQ(stored->grandTotalDiscountPercentage, c.percent);
+        const QString printed =
+            MustacheTemplate::render(QStringLiteral("{{taxed_total}} {{total_discount_value}} {{grand_total}}"),
+                                     ReceiptValues::build(QStringLiteral("Cashier One"), ReceiptCart::fromCart(done->cart()),
+                                                          *done->invoice().customer, false, *stored));
+        EXPECT_EQ(printed, asFixed(c.total) + u' ' + asFixed(c.discount) + u' ' + asFixed(c.grandTotal));
         presenter.toasts.clear();
     }
 }

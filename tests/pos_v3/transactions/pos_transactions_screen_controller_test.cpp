@@ -173,10 +173,12 @@ TEST_F(SalesScreen, ASaleLeftWithItsAnswerLostIsSaidToBeSentAndTheSameCartRungUp
     const QList<Case> cases{{"the same cart", QStringLiteral("PARA-500"), true}, {"another cart", QStringLiteral("VIT-C"), false}};
     forceOnline();
     load();
+    FakeService::Fault failing;
+    failing.status = 500;
+    // The line stays bad for the sync too: the sale left is not delivered before the cart comes again.
+    service.fault("POST", QStringLiteral("/api/pos/sync"), failing);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        FakeService::Fault failing;
-        failing.status = 500;
         service.fault("POST", draftPath, failing);
         add(QStringLiteral("PARA-500"));
         screen->startCheckout();
@@ -193,7 +195,7 @@ TEST_F(SalesScreen, ASaleLeftWithItsAnswerLostIsSaidToBeSentAndTheSameCartRungUp
         EXPECT_EQ(presenter.toasts, QStringList{POSTexts::text(QStringLiteral("unsent_sale_left"), {StringExtensions::isolated(left)})});
         EXPECT_TRUE(screen->sendNotice().isEmpty()) << "the new sale has nothing to say";
 
-        service.clearFaults();
+        service.fault("POST", draftPath, FakeService::Fault{});
         questions.clear();
         add(c.next);
         screen->startCheckout();
