@@ -95,11 +95,13 @@ void AppDialogService::showNoInternetConnectionPopup()
                      {{QStringLiteral("dismissible"), true}, {QStringLiteral("accentCloseIcon"), true}});
 }
 
-QCoro::Task<QVariant> AppDialogService::showDialog(const QUrl &source, const QVariantMap &properties, bool dismissible)
+QCoro::Task<QVariant> AppDialogService::showDialog(const QUrl &source, const QVariantMap &properties, bool dismissible,
+                                                   std::function<void(int surfaceId)> opened)
 {
     QVariantMap options = withContent(source, properties);
     options.insert(QStringLiteral("dismissible"), dismissible);
-    co_return co_await open(AppSurfaceModel::Kind::Dialog, options);
+    auto opening = open(AppSurfaceModel::Kind::Dialog, std::move(options), nullptr, std::move(opened));
+    co_return co_await std::move(opening);
 }
 
 QCoro::Task<QVariant> AppDialogService::showLandscapeDialog(const QUrl &source, const QVariantMap &properties,
@@ -145,13 +147,19 @@ void AppDialogService::closeTopmost(const QVariant &result)
     m_surfaces->closeTopmost(result);
 }
 
+void AppDialogService::close(int surfaceId, const QVariant &result)
+{
+    m_surfaces->close(surfaceId, result);
+}
+
 void AppDialogService::copyToClipboard(const QString &text)
 {
     QGuiApplication::clipboard()->setText(text);
     showToast(AppLocalizations::text(QStringLiteral("text_copied")));
 }
 
-QCoro::Task<QVariant> AppDialogService::open(AppSurfaceModel::Kind kind, QVariantMap options, const QObject *scope)
+QCoro::Task<QVariant> AppDialogService::open(AppSurfaceModel::Kind kind, QVariantMap options, const QObject *scope,
+                                             std::function<void(int surfaceId)> opened)
 {
     const QPointer<AppDialogService> self(this);
     const int id = m_surfaces->open(kind, options);
@@ -163,6 +171,8 @@ QCoro::Task<QVariant> AppDialogService::open(AppSurfaceModel::Kind kind, QVarian
     if (QQuickItem *page = AppRouter::instance().topPage())
         pageGone = connect(page, &QObject::destroyed, m_surfaces, [surfaces = m_surfaces, id] { surfaces->close(id); });
     m_pending.insert(id, {closed, std::nullopt, pageGone});
+    if (opened)
+        opened(id);
     QMetaObject::Connection withdrawal;
     if (scope)
         withdrawal = connect(scope, &QObject::destroyed, m_surfaces, [surfaces = m_surfaces, id] { surfaces->close(id); });

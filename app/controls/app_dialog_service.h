@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -49,7 +50,9 @@ public:
     Q_INVOKABLE void showNoInternetConnectionPopup();
 
     // A modal dialog around the view at `source` (usually an AppPopup); answers its closing value.
-    QCoro::Task<QVariant> showDialog(const QUrl &source, const QVariantMap &properties = {}, bool dismissible = true);
+    // `opened` learns its id at once, for a dialog that closes itself by `close` whatever opened above it.
+    QCoro::Task<QVariant> showDialog(const QUrl &source, const QVariantMap &properties = {}, bool dismissible = true,
+                                     std::function<void(int surfaceId)> opened = {});
     // A titled dialog of a fixed size; its × closes it with no value.
     QCoro::Task<QVariant> showLandscapeDialog(const QUrl &source, const QVariantMap &properties, const QString &title,
                                               qreal width, qreal height);
@@ -68,6 +71,8 @@ public:
 
     // Closes the topmost surface with the given value (none when not given).
     Q_INVOKABLE void closeTopmost(const QVariant &result = {});
+    // Closes the surface of that id with the value; one already closed is left alone.
+    void close(int surfaceId, const QVariant &result = {});
     // Puts a text on the clipboard and confirms it with a toast.
     Q_INVOKABLE void copyToClipboard(const QString &text);
 
@@ -81,7 +86,8 @@ private:
     };
 
     // With a scope, the surface closes unanswered once the scope is destroyed.
-    QCoro::Task<QVariant> open(AppSurfaceModel::Kind kind, QVariantMap options, const QObject *scope = nullptr);
+    QCoro::Task<QVariant> open(AppSurfaceModel::Kind kind, QVariantMap options, const QObject *scope = nullptr,
+                               std::function<void(int surfaceId)> opened = {});
 
     AppToastModel *m_toasts = new AppToastModel(this);
     AppSurfaceModel *m_surfaces = new AppSurfaceModel(this);

@@ -17,12 +17,16 @@ ValidateTOTPController::ValidateTOTPController(FeatureOutputModel feature, Valid
 QCoro::Task<bool> ValidateTOTPController::ask(AppDialogService &dialogs, FeatureOutputModel feature)
 {
     const QPointer<AppDialogService> service(&dialogs);
+    // The code answers its own dialog: a question opened above it meanwhile is not answered yes.
+    int surfaceId = 0;
     const auto controller = std::make_unique<ValidateTOTPController>(
         std::move(feature), TOTPHelper::validateCode, [service](const QString &text) { if (service) service->showToast(text); },
-        [service](bool valid) { if (service) service->closeTopmost(valid); });
+        [service, &surfaceId](bool valid) { if (service) service->close(surfaceId, valid); });
     QVariantMap properties;
     properties.insert(QStringLiteral("controller"), QVariant::fromValue(controller.get()));
-    const QVariant result = co_await dialogs.showDialog(QUrl(QStringLiteral("qrc:/Vendora/totp/ValidateTOTPDialog.qml")), properties);
+    auto showing = dialogs.showDialog(QUrl(QStringLiteral("qrc:/Vendora/totp/ValidateTOTPDialog.qml")), properties, true,
+                                      [&surfaceId](int opened) { surfaceId = opened; });
+    const QVariant result = co_await std::move(showing);
     co_return result.typeId() == QMetaType::Bool && result.toBool();
 }
 

@@ -2,6 +2,7 @@
 
 #include "demo_listings.h"
 #include "draft_invoice_desk.h"
+#include "invoice_returns.h"
 #include "served_catalogue.h"
 #include "sync_ledger.h"
 
@@ -143,6 +144,25 @@ FakeService::Response IssuedInvoices::search(const FakeService &service, const F
 
 FakeService::Response IssuedInvoices::details(const FakeService &service, const FakeService::Request &request,
                                               const FakeService::Handler &served)
+{
+    const QString id = request.path.mid(kDetailsPrefix.size());
+    FakeService::Response response = asIssued(service, request, served);
+    QJsonObject body = QJsonDocument::fromJson(response.body).object();
+    QJsonObject data = body.value(QStringLiteral("data")).toObject();
+    if (response.status != 200 || data.isEmpty())
+        return response;
+    // Each line says what of it may still come back, after the returns the service holds against the invoice.
+    InvoiceReturns returns(id, data.value(QStringLiteral("items")).toArray());
+    for (const QJsonObject &held : m_sales.returnsAgainst(id))
+        (void)returns.takeBack(held);
+    data.insert(QStringLiteral("items"), returns.lines());
+    body.insert(QStringLiteral("data"), data);
+    response.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
+    return response;
+}
+
+FakeService::Response IssuedInvoices::asIssued(const FakeService &service, const FakeService::Request &request,
+                                               const FakeService::Handler &served)
 {
     const QString id = request.path.mid(kDetailsPrefix.size());
     for (const Invoice &invoice : invoices(service, false)) {

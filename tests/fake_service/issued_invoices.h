@@ -15,6 +15,8 @@ class SyncLedger;
 // The invoices the service issues for the sales and returns it holds (by the sync or a submitted
 // draft, once per local id): the invoice search finds them, newest first, beside the invoices served
 // before, and their details give the lines as sold, so a return can be made against a sale of the day.
+// The details of every invoice, these and those served before, give with each line what of it is
+// left to return after the returns held against it.
 class IssuedInvoices
 {
 public:
@@ -34,6 +36,8 @@ private:
 
     FakeService::Response search(const FakeService &service, const FakeService::Request &request, const FakeService::Handler &served);
     FakeService::Response details(const FakeService &service, const FakeService::Request &request, const FakeService::Handler &served);
+    // The details as issued or served, before what is left to return is added.
+    FakeService::Response asIssued(const FakeService &service, const FakeService::Request &request, const FakeService::Handler &served);
     // The held sales' invoices, and the returns' too when asked, newest first. Each is issued when
     // first asked for and then stays; a return's pricing reads the details of its sale, so the
     // details never issue returns.

@@ -3,6 +3,7 @@
 #include "fake_service.h"
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QSet>
 #include <QString>
 
@@ -11,11 +12,15 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <vector>
 
 // The service's side of the offline sale sync: it records each sale once by its local id, however
 // often and by whichever endpoint it arrives (the sync, or a submitted draft once
 // holdSubmittedDrafts is on), counts every arrival and every repeat, and can fail sync requests the
-// way a real network does.
+// way a real network does. A return against an invoice that would take back more of a line than
+// the returns it holds against that invoice have left is refused with 400 and why; the same return
+// again is the one held, and taken.
 class SyncLedger
 {
 public:
@@ -39,6 +44,8 @@ public:
 
     // Local id -> the sale as first recorded (its JSON object, compact).
     [[nodiscard]] std::map<QString, QByteArray> recorded() const;
+    // The returns held against the invoice.
+    [[nodiscard]] std::vector<QJsonObject> returnsAgainst(const QString &invoiceId) const;
     // How many times the service received each local id, refused and failed requests included.
     [[nodiscard]] std::map<QString, int> arrivals() const;
     // Sales that reached the service again after it had recorded them, by either endpoint.
@@ -56,10 +63,17 @@ public:
     std::atomic<bool> loseDraftAnswers = false;
 
 private:
-    FakeService::Response answer(const FakeService::Request &request);
+    FakeService::Response answer(const FakeService &service, const FakeService::Request &request);
+    // Why `sale`, a return against an invoice, cannot be held beside the returns held against it and
+    // those `admitted` before it in its request; none when it can, or when it is held already.
+    [[nodiscard]] std::optional<QString> returnRefusal(const FakeService &service, const QJsonObject &sale,
+                                                       const std::vector<QJsonObject> &admitted) const;
+    [[nodiscard]] bool isHeld(const QString &localId) const;
     // Called with the mutex held; `endpoint` keeps content checks to sales sent the same way.
     void record(const QString &localId, const QByteArray &body, const QString &endpoint);
 
+    // One request is admitted at a time, so a return is checked against what it is then held beside.
+    std::mutex m_admitting;
     mutable std::mutex m_mutex;
     std::function<Fault()> m_choose;
     QSet<QString> m_refused;

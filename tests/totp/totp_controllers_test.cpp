@@ -1,4 +1,5 @@
 #include "app_model.h"
+#include "controls/app_dialog_service.h"
 #include "in_memory_credential_store.h"
 #include "support/await.h"
 #include "support/clean_preferences.h"
@@ -132,4 +133,30 @@ TEST_F(TOTPControllers, TheCheckDialogClosesWithTrueOnlyForTheCurrentCode)
     EXPECT_EQ(toasts.last(), QStringLiteral("invalid_otp"));
     keyless->dismiss();
     EXPECT_EQ(closed, (std::vector<bool>{true, false}));
+}
+
+// A question opened above the code's dialog meanwhile (going offline asks to clear the sale) is not
+// the code's to answer: a valid code closes its own dialog, and the question stays for the cashier.
+TEST_F(TOTPControllers, AValidCodeClosesItsOwnDialogNotAQuestionOpenedAboveIt)
+{
+    AppDialogService dialogs(nullptr);
+    const QString key = QStringLiteral("ABCDEF");
+    // A day's step: the code typed is still the current one however busy the machine.
+    const int interval = 86'400;
+    auto asking = ValidateTOTPController::ask(dialogs, feature(QStringLiteral("Discount"), key, interval, true));
+    auto question = AppDialogService::confirm(QStringLiteral("Clear the current sale?"), QStringLiteral("Yes"), QStringLiteral("No"));
+    AppSurfaceModel &surfaces = *dialogs.surfaces();
+    ASSERT_EQ(surfaces.rowCount(), 2);
+    const int codeDialog = surfaces.data(surfaces.index(0), AppSurfaceModel::SurfaceIdRole).toInt();
+    const int questionDialog = surfaces.data(surfaces.index(1), AppSurfaceModel::SurfaceIdRole).toInt();
+    const QVariantMap properties = surfaces.data(surfaces.index(0), AppSurfaceModel::OptionsRole).toMap().value(QStringLiteral("properties")).toMap();
+    auto *controller = properties.value(QStringLiteral("controller")).value<ValidateTOTPController *>();
+    ASSERT_NE(controller, nullptr);
+
+    controller->setCode(*TOTPHelper::generateCode(key, interval));
+    EXPECT_FALSE(surfaces.isOpen(codeDialog));
+    ASSERT_TRUE(surfaces.isOpen(questionDialog)) << "the code answered the question above it";
+    EXPECT_TRUE(await(std::move(asking)));
+    surfaces.close(questionDialog, false);
+    EXPECT_FALSE(await(std::move(question)));
 }

@@ -207,9 +207,13 @@ QCoro::Task<PagingController::Page> POSCustomerSelectorState::loadPage(int offse
     CustomerFilters filters;
     for (auto it = m_filterValues.cbegin(); it != m_filterValues.cend(); ++it)
         filters.emplace_back(it.key(), it.value().toString());
+    const QPointer<POSCustomerSelectorState> self(this);
     auto loading = m_options.loadCustomerPage(offset, m_searchText, std::move(filters));
     const QList<POSCustomerPtr> customers = co_await std::move(loading);
     PagingController::Page page;
+    // The picker went with its paging while the page was read: nobody shows it.
+    if (!self)
+        co_return page;
     for (const POSCustomerPtr &customer : customers) {
         m_loaded.insert(text(customer->id), customer);
         page.items << entry(*customer);

@@ -374,9 +374,13 @@ QCoro::Task<POSCartController::Message> POSCartController::hasEnterValidSerial(C
 
 QCoro::Task<POSCartController::Message> POSCartController::checkSerial(QString itemCode, QString batch, QString serial)
 {
+    const QPointer<POSCartController> self(this);
     auto check = validateSerial(itemCode, batch, serial);
     if (co_await std::move(check))
         co_return std::nullopt;
+    // Gone meanwhile: the serial is not among those offered, and nothing is left to tell why.
+    if (!self)
+        co_return POSTexts::text(QStringLiteral("serial_no_isn't_valid"));
     if (m_serialUse == SerialUse::Return) {
         // A serial still for sale was never sold, so it cannot come back: the cashier is told which.
         auto lookup = withRepo<std::optional<POSSerial>>([itemCode, serial](POSItemRepository &repository) {

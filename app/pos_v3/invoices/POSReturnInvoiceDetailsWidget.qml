@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Vendora
 
 // The returned side of the invoice: its customer (fixed), the return cart and its totals, the
-// totals showing what the refund may reach.
+// totals showing what the refund may reach; for an invoice returned whole, a line saying so.
 ColumnLayout {
     id: root
     required property POSReturnInvoiceController controller
@@ -51,6 +51,19 @@ ColumnLayout {
             onOutstandingChanged: totals.showOutstanding(totals.outstanding)
             Component.onCompleted: totals.showOutstanding(totals.outstanding)
         }
+    }
+    Label {
+        objectName: "whollyReturned"
+        Layout.fillWidth: true
+        Layout.topMargin: AppTheme.spacing
+        visible: root.controller.isWhollyReturned
+        text: qsTr("invoice_returned_whole")
+        wrapMode: Text.WordWrap
+        horizontalAlignment: Text.AlignHCenter
+        color: AppTheme.text
+        font.family: AppTheme.fontFamily
+        font.bold: true
+        font.pixelSize: AppTheme.fontBody
     }
     Item {
         Layout.fillHeight: true

@@ -129,6 +129,12 @@ bool POSReturnInvoiceController::hasLines() const
     return loaded && loaded->cart().isNotEmpty();
 }
 
+bool POSReturnInvoiceController::isWhollyReturned() const
+{
+    const auto loaded = stateAs<POSReturnInvoiceLoadedState>();
+    return loaded && loaded->isWhollyReturned();
+}
+
 bool POSReturnInvoiceController::isOnline() const
 {
     return m_services.onlineSource && m_services.onlineSource->property("isOnline").toBool();

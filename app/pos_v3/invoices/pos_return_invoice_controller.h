@@ -45,6 +45,8 @@ class POSReturnInvoiceController : public QObject
     Q_PROPERTY(QString stage READ stage NOTIFY stateChanged)
     Q_PROPERTY(bool isValidated READ isValidated NOTIFY isValidatedChanged)
     Q_PROPERTY(bool hasLines READ hasLines NOTIFY linesChanged)
+    // Every line of the invoice has come back already: the screen says so in place of the cart.
+    Q_PROPERTY(bool isWhollyReturned READ isWhollyReturned NOTIFY stateChanged)
     Q_PROPERTY(bool disableBackButton READ disableBackButton NOTIFY selectedLineChanged)
     Q_PROPERTY(double maxReturnLineQty READ getMaxReturnedLineQty NOTIFY selectedLineChanged)
     Q_PROPERTY(CartLineDetailsController *lineEditor READ lineEditor NOTIFY selectedLineChanged)
@@ -100,6 +102,7 @@ public:
     [[nodiscard]] QString stage() const;
     [[nodiscard]] bool isValidated() const { return m_isValidated; }
     [[nodiscard]] bool hasLines() const;
+    [[nodiscard]] bool isWhollyReturned() const;
     [[nodiscard]] const std::optional<QString> &draftInvoiceId() const { return m_draftInvoiceId; }
     [[nodiscard]] const CartLinePtr &selectedLine() const { return m_selectedLine; }
     [[nodiscard]] bool disableBackButton() const { return m_selectedLine != nullptr; }
@@ -123,7 +126,7 @@ public:
     QCoro::Task<> initialize();
     // The service's check of the return cart as a draft invoice.
     QCoro::Task<> validate();
-    // The invoiced quantity of the selected line: what it may be returned up to.
+    // What is left to return of the selected line's invoice line: what it may be returned up to.
     [[nodiscard]] double getMaxReturnedLineQty() const;
     // The line editor's save: a line set to 0 leaves the cart; the return is checked again.
     QCoro::Task<> checkQuantity(CartLinePtr line);

@@ -1,6 +1,7 @@
 #include "pos_v3/invoices/pos_return_invoice_state.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -21,13 +22,21 @@ QList<CartLinePtr> copiesOf(const QList<CartLinePtr> &lines)
     return copies;
 }
 
+// The lines with something left to return.
+QList<CartLinePtr> returnable(const QList<CartLinePtr> &lines)
+{
+    QList<CartLinePtr> left;
+    std::ranges::copy_if(lines, std::back_inserter(left), [](const CartLinePtr &line) { return line->enteredQuantity() > 0; });
+    return left;
+}
+
 } // namespace
 
 POSReturnInvoiceLoadedState::POSReturnInvoiceLoadedState(POSInvoice invoice, std::shared_ptr<const POSProfileData> profileData,
                                                          POSPaymentLinesPtr paymentLines)
     : m_invoice(std::move(invoice)), m_invoiceLines(copiesOf(m_invoice.items)), m_profileData(std::move(profileData)),
       // The invoice's percent, not its amount: the discount follows the lines as they are lowered or removed.
-      m_cart(std::make_shared<POSCart>(m_invoice.items, m_invoice.additionalDiscountPercent)),
+      m_cart(std::make_shared<POSCart>(returnable(m_invoice.items), m_invoice.additionalDiscountPercent)),
       m_paymentLines(std::move(paymentLines))
 {
 }
@@ -36,6 +45,11 @@ POSReturnInvoiceLoadedState::POSReturnInvoiceLoadedState(const POSReturnInvoiceL
     : POSTransactionsInitialState(), m_invoice(source.m_invoice), m_invoiceLines(source.m_invoiceLines),
       m_profileData(source.m_profileData), m_cart(source.m_cart), m_paymentLines(source.m_paymentLines)
 {
+}
+
+bool POSReturnInvoiceLoadedState::isWhollyReturned() const
+{
+    return !m_invoiceLines.isEmpty() && returnable(m_invoiceLines).isEmpty();
 }
 
 double POSReturnInvoiceLoadedState::outstandingAmount() const

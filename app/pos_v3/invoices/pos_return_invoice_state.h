@@ -26,13 +26,15 @@ class POSReturnInvoiceLoadedState : public POSTransactionsInitialState
     QML_UNCREATABLE("The return controller stores the states")
 
 public:
-    // The cart is built from the invoice's lines with the invoice's discount percent; the first
-    // payment method is selected.
+    // The cart is built from the invoice's lines that have something left to return, with the
+    // invoice's discount percent; the first payment method is selected.
     POSReturnInvoiceLoadedState(POSInvoice invoice, std::shared_ptr<const POSProfileData> profileData, POSPaymentLinesPtr paymentLines);
 
     [[nodiscard]] const POSInvoice &invoice() const { return m_invoice; }
-    // The invoiced lines as loaded: the quantities a return may not exceed.
+    // The invoice's lines as loaded, each at what is left to return of it: what a return may not exceed.
     [[nodiscard]] const QList<CartLinePtr> &invoiceLines() const { return m_invoiceLines; }
+    // Every line of the invoice has come back already: nothing is left to return.
+    [[nodiscard]] bool isWhollyReturned() const;
     [[nodiscard]] const POSProfileData &profileData() const { return *m_profileData; }
     [[nodiscard]] POSCart &cart() const { return *m_cart; }
     [[nodiscard]] const POSPaymentLinesPtr &paymentLines() const { return m_paymentLines; }

@@ -16,7 +16,8 @@ InvoiceItemOut InvoiceItemOut::fromJson(const JsonReader &json)
             json.list(QStringLiteral("taxes"), InvoiceItemTaxOut::fromJson),
             json.text(QStringLiteral("uom")),
             json.optionalText(QStringLiteral("batchNumber")),
-            json.optionalText(QStringLiteral("serialNumber"))};
+            json.optionalText(QStringLiteral("serialNumber")),
+            json.optionalNumber(QStringLiteral("returnableQuantity"))};
 }
 
 InvoiceCustomerOut InvoiceCustomerOut::fromJson(const JsonReader &json)
@@ -77,7 +78,8 @@ JsonWriter InvoiceItemOut::toJson() const
         .list(QStringLiteral("taxes"), taxes)
         .text(QStringLiteral("uom"), uom)
         .text(QStringLiteral("batchNumber"), batchNumber)
-        .text(QStringLiteral("serialNumber"), serialNumber);
+        .text(QStringLiteral("serialNumber"), serialNumber)
+        .number(QStringLiteral("returnableQuantity"), returnableQuantity);
 }
 
 JsonWriter InvoiceCustomerOut::toJson() const
@@ -139,7 +141,7 @@ CartLinePtr InvoiceItemOut::toDomainModel(const LocalizedObject &currency, const
     for (const InvoiceItemTaxOut &tax : taxes)
         charged << CartLineTax{tax.title, tax.taxPercent, tax.taxIncluded};
     CartLinePtr line = CartLine::fromItem(charged, currency, source, index, options);
-    line->setEnteredQuantity(quantity);
+    line->setEnteredQuantity(returnable());
     line->setEnteredRate(rate);
     line->setSelectedUOM(uom);
     line->setEnteredDiscountValue(discountPerUnit());

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
 #include <optional>
 
 struct InvoiceItemTaxOut
@@ -36,12 +37,18 @@ struct InvoiceItemOut
     std::optional<QString> batchNumber;
     // The serial sold on the line, so that a return against the invoice takes back that one.
     std::optional<QString> serialNumber;
+    // What of the line may still come back after the returns made against the invoice; a service
+    // that does not say leaves all of it.
+    std::optional<double> returnableQuantity;
 
     [[nodiscard]] static InvoiceItemOut fromJson(const JsonReader &json);
     [[nodiscard]] JsonWriter toJson() const;
     // What the line was sold below its list price, per unit: the discount a return refunds against.
     [[nodiscard]] double discountPerUnit() const { return priceListRate - rate; }
-    // A return line of the local item, at the rates and taxes the invoice charged.
+    // What of the line may come back now: never more than it sold.
+    [[nodiscard]] double returnable() const { return std::min(returnableQuantity.value_or(quantity), quantity); }
+    // A return line of the local item, at the rates and taxes the invoice charged, at what of it may
+    // still come back (none for a line returned whole).
     [[nodiscard]] CartLinePtr toDomainModel(const LocalizedObject &currency, const POSItem &item, int index,
                                             const QList<SalesTax> &salesTaxes) const;
 };

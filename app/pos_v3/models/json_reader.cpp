@@ -142,6 +142,13 @@ double JsonReader::number(const QString &key) const
     return value.toDouble();
 }
 
+std::optional<double> JsonReader::optionalNumber(const QString &key) const
+{
+    if (present(key).isUndefined())
+        return std::nullopt;
+    return number(key);
+}
+
 qint64 JsonReader::integer(const QString &key) const
 {
     const QJsonValue value = required(key);

@@ -29,6 +29,7 @@ public:
     [[nodiscard]] std::optional<QString> optionalText(const QString &key) const;
     // An integer or a decimal.
     [[nodiscard]] double number(const QString &key) const;
+    [[nodiscard]] std::optional<double> optionalNumber(const QString &key) const;
     // An integer as written: 5.0 is refused.
     [[nodiscard]] qint64 integer(const QString &key) const;
     [[nodiscard]] bool flag(const QString &key) const;

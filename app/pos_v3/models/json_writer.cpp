@@ -44,6 +44,11 @@ JsonWriter &JsonWriter::number(const QString &key, double value)
     return add(key, numberText(value));
 }
 
+JsonWriter &JsonWriter::number(const QString &key, std::optional<double> value)
+{
+    return value ? number(key, *value) : null(key);
+}
+
 JsonWriter &JsonWriter::integer(const QString &key, qint64 value)
 {
     return add(key, QByteArray::number(value));

@@ -18,6 +18,7 @@ public:
     JsonWriter &text(const QString &key, const QString &value);
     JsonWriter &text(const QString &key, const std::optional<QString> &value);
     JsonWriter &number(const QString &key, double value);
+    JsonWriter &number(const QString &key, std::optional<double> value);
     JsonWriter &integer(const QString &key, qint64 value);
     JsonWriter &flag(const QString &key, bool value);
     JsonWriter &flag(const QString &key, std::optional<bool> value);

@@ -223,6 +223,91 @@ TEST_F(StandaloneService, HoldsWhatArrivesTwiceOnceAndFindsTodaysSale)
     EXPECT_EQ(entryIds[1], entryIds[0]);
 }
 
+// Returns against a sale's invoice, by either endpoint: its details give what of each line is left
+// to return, a return past it is refused with why and held nowhere, and the same return arriving
+// again (its answer lost) is the one held: taken again, never refused as returned already.
+TEST_F(StandaloneService, AnInvoiceLineComesBackNoMoreThanItSoldAndTheSameReturnAgainIsTaken)
+{
+    const QString shiftId = openShift();
+    ASSERT_FALSE(shiftId.isEmpty());
+    QJsonObject sold = standaloneSale(QStringLiteral("SOLD-1"), shiftId);
+    QJsonArray soldLines = sold[QStringLiteral("items")].toArray();
+    QJsonObject water = soldLines[0].toObject();
+    water.insert(QStringLiteral("quantity"), 3);
+    soldLines[0] = water;
+    soldLines.append(QJsonObject{{QStringLiteral("id"), QStringLiteral("PHONE-X")}, {QStringLiteral("lineNumber"), 2},
+                                 {QStringLiteral("quantity"), 1}, {QStringLiteral("rate"), 9000},
+                                 {QStringLiteral("totalAppliedDiscountValue"), 0}, {QStringLiteral("serialNumber"), QStringLiteral("SN-0002")}});
+    sold.insert(QStringLiteral("items"), soldLines);
+    const auto sync = [&](const QJsonObject &sale) {
+        return post(QStringLiteral("/api/pos/sync"), {{QStringLiteral("apiVersion"), 2}, {QStringLiteral("transactions"), QJsonArray{sale}}});
+    };
+    ASSERT_EQ(sync(sold)->status, 200);
+    const QString invoiceId = invoicesToday()[QStringLiteral("SOLD-1")][0][QStringLiteral("id")].toString();
+    ASSERT_FALSE(invoiceId.isEmpty());
+    const auto leftToReturn = [&] {
+        std::vector<double> left;
+        const auto details = get(QStringLiteral("/api/pos/invoice-details/%1?apiVersion=3").arg(invoiceId));
+        for (const QJsonValue line : dataOf(details)[QStringLiteral("items")].toArray())
+            left.push_back(line[QStringLiteral("returnableQuantity")].toDouble(-1));
+        return left;
+    };
+    ASSERT_EQ(leftToReturn(), (std::vector<double>{3, 1}));
+
+    enum class Way { Submitted, Synced, Checked };
+    struct Step
+    {
+        const char *name;
+        Way way;
+        QString localId;
+        QJsonObject line;
+        QString refusal; // empty when taken; %1 is the invoice
+        std::vector<double> left;
+    };
+    QJsonObject twoBottles = soldLines[0].toObject();
+    twoBottles.insert(QStringLiteral("quantity"), 2);
+    QJsonObject oneBottle = twoBottles;
+    oneBottle.insert(QStringLiteral("quantity"), 1);
+    const QJsonObject phone = soldLines[1].toObject();
+    const QString onlyOne = QStringLiteral("Only 1 of item WATER-1L on invoice %1 is left to return");
+    const Step steps[] = {
+        {"two bottles, submitted", Way::Submitted, QStringLiteral("RET-1"), twoBottles, {}, {1, 1}},
+        {"the same return again, its answer lost", Way::Submitted, QStringLiteral("RET-1"), twoBottles, {}, {1, 1}},
+        {"the same return again by the sync", Way::Synced, QStringLiteral("RET-1"), twoBottles, {}, {1, 1}},
+        {"two more by the sync", Way::Synced, QStringLiteral("RET-2"), twoBottles, onlyOne, {1, 1}},
+        {"two more checked as a draft", Way::Checked, QStringLiteral("RET-3"), twoBottles, onlyOne, {1, 1}},
+        {"the phone by its serial", Way::Synced, QStringLiteral("RET-4"), phone, {}, {1, 0}},
+        {"the phone again under another number", Way::Submitted, QStringLiteral("RET-5"), phone,
+         QStringLiteral("Serial number SN-0002 of invoice %1 has been returned already"), {1, 0}},
+        {"the last bottle", Way::Submitted, QStringLiteral("RET-6"), oneBottle, {}, {0, 0}},
+        {"a bottle more", Way::Synced, QStringLiteral("RET-7"), oneBottle,
+         QStringLiteral("Item WATER-1L of invoice %1 has been returned already"), {0, 0}},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        QJsonObject refund = standaloneSale(step.localId, shiftId);
+        refund.insert(QStringLiteral("isReturn"), true);
+        refund.insert(QStringLiteral("returnedInvoiceId"), invoiceId);
+        refund.insert(QStringLiteral("items"), QJsonArray{step.line});
+        if (step.way != Way::Synced)
+            refund.insert(QStringLiteral("isSubmit"), step.way == Way::Submitted);
+        const auto answer = step.way == Way::Synced ? sync(refund) : post(QStringLiteral("/api/pos/create-update-validate-draft-invoice"), refund);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->status, step.refusal.isEmpty() ? 200 : 400) << answer->body;
+        if (!step.refusal.isEmpty()) {
+            const QJsonObject body = QJsonDocument::fromJson(QByteArray::fromStdString(answer->body)).object();
+            EXPECT_EQ(body[QStringLiteral("errorMessage")].toString(), step.refusal.arg(invoiceId));
+        }
+        EXPECT_EQ(leftToReturn(), step.left);
+    }
+    // Each return taken is held once; none refused is held.
+    std::map<QString, QJsonArray> listed = invoicesToday();
+    for (const char *localId : {"RET-1", "RET-4", "RET-6"})
+        EXPECT_EQ(listed[QLatin1String(localId)].size(), 1) << localId;
+    for (const char *localId : {"RET-2", "RET-3", "RET-5", "RET-7"})
+        EXPECT_TRUE(listed[QLatin1String(localId)].isEmpty()) << localId;
+}
+
 // SIGUSR1 takes the service offline, so the till's connections are refused; SIGUSR2 brings it back on
 // the same port with the shift it had opened and the sales it held.
 TEST_F(StandaloneService, AnOfflineSpellKeepsTheOpenShiftAndTheHeldSales)

@@ -11,6 +11,7 @@
 #include "pos_v3/managers/pos_customer_transaction.h"
 #include "support/fake_policy_presenter.h"
 #include "support/log_capture.h"
+#include "support/manual_clock.h"
 #include "support/pos_session_fixture.h"
 #include "support/test_time.h"
 
@@ -26,6 +27,18 @@ POSCustomerPtr numberedCustomer(int index)
 {
     auto result = std::make_shared<POSCustomer>(QStringLiteral("C-%1").arg(index), QStringLiteral("Customer %1").arg(index), 0, 0);
     return result;
+}
+
+// A page of one customer, read once `store` has waited; `answered` counts the pages read and
+// `handedOut` follows the customer read last.
+QCoro::Task<QList<POSCustomerPtr>> slowPage(const Delay &store, int &answered, std::weak_ptr<POSCustomer> &handedOut)
+{
+    auto reading = store(std::chrono::milliseconds(1));
+    co_await std::move(reading);
+    const POSCustomerPtr customer = numberedCustomer(0);
+    handedOut = customer;
+    ++answered;
+    co_return QList<POSCustomerPtr>{customer};
 }
 
 // A local store of `stored` customers, answered by pages as the customer controller does.
@@ -145,6 +158,23 @@ TEST_F(POSCustomerSelectorStateTest, OfflineWhileRequiredShowsThePopUpAndLoadsNo
     ServiceConfiguration::eventBus().fire(POSSelectCustomerEvent{});
     EXPECT_TRUE(QTest::qWaitFor([&] { return presenter.noInternetPopups.size() == 1u; }, TestTime::limit(5000)));
     EXPECT_TRUE(requests.empty());
+}
+
+// The picker goes with its screen while the store reads a page: the page, read afterwards, is
+// kept by nothing of the gone picker.
+TEST_F(POSCustomerSelectorStateTest, APageReadAfterThePickerWentIsKeptByNothing)
+{
+    ManualClock clock;
+    const Delay store = clock.delay();
+    int answered = 0;
+    std::weak_ptr<POSCustomer> handedOut;
+    POSCustomerSelectorState::Options slow = options();
+    slow.loadCustomerPage = [&](int, QString, CustomerFilters) { return slowPage(store, answered, handedOut); };
+    auto picker = std::make_unique<POSCustomerSelectorState>(std::move(slow), presenter);
+    picker->applySearch(QStringLiteral("Amal"), {});
+    picker.reset();
+    clock.advance(std::chrono::milliseconds(1));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answered == 1 && handedOut.expired(); }, TestTime::limit(5000)));
 }
 
 // The picker with a sales screen's customer controller, whose form opens in the dialog service.

@@ -317,6 +317,21 @@ TEST_F(POSCartControllerTest, AReturnByItemsTakesBackOnlySoldSerialsAndIsNotHeld
               QStringLiteral("The quantity is more than the batch holds (3.0)."));
 }
 
+// The line editor's controller goes (its screen left) while the store looks up a serial typed for a
+// return: nothing of the gone controller is read, and the serial does not go on the line.
+TEST_F(POSCartControllerTest, ASerialCheckedAsTheControllerGoesIsNotTaken)
+{
+    add(QStringLiteral("SERIAL"));
+    const CartLinePtr line = lines().last();
+    auto returns = std::make_unique<POSCartController>(till.session, appModel, presenter, [] { return true; });
+    returns->setForReturns(true);
+    // SN-1 was never sold: a return would ask the store why it is not offered.
+    auto checking = returns->hasEnterValidSerial(line, QStringLiteral("SN-1"), QString());
+    returns.reset();
+    EXPECT_EQ(await(std::move(checking)), QStringLiteral("The serial number is not valid."));
+    EXPECT_FALSE(line->serialNumber);
+}
+
 TEST_F(POSCartControllerTest, EachBatchHoldsItsOwnStockAndOneWithoutExpiryNeedsNone)
 {
     const auto batch = [](const QString &id) { return QMap<QString, QString>{{QStringLiteral("batchNumber"), id}}; };

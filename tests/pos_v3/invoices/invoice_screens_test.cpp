@@ -512,6 +512,45 @@ TEST_P(ReturnCartFits, TheInvoiceShowsEveryFieldWhole)
     scene.close();
 }
 
+// An invoice every line of which has come back already: the customer and the invoice stay on
+// screen, a line where the cart would be says there is nothing left to return, and neither the
+// check nor the create takes a press.
+TEST_P(ReturnCartFits, AnInvoiceReturnedWholeSaysSoInPlaceOfTheCart)
+{
+    QJsonObject details = invoiceDetails();
+    QJsonObject data = details.value("data").toObject();
+    QJsonArray lines = data.value("items").toArray();
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QJsonObject line = lines.at(i).toObject();
+        line.insert("returnableQuantity", 0);
+        lines[i] = line;
+    }
+    data.insert("items", lines);
+    details.insert("data", data);
+    service.onJson("GET", "/api/pos/invoice-details/INV-0001", details);
+    const QSize size = GetParam().size;
+    const auto returns = makeReturn();
+    ASSERT_NE(scene.show(kReturnScene, size, {{"returns", QVariant::fromValue(returns.get())}, {"invoice", foundInvoice()}}), nullptr);
+    QQuickItem *message = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (message = scene.find("whollyReturned")) && message->isVisible() && message->width() > 0; },
+                                TestTime::limit(5000)));
+    scene.capture(QStringLiteral("return_whole_%1x%2").arg(size.width()).arg(size.height()));
+    EXPECT_EQ(message->property("text").toString(), POSTexts::text(QStringLiteral("invoice_returned_whole")));
+    EXPECT_TRUE(within(sceneRect(message), QRectF(QPointF(0, 0), QSizeF(size))));
+    for (const QStringList &faults : {TextFit::truncated(message), TextFit::brokenWords(message), TextFit::spilled(message)})
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(" | ").toStdString();
+    EXPECT_NE(scene.find("invoiceCard_INV-0001"), nullptr);
+    QQuickItem *cart = scene.find("returnCart");
+    EXPECT_TRUE(!cart || !cart->isVisible());
+    for (const char *name : {"validateButton", "createButton"}) {
+        QQuickItem *button = scene.find(QLatin1String(name));
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_TRUE(button->isVisible()) << name;
+        EXPECT_FALSE(button->isEnabled()) << name;
+    }
+    scene.close();
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, ReturnCartFits,
                          ::testing::Values(TillShape{QSize(360, 640), "en"}, TillShape{QSize(360, 640), "ar"}, TillShape{QSize(800, 1280), "en"},
                                            TillShape{QSize(800, 1280), "ar"}, TillShape{QSize(1280, 800), "en"}, TillShape{QSize(1280, 800), "ar"}));

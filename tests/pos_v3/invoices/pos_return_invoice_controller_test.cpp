@@ -9,11 +9,14 @@
 #include "pos_v3/database/repositories/pos_profile_setting_repository.h"
 #include "pos_v3/database/repositories/pos_transaction_repository.h"
 #include "pos_v3/helpers/print_service.h"
+#include "draft_invoice_desk.h"
+#include "issued_invoices.h"
 #include "return_ledger.h"
 #include "support/fake_online_flag.h"
 #include "support/fake_policy_presenter.h"
 #include "support/pos_service_test.h"
 #include "support/pos_session_fixture.h"
+#include "sync_ledger.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -545,6 +548,108 @@ TEST_F(POSReturnInvoiceControllerTest, AnInvoiceLineOfASerialItemComesBackWithIt
               "Line 1 (Phone X) has no serial number on the invoice: remove it here and return it by Return items, where its serial is chosen.");
     EXPECT_TRUE(ledger.held().empty());
     EXPECT_TRUE(synced().isEmpty());
+}
+
+// The service says what of each line is left to return: the return offers each line at that, a line
+// returned whole not at all; an invoice returned whole keeps its customer and card on screen with
+// nothing to check or create.
+TEST_F(POSReturnInvoiceControllerTest, EachLineIsOfferedAtWhatIsLeftToReturnAndAnInvoiceReturnedWholeOffersNothing)
+{
+    const auto leaving = [](QJsonObject line, double left) {
+        line.insert("returnableQuantity", left);
+        return line;
+    };
+    service.onJson("GET", kDetails, returnableDetails(0, QJsonArray{leaving(strips(4), 1), leaving(bottles(3), 0)}));
+    const auto partly = make();
+    await(partly->initialize());
+    ASSERT_EQ(partly->stage(), "loaded");
+    const QList<CartLinePtr> &lines = partly->cartObject()->lines();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines.front()->id, "PARA-500");
+    EXPECT_EQ(lines.front()->enteredQuantity(), 1);
+    EXPECT_FALSE(partly->isWhollyReturned());
+    partly->selectLine(0);
+    EXPECT_EQ(partly->getMaxReturnedLineQty(), 1);
+
+    service.onJson("GET", kDetails, returnableDetails(0, QJsonArray{leaving(strips(4), 0), leaving(bottles(3), 0)}));
+    const auto whole = make();
+    await(whole->initialize());
+    ASSERT_EQ(whole->stage(), "loaded");
+    EXPECT_TRUE(whole->isWhollyReturned());
+    EXPECT_FALSE(whole->hasLines());
+    const auto checks = service.requestsTo("POST", "/api/pos/create-update-validate-draft-invoice").size();
+    await(whole->validate());
+    EXPECT_FALSE(whole->isValidated());
+    EXPECT_EQ(service.requestsTo("POST", "/api/pos/create-update-validate-draft-invoice").size(), checks);
+}
+
+// The service holds the returns made against the invoice: a return loaded after them offers only
+// what they left, one loaded before them and created after is refused with the service's reason on
+// screen, and once everything came back nothing is offered.
+TEST_F(POSReturnInvoiceControllerTest, AReturnOffersOnlyWhatEarlierReturnsLeftAndTheServiceRefusesMoreWithItsReason)
+{
+    serveCatalogue(profileData(), {itemWithStock("PARA-500", 100), itemWithStock("WATER-1L", 30)});
+    DraftInvoiceDesk::install(service);
+    SyncLedger held;
+    held.holdSubmittedDrafts(service);
+    IssuedInvoices invoices(held);
+    const QString anyInvoice = QStringLiteral("/api/pos/invoice-details/*");
+    service.onJson("GET", anyInvoice, returnableDetails(0, QJsonArray{strips(4), bottles(3)}, 1000));
+    invoices.install(service);
+    // This invoice is answered as the service issues it, with what is left to return.
+    service.handle("GET", kDetails, service.handler("GET", anyInvoice));
+    const auto loaded = [this] {
+        auto controller = make();
+        await(controller->initialize());
+        EXPECT_EQ(controller->stage(), "loaded");
+        return controller;
+    };
+    const auto offered = [](const Controller &controller) {
+        QList<double> quantities;
+        for (const CartLinePtr &line : controller.cartObject()->lines())
+            quantities << line->enteredQuantity();
+        return quantities;
+    };
+
+    const auto first = loaded();
+    const auto second = loaded();
+    EXPECT_EQ(offered(*second), (QList<double>{4, 3}));
+    await(second->validate());
+    ASSERT_TRUE(second->isValidated());
+
+    // Two bottles come back.
+    first->removeItem(0);
+    const CartLinePtr bottlesBack = first->cartObject()->lines().front();
+    bottlesBack->setEnteredQuantity(2);
+    await(first->checkQuantity(bottlesBack));
+    QCoreApplication::processEvents();
+    await(first->validate());
+    await(first->createTransaction());
+    ASSERT_EQ(first->stage(), "submitted") << first->sendNotice().toStdString();
+
+    // The screen loaded before still offers three bottles: the service refuses them and says why.
+    const QString why = QStringLiteral("Only 1 of item WATER-1L on invoice INV-0001 is left to return");
+    await(second->createTransaction());
+    EXPECT_EQ(second->stage(), "loaded");
+    EXPECT_TRUE(second->sendNotice().contains(why)) << second->sendNotice().toStdString();
+    await(second->validate());
+    EXPECT_FALSE(second->isValidated());
+    ASSERT_FALSE(presenter.errorDialogs.empty());
+    EXPECT_EQ(presenter.errorDialogs.back().title, why);
+    EXPECT_EQ(held.recorded().size(), 1u);
+
+    const auto third = loaded();
+    EXPECT_EQ(offered(*third), (QList<double>{4, 1}));
+    third->selectLine(1);
+    EXPECT_EQ(third->getMaxReturnedLineQty(), 1);
+    third->closeLineEditor();
+    await(third->validate());
+    await(third->createTransaction());
+    ASSERT_EQ(third->stage(), "submitted") << third->sendNotice().toStdString();
+
+    const auto fourth = loaded();
+    EXPECT_TRUE(fourth->isWhollyReturned());
+    EXPECT_FALSE(fourth->hasLines());
 }
 
 TEST_F(POSReturnInvoiceControllerTest, ReturningARestrictedGroupNeedsTheSupervisorsCode)

@@ -20,7 +20,7 @@ POSItem localItem(const QString &code)
 
 InvoiceItemOut replyLine(const QString &code, std::optional<QString> batch, QList<InvoiceItemTaxOut> taxes = {})
 {
-    return {code, code + QStringLiteral(" sold"), 2, 90, 100, std::move(taxes), QStringLiteral("Strip"), std::move(batch), std::nullopt};
+    return {code, code + QStringLiteral(" sold"), 2, 90, 100, std::move(taxes), QStringLiteral("Strip"), std::move(batch), std::nullopt, std::nullopt};
 }
 
 } // namespace

@@ -248,6 +248,8 @@ TEST(POSReplyReaders, InvoiceDetails)
     expectReaders<M>(QStringLiteral("GET /api/pos/invoice-details/*"), QStringLiteral("InvoiceDetailsOutputModel"), QList<ReaderCase<M>>{
         {"lines and customer", {}, {}, [](const M &m) {
              EXPECT_EQ(m.items[0].quantity, 2.0);
+             // A service that does not say what is left to return leaves the whole line.
+             EXPECT_EQ(m.items[0].returnable(), 2.0);
              EXPECT_EQ(m.items[0].discountPerUnit(), 1.25);
              EXPECT_FALSE(m.items[1].batchNumber);
              EXPECT_EQ(m.items[1].title, QStringLiteral("مياه معدنية 1 لتر"));
@@ -261,6 +263,10 @@ TEST(POSReplyReaders, InvoiceDetails)
         {"rate null", QStringLiteral("items/0/rate"), nulled(), {}},
         {"the serial sold", QStringLiteral("items/0/serialNumber"), set(QStringLiteral("SN-0001")),
          [](const M &m) { EXPECT_EQ(m.items[0].serialNumber, QStringLiteral("SN-0001")); }},
+        {"one of two left to return", QStringLiteral("items/0/returnableQuantity"), set(1), [](const M &m) { EXPECT_EQ(m.items[0].returnable(), 1.0); }},
+        {"returned whole", QStringLiteral("items/0/returnableQuantity"), decimal(0), [](const M &m) { EXPECT_EQ(m.items[0].returnable(), 0.0); }},
+        {"more left than sold", QStringLiteral("items/0/returnableQuantity"), set(5), [](const M &m) { EXPECT_EQ(m.items[0].returnable(), 2.0); }},
+        {"left to return as text", QStringLiteral("items/0/returnableQuantity"), set(QStringLiteral("1")), {}},
     });
 }
 
