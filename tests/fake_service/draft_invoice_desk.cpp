@@ -345,9 +345,10 @@ std::variant<PricedSale, QString> priceSynced(const FakeService &service, const 
 
 void install(FakeService &service)
 {
-    const auto drafts = std::make_shared<std::atomic<int>>(0);
+    // The service never issues a draft id twice, however often a test installs the desk again.
+    static std::atomic<int> drafts = 0;
     service.handle(QStringLiteral("POST"), QStringLiteral("/api/pos/create-update-validate-draft-invoice"),
-                   [&service, drafts](const FakeService::Request &request) { return answer(service, *drafts, request); });
+                   [&service](const FakeService::Request &request) { return answer(service, drafts, request); });
 }
 
 } // namespace DraftInvoiceDesk

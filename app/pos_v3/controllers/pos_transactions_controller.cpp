@@ -362,10 +362,19 @@ QCoro::Task<bool> POSTransactionsController::mayLeaveSale()
     if (!unsentSale())
         co_return true;
     const QPointer<POSTransactionsController> self(this);
-    auto question = m_services.confirm(text(QStringLiteral("unsent_transaction_new_sale")), text(QStringLiteral("proceed")),
-                                       text(QStringLiteral("cancel")));
-    if (!co_await std::move(question) || !self)
+    // An answer that comes meanwhile (the sale sent, or refused) makes the question moot: it goes.
+    const QPointer<QObject> asking = new QObject(this);
+    connect(&currentTransaction(), &POSCustomerTransaction::stateChanged, asking, &QObject::deleteLater);
+    connect(m_session.get(), &POSSession::currentTransactionChanged, asking, &QObject::deleteLater);
+    auto question = m_services.confirmWhile(text(QStringLiteral("unsent_transaction_new_sale")), text(QStringLiteral("proceed")),
+                                            text(QStringLiteral("cancel")), asking);
+    const bool leave = co_await std::move(question);
+    if (!self)
         co_return false;
+    const bool withdrawn = asking.isNull();
+    delete asking.data();
+    if (!leave)
+        co_return withdrawn && !unsentSale();
     co_await noteLeavingUnsentSale();
     co_return true;
 }

@@ -1,3 +1,6 @@
+#include "string_extensions.h"
+#include "pos_v3/controllers/pos_texts.h"
+#include "configuration/detached_task.h"
 #include "pos_v3/controllers/pos_transactions_controller.h"
 
 #include "configuration/service_configuration.h"
@@ -146,9 +149,13 @@ public:
                 questions << title;
                 co_return co_await answer(confirmAnswer);
             },
-            .confirmWhile = [this](QString title, QString, QString, const QObject *) -> QCoro::Task<bool> {
+            .confirmWhile = [this](QString title, QString, QString, const QObject *scope) -> QCoro::Task<bool> {
                 questions << title;
-                co_return confirmAnswer;
+                // Left open, the question stays until its scope goes, as the app's withdraws it.
+                if (!leaveQuestionsOpen || !scope)
+                    co_return confirmAnswer;
+                co_await qCoro(const_cast<QObject *>(scope), &QObject::destroyed);
+                co_return false;
             },
             .downloadDialog = [this](QString profileId, std::shared_ptr<const POSClient>, std::shared_ptr<POSCacheClient>,
                                      UnauthorizedHandler) -> QCoro::Task<> {
@@ -243,6 +250,7 @@ public:
     QStringList downloads;
     QStringList codesAsked;
     bool confirmAnswer = true;
+    bool leaveQuestionsOpen = false;
     bool supervisorApproves = true;
     // While set, questions and supervisor codes stay open until the test answers them here.
     std::shared_ptr<QPromise<bool>> heldAnswer;
@@ -1018,6 +1026,34 @@ TEST_F(POSTransactionsControllerTest, AnUnsentForceOnlineSaleIsNotDroppedSilentl
     confirmAnswer = true;
     EXPECT_TRUE(await(controller->canPopScreen()));
     EXPECT_FALSE(sale().stateAs<POSTransactionCreatedState>());
+}
+
+// Asked whether to leave a sale whose answer never came, the question goes once the answer comes:
+// the sale is sent, and the way out it was asked for is open without a word that it will be sent.
+TEST_F(POSTransactionsControllerTest, TheUnsentSaleQuestionGoesWhenTheAnswerComesMeanwhile)
+{
+    profile.forceOnlineMode = true;
+    storeProfile(*till->manager, profile);
+    checkoutOneItem();
+    pay(cart().grandTotal());
+    service.fault("POST", kDraftPath, FakeService::Fault{500});
+    await(controller->createTransaction());
+    ASSERT_TRUE(sale().stateAs<POSTransactionCreatedState>());
+    const QString id = *sale().stateAs<POSTransactionCreatedState>()->transaction.posTransactionId;
+
+    FakeService::Fault slow;
+    slow.delay = std::chrono::milliseconds(300);
+    service.fault("POST", kDraftPath, slow);
+    startDetached(controller->submitAndComplete(), makeLogger(QStringLiteral("test")));
+    leaveQuestionsOpen = true;
+    bool left = false;
+    startDetached([](Controller *asked, bool &answer) -> QCoro::Task<> { answer = co_await asked->startNewTransaction(); }(controller.get(), left),
+                  makeLogger(QStringLiteral("test")));
+    EXPECT_EQ(questions, QStringList{QStringLiteral("The last sale was stored but not sent. Start a new sale anyway?")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return left; }, TestTime::limit(10000)));
+    EXPECT_FALSE(sale().isRecorded()) << "a new sale";
+    EXPECT_FALSE(presenter.toasts.contains(POSTexts::text(QStringLiteral("unsent_sale_left"), {StringExtensions::isolated(id)})));
+    EXPECT_EQ(synced().size(), 1);
 }
 
 TEST_F(POSTransactionsControllerTest, AnOfflineSaleIsLeftToTheSync)
