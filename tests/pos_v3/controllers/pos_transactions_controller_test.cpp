@@ -1,7 +1,8 @@
-#include "string_extensions.h"
-#include "pos_v3/controllers/pos_texts.h"
-#include "configuration/detached_task.h"
 #include "pos_v3/controllers/pos_transactions_controller.h"
+
+#include "configuration/detached_task.h"
+#include "pos_v3/controllers/pos_texts.h"
+#include "string_extensions.h"
 
 #include "configuration/service_configuration.h"
 #include "pos_v3/components/pos_discount_details_state.h"
@@ -25,6 +26,7 @@
 #include <QPromise>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -154,7 +156,12 @@ public:
                 // Left open, the question stays until its scope goes, as the app's withdraws it.
                 if (!leaveQuestionsOpen || !scope)
                     co_return confirmAnswer;
-                co_await qCoro(const_cast<QObject *>(scope), &QObject::destroyed);
+                const QPointer<const QObject> open(scope);
+                while (open) {
+                    QTimer tick;
+                    tick.start(10);
+                    co_await tick;
+                }
                 co_return false;
             },
             .downloadDialog = [this](QString profileId, std::shared_ptr<const POSClient>, std::shared_ptr<POSCacheClient>,
