@@ -225,6 +225,8 @@ void POSPaymentEntryController::allocate(double amount, const QList<POSUnpaidInv
 
 void POSPaymentEntryController::allocateInvoices()
 {
+    if (m_refusalSaid)
+        setSendNotice({});
     if (const auto loaded = stateAs<POSInvoicesLoadedState>())
         allocate(loaded->amount(), loaded->invoices(), loaded->selectedInvoices());
 }
@@ -259,7 +261,7 @@ QCoro::Task<> POSPaymentEntryController::clearSelections()
         setState(makeState<POSPaymentEntryMasterDataLoadedState>(masterData, metaData));
 }
 
-bool POSPaymentEntryController::validatePaymentEntry(const POSInvoicesLoadedState &state) const
+bool POSPaymentEntryController::validatePaymentEntry(const POSInvoicesLoadedState &state)
 {
     QString failure;
     if (!(state.amount() > 0))
@@ -272,7 +274,9 @@ bool POSPaymentEntryController::validatePaymentEntry(const POSInvoicesLoadedStat
         failure = QStringLiteral("invoices_allocation_is_required");
     if (failure.isEmpty())
         return true;
-    toast(POSTexts::text(failure));
+    // Said until the cashier changes the allocation, sends again, starts anew or leaves.
+    setSendNotice(POSTexts::text(failure));
+    m_refusalSaid = true;
     return false;
 }
 
@@ -425,6 +429,7 @@ void POSPaymentEntryController::newEntry()
 
 void POSPaymentEntryController::setSendNotice(const QString &notice)
 {
+    m_refusalSaid = false;
     if (m_sendNotice == notice)
         return;
     m_sendNotice = notice;
