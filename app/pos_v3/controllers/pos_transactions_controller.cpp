@@ -56,6 +56,7 @@ POSTransactionsController::POSTransactionsController(Services services, LoggerWi
     m_itemController = new POSItemController(*m_services.appModel, m_logger, m_session, m_services.policy, online, this);
     m_cartController = new POSCartController(m_session, *m_services.appModel, *m_services.presenter, online, this);
     m_cartController->setForReturns(isReturns());
+    m_itemController->setForReturns(isReturns());
     initializeListeners();
     initializeShortcuts();
 }

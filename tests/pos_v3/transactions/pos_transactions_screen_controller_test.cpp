@@ -420,6 +420,34 @@ TEST_F(SalesScreen, TheItemGridShowsTheStoredItemsOnceTheProfileIsLoaded)
     EXPECT_TRUE(QTest::qWaitFor([&] { return screen->itemList()->paging()->rowCount() > 1; }, TestTime::limit(10000)));
 }
 
+// An item whose every serial was sold is out of stock for a sale but is what a return by items takes
+// back: searched by name, the returns screen finds it as its scan does; the sales screen does not.
+TEST_F(SalesScreen, AReturnByItemsFindsByNameAnItemWhoseSerialsAreAllSold)
+{
+    POSItem meter = storeItem(QStringLiteral("METER"));
+    meter.title = QStringLiteral("Glucose meter");
+    meter.isSerialRequired = true;
+    meter.quantity = 0;
+    const auto items = await(till->manager->databaseController().getPOSItemRepository());
+    await(items->saveItems({meter}));
+    await(items->saveSerials({POSSerial{QStringLiteral("SN-1"), QStringLiteral("METER"), std::nullopt, QStringLiteral("Delivered")}}));
+    const std::pair<QString, bool> cases[] = {{QStringLiteral("Sales"), false}, {QStringLiteral("Returns"), true}};
+    for (const auto &[type, found] : cases) {
+        SCOPED_TRACE(type.toStdString());
+        screen.reset();
+        screen = make(type);
+        load();
+        POSItemListController &list = *screen->itemList();
+        list.setSearchText(QStringLiteral("glucose"));
+        list.filterItems(QStringLiteral("glucose"));
+        const auto listed = [&list] {
+            return list.paging()->status() != PagingController::Status::LoadingFirstPage;
+        };
+        ASSERT_TRUE(QTest::qWaitFor(listed, TestTime::limit(10000)));
+        EXPECT_EQ(list.paging()->rowCount(), found ? 1 : 0);
+    }
+}
+
 TEST_F(SalesScreen, TheListsAutoAddSwitchIsTheSalesFlag)
 {
     load();
