@@ -8,6 +8,7 @@
 #include "configuration/policy_presenter.h"
 #include "generic_listing/listing_item_selector.h"
 #include "pos_v3/controllers/pos_texts.h"
+#include "pos_v3/helpers/print_service.h"
 #include "pos_v3/helpers/receipt_print_error.h"
 #include "pos_v3/managers/pos_session_manager.h"
 #include "screen_services.h"
@@ -47,8 +48,9 @@ POSPaymentEntryController::Dependencies runningApp()
 {
     const ScreenServices services = ScreenServices::current();
     POSSessionManager *manager = services.posSessionManager ? services.posSessionManager() : nullptr;
+    // The screens' print service, as the sales and return screens print through.
     return {&services.model(), manager ? manager->session() : nullptr, services.errorPolicy(), services.presenter,
-            std::make_shared<POSPrinterController>()};
+            std::make_shared<POSPrinterController>(PrintService::forScreens())};
 }
 
 } // namespace
