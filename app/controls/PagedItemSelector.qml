@@ -21,12 +21,14 @@ FocusRequester {
         if (target === SelectorShortcuts.SearchBox)
             search.field.forceActiveFocus()
         else if (target === SelectorShortcuts.FirstRow)
-            root.focusRow(-1, 1)
+            root.focusFirstRow()
         return target !== SelectorShortcuts.None
     }
 
     // Moves the keyboard along the rows; answers whether there was a row to go to.
     function focusRow(from, step) { return SelectorShortcuts.focusRow(list, from, step) }
+    // Rows shown for an earlier text are no way on: the keyboard waits in the search for those of the text typed.
+    function focusFirstRow() { return root.state.rowsAnswerSearch && root.focusRow(-1, 1) }
 
     function focusSearch() {
         root.searchFocused = true
@@ -58,7 +60,7 @@ FocusRequester {
                 Layout.fillWidth: true
                 hasText: root.state.hasSearchText
                 handleKey: root.handleKey
-                focusFirstRow: () => root.focusRow(-1, 1)
+                focusFirstRow: () => root.focusFirstRow()
                 onEdited: (text) => root.state.searchText = text
                 onClearRequested: root.state.clear()
             }

@@ -28,12 +28,14 @@ void PagedItemSelectorState::setSearchText(const QString &text)
     m_searchText = text;
     emit searchTextChanged();
     m_searchWorker->start();
+    emit rowsAnswerSearchChanged();
 }
 
 void PagedItemSelectorState::onFilterUpdate()
 {
     if (m_selector.searchCallback)
         m_selector.searchCallback(m_searchText, m_filterValues);
+    emit rowsAnswerSearchChanged();
 }
 
 void PagedItemSelectorState::clear()
@@ -46,6 +48,8 @@ void PagedItemSelectorState::clear()
 
 void PagedItemSelectorState::onTapSingle(const QVariant &entry)
 {
+    if (!rowsAnswerSearch())
+        return;
     m_selection = {entry};
     ++m_selectionRevision;
     emit selectionChanged();

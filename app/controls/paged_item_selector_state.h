@@ -22,6 +22,9 @@ class PagedItemSelectorState : public QObject
     Q_PROPERTY(QUrl trailingView READ trailingView CONSTANT)
     Q_PROPERTY(QString emptyText READ emptyText CONSTANT)
     Q_PROPERTY(int selectionRevision READ selectionRevision NOTIFY selectionChanged)
+    // False while the rows shown answer an earlier text: the search of the text typed since waits
+    // for the pause, and until then no row is taken or reached by the keyboard.
+    Q_PROPERTY(bool rowsAnswerSearch READ rowsAnswerSearch NOTIFY rowsAnswerSearchChanged)
 
 public:
     static constexpr std::chrono::milliseconds debounce{800};
@@ -38,6 +41,7 @@ public:
     [[nodiscard]] QUrl trailingView() const { return m_selector.trailingView; }
     [[nodiscard]] QString emptyText() const;
     [[nodiscard]] int selectionRevision() const { return m_selectionRevision; }
+    [[nodiscard]] bool rowsAnswerSearch() const { return !m_searchWorker->isActive(); }
     [[nodiscard]] const QVariantMap &filterValues() const { return m_filterValues; }
     [[nodiscard]] const QVariantList &selection() const { return m_selection; }
     // The list the selector closed with; none while open or when dismissed.
@@ -49,6 +53,7 @@ public:
     Q_INVOKABLE void onFilterUpdate();
     // The clear button: empty text, reported at once.
     Q_INVOKABLE void clear();
+    // A row chosen: it closes the selector with that entry, unless the rows answer an earlier text.
     Q_INVOKABLE void onTapSingle(const QVariant &entry);
     // Opens the filter form over the current values; its "done" replaces them and reports.
     Q_INVOKABLE void openFilters();
@@ -73,6 +78,7 @@ public:
 
 signals:
     void searchTextChanged();
+    void rowsAnswerSearchChanged();
     void selectionChanged();
     void closeRequested();
 

@@ -17,12 +17,21 @@ AppCard {
     visible: root.featureList !== null && root.featureList.count > 0
     implicitHeight: column.implicitHeight
 
+    // Gives the keyboard to the header, marked as Tab marks it; answers whether it took it.
+    function focusHeader() {
+        if (!header.visible || header.focusPolicy === Qt.NoFocus)
+            return false
+        header.forceActiveFocus(Qt.TabFocusReason)
+        return true
+    }
+
     ColumnLayout {
         id: column
         width: parent.width
         spacing: 0
 
         ModuleHeaderWidget {
+            id: header
             objectName: "moduleHeader"
             Layout.fillWidth: true
             visible: root.moduleTitle !== ""

@@ -11,6 +11,17 @@ AppDirectionalScaffold {
     HomeScreenController { id: controller }
     Component.onCompleted: controller.startLoad()
     Component.onDestruction: controller.onClose()
+    // The keyboard starts on the first module once the modules are in; later the page keeps where it was.
+    property bool keyboardPlaced: false
+    function placeKeyboard() {
+        if (!root.keyboardPlaced && !controller.isLoading && modules.count > 0)
+            root.keyboardPlaced = modules.itemAt(0).focusHeader()
+    }
+    StackView.onActivated: root.placeKeyboard()
+    Connections {
+        target: controller
+        function onIsLoadingChanged() { root.placeKeyboard() }
+    }
 
     header: ToolBar {
         implicitHeight: AppTheme.appBarHeight
@@ -157,7 +168,9 @@ AppDirectionalScaffold {
                     font.pixelSize: AppTheme.fontTitle
                 }
                 Repeater {
+                    id: modules
                     model: controller.modules
+                    onCountChanged: root.placeKeyboard()
                     delegate: HomeModuleWidget {
                         required property string title
                         required property string route

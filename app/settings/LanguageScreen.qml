@@ -8,6 +8,8 @@ AppDirectionalScaffold {
     id: root
 
     LanguageScreenController { id: controller }
+    // The keyboard starts on the language in use, marked, whence the cashier moves to another.
+    StackView.onActivated: languages.itemAt(Math.max(0, controller.languages.indexOf(controller.chosenLanguage))).choice.forceActiveFocus(Qt.TabFocusReason)
 
     header: CustomAppBar {
         title: qsTr("language").toUpperCase()
@@ -23,20 +25,22 @@ AppDirectionalScaffold {
         spacing: 0
 
         Repeater {
+            id: languages
             model: controller.languages
             delegate: ColumnLayout {
                 id: language
                 required property string modelData
                 required property int index
+                readonly property alias choice: choice
                 Layout.fillWidth: true
                 spacing: 20
 
                 ItemDelegate {
+                    id: choice
                     objectName: "language:" + language.modelData
                     Layout.fillWidth: true
                     padding: 0
                     focusPolicy: Qt.StrongFocus
-                    focus: language.index === 0
                     onClicked: controller.chosenLanguage = language.modelData
                     Keys.onReturnPressed: controller.chosenLanguage = language.modelData
                     contentItem: RowLayout {

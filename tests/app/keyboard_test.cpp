@@ -4,8 +4,10 @@
 #include "pos_v3/components/pos_selector_controller.h"
 #include "pos_v3/shifts/pos_open_shift_controller.h"
 #include "pos_routes.h"
+#include "pos_v3/managers/pos_session_manager.h"
 #include "shift_ledger.h"
 #include "support/await.h"
+#include "support/pos_session_fixture.h"
 #include "support/root_session.h"
 #include "support/test_time.h"
 
@@ -240,6 +242,52 @@ TEST_F(Keyboard, SideMenuAndLanguageScreenAreWorkedFromTheKeyboard)
     ASSERT_TRUE(tabTo(QStringLiteral("confirmButton")));
     press(Qt::Key_Return);
     EXPECT_TRUE(QTest::qWaitFor([] { return AppLocalizations::isSelectedLanguageRTL(); }, TestTime::limit(3000)));
+}
+
+// Each page opens with the keyboard on the control the cashier starts from, marked as Tab marks it:
+// the home after sign-in on its first module, the language page on the language in use, closing
+// the shift on its first payment method. (The point-of-sale screens: the keyboard cashier's day.)
+TEST_F(Keyboard, EachPageOpensWithTheKeyboardWhereTheCashierStarts)
+{
+    ASSERT_TRUE(showRoot());
+    ASSERT_TRUE(signIn());
+    ASSERT_TRUE(settlesAt(1));
+    POSSessionManager &manager = *m_state->posSessionManager();
+    POSSessionFixture::storeProfile(manager);
+    POSOpenShift shift = POSSessionFixture::openShift();
+    shift.profile.shiftAmounts = {std::make_shared<POSShiftAmount>(QStringLiteral("Cash"), QStringLiteral("Cash"), 0, 100)};
+    await(await(manager.databaseController().getPOSShiftRepository())->createShift(DemoIdentity::userId, shift));
+    struct Case
+    {
+        const char *name;
+        QString route;
+        QString control;
+    };
+    const Case cases[] = {
+        {"the home after sign-in", QString(), QStringLiteral("moduleHeader")},
+        {"the language page", QStringLiteral("/settings"), QStringLiteral("language:") + AppLocalizations::languages().constFirst()},
+        {"closing the shift", QStringLiteral("/pos/close_shift"), QStringLiteral("closingAmount_Cash")},
+    };
+    const auto on = [this](const QString &control) {
+        for (const QQuickItem *item = focused(); item; item = item->parentItem()) {
+            if (item->objectName() == control)
+                return true;
+        }
+        return false;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.route.isEmpty()) {
+            AppRouter::instance().pushNamed(c.route);
+            ASSERT_TRUE(settlesAt(2));
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return on(c.control) && keyboard()->focusVisible(); }, TestTime::limit(10000)))
+            << (focused() ? focused()->objectName().toStdString() : "nothing");
+        if (!c.route.isEmpty()) {
+            AppRouter::instance().goBack();
+            ASSERT_TRUE(settlesAt(1));
+        }
+    }
 }
 
 TEST_F(Keyboard, ContactFormIsFilledAndSentFromTheKeyboard)

@@ -249,3 +249,26 @@ TEST(PagedItemSelector, SelectionIsToldByEqualityAndATapClosesWithThatEntry)
     EXPECT_EQ(state.result(), QVariantList{lookup(QStringLiteral("8"), QStringLiteral("Other"))});
     EXPECT_FALSE(state.isSelected(lookup(QStringLiteral("7"), QString())));
 }
+
+// Rows still shown for an earlier text (the search waits for a pause in the typing) are not taken:
+// the cashier's Enter or tap counts only on the rows of the text as typed.
+TEST(PagedItemSelector, ARowShownForAnEarlierTextIsNotTaken)
+{
+    std::vector<SearchCall> calls;
+    PagedItemSelector selector;
+    selector.searchCallback = [&](const QString &text, const QVariantMap &filters) { calls.push_back({text, filters}); };
+    PagedItemSelectorState state(selector);
+    QSignalSpy closing(&state, &PagedItemSelectorState::closeRequested);
+
+    state.setSearchText(QStringLiteral("Ali H"));
+    EXPECT_FALSE(state.rowsAnswerSearch());
+    state.onTapSingle(lookup(QStringLiteral("1"), QStringLiteral("Alaa Mahmoud")));
+    EXPECT_EQ(closing.count(), 0);
+    EXPECT_FALSE(state.result().has_value());
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !calls.empty(); }, TestTime::limit(2000)));
+    EXPECT_TRUE(state.rowsAnswerSearch());
+    state.onTapSingle(lookup(QStringLiteral("2"), QStringLiteral("Ali Hassan")));
+    EXPECT_EQ(closing.count(), 1);
+    EXPECT_EQ(state.result(), QVariantList{lookup(QStringLiteral("2"), QStringLiteral("Ali Hassan"))});
+}

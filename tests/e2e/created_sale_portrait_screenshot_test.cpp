@@ -84,6 +84,20 @@ TEST_P(CreatedSalePortraitScreenshot, ARecordedSaleScrollsToThePaymentsItWasReco
     ASSERT_NE(card, nullptr);
     EXPECT_FALSE(card->property("amountText").toString().isEmpty());
     snap(QStringLiteral("payments"));
+
+    // The till turned to a landscape window, the next sale begun by its keys shows its customer.
+    m_window->resize(QSize(1024, 768));
+    ASSERT_TRUE(TestTime::waitUntil([&] { return find(QStringLiteral("checkoutButton")) == nullptr && find(QStringLiteral("printButton")); }, 10000,
+                                    [&] { return seen(); }));
+    QTest::keyClick(m_window, Qt::Key_N, Qt::AltModifier);
+    ASSERT_TRUE(reaches(StateKind::LoadedState));
+    ASSERT_TRUE(WindowSettling::settle(*m_window));
+    QQuickItem *customer = find(QStringLiteral("customerCard"));
+    ASSERT_NE(customer, nullptr);
+    const QRectF chip = lockedSaleBox(*customer);
+    EXPECT_TRUE(QRectF(0, 0, m_window->width(), m_window->height()).contains(chip)) << chip.x() << ',' << chip.y() << ' ' << chip.width() << 'x' << chip.height();
+    EXPECT_GT(chip.width(), 100);
+    capture(QStringLiteral("created_sale_portrait_%1x%2_next_sale_landscape").arg(GetParam().size.width()).arg(GetParam().size.height()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Tills, CreatedSalePortraitScreenshot,

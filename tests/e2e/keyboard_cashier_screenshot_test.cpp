@@ -134,6 +134,17 @@ protected:
         seeFocusOn(control, step);
     }
 
+    // Tab after a print goes on from the control the keyboard was left on, to one that shows its mark.
+    void tabShowsItsMark(const QString &step)
+    {
+        press(Qt::Key_Tab);
+        const auto marked = TestTime::waitUntil(
+            [&] { return m_window->isActive() && FocusMark::missing(*m_window).isEmpty() && !focusOn(QStringLiteral("appBarBack")); }, 10000,
+            [&] { return QStringLiteral("%1: the keyboard is on %2; %3").arg(step, focusedName(), FocusMark::missing(*m_window)); });
+        EXPECT_TRUE(marked);
+        capture(QStringLiteral("keyboard_walk_%1_%2").arg(++m_steps, 2, 10, QLatin1Char('0')).arg(step));
+    }
+
     // The print dialog takes the keyboard; Enter confirms it and the app has the keyboard back.
     void confirmPrintDialog(const QString &step)
     {
@@ -178,8 +189,9 @@ TEST_P(KeyboardCashierScreenshot, ASaleAReturnAndTheJumpsBetweenScreensByKeysAlo
     ASSERT_TRUE(settlesAt(1));
     ASSERT_TRUE(Screenshots::activate(*m_window));
 
-    // The shift: the point-of-sale home's sales tile opens it; the profile is picked and the drawer counted.
-    tabTo(QStringLiteral("moduleHeader"), QStringLiteral("home_pos"));
+    // The shift: the point-of-sale home's sales tile opens it; the profile is picked and the drawer
+    // counted. The home after sign-in has the keyboard on its first module.
+    seeFocusOn(QStringLiteral("moduleHeader"), QStringLiteral("home_pos"));
     press(Qt::Key_Return);
     ASSERT_TRUE(settlesAt(2));
     seeFocusOn(QStringLiteral("moduleFeature"), QStringLiteral("pos_home_sales"));
@@ -239,14 +251,15 @@ TEST_P(KeyboardCashierScreenshot, ASaleAReturnAndTheJumpsBetweenScreensByKeysAlo
     ASSERT_TRUE(QTest::qWaitFor([&] { return sales()->stateKind() == StateKind::CheckoutState; }, TestTime::limit(15000)));
     seeFocusOn(QStringLiteral("amountPaidField"), QStringLiteral("sale_paid_amount"));
     type(QString::number(sales()->controller()->posCart().grandTotal(), 'f', 2));
-    // Enter leaves the keyboard in the amount, so Tab goes on from there.
+    // Enter leaves the keyboard in the amount; Shift+Alt+C creates the sale from there, and once it
+    // is printed the keyboard is on the print button, where Tab goes on with its mark.
     press(Qt::Key_Return);
     seeFocusOn(QStringLiteral("amountPaidField"), QStringLiteral("sale_paid_amount_entered"));
-    tabTo(QStringLiteral("createButton"), QStringLiteral("sale_create"));
-    press(Qt::Key_Return);
+    press(Qt::Key_C, Qt::ShiftModifier | Qt::AltModifier);
     confirmPrintDialog(QStringLiteral("sale"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return sales()->stateKind() == StateKind::SubmittedState && !sales()->isBusy(); }, TestTime::limit(15000)));
     seeFocusOn(QStringLiteral("printButton"), QStringLiteral("sale_printed"));
+    tabShowsItsMark(QStringLiteral("sale_tab_after_print"));
 
     // The return: the invoice is found through the bar's jump; one line is cut to one piece, the
     // other taken out; the refund is paid in cash and printed.
@@ -258,7 +271,7 @@ TEST_P(KeyboardCashierScreenshot, ASaleAReturnAndTheJumpsBetweenScreensByKeysAlo
     press(Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return returns() && returns()->stage() == QStringLiteral("loaded"); }, TestTime::limit(15000)));
     ASSERT_TRUE(settlesAt(4));
-    tabTo(QStringLiteral("cartRow"), QStringLiteral("return_line"));
+    seeFocusOn(QStringLiteral("cartRow"), QStringLiteral("return_line"));
     const int lines = returns()->cartTable()->rowCount();
     ASSERT_EQ(lines, 2);
     press(Qt::Key_Return);
@@ -290,13 +303,16 @@ TEST_P(KeyboardCashierScreenshot, ASaleAReturnAndTheJumpsBetweenScreensByKeysAlo
         TestTime::limit(15000)));
     seeFocusOn(QStringLiteral("printButton"), QStringLiteral("return_printed"));
 
-    // The jump buttons go from screen to screen above the point-of-sale home.
+    // The jump buttons go from screen to screen above the point-of-sale home; each screen opens with
+    // the keyboard where the cashier starts.
     jumpTo(QStringLiteral("/pos/sales"));
+    seeFocusOn(QStringLiteral("itemSearchField"), QStringLiteral("jump_sales_search"));
     jumpTo(QStringLiteral("/pos/returns"));
+    seeFocusOn(QStringLiteral("itemSearchField"), QStringLiteral("jump_returns_search"));
     jumpTo(QStringLiteral("/pos/payment_entry"));
 
     // A payment entry's customer is picked from the listing by Down and Enter.
-    tabTo(QStringLiteral("personPrompt"), QStringLiteral("entry_customer"));
+    seeFocusOn(QStringLiteral("personPrompt"), QStringLiteral("entry_customer"));
     press(Qt::Key_Return);
     ASSERT_TRUE(surfacesHoldFocus(1));
     seeFocusOn(QStringLiteral("listingSearchEditor"), QStringLiteral("entry_customer_search"));
@@ -317,10 +333,39 @@ TEST_P(KeyboardCashierScreenshot, ASaleAReturnAndTheJumpsBetweenScreensByKeysAlo
     EXPECT_EQ(entry->property("state").value<QObject *>()->property("customerName").toString(), second);
     seeFocusOn(QStringLiteral("personSelected"), QStringLiteral("entry_customer_picked"));
 
-    // A sale begun and left by Escape: the point-of-sale home that opened the screens shows again,
-    // its tile marked, and Escape there goes on to the home. Back from the customer to the bar.
+    // The amount, an invoice, then Submit: the receipt prints and Tab goes on with its mark.
+    tabTo(QStringLiteral("paymentEntryAmount"), QStringLiteral("entry_amount"));
+    type(QStringLiteral("10"));
+    tabTo(QStringLiteral("invoiceCheck_INV-0002"), QStringLiteral("entry_invoice"));
+    press(Qt::Key_Space);
+    seeFocusOn(QStringLiteral("invoiceCheck_INV-0002"), QStringLiteral("entry_invoice_chosen"));
+    tabTo(QStringLiteral("submitEntry"), QStringLiteral("entry_submit"));
+    press(Qt::Key_Return);
+    confirmPrintDialog(QStringLiteral("entry"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return entry->stateName() == QStringLiteral("submitted"); }, TestTime::limit(15000)));
+    seeFocusOn(QStringLiteral("printEntry"), QStringLiteral("entry_printed"));
+    tabShowsItsMark(QStringLiteral("entry_tab_after_print"));
+
+    // A sale begun and left by a jump button: the cashier is asked first, and the screen jumped to
+    // opens on its item search.
     jumpTo(QStringLiteral("/pos/sales"), Qt::ShiftModifier);
-    tabTo(QStringLiteral("itemSearchField"), QStringLiteral("leave_search"));
+    seeFocusOn(QStringLiteral("itemSearchField"), QStringLiteral("leave_search"));
+    type(QStringLiteral("water"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("itemGrid")) && find(QStringLiteral("itemGrid"))->property("count").toInt() == 1; },
+                                TestTime::limit(15000)));
+    press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sales()->controller()->posCart().lines().size() == 1; }, TestTime::limit(15000)));
+    tabTo(QStringLiteral("jump:/pos/returns"), QStringLiteral("leave_jump"), Qt::ShiftModifier);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(surfacesHoldFocus(1));
+    tabTo(QStringLiteral("confirmButton"), QStringLiteral("leave_jump_proceed"));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return currentPage()->objectName() == QStringLiteral("/pos/returns") && depth() == 3; }, TestTime::limit(15000)));
+    seeFocusOn(QStringLiteral("itemSearchField"), QStringLiteral("leave_jumped_search"));
+
+    // A return begun and left by Escape: asked too; the point-of-sale home that opened the screens
+    // shows again, its tile marked, and Escape there goes on to the home.
     type(QStringLiteral("water"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("itemGrid")) && find(QStringLiteral("itemGrid"))->property("count").toInt() == 1; },
                                 TestTime::limit(15000)));

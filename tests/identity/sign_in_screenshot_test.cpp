@@ -6,7 +6,11 @@
 #include "support/text_fit.h"
 #include "support/till_shape.h"
 
+#include <QFile>
+#include <QPainter>
 #include <QQmlExpression>
+#include <QRegularExpression>
+#include <QSvgRenderer>
 #include <QTest>
 
 #include <algorithm>
@@ -170,3 +174,38 @@ INSTANTIATE_TEST_SUITE_P(Sizes, SignInFits,
                          ::testing::Values(TillShape{QSize(360, 640), "en"}, TillShape{QSize(360, 640), "ar"}, TillShape{QSize(1000, 720), "en"},
                                            TillShape{QSize(1000, 720), "ar"}, TillShape{QSize(800, 1280), "en"}, TillShape{QSize(800, 1280), "ar"},
                                            TillShape{QSize(1280, 800), "en"}, TillShape{QSize(1280, 800), "ar"}));
+
+// The sign-in picture draws its word inside its own box on any machine: drawn as it stands, and
+// with each font it may name taken to be another the machine has, the word ends at the same place.
+TEST(SignInWordmark, DrawsInsideItsOwnBoxWhateverFontsTheMachineHas)
+{
+    QFile file(QStringLiteral(":/Vendora/assets/logo.svg"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString asItStands = QString::fromUtf8(file.readAll());
+    QString inAnotherFont = asItStands;
+    inAnotherFont.replace(QRegularExpression(QStringLiteral("font-family=\"[^\"]*\"")), QStringLiteral("font-family=\"DejaVu Sans\""));
+    // Drawn on a canvas twice the picture's width: what runs past its box shows there.
+    const auto rightmostPainted = [](const QString &svg, qreal *boxWidth) {
+        QSvgRenderer renderer(svg.toUtf8());
+        const QRectF box = renderer.viewBoxF();
+        *boxWidth = box.width();
+        renderer.setViewBox(QRectF(box.x(), box.y(), 2 * box.width(), box.height()));
+        QImage canvas(int(2 * box.width()), int(box.height()), QImage::Format_ARGB32);
+        canvas.fill(Qt::transparent);
+        QPainter painter(&canvas);
+        renderer.render(&painter);
+        painter.end();
+        int rightmost = -1;
+        for (int y = 0; y < canvas.height(); ++y) {
+            for (int x = canvas.width() - 1; x > rightmost; --x) {
+                if (qAlpha(canvas.pixel(x, y)) > 0)
+                    rightmost = x;
+            }
+        }
+        return rightmost;
+    };
+    qreal width = 0;
+    const int drawn = rightmostPainted(asItStands, &width);
+    EXPECT_LT(drawn, width);
+    EXPECT_EQ(rightmostPainted(inAnotherFont, &width), drawn);
+}

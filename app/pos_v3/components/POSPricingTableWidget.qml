@@ -10,6 +10,7 @@ Item {
     // Landscape only: frames the discount row in red.
     property bool errorInDiscount: false
 
+    objectName: "pricingTable"
     visible: root.table.isShown
     implicitHeight: visible ? card.implicitHeight : 0
     implicitWidth: 320
@@ -103,9 +104,12 @@ Item {
                         id: line
                         anchors.fill: parent
                         anchors.margins: 2
+                        spacing: AppTheme.smallSpacing
+                        // A narrow window breaks the title over lines rather than run it into the amount.
                         Label {
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignLeft
+                            wrapMode: Text.Wrap
                             textFormat: Text.StyledText
                             text: isPercentRow ? "<b>" + title + "</b> • " + percentText : title
                             font.family: AppTheme.fontFamily

@@ -22,6 +22,8 @@ RowLayout {
             prompt.forceActiveFocus()
     }
     onHasPersonChanged: root.keepFocusShown()
+    // Gives the keyboard to the card shown, marked as Tab marks it.
+    function focusCard() { (root.hasPerson ? chosen : prompt).forceActiveFocus(Qt.TabFocusReason) }
 
     Rectangle {
         Layout.fillWidth: true

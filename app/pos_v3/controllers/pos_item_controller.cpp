@@ -42,10 +42,13 @@ QCoro::Task<QList<SearchItemResult>> POSItemController::loadItemPage(int pageKey
     const POSProfileData &profile = loaded->profileData();
     const QList<Filter> pageFilters = filters;
     const QString mode = searchType;
+    const SerialUse use = m_serialUse;
+    // What is taken back need not be in stock.
+    const bool hideUnavailable = profile.hideUnavailableItems && use == SerialUse::Sale;
     const QPointer<POSItemController> self(this);
     QList<SearchItemResult> page = co_await withRepo<QList<SearchItemResult>>(
         [&](POSItemRepository &repository) {
-            return repository.searchItems(pageSize, pageFilters, profile.hideUnavailableItems, pageKey, profile.itemGroups, mode);
+            return repository.searchItems(pageSize, pageFilters, hideUnavailable, pageKey, profile.itemGroups, mode, use);
         });
     // The sales screen may have closed while the store searched.
     if (!self)

@@ -50,6 +50,8 @@ public:
 
     [[nodiscard]] bool isListView() const { return m_isListView; }
     void setListView(bool listView);
+    // A return by items searches what was sold: serials sold, stock or none.
+    void setForReturns(bool returns) { m_serialUse = returns ? SerialUse::Return : SerialUse::Sale; }
 
     // One page of the search under the loaded profile's settings, its items' stock refreshed when online.
     QCoro::Task<QList<SearchItemResult>> loadItemPage(int pageKey, int pageSize);
@@ -89,5 +91,6 @@ private:
     OnlineCheck m_isOnline;
     POSClient m_client;
     bool m_isListView = false;
+    SerialUse m_serialUse = SerialUse::Sale;
     QTimer *m_stockTimer = nullptr;
 };

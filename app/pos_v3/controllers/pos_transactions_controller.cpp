@@ -69,6 +69,7 @@ POSTransactionsController::POSTransactionsController(Services services, LoggerWi
     m_itemController = new POSItemController(*m_services.appModel, m_logger, m_session, m_services.policy, online, this);
     m_cartController = new POSCartController(m_session, *m_services.appModel, *m_services.presenter, online, this);
     m_cartController->setForReturns(isReturns());
+    m_itemController->setForReturns(isReturns());
     initializeListeners();
     initializeShortcuts();
 }
@@ -501,7 +502,8 @@ QCoro::Task<> POSTransactionsController::returnedOffline()
 
 bool POSTransactionsController::hasSaleToClear() const
 {
-    return posCart().isNotEmpty() && !currentTransaction().stateAs<POSTransactionSubmittedState>();
+    // A created sale is recorded (a refused one too): the till keeps it whatever the cashier does next.
+    return posCart().isNotEmpty() && !currentTransaction().stateAs<POSTransactionCreatedState>();
 }
 
 void POSTransactionsController::withdrawOfflineQuestion()
@@ -534,6 +536,9 @@ bool POSTransactionsController::trySwitchTransaction(const QString &id)
 QCoro::Task<bool> POSTransactionsController::canPopScreen()
 {
     const POSSessionPtr session = m_session;
+    auto dropping = mayDropSaleInProgress();
+    if (!co_await std::move(dropping))
+        co_return false;
     auto asking = mayLeaveSale();
     if (!co_await std::move(asking))
         co_return false;
@@ -541,18 +546,21 @@ QCoro::Task<bool> POSTransactionsController::canPopScreen()
     co_return true;
 }
 
+QCoro::Task<bool> POSTransactionsController::mayDropSaleInProgress()
+{
+    if (!hasSaleToClear())
+        co_return true;
+    const QPointer<POSTransactionsController> self(this);
+    auto question = m_services.confirm(text(QStringLiteral("clear_transaction_and_leave")), text(QStringLiteral("proceed")),
+                                       text(QStringLiteral("cancel")));
+    co_return co_await std::move(question) && self;
+}
+
 QCoro::Task<bool> POSTransactionsController::canLeaveByKeyboard()
 {
     if (currentTransaction().inCheckout() || disableBackButton()) {
         closeCurrentScreen();
         co_return false;
-    }
-    if (posCart().isNotEmpty() && !currentTransaction().stateAs<POSTransactionCreatedState>()) {
-        const QPointer<POSTransactionsController> self(this);
-        auto question = m_services.confirm(text(QStringLiteral("clear_transaction_and_leave")), text(QStringLiteral("proceed")),
-                                           text(QStringLiteral("cancel")));
-        if (!co_await std::move(question) || !self)
-            co_return false;
     }
     auto leave = canPopScreen();
     co_return co_await std::move(leave);

@@ -131,9 +131,11 @@ public:
     Message switchTransaction(const QString &id);
     // The same for the views: false, with the current sale kept, when no held sale has this id.
     Q_INVOKABLE bool trySwitchTransaction(const QString &id);
+    // Every way out of the screen (the back arrow, a jump button, Escape): a sale with lines that is
+    // not recorded yet is dropped only once the cashier agrees.
     QCoro::Task<bool> canPopScreen();
-    // Escape on the screen: it first backs out of checkout or an open line or item; a sale with
-    // lines that is not stored yet is dropped only once the cashier agrees.
+    // Escape on the screen: it first backs out of checkout or an open line or item, then leaves as
+    // the back arrow does.
     QCoro::Task<bool> canLeaveByKeyboard();
     [[nodiscard]] static Message validateMasterData(const POSProfileData &profile);
 
@@ -195,8 +197,10 @@ private slots:
 
 private:
     QCoro::Task<> askToClearTransaction(QString questionKey);
-    // Lines not yet sold, which going offline offers to clear.
+    // A sale in progress: lines not yet recorded, which going offline offers to clear and leaving drops.
     [[nodiscard]] bool hasSaleToClear() const;
+    // False when the cashier keeps the sale in progress rather than leave it.
+    QCoro::Task<bool> mayDropSaleInProgress();
     void withdrawOfflineQuestion();
     void initializeListeners();
     void initializeShortcuts();

@@ -38,6 +38,8 @@ Item {
         RowLayout {
             readonly property bool blocked: root.controller.stage !== "loaded" || root.controller.state.isValidating
             spacing: AppTheme.smallSpacing
+            // The return opens with the keyboard on its lines, the first thing the cashier changes.
+            Component.onCompleted: details.focusLines()
 
             ColumnLayout {
                 Layout.preferredWidth: root.width * 0.35

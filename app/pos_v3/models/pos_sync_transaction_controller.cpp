@@ -8,6 +8,7 @@
 #include <QMetaProperty>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -166,7 +167,7 @@ void POSSyncTransactionController::toggleBackgroundSync(bool on)
 {
     if (!on) {
         stopTimer(m_syncTimer);
-        stopTimer(m_failedSyncTimer);
+        holdTimer(m_failedSyncTimer);
         return;
     }
     if (!m_syncTimer.running) {
@@ -174,7 +175,14 @@ void POSSyncTransactionController::toggleBackgroundSync(bool on)
         startTimer(m_syncTimer, false);
         requestTick(false);
     }
-    if (!m_failedSyncTimer.running) {
+    if (m_failedSyncTimer.running)
+        return;
+    if (m_failedSyncTimer.counting) {
+        m_failedSyncTimer.running = true;
+    } else if (std::exchange(m_failedSyncTimer.dueWhileHeld, false)) {
+        startTimer(m_failedSyncTimer, true);
+        requestTick(true);
+    } else {
         m_logger.info(QStringLiteral("Creating failed sync timer"));
         startTimer(m_failedSyncTimer, true);
     }
@@ -183,6 +191,8 @@ void POSSyncTransactionController::toggleBackgroundSync(bool on)
 void POSSyncTransactionController::startTimer(Timer &timer, bool syncFailed)
 {
     timer.running = true;
+    timer.counting = true;
+    timer.dueWhileHeld = false;
     ++timer.generation;
     startDetached(runTimer(syncFailed, timer.generation), m_logger);
 }
@@ -190,7 +200,15 @@ void POSSyncTransactionController::startTimer(Timer &timer, bool syncFailed)
 void POSSyncTransactionController::stopTimer(Timer &timer)
 {
     timer.running = false;
+    timer.counting = false;
+    timer.dueWhileHeld = false;
     ++timer.generation;
+    timer.tickPending = false;
+}
+
+void POSSyncTransactionController::holdTimer(Timer &timer)
+{
+    timer.running = false;
     timer.tickPending = false;
 }
 
@@ -202,8 +220,15 @@ QCoro::Task<> POSSyncTransactionController::runTimer(bool syncFailed, quint64 ge
     while (true) {
         QCoro::Task<> wait = delay(interval);
         co_await std::move(wait);
-        if (!guard || !timer(syncFailed).running || timer(syncFailed).generation != generation)
+        if (!guard || timer(syncFailed).generation != generation)
             co_return;
+        Timer &ticking = timer(syncFailed);
+        if (!ticking.running) {
+            // Held back: the tick is taken as soon as the timer runs again.
+            ticking.counting = false;
+            ticking.dueWhileHeld = true;
+            co_return;
+        }
         requestTick(syncFailed);
     }
 }

@@ -80,6 +80,11 @@ private:
         // A stopped timer's waiting loop sees a newer generation and ends.
         quint64 generation = 0;
         bool tickPending = false;
+        // The retry of refused sales keeps its own clock while a pause or going offline holds its
+        // ticks back, so that sales sent in between never put the retry off: its waiting loop goes
+        // on, and a tick that came due meanwhile is taken once the timer runs again.
+        bool counting = false;
+        bool dueWhileHeld = false;
     };
 
     // pause, resume, refresh and online changes run one after the other, in call order.
@@ -89,6 +94,7 @@ private:
     void toggleBackgroundSync(bool on);
     void startTimer(Timer &timer, bool syncFailed);
     static void stopTimer(Timer &timer);
+    static void holdTimer(Timer &timer);
     QCoro::Task<> runTimer(bool syncFailed, quint64 generation);
     void requestTick(bool syncFailed);
     QCoro::Task<> drainTicks();

@@ -58,6 +58,7 @@ Item {
         }
 
         Flickable {
+            id: paymentDetails
             objectName: "paymentDetailsPanel"
             Layout.row: 0
             Layout.column: 0
@@ -96,6 +97,7 @@ Item {
         }
 
         Flickable {
+            id: entryDetails
             objectName: "entryDetailsPanel"
             Layout.row: 1
             Layout.column: 1
@@ -151,6 +153,9 @@ Item {
             onPressed: root.controller.newEntry()
         }
     }
+    // Tab never leaves the keyboard on a control scrolled out of a panel (under the buttons).
+    AppFocusScroller { flickable: paymentDetails }
+    AppFocusScroller { flickable: entryDetails }
     // Under the grid, outside its layout: its wrapped height never feeds back into it.
     POSSendNotice {
         id: notice

@@ -15,8 +15,11 @@ RowLayout {
     readonly property bool printing: root.entry.isPrinting === true
 
     spacing: AppTheme.smallSpacing
+    // The print button takes the place, and the keyboard, of the submit button the cashier pressed.
+    onSubmittedChanged: if (root.submitted && submit.activeFocus) printEntry.forceActiveFocus(Qt.TabFocusReason)
 
     POSButtonWidget {
+        id: submit
         objectName: "submitEntry"
         visible: !root.submitted
         Layout.fillWidth: true
@@ -26,6 +29,7 @@ RowLayout {
         onPressed: root.controller.submit()
     }
     POSButtonWidget {
+        id: printEntry
         objectName: "printEntry"
         visible: root.submitted
         Layout.fillWidth: true

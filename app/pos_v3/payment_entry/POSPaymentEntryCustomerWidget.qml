@@ -10,7 +10,11 @@ ColumnLayout {
 
     spacing: AppTheme.smallSpacing
     POSPartyTypeWidget {}
+    // A new entry starts with the keyboard on its customer, the first thing the cashier chooses.
+    Component.onCompleted: if (!root.entry.hasCustomer) person.focusCard()
+
     PersonSelectorWidget {
+        id: person
         objectName: "paymentEntryPerson"
         Layout.fillWidth: true
         isOnline: AppOfflineController.isOnline

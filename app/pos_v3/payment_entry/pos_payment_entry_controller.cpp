@@ -7,6 +7,7 @@
 #include "configuration/policy_presenter.h"
 #include "generic_listing/listing_item_selector.h"
 #include "pos_v3/controllers/pos_texts.h"
+#include "pos_v3/helpers/print_service.h"
 #include "pos_v3/helpers/receipt_print_error.h"
 #include "pos_v3/managers/pos_session_manager.h"
 #include "screen_services.h"
@@ -46,8 +47,9 @@ POSPaymentEntryController::Dependencies runningApp()
 {
     const ScreenServices services = ScreenServices::current();
     POSSessionManager *manager = services.posSessionManager ? services.posSessionManager() : nullptr;
+    // The screens' print service, as the sales and return screens print through.
     return {&services.model(), manager ? manager->session() : nullptr, services.errorPolicy(), services.presenter,
-            std::make_shared<POSPrinterController>(), manager ? manager->sender() : nullptr};
+            std::make_shared<POSPrinterController>(PrintService::forScreens()), manager ? manager->sender() : nullptr};
 }
 
 } // namespace
@@ -224,6 +226,8 @@ void POSPaymentEntryController::allocate(double amount, const QList<POSUnpaidInv
 
 void POSPaymentEntryController::allocateInvoices()
 {
+    if (m_refusalSaid)
+        setSendNotice({});
     if (const auto loaded = stateAs<POSInvoicesLoadedState>())
         allocate(loaded->amount(), loaded->invoices(), loaded->selectedInvoices());
 }
@@ -258,7 +262,7 @@ QCoro::Task<> POSPaymentEntryController::clearSelections()
         setState(makeState<POSPaymentEntryMasterDataLoadedState>(masterData, metaData));
 }
 
-bool POSPaymentEntryController::validatePaymentEntry(const POSInvoicesLoadedState &state) const
+bool POSPaymentEntryController::validatePaymentEntry(const POSInvoicesLoadedState &state)
 {
     QString failure;
     if (!(state.amount() > 0))
@@ -271,7 +275,9 @@ bool POSPaymentEntryController::validatePaymentEntry(const POSInvoicesLoadedStat
         failure = QStringLiteral("invoices_allocation_is_required");
     if (failure.isEmpty())
         return true;
-    toast(POSTexts::text(failure));
+    // Said until the cashier changes the allocation, sends again, starts anew or leaves.
+    setSendNotice(POSTexts::text(failure));
+    m_refusalSaid = true;
     return false;
 }
 
@@ -355,7 +361,9 @@ QCoro::Task<> POSPaymentEntryController::submitPaymentEntry()
     m_entryClaim.reset();
     m_claimedEntry.clear();
     if (answer.sent.isRefused()) {
-        toast(answer.sent.reason);
+        // No entry was made: why stays said until the cashier acts, as a refusal before sending does.
+        setSendNotice(answer.sent.reason);
+        m_refusalSaid = true;
         co_return;
     }
     const QString localFailure = answer.stored ? QString() : POSTexts::text(QStringLiteral("payment_entry_not_stored_locally"));
@@ -424,6 +432,7 @@ void POSPaymentEntryController::newEntry()
 
 void POSPaymentEntryController::setSendNotice(const QString &notice)
 {
+    m_refusalSaid = false;
     if (m_sendNotice == notice)
         return;
     m_sendNotice = notice;

@@ -31,7 +31,8 @@ class POSPaymentEntryController : public QObject
     Q_PROPERTY(POSPaymentEntryState *state READ stateObject NOTIFY stateChanged)
     Q_PROPERTY(QString stateName READ stateName NOTIFY stateChanged)
     Q_PROPERTY(QString profileId READ profileId NOTIFY profileIdChanged)
-    // Said until the cashier sends again, starts a new entry or leaves: the last send's answer was lost.
+    // Said until the cashier sends again, starts a new entry or leaves: the last send's answer was
+    // lost, or the entry as it stood was refused (a refusal also goes once the allocation changes).
     Q_PROPERTY(QString sendNotice READ sendNotice NOTIFY sendNoticeChanged)
 
 public:
@@ -111,7 +112,7 @@ private:
     [[nodiscard]] POSPaymentEntryStatePtr validateMasterData(const POSPaymentEntryMasterData &masterData,
                                                              const std::optional<ListingMetaDataOutputModel> &metaData) const;
     [[nodiscard]] ListingParams listParams(const POSPaymentEntryMasterDataLoadedState &state);
-    [[nodiscard]] bool validatePaymentEntry(const POSInvoicesLoadedState &state) const;
+    [[nodiscard]] bool validatePaymentEntry(const POSInvoicesLoadedState &state);
     [[nodiscard]] POSSubmitPaymentEntryInputModel submission(const POSInvoicesLoadedState &state, const QString &openShiftId) const;
     [[nodiscard]] POSPaymentEntry localRecord(const POSInvoicesLoadedState &state, const POSSubmitPaymentEntryInputModel &input,
                                               const QString &shiftId) const;
@@ -127,6 +128,8 @@ private:
     POSPaymentEntryStatePtr m_state = std::make_shared<POSPaymentEntryInitialState>();
     QString m_profileId;
     QString m_sendNotice;
+    // The notice is a refusal of the entry as it stood, not a lost answer.
+    bool m_refusalSaid = false;
     ListingFilterControllers m_filterControllers;
     // Only the latest invoice load may change the state.
     int m_invoicesRequest = 0;

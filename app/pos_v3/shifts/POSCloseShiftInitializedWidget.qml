@@ -7,8 +7,9 @@ import Vendora
 ColumnLayout {
     id: root
     required property POSCloseShiftController controller
-    // The row whose amounts page was opened last: the keyboard comes back to it.
-    property int openedIndex: -1
+    // The row whose amounts page was opened last, the first at the start: the keyboard starts there
+    // once the rows are in, and comes back there.
+    property int openedIndex: 0
 
     spacing: AppTheme.spacing
 
@@ -28,6 +29,7 @@ ColumnLayout {
         Repeater {
             id: rows
             model: root.controller.amounts
+            onItemAdded: (index) => { if (index === root.openedIndex) root.focusOpenedRow() }
 
             POSListTileWidget {
                 required property var modelData

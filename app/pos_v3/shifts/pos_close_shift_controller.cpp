@@ -90,12 +90,16 @@ QString POSCloseShiftController::currencyTitle() const
 
 QString POSCloseShiftController::amountText(double amount) const
 {
-    return StringExtensions::signFirst(asFixed(amount)) + QLatin1Char(' ') + currencyTitle();
+    QString fixed = asFixed(amount);
+    // What rounds to nothing has no sign.
+    if (fixed == QStringLiteral("-0.00"))
+        fixed = asFixed(0);
+    return StringExtensions::signFirst(fixed) + QLatin1Char(' ') + currencyTitle();
 }
 
 QString POSCloseShiftController::differenceText(double difference) const
 {
-    if (asFixed(difference) == asFixed(0))
+    if (asFixed(std::abs(difference)) == asFixed(0))
         return amountText(0);
     const QString key = difference > 0 ? QStringLiteral("difference_short") : QStringLiteral("difference_over");
     return POSTexts::text(key, {StringExtensions::isolated(amountText(std::abs(difference)))});

@@ -52,7 +52,11 @@ ColumnLayout {
         text: root.screen.sendNotice
     }
     Loader {
+        id: paymentButton
         Layout.alignment: Qt.AlignHCenter
+        // A recorded sale locks the amounts: the keyboard goes on to the button of its state wherever
+        // the sale was created from (Shift+Alt+C in the amount), as from the create button.
+        onLoaded: if (root.screen.isPaymentLocked) paymentButton.forceActiveFocus(Qt.TabFocusReason)
         sourceComponent: root.screen.stateKind === POSTransactionsScreenController.CheckoutState ? checkoutPayment
                          : root.screen.stateKind === POSTransactionsScreenController.CreatedState ? createdPayment
                          : root.screen.stateKind === POSTransactionsScreenController.SubmittedState ? submittedPayment : null

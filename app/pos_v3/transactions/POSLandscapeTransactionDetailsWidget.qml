@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Vendora
 
 // The right column: customer and credit, the customer picker with the contracting button, the cart
-// with its counts, discount links and totals, and the state's button row pinned to the bottom.
+// with its counts and discount links, and the totals and the state's button row pinned to the bottom.
 ColumnLayout {
     id: root
     required property POSTransactionsScreenController screen
@@ -135,16 +135,17 @@ ColumnLayout {
                                 onPressed: root.screen.promoCodeTapped()
                             }
                         }
-                        POSPricingTableWidget {
-                            Layout.fillWidth: true
-                            visible: root.screen.hasLines
-                            table: root.screen.pricingTable
-                            errorInDiscount: root.screen.errorInDiscount
-                        }
                     }
                 }
             }
         }
+    }
+    // Under the scrolling cart, not in it: the grand total stays in sight however long the cart.
+    POSPricingTableWidget {
+        Layout.fillWidth: true
+        visible: root.screen.hasLines
+        table: root.screen.pricingTable
+        errorInDiscount: root.screen.errorInDiscount
     }
     Loader {
         Layout.alignment: Qt.AlignHCenter | Qt.AlignBottom

@@ -4,8 +4,9 @@ import Vendora
 
 // The sales and returns screen: the landscape layout while the window is wider than high, else the
 // portrait one; both read the same controller, so turning the device keeps the sale. The keys of
-// whatever has the focus inside it carry the screen's shortcuts.
-Item {
+// whatever has the focus inside it carry the screen's shortcuts. A focus scope: the keyboard the
+// navigator gives the page goes on to the control the layout chose.
+FocusScope {
     id: root
     // Given by the jump buttons; the route from home leaves it to the signed-in user's session.
     property POSSession session
@@ -40,8 +41,13 @@ Item {
     StackView.onActivated: root.takeFocus()
 
     function takeFocus() {
-        if (layout.item)
-            layout.forceActiveFocus()
+        if (!layout.item)
+            return
+        layout.forceActiveFocus()
+        // Opened over a sale loaded already (a jump), the layout may have given the keyboard to no
+        // control yet: the item search takes it, as it does once a sale has loaded.
+        if ([root, layout, layout.item].includes(root.Window.activeFocusItem))
+            screen.itemFocusRequested()
     }
     onLandscapeChanged: root.showLayout()
 

@@ -45,6 +45,7 @@ struct SearchCase
     bool hideUnavailable = false;
     // Item codes of the page, each with its matched field as "key=value" or "" for none.
     QStringList expected;
+    SerialUse use = SerialUse::Sale;
 };
 
 void PrintTo(const SearchCase &searchCase, std::ostream *out)
@@ -89,11 +90,11 @@ protected:
     POSItemRepository &repository() { return m_repository.emplace(m_database); }
 
     QStringList page(int pageSize, const QList<Filter> &filters, bool hideUnavailable, int offset,
-                     const QList<LocalizedObject> &groups, const QString &mode)
+                     const QList<LocalizedObject> &groups, const QString &mode, SerialUse use = SerialUse::Sale)
     {
         QStringList found;
         for (const SearchItemResult &result :
-             await(repository().searchItems(pageSize, filters, hideUnavailable, offset, groups, mode))) {
+             await(repository().searchItems(pageSize, filters, hideUnavailable, offset, groups, mode, use))) {
             QString matched;
             if (result.matchedFields) {
                 EXPECT_EQ(result.matchedFields->size(), 1);
@@ -120,7 +121,7 @@ QStringList codes(std::initializer_list<const char *> entries)
 TEST_P(POSItemSearchTest, FindsThePageOfQualifyingItems)
 {
     const SearchCase &c = GetParam();
-    EXPECT_EQ(page(20, c.filters, c.hideUnavailable, 0, c.groups, c.mode), c.expected);
+    EXPECT_EQ(page(20, c.filters, c.hideUnavailable, 0, c.groups, c.mode, c.use), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -162,7 +163,12 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"AdvancedEveryValueMustHold", advanced({"", "para", "lot7"}), POSItemRepository::advancedSearch,
                    allGroups, false, {}},
         SearchCase{"AdvancedSerialIsMatched", advanced({"", "", "", "devices", "aaa"}),
-                   POSItemRepository::advancedSearch, allGroups, false, codes({"METER serialNumber=SN-AAA-001"})}),
+                   POSItemRepository::advancedSearch, allGroups, false, codes({"METER serialNumber=SN-AAA-001"})},
+        // A return takes back what was sold: serials no longer active, or none.
+        SearchCase{"ReturnsFindSoldSerials", {}, POSItemRepository::standardSearch, allGroups, false,
+                   codes({"ARAB ", "IBU ", "METER ", "MIX ", "PARA ", "SOLD "}), SerialUse::Return},
+        SearchCase{"ReturnsMatchASoldSerial", standard("aaa-00"), POSItemRepository::standardSearch, allGroups, false,
+                   codes({"METER serialNumber=SN-AAA-002"}), SerialUse::Return}),
     [](const ::testing::TestParamInfo<SearchCase> &info) { return std::string(info.param.name); });
 
 TEST_F(POSItemSearchTest, PagesAreConsecutiveSlicesByItemCode)

@@ -213,6 +213,38 @@ TEST_F(POSSyncTransactionControllerTest, RefusedBatchIsRetriedSaleBySaleAndOnlyT
     EXPECT_EQ(ledger.recorded().size(), 3u);
 }
 
+// Each sale submitted online pauses the sync and resumes it: the retry of a refused sale keeps its
+// minute through them, and one that comes due during a pause is made as the pause ends.
+TEST_F(POSSyncTransactionControllerTest, TheRetryOfARefusedSaleKeepsItsMinuteThroughSalesSubmittedMeanwhile)
+{
+    const QStringList refused = queue(1);
+    ledger.refuse({refused[0]});
+    auto &sync = start();
+    ASSERT_EQ(batches().size(), 1u);
+    const auto submitOnline = [&] {
+        await(sync.pause());
+        await(sync.resume());
+        settle();
+    };
+    for (int second = 10; second < 60; second += 10) {
+        advance(10s);
+        submitOnline();
+    }
+    EXPECT_EQ(batches().size(), 1u);
+    advance(10s);
+    ASSERT_EQ(batches().size(), 2u) << "retried a minute after the start";
+    EXPECT_EQ(batches()[1], refused);
+
+    await(sync.pause());
+    advance(60s);
+    EXPECT_EQ(batches().size(), 2u) << "nothing is sent during a pause";
+    ledger.refuse({});
+    await(sync.resume());
+    settle();
+    ASSERT_EQ(batches().size(), 3u) << "the retry due during the pause follows it";
+    EXPECT_EQ(sync.unsyncedCount(), 0);
+}
+
 TEST_F(POSSyncTransactionControllerTest, EveryFailedSaleGetsItsTurnWhileFiveAreRefusedForEver)
 {
     struct Case

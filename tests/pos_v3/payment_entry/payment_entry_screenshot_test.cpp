@@ -86,7 +86,61 @@ protected:
     }
 };
 
+// A landscape till of either size and language, its pictures drawn on the display.
+class PaymentEntryInSightScreenshot : public PaymentEntryScene, public ::testing::WithParamInterface<TillShape>
+{
+protected:
+    void SetUp() override
+    {
+        PaymentEntryScene::SetUp();
+        start(GetParam().language);
+    }
+};
+
+[[nodiscard]] QRectF sceneRectOf(const QQuickItem *item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
 } // namespace
+
+// The unpaid invoices keep above the buttons: their list ends where the buttons begin, and Tab
+// reaches each control of the card, "see all" last, where the cashier sees it.
+TEST_P(PaymentEntryInSightScreenshot, TheInvoicesAndTheirLinkStayAboveTheButtons)
+{
+    showEntry(GetParam().size);
+    QQuickWindow *window = m_scene.window();
+    ASSERT_TRUE(Screenshots::activate(*window));
+    QQuickItem *panel = m_scene.find(QStringLiteral("entryDetailsPanel"));
+    QQuickItem *seeAll = m_scene.find(QStringLiteral("invoicesSeeAll"));
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(seeAll, nullptr);
+    const QString shape = QStringLiteral("%1x%2").arg(GetParam().size.width()).arg(GetParam().size.height());
+    m_scene.capture(QStringLiteral("payment_entry_invoices_in_sight_") + shape);
+    for (const char *button : {"submitEntry", "newEntry"}) {
+        QQuickItem *below = m_scene.find(QString::fromLatin1(button));
+        ASSERT_NE(below, nullptr) << button;
+        EXPECT_LE(sceneRectOf(panel).bottom(), sceneRectOf(below).top()) << button;
+    }
+
+    m_scene.find(QStringLiteral("invoicesCheckAll"))->forceActiveFocus(Qt::TabFocusReason);
+    const auto onSeeAll = [&] { return seeAll == window->activeFocusItem() || seeAll->isAncestorOf(window->activeFocusItem()); };
+    QStringList hidden;
+    for (int presses = 0; presses < 20 && !onSeeAll(); ++presses) {
+        QTest::keyClick(window, Qt::Key_Tab);
+        const QQuickItem *focused = window->activeFocusItem();
+        ASSERT_NE(focused, nullptr);
+        if (!FocusMark::detail::inSight(focused))
+            hidden << (focused->objectName().isEmpty() ? QString::fromLatin1(focused->metaObject()->className()) : focused->objectName());
+    }
+    ASSERT_TRUE(onSeeAll());
+    m_scene.capture(QStringLiteral("payment_entry_see_all_focused_") + shape);
+    EXPECT_TRUE(hidden.isEmpty()) << "out of sight: " << hidden.join(u' ').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PaymentEntryInSightScreenshot,
+                         ::testing::Values(TillShape{QSize(1280, 800), "en"}, TillShape{QSize(1280, 800), "ar"}, TillShape{QSize(1024, 768), "en"},
+                                           TillShape{QSize(1024, 768), "ar"}));
 
 TEST_P(PaymentEntryScreenshot, Landscape)
 {

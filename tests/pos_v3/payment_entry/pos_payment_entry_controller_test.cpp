@@ -59,7 +59,9 @@ TEST(POSPaymentEntryAllocation, SpreadsTheAmountOverTheSelectionInItsOrder)
     }
 }
 
-TEST_F(POSPaymentEntryControllerTest, ValidationStopsAtTheFirstFailureInItsOrder)
+// Each refusal stays said beside the buttons, not in a toast that goes unread, until the cashier
+// changes the allocation or submits again.
+TEST_F(POSPaymentEntryControllerTest, ValidationStopsAtTheFirstFailureInItsOrderAndSaysItUntilTheCashierActs)
 {
     const auto entry = withInvoices();
     entry->modesOfPayment()->select(1); // a cheque needs a reference
@@ -67,7 +69,7 @@ TEST_F(POSPaymentEntryControllerTest, ValidationStopsAtTheFirstFailureInItsOrder
     struct Step
     {
         std::function<void()> change;
-        QString toast;
+        QString refusal;
     };
     const QList<Step> steps{
         {[&] { controller->setAmount(0); }, QStringLiteral("short_paid_amount")},
@@ -77,18 +79,19 @@ TEST_F(POSPaymentEntryControllerTest, ValidationStopsAtTheFirstFailureInItsOrder
     };
     for (const Step &step : steps) {
         step.change();
-        presenter.toasts.clear();
         await(controller->submitPaymentEntry());
-        EXPECT_EQ(presenter.toasts, QStringList{AppLocalizations::text(step.toast)}) << step.toast.toStdString();
+        EXPECT_EQ(controller->sendNotice(), AppLocalizations::text(step.refusal)) << step.refusal.toStdString();
     }
+    EXPECT_TRUE(presenter.toasts.isEmpty());
     EXPECT_TRUE(submissions().empty());
     EXPECT_EQ(localRows(), 0);
+    select(*entry, {QStringLiteral("INV-A")});
+    EXPECT_TRUE(controller->sendNotice().isEmpty()) << "the cashier chose an invoice";
 
     setInvoices({});
     await(controller->getUnpaidInvoices());
-    presenter.toasts.clear();
     await(controller->submitPaymentEntry());
-    EXPECT_EQ(presenter.toasts, QStringList{AppLocalizations::text(QStringLiteral("no_unpaid_invoices"))});
+    EXPECT_EQ(controller->sendNotice(), AppLocalizations::text(QStringLiteral("no_unpaid_invoices")));
 }
 
 TEST_F(POSPaymentEntryControllerTest, SubmissionSendsTheGoldenJsonThenStoresPrintsAndRetires)

@@ -10,7 +10,9 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QGlyphRun>
 #include <QSignalSpy>
+#include <QTextLayout>
 #include <QTest>
 
 namespace {
@@ -146,10 +148,19 @@ TEST_F(POSCloseShiftControllerTest, TheExpectedAmountsCountEveryStoredSaleAndEnt
     EXPECT_EQ(totals.count(), 2);
     EXPECT_EQ(controller->grandTotalText(), QStringLiteral("210.00 Egyptian Pound"));
     EXPECT_DOUBLE_EQ(amount(*controller, 0).closingDifference(), 5);
-    // The difference says which way it goes; the amount in it keeps its own reading order.
-    EXPECT_EQ(controller->differenceText(5), QStringLiteral("\u20685.00 Egyptian Pound\u2069 short"));
-    EXPECT_EQ(controller->differenceText(-2.5), QStringLiteral("\u20682.50 Egyptian Pound\u2069 over"));
-    EXPECT_EQ(controller->differenceText(0.001), QStringLiteral("0.00 Egyptian Pound"));
+    // The difference says which way it goes; the amount in it keeps its own reading order. What
+    // rounds to nothing either way is neither short nor over.
+    const std::pair<double, QString> differences[] = {
+        {5, QStringLiteral("\u20685.00 Egyptian Pound\u2069 short")},
+        {-2.5, QStringLiteral("\u20682.50 Egyptian Pound\u2069 over")},
+        {0.001, QStringLiteral("0.00 Egyptian Pound")},
+        {-0.001, QStringLiteral("0.00 Egyptian Pound")},
+    };
+    for (const auto &[difference, text] : differences)
+        EXPECT_EQ(controller->differenceText(difference), text) << difference;
+    amount(*controller, 0).setClosingAmount(0);
+    amount(*controller, 1).setClosingAmount(-0.004);
+    EXPECT_EQ(controller->grandTotalText(), QStringLiteral("0.00 Egyptian Pound"));
 }
 
 // The screen stays open while the store's sync works: its note says what is still unsent now.
@@ -235,6 +246,40 @@ TEST_F(POSCloseShiftControllerTest, ClosingSendsTheQueuedSalesThenClosesAtTheSer
     EXPECT_TRUE(warnings.isEmpty());
     // The cashier is told what was closed.
     EXPECT_EQ(presenter.toasts, QStringList{QStringLiteral("The shift is closed. Sales: 1. Counted \u2068157.50 Egyptian Pound\u2069 against \u2068160.00 Egyptian Pound\u2069 expected.")});
+}
+
+// Drawn right to left, the Arabic summary of a shift counted below zero keeps each minus before
+// the digits of its amount.
+TEST_F(POSCloseShiftControllerTest, TheArabicSummaryKeepsEachMinusBeforeItsAmount)
+{
+    openShift(100, 0);
+    await(manager->ensureSessionOpened());
+    const auto controller = makeController();
+    amount(*controller, 0).setClosingAmount(-30);
+    amount(*controller, 1).setClosingAmount(-12.5);
+    AppLocalizations::instance().setCurrentLanguage(QStringLiteral("ar"));
+    const bool closed = await(controller->closeShift());
+    AppLocalizations::instance().setCurrentLanguage(QStringLiteral("en"));
+    ASSERT_TRUE(closed);
+    ASSERT_EQ(presenter.toasts.size(), 1);
+    const QString summary = presenter.toasts.front();
+    ASSERT_EQ(summary.count(u'-'), 1) << summary.toStdString();
+
+    QFont arabic(QStringLiteral("Noto Sans Arabic"));
+    arabic.setPixelSize(16);
+    for (const int width : {1000, 300, 200}) {
+        QTextLayout layout(summary, arabic);
+        QTextOption wrapping;
+        wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(wrapping);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+            line.setLineWidth(width);
+        layout.endLayout();
+        const auto glyphX = [&layout](qsizetype at) { return layout.glyphRuns(int(at), 1).value(0).positions().value(0).x(); };
+        const qsizetype minus = summary.indexOf(u'-');
+        EXPECT_LT(glyphX(minus), glyphX(minus + 1)) << "at " << width << ": " << summary.toStdString();
+    }
 }
 
 TEST_F(POSCloseShiftControllerTest, TheServicesWarningIsShownAndStillClosesTheShiftForHome)

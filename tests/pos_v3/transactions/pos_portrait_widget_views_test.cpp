@@ -1,6 +1,7 @@
 #include "pos_v3/transactions/pos_portrait_widget_state.h"
 
 #include "portrait_till.h"
+#include "support/focus_mark.h"
 #include "support/scene_window.h"
 #include "support/test_time.h"
 #include "support/text_fit.h"
@@ -219,6 +220,11 @@ protected:
     }
 };
 
+// The same, drawn on the display: the pictures show the buttons as a cashier sees them.
+class TotalsScreenshot : public SalesLayoutsFit
+{
+};
+
 } // namespace
 
 // A tapped card's line shows at once in the cart, without scrolling: in portrait the cards keep to
@@ -313,6 +319,39 @@ TEST_P(SalesLayoutsFit, ALongNameAndALargePriceShowWhole)
     }
 }
 
+// Three lines and a sale discount: every row of the totals shows whole, its title apart from its
+// amount, and in landscape the grand total stays in sight above the buttons however long the cart.
+TEST_P(TotalsScreenshot, TheTotalsOfThreeLinesAndASaleDiscountShowWholeAndInSight)
+{
+    const QList<POSItem> costly{storeItem(QStringLiteral("SCANNER"), 4999.99), storeItem(QStringLiteral("PRINTER"), 3500),
+                                storeItem(QStringLiteral("DRAWER"), 2950.5)};
+    await(await(till->manager->databaseController().getPOSItemRepository())->saveItems(costly));
+    open();
+    portrait.reset();
+    ASSERT_NE(scene.show(kShapeScene, GetParam().size, {{QStringLiteral("screen"), QVariant::fromValue(screen.get())}, {QStringLiteral("shape"), GetParam().size}}), nullptr);
+    for (const POSItem &item : costly) {
+        const qsizetype before = cart().lines().size();
+        screen->scanCode(item.barcodes.constFirst());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return cart().lines().size() == before + 1; }, TestTime::limit(10000)));
+    }
+    cart().setDiscountPercent(10);
+    QQuickItem *totals = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (totals = scene.find(QStringLiteral("pricingTable"))) && totals->height() > 0; }, TestTime::limit(10000)));
+    const bool landscape = scene.find(QStringLiteral("portraitBody")) == nullptr;
+    if (!landscape)
+        scrollTo(QStringLiteral("pricingTable"));
+    scene.capture(QStringLiteral("totals_") + shape());
+
+    for (const QStringList &faults : {TextFit::truncated(totals), TextFit::brokenWords(totals), TextFit::spilled(totals)})
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral(" | ")).toStdString();
+    if (!landscape)
+        return;
+    EXPECT_TRUE(FocusMark::detail::inSight(totals)) << "the totals are cut by the scrolling cart";
+    QQuickItem *buttons = scene.find(QStringLiteral("checkoutButton"));
+    ASSERT_NE(buttons, nullptr);
+    EXPECT_LE(sceneRect(totals).bottom(), sceneRect(buttons).top());
+}
+
 // A sale of a very large amount: the remaining box still holds the whole amount.
 TEST_P(SalesLayoutsFit, ALargeRemainingAmountStaysInsideItsBox)
 {
@@ -341,6 +380,10 @@ TEST_P(SalesLayoutsFit, ALargeRemainingAmountStaysInsideItsBox)
     EXPECT_LE(field->property("contentWidth").toReal(), field->width() - field->property("leftPadding").toReal() - field->property("rightPadding").toReal())
         << field->property("text").toString().toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Shapes, TotalsScreenshot,
+                         ::testing::Values(TillShape{QSize(360, 640), "en"}, TillShape{QSize(360, 640), "ar"}, TillShape{QSize(1280, 800), "en"},
+                                           TillShape{QSize(1280, 800), "ar"}, TillShape{QSize(1024, 768), "en"}, TillShape{QSize(1024, 768), "ar"}));
 
 INSTANTIATE_TEST_SUITE_P(Shapes, SalesLayoutsFit,
                          ::testing::Values(TillShape{QSize(360, 640), "en"}, TillShape{QSize(360, 640), "ar"}, TillShape{QSize(800, 1280), "en"},

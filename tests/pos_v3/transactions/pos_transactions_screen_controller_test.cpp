@@ -214,8 +214,77 @@ TEST_F(SalesScreen, ASaleLeftWithItsAnswerLostIsSaidToBeSentAndTheSameCartRungUp
     }
 }
 
-// Going offline offers to clear only a sale in progress: an empty cart or a sale already made has
-// nothing to clear.
+// Every way out of the screen asks before a sale in progress is dropped, on the sales and the
+// return-items screen alike: the back arrow and the jump buttons share one check, Escape another.
+// An empty cart or a sale already recorded (taken or refused) leaves at once.
+TEST_F(SalesScreen, EveryWayOutOfASaleInProgressAsksFirst)
+{
+    struct Way
+    {
+        const char *name;
+        // Answers whether the screen may be left.
+        std::function<bool()> leave;
+    };
+    struct Sale
+    {
+        const char *name;
+        std::function<void()> ringUp;
+        bool asked;
+    };
+    // Each its own cart: ringing up the cart of a refused sale again asks a question of its own.
+    const auto record = [&](bool refused) {
+        add(refused ? QStringLiteral("PARA-500") : QStringLiteral("VIT-C"));
+        screen->startCheckout();
+        await(controller().validate());
+        payInCash();
+        if (refused)
+            service.onJson("POST", draftPath, QJsonObject{{"data", QJsonValue()}, {"errorMessage", "Stock closed"}}, 400);
+        await(controller().createTransaction());
+        DraftInvoiceDesk::install(service);
+    };
+    const auto escape = [&] {
+        if (sale().inCheckout()) {
+            EXPECT_FALSE(await(screen->keyboardLeaveCheck()->mayLeave())) << "Escape backs out of checkout first";
+        }
+        return await(screen->keyboardLeaveCheck()->mayLeave());
+    };
+    const Way ways[] = {{"the back arrow or a jump button", [&] { return await(screen->leaveCheck()->mayLeave()); }}, {"Escape", escape}};
+    const Sale sales[] = {
+        {"an empty cart", [] {}, false},
+        {"a sale with lines", [&] { add(QStringLiteral("ZINC")); }, true},
+        {"a sale in checkout", [&] { add(QStringLiteral("ZINC")); screen->startCheckout(); }, true},
+        {"a sale recorded and refused", [&] { record(true); }, false},
+        {"a sale recorded and taken", [&] { record(false); }, false},
+    };
+    const QStringList leaving{POSTexts::text(QStringLiteral("clear_transaction_and_leave"))};
+    for (const QString &type : {QStringLiteral("Sales"), QStringLiteral("Returns")}) {
+        screen.reset();
+        screen = make(type);
+        load();
+        EXPECT_EQ(screen->featuresButtons()->property("leaveCheck").value<AppBarBackAction *>(), screen->leaveCheck());
+        for (const Way &way : ways) {
+            for (const Sale &c : sales) {
+                SCOPED_TRACE(type.toStdString() + ", " + way.name + ", " + c.name);
+                await(controller().startNewTransaction());
+                c.ringUp();
+                const int lines = cart().lines().size();
+                questions.clear();
+                confirmAnswer = false;
+                EXPECT_EQ(way.leave(), !c.asked);
+                EXPECT_EQ(questions, c.asked ? leaving : QStringList{}) << questions.join(u'|').toStdString();
+                if (!c.asked)
+                    continue;
+                EXPECT_EQ(cart().lines().size(), lines) << "kept";
+                confirmAnswer = true;
+                EXPECT_TRUE(way.leave());
+                EXPECT_FALSE(screen->hasLines());
+            }
+        }
+    }
+}
+
+// Going offline offers to clear only a sale in progress: an empty cart or a sale already recorded
+// has nothing to clear.
 TEST_F(SalesScreen, GoingOfflineOffersToClearOnlyASaleInProgress)
 {
     struct Case
@@ -236,6 +305,15 @@ TEST_F(SalesScreen, GoingOfflineOffersToClearOnlyASaleInProgress)
         {"an empty cart", [] {}, false},
         {"a sale with lines", [&] { add(QStringLiteral("ZINC")); }, true},
         {"a sale made", sell, false},
+        {"a sale recorded and refused", [&] {
+             service.onJson("POST", draftPath, QJsonObject{{"data", QJsonValue()}, {"errorMessage", "Stock closed"}}, 400);
+             add(QStringLiteral("PARA-500"));
+             screen->startCheckout();
+             payInCash();
+             await(controller().createTransaction());
+             ASSERT_EQ(screen->stateKind(), Screen::StateKind::CreatedState);
+             DraftInvoiceDesk::install(service);
+         }, false},
     };
     load();
     confirmAnswer = false;
@@ -360,6 +438,34 @@ TEST_F(SalesScreen, TheItemGridShowsTheStoredItemsOnceTheProfileIsLoaded)
     EXPECT_TRUE(QTest::qWaitFor([&] { return screen->itemList()->paging()->rowCount() > 1; }, TestTime::limit(10000)));
 }
 
+// An item whose every serial was sold is out of stock for a sale but is what a return by items takes
+// back: searched by name, the returns screen finds it as its scan does; the sales screen does not.
+TEST_F(SalesScreen, AReturnByItemsFindsByNameAnItemWhoseSerialsAreAllSold)
+{
+    POSItem meter = storeItem(QStringLiteral("METER"));
+    meter.title = QStringLiteral("Glucose meter");
+    meter.isSerialRequired = true;
+    meter.quantity = 0;
+    const auto items = await(till->manager->databaseController().getPOSItemRepository());
+    await(items->saveItems({meter}));
+    await(items->saveSerials({POSSerial{QStringLiteral("SN-1"), QStringLiteral("METER"), std::nullopt, QStringLiteral("Delivered")}}));
+    const std::pair<QString, bool> cases[] = {{QStringLiteral("Sales"), false}, {QStringLiteral("Returns"), true}};
+    for (const auto &[type, found] : cases) {
+        SCOPED_TRACE(type.toStdString());
+        screen.reset();
+        screen = make(type);
+        load();
+        POSItemListController &list = *screen->itemList();
+        list.setSearchText(QStringLiteral("glucose"));
+        list.filterItems(QStringLiteral("glucose"));
+        const auto listed = [&list] {
+            return list.paging()->status() != PagingController::Status::LoadingFirstPage;
+        };
+        ASSERT_TRUE(QTest::qWaitFor(listed, TestTime::limit(10000)));
+        EXPECT_EQ(list.paging()->rowCount(), found ? 1 : 0);
+    }
+}
+
 TEST_F(SalesScreen, TheListsAutoAddSwitchIsTheSalesFlag)
 {
     load();
@@ -475,15 +581,6 @@ TEST_F(SalesScreen, OfflineUnderForcedOnlineOnlyThePortraitLineEditorRefusesToSa
         EXPECT_EQ(presenter.noInternetPopups.size(), c.saves ? 0U : 1U);
         controller().cartController().setSelectedLine(nullptr);
     }
-}
-
-TEST_F(SalesScreen, LeavingByTheAppBarDropsTheSaleInProgress)
-{
-    load();
-    add(QStringLiteral("PARA-500"));
-    EXPECT_TRUE(await(screen->leaveCheck()->mayLeave()));
-    EXPECT_FALSE(screen->hasLines());
-    EXPECT_TRUE(questions.isEmpty());
 }
 
 TEST_F(SalesScreen, AnUnknownHeldSaleLeavesTheCurrentOne)

@@ -4,7 +4,8 @@ import Vendora
 
 // A field of the line editor that offers the controller's suggestions when it takes the focus, on a
 // tap (a touch till has no Down key) and while the cashier types, matching what the field holds.
-// Up and Down move through the offers, Enter picks one, Escape closes them and then the editor.
+// Up and Down move through the offers, Enter picks one made for the text as typed, Escape closes
+// them and then the editor.
 EditorTextField {
     id: root
     required property CartLineDetailsController controller
@@ -32,6 +33,13 @@ EditorTextField {
         root.wanted = false
         root.controller.pick(root.field, value)
     }
+    // Enter takes the highlighted offer only if it answers the text as typed; else the text itself goes.
+    function takeOffer(event) {
+        if (root.showOffers && list.currentIndex >= 0 && root.controller.pickOffered(root.field, root.text, list.currentIndex))
+            root.wanted = false
+        else
+            event.accepted = false
+    }
 
     onTextEdited: {
         root.controller.typeInto(root.field, root.text)
@@ -49,14 +57,8 @@ EditorTextField {
         if (root.showOffers) list.currentIndex = Math.max(list.currentIndex - 1, 0)
         else event.accepted = false
     }
-    Keys.onReturnPressed: event => {
-        if (root.showOffers && list.currentIndex >= 0) root.pickCurrent()
-        else event.accepted = false
-    }
-    Keys.onEnterPressed: event => {
-        if (root.showOffers && list.currentIndex >= 0) root.pickCurrent()
-        else event.accepted = false
-    }
+    Keys.onReturnPressed: event => root.takeOffer(event)
+    Keys.onEnterPressed: event => root.takeOffer(event)
     Keys.onEscapePressed: {
         if (root.showOffers) root.wanted = false
         else root.controller.cancel()

@@ -546,14 +546,26 @@ void CartLineDetailsController::close()
 
 void CartLineDetailsController::suggest(const QString &field, const QString &typed)
 {
+    m_askedFor.insert(field, typed);
     [](QPointer<CartLineDetailsController> self, QString field, QString typed) -> QCoro::Task<> {
         auto found = self->suggestionsFor(field, typed);
         const QStringList entries = co_await std::move(found);
-        if (!self)
+        // Offers for a text typed on since are no answer to it.
+        if (!self || self->m_askedFor.value(field) != typed)
             co_return;
         self->m_suggestions.insert(field, entries);
+        self->m_offeredFor.insert(field, typed);
         emit self->suggestionsChanged();
     }(this, field, typed);
+}
+
+bool CartLineDetailsController::pickOffered(const QString &field, const QString &typed, int index)
+{
+    const QStringList offers = m_suggestions.value(field).toStringList();
+    if (m_offeredFor.value(field) != typed || index < 0 || index >= offers.size())
+        return false;
+    pick(field, offers.at(index));
+    return true;
 }
 
 QCoro::Task<QStringList> CartLineDetailsController::suggestionsFor(QString field, QString typed)

@@ -158,6 +158,9 @@ public:
     Q_INVOKABLE void suggest(const QString &field, const QString &typed);
     QCoro::Task<QStringList> suggestionsFor(QString field, QString typed);
     Q_INVOKABLE void pick(const QString &field, const QString &value);
+    // Enter on an offer: taken only when the offers were made for the text as typed (the cashier
+    // may type on faster than they come); answers whether it was taken.
+    Q_INVOKABLE bool pickOffered(const QString &field, const QString &typed, int index);
     // Typing alone changes only the field's text.
     Q_INVOKABLE void typeInto(const QString &field, const QString &text);
     // The cashier finished typing a batch or serial (Enter, Tab): a valid one is taken as if picked,
@@ -211,6 +214,9 @@ private:
     bool m_closed = false;
     bool m_unitChooserEnabled = false;
     QVariantMap m_suggestions;
+    // Per list field, the text the latest offers were asked for, and the one those shown answer.
+    QMap<QString, QString> m_askedFor;
+    QMap<QString, QString> m_offeredFor;
     QMap<QString, double> m_unitFactors;
     // The batch offered under each label.
     QMap<QString, QString> m_batchLabels;

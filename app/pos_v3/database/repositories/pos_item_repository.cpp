@@ -70,6 +70,18 @@ constexpr ChildTable childTables[] = {
     {Source::Ingredient, "POSDrugItemActiveIngredientEntity", nullptr},
 };
 
+// A return takes back what was sold: its serials are those no longer active.
+constexpr ChildTable soldSerials{Source::Serial, "POSItemSerialEntity", "t.status <> 'Active'"};
+
+// The child tables with the serials of the use.
+std::vector<ChildTable> childTablesFor(SerialUse use)
+{
+    std::vector<ChildTable> tables(std::begin(childTables), std::end(childTables));
+    if (use == SerialUse::Return)
+        std::ranges::replace_if(tables, [](const ChildTable &child) { return child.source == Source::Serial; }, soldSerials);
+    return tables;
+}
+
 const ViewColumn &viewColumn(const QString &name)
 {
     for (const ViewColumn &column : viewColumns) {
@@ -180,9 +192,10 @@ using Bind = std::function<QString(SqlValue)>;
 // An item has a view row satisfying every condition exactly when it passes these, table by table:
 // the view pairs every batch with every serial, barcode and ingredient of the item.
 QString pageOfItemCodes(const QList<BoundFilter> &filters, bool advanced, const Lookups &lookups, bool indexed,
-                        const Bind &bind, const QString &groups, bool hideUnavailableItems, const QString &pageSize,
-                        const QString &offset)
+                        const Bind &bind, const QString &groups, bool hideUnavailableItems, SerialUse use,
+                        const QString &pageSize, const QString &offset)
 {
+    const std::vector<ChildTable> tables = childTablesFor(use);
     // In advanced mode an empty value holds for every row, present or absent: it tests nothing. Any
     // other value never holds for an absent one, so an item without rows of a table fails its filters.
     // An ingredient row fits when its value is one of the stored ingredients that fit.
@@ -220,7 +233,7 @@ QString pageOfItemCodes(const QList<BoundFilter> &filters, bool advanced, const 
         // Any filter: the item's own columns, or one row of a child table that passes its test.
         QStringList any = conditions;
         QStringList codes;
-        for (const ChildTable &child : childTables) {
+        for (const ChildTable &child : tables) {
             if (const QStringList childMatches = matches(child.source, QStringLiteral("t.")); !childMatches.isEmpty())
                 codes << childCodes(child, {QLatin1Char('(') + joined(childMatches, false) + QLatin1Char(')')});
         }
@@ -228,7 +241,7 @@ QString pageOfItemCodes(const QList<BoundFilter> &filters, bool advanced, const 
             any << QStringLiteral("i.itemCode IN (%1)").arg(codes.join(QStringLiteral(" UNION ALL ")));
         conditions = {QLatin1Char('(') + joined(any, false) + QLatin1Char(')')};
     }
-    for (const ChildTable &child : childTables) {
+    for (const ChildTable &child : tables) {
         const QStringList childMatches = advanced ? matches(child.source, QStringLiteral("t.")) : QStringList();
         if (!childMatches.isEmpty())
             conditions << QStringLiteral("i.itemCode IN (%1)").arg(childCodes(child, childMatches));
@@ -252,7 +265,7 @@ QString pageOfItemCodes(const QList<BoundFilter> &filters, bool advanced, const 
 
 // The search statement; with a connection, the texts are looked up in the trigram index first.
 ItemSearch itemSearch(int pageSize, const QList<Filter> &filters, bool hideUnavailableItems, int offset,
-                      const QList<LocalizedObject> &itemGroups, const QString &searchMode, SqlConnection *index)
+                      const QList<LocalizedObject> &itemGroups, const QString &searchMode, SerialUse use, SqlConnection *index)
 {
     SearchInput::checkPaging(pageSize, offset);
     const bool advanced = searchMode == POSItemRepository::advancedSearch;
@@ -285,7 +298,7 @@ ItemSearch itemSearch(int pageSize, const QList<Filter> &filters, bool hideUnava
     // The view's statement picks each item's row; the page of item codes keeps it to the page's items.
     QStringList conditions{
         QStringLiteral("itemGroupId IN (%1)").arg(groups),
-        QStringLiteral("(status = 'Active' OR status IS NULL)"),
+        use == SerialUse::Sale ? QStringLiteral("(status = 'Active' OR status IS NULL)") : QStringLiteral("(status <> 'Active' OR status IS NULL)"),
         QStringLiteral("(expiryDate IS NULL OR expiryDate >= Date())"),
     };
     if (hideUnavailableItems)
@@ -297,7 +310,7 @@ ItemSearch itemSearch(int pageSize, const QList<Filter> &filters, bool hideUnava
     if (!filterConditions.isEmpty())
         conditions << QLatin1Char('(') + joined(filterConditions, advanced) + QLatin1Char(')');
 
-    const QString page = pageOfItemCodes(bound, advanced, lookups, index != nullptr, bind, groups, hideUnavailableItems,
+    const QString page = pageOfItemCodes(bound, advanced, lookups, index != nullptr, bind, groups, hideUnavailableItems, use,
                                          bind(pageSize), bind(offset));
     conditions << QStringLiteral("id IN (%1)").arg(page);
     search.sql = QStringLiteral("SELECT * FROM POSItemView WHERE %1 GROUP BY id ORDER BY id")
@@ -413,10 +426,10 @@ const QStringList &POSItemRepository::searchableColumns()
 QCoro::Task<QList<SearchItemResult>> POSItemRepository::searchItems(int pageSize, QList<Filter> filters,
                                                                     bool hideUnavailableItems, int offset,
                                                                     QList<LocalizedObject> itemGroups,
-                                                                    QString searchMode)
+                                                                    QString searchMode, SerialUse use)
 {
     auto query = m_database->run([=, indexed = m_database->hasItemSearchIndex()](SqlConnection &connection) {
-        ItemSearch search = itemSearch(pageSize, filters, hideUnavailableItems, offset, itemGroups, searchMode,
+        ItemSearch search = itemSearch(pageSize, filters, hideUnavailableItems, offset, itemGroups, searchMode, use,
                                        indexed && indexCaughtUp(connection, searchCatchUp) ? &connection : nullptr);
         return std::pair{connection.query<POSItemView>(search.sql, search.params), std::move(search.sql)};
     });

@@ -39,11 +39,12 @@ public:
     // The columns of the item view a filter may name; any other is refused before a statement is built.
     [[nodiscard]] static const QStringList &searchableColumns();
 
-    // One page of items in the given groups, by item code: serials active or none, batches unexpired or
-    // none, in stock when asked; each with the batch or serial number its search text named.
+    // One page of items in the given groups, by item code: serials for the use (active for a sale, sold
+    // for a return) or none, batches unexpired or none, in stock when asked; each with the batch or
+    // serial number its search text named.
     QCoro::Task<QList<SearchItemResult>> searchItems(int pageSize, QList<Filter> filters, bool hideUnavailableItems,
                                                      int offset, QList<LocalizedObject> itemGroups,
-                                                     QString searchMode);
+                                                     QString searchMode, SerialUse use = SerialUse::Sale);
 
     // The batch number (third filter, equal ignoring case) or else the serial number (fifth filter,
     // contained ignoring case) of the row that the search named; empty when it named neither.

@@ -10,6 +10,7 @@
 #include "support/screenshots.h"
 #include "support/test_time.h"
 
+#include <QKeyEvent>
 #include <QTest>
 
 using namespace POSSessionFixture;
@@ -52,9 +53,11 @@ protected:
         strips.isBatchRequired = true;
         const auto items = await(till.manager->databaseController().getPOSItemRepository());
         await(items->saveItems({phone, strips}));
-        await(items->saveSerials({POSSerial{QStringLiteral("SN-FREE"), phone.id.value(), std::nullopt, QStringLiteral("Active")},
+        await(items->saveSerials({POSSerial{QStringLiteral("SN-ALSO"), phone.id.value(), std::nullopt, QStringLiteral("Active")},
+                                  POSSerial{QStringLiteral("SN-FREE"), phone.id.value(), std::nullopt, QStringLiteral("Active")},
                                   POSSerial{QStringLiteral("SN-SOLD"), phone.id.value(), std::nullopt, QStringLiteral("Delivered")}}));
-        await(items->saveBatches({POSBatch{QStringLiteral("B-1"), std::nullopt, QStringLiteral("2031-05-01 00:00:00"), strips.id.value(), 50}}));
+        await(items->saveBatches({POSBatch{QStringLiteral("B-1"), std::nullopt, QStringLiteral("2031-05-01 00:00:00"), strips.id.value(), 50},
+                                  POSBatch{QStringLiteral("B-2"), std::nullopt, QStringLiteral("2030-01-31 00:00:00"), strips.id.value(), 50}}));
         till.session->currentTransaction()->setCustomer(customer(QStringLiteral("C-1"), QStringLiteral("Ali")));
         returns.setForReturns(true);
     }
@@ -181,6 +184,42 @@ TEST_P(TypedEntriesScreenshot, ATypedBatchIsTakenWhenItExistsAndNamedWhenItDoesN
         EXPECT_TRUE(editor->hasChanges());
         EXPECT_FALSE(editor->isBatchMarked());
         EXPECT_EQ(scene.find(QStringLiteral("saveHint")), nullptr) << "no reason is left while Save is on";
+        scene.close();
+    }
+}
+
+// Enter right after the last key (a scanner's burst) takes the text as typed, never an offer still
+// shown for what the field held before: another serial for sale, another batch.
+TEST_P(TypedEntriesScreenshot, AFastEnterTakesTheTextAsTypedNotAnOfferMadeBeforeIt)
+{
+    struct Case
+    {
+        const char *name;
+        POSItem item;
+        const char *property;
+        QString typed;
+    };
+    const Case cases[] = {{"serialField", phone, "serialText", QStringLiteral("SN-FREE")}, {"batchField", strips, "batchText", QStringLiteral("B-2")}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto editor = editorOf(lineOf(c.item), QStringLiteral("Sales"), &sales);
+        SceneWindow scene;
+        ASSERT_NE(scene.show(kTypedEntriesScene, shapeSize(true), scenePropertiesOf(*editor, true)), nullptr);
+        QQuickItem *field = scene.find(QString::fromLatin1(c.name));
+        ASSERT_NE(field, nullptr);
+        ASSERT_TRUE(Screenshots::holdKeyboard(*scene.window(), *field));
+        // The offers for the empty field are in before the first key.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return field->property("offers").toList().size() >= 2; }, TestTime::limit(5000)));
+        // A scanner's burst: no key waits for the offers of the one before.
+        for (const QChar character : c.typed + QChar(u'\r')) {
+            const int key = character == u'\r' ? int(Qt::Key_Return) : int(character.toUpper().unicode());
+            for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                QKeyEvent event(type, key, Qt::NoModifier, QString(character));
+                QCoreApplication::sendEvent(scene.window(), &event);
+            }
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return editor->hasChanges(); }, TestTime::limit(5000)));
+        EXPECT_EQ(editor->property(c.property).toString(), c.typed);
         scene.close();
     }
 }
