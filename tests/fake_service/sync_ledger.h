@@ -73,7 +73,8 @@ private:
     void record(const QString &localId, const QByteArray &body, const QString &endpoint);
 
     // One request is admitted at a time, so a return is checked against what it is then held beside.
-    std::mutex m_admitting;
+    // Recursive: a test may wrap the draft route in this ledger again over its own wrapper.
+    std::recursive_mutex m_admitting;
     mutable std::mutex m_mutex;
     std::function<Fault()> m_choose;
     QSet<QString> m_refused;

@@ -161,7 +161,8 @@ TEST_F(POSPaymentEntryControllerTest, ARefusedEntryLeavesNoLocalRowAndCanBeSentA
     select(*entry, {QStringLiteral("INV-A")});
     ledger.refuseWith(QStringLiteral("The customer is blocked"));
     await(controller->submitPaymentEntry());
-    EXPECT_EQ(presenter.toasts, QStringList{QStringLiteral("The customer is blocked")});
+    EXPECT_EQ(controller->sendNotice(), QStringLiteral("The customer is blocked")) << "said until the cashier acts";
+    EXPECT_TRUE(presenter.toasts.isEmpty());
     EXPECT_EQ(controller->state(), entry);
     EXPECT_FALSE(entry->isSubmitting());
     EXPECT_EQ(localRows(), 0);
@@ -169,6 +170,7 @@ TEST_F(POSPaymentEntryControllerTest, ARefusedEntryLeavesNoLocalRowAndCanBeSentA
     ledger.refuseWith({});
     await(controller->submitPaymentEntry());
     EXPECT_NE(stateAs<POSEntrySubmittedState>(), nullptr);
+    EXPECT_TRUE(controller->sendNotice().isEmpty());
     EXPECT_EQ(localRows(), 1);
 }
 

@@ -253,7 +253,8 @@ TEST_F(SalesScreen, EveryWayOutOfASaleInProgressAsksFirst)
         {"an empty cart", [] {}, false},
         {"a sale with lines", [&] { add(QStringLiteral("ZINC")); }, true},
         {"a sale in checkout", [&] { add(QStringLiteral("ZINC")); screen->startCheckout(); }, true},
-        {"a sale recorded and refused", [&] { record(true); }, false},
+        // Refused, it was no sale: it is back in progress.
+        {"a sale refused", [&] { record(true); }, true},
         {"a sale recorded and taken", [&] { record(false); }, false},
     };
     const QStringList leaving{POSTexts::text(QStringLiteral("clear_transaction_and_leave"))};
@@ -305,16 +306,29 @@ TEST_F(SalesScreen, GoingOfflineOffersToClearOnlyASaleInProgress)
         {"an empty cart", [] {}, false},
         {"a sale with lines", [&] { add(QStringLiteral("ZINC")); }, true},
         {"a sale made", sell, false},
-        {"a sale recorded and refused", [&] {
-             service.onJson("POST", draftPath, QJsonObject{{"data", QJsonValue()}, {"errorMessage", "Stock closed"}}, 400);
+        {"a sale recorded whose answer never came", [&] {
+             FakeService::Fault failing;
+             failing.status = 500;
+             service.fault("POST", draftPath, failing);
              add(QStringLiteral("PARA-500"));
              screen->startCheckout();
              payInCash();
              await(controller().createTransaction());
              ASSERT_EQ(screen->stateKind(), Screen::StateKind::CreatedState);
-             DraftInvoiceDesk::install(service);
+             service.clearFaults();
          }, false},
+        // Refused, it was no sale: back in progress, it may be cleared.
+        {"a sale refused", [&] {
+             service.onJson("POST", draftPath, QJsonObject{{"data", QJsonValue()}, {"errorMessage", "Stock closed"}}, 400);
+             add(QStringLiteral("PARA-500"));
+             screen->startCheckout();
+             payInCash();
+             await(controller().createTransaction());
+             ASSERT_EQ(screen->stateKind(), Screen::StateKind::CheckoutState);
+             DraftInvoiceDesk::install(service);
+         }, true},
     };
+    forceOnline();
     load();
     confirmAnswer = false;
     const QString question = POSTexts::text(QStringLiteral("offline_clear_transaction"));

@@ -187,12 +187,13 @@ TEST_F(QueuedSalesTest, TheSameCartRungUpAfterASaleWhoseAnswerNeverCameWasLeftAs
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const size_t held = ledger.recorded().size();
-        if (c.answer == Answer::Cut)
+        if (c.answer == Answer::Cut) {
             ledger.loseDraftAnswers = true;
-        else
+        } else {
             service.onJson("POST", draftPath, QJsonObject{{"data", QJsonValue()}, {"errorMessage", "Stock closed"}},
                            c.answer == Answer::Refused ? 400 : 500);
-        ledger.holdSubmittedDrafts(service);
+            ledger.holdSubmittedDrafts(service);
+        }
         ringUp();
         await(controller().createTransaction());
         const QString first = service.requestsTo("POST", draftPath).back().json().toObject().value("localId").toString();

@@ -421,7 +421,7 @@ TEST_F(SalesScreenKeys, ARefusedSaleIsSaidBesideTheButtonsUntilTheCashierActs)
         ASSERT_TRUE(QTest::qWaitFor([&] { return notice() == refused && !m_sales->isBusy(); }, TestTime::limit(10000))) << notice().toStdString();
         EXPECT_EQ(m_sales->stateKind(), POSTransactionsScreenController::StateKind::CheckoutState);
         EXPECT_EQ(openSurfaces(), 0) << "said on the screen, not in a dialog";
-        capture(QStringLiteral("sales_refused_sale_") + language);
+        capture(QStringLiteral("sales_refused_sale"));
 
         // Giving it up leaves nothing to say.
         m_sales->newSaleNow();
