@@ -47,5 +47,6 @@ SendAnswer<std::monostate> failedSend(std::exception_ptr failure, const Unauthor
         makeLogger(QStringLiteral("RecordSend")).error(QStringLiteral("The answer could not be read: ") + SecretMasking::mask(classified.text));
     SendAnswer<std::monostate> unknown;
     unknown.mayBeHeld = answerMayBeLost(failure);
+    unknown.signedOut = classified.kind == FailureClass::Unauthorized;
     return unknown;
 }

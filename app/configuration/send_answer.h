@@ -30,6 +30,8 @@ struct SendAnswer
     QString reason;
     // Unknown: false only when the request cannot have reached the service.
     bool mayBeHeld = true;
+    // Unknown: the service signed the cashier out (a 401), which the sign-in page says.
+    bool signedOut = false;
 
     [[nodiscard]] bool isTaken() const { return outcome == SendOutcome::Taken; }
     [[nodiscard]] bool isRefused() const { return outcome == SendOutcome::Refused; }
@@ -79,7 +81,10 @@ QCoro::Task<SendAnswer<T>> sendRecord(QCoro::Task<ApiResult<T>> action, Unauthor
         failure = std::current_exception();
     }
     SendAnswer<T> unknown;
-    if (failure)
-        unknown.mayBeHeld = failedSend(failure, policy).mayBeHeld;
+    if (failure) {
+        const SendAnswer<std::monostate> failed = failedSend(failure, policy);
+        unknown.mayBeHeld = failed.mayBeHeld;
+        unknown.signedOut = failed.signedOut;
+    }
     co_return unknown;
 }

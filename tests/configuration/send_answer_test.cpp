@@ -104,6 +104,7 @@ TEST(SendAnswer, AFailedRequestIsUnknownAndSaysWhetherTheServiceMayHoldIt)
             const SendAnswer<int> answer = await(sendRecord(recordSendFailing(c.raise), policy, timed, clock.delay()));
             EXPECT_TRUE(answer.isUnknown());
             EXPECT_EQ(answer.mayBeHeld, c.mayBeHeld);
+            EXPECT_EQ(answer.signedOut, c.signsOut);
             EXPECT_EQ(signOuts, c.signsOut ? 1 : 0);
             EXPECT_EQ(presenter.routes, c.signsOut ? QStringList{QStringLiteral("/logout")} : QStringList{});
             EXPECT_TRUE(presenter.showedNothing());

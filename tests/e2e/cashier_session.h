@@ -319,6 +319,54 @@ protected:
         ASSERT_TRUE(reaches(StateKind::LoadedState));
     }
 
+    // Back from the page on top to the page beneath it.
+    void back()
+    {
+        const int pages = depth();
+        click(QStringLiteral("appBarBack"));
+        ASSERT_TRUE(settlesAt(pages - 1));
+    }
+
+    // Back from the sales or returns screen to the home, once that screen is gone.
+    void backHome(int homeDepth)
+    {
+        back();
+        ASSERT_TRUE(settlesAt(homeDepth));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sales() == nullptr; }, TestTime::limit(10000)));
+    }
+
+    // Scans the water `count` times, each bottle once the screen shows the service's price of the
+    // cart with the one before.
+    void scanWater(int count)
+    {
+        for (int scanned = 1; scanned <= count; ++scanned) {
+            scan(QStringLiteral("6221000000031"));
+            ASSERT_TRUE(TestTime::waitUntil(
+                [&] {
+                    return sales() && !cart().lines().isEmpty() && cart().lines().back()->enteredQuantity() == scanned
+                           && sales()->controller()->isValidated() && !sales()->isValidating();
+                },
+                15000, [&] { return cartItems().join(u' ') + QStringLiteral("; ") + seen(); }));
+        }
+    }
+
+    // The object name of the listed invoice of the sale with that local id.
+    QString invoiceCardOf(const QString &localId)
+    {
+        QString name;
+        (void)QTest::qWaitFor([&] {
+            QQuickItem *card = findWhere(m_window->contentItem(), [&](QQuickItem *item) {
+                if (!item->objectName().startsWith(QStringLiteral("invoiceCard_")))
+                    return false;
+                const QVariantList fields = item->property("invoice").toMap().value(QStringLiteral("fields")).toList();
+                return std::ranges::any_of(fields, [&](const QVariant &field) { return field.toMap().value(QStringLiteral("value")) == localId; });
+            });
+            name = card ? card->objectName() : QString();
+            return !name.isEmpty();
+        }, TestTime::limit(15000));
+        return name;
+    }
+
     [[nodiscard]] POSTransactionsScreenController *sales() const { return alive<POSTransactionsScreenController>().value(0); }
     [[nodiscard]] POSCart &cart() const { return sales()->controller()->posCart(); }
     [[nodiscard]] ::testing::AssertionResult reaches(StateKind kind) const

@@ -77,37 +77,6 @@ protected:
 
     void snap(const QString &step) { capture(QStringLiteral("return_day_%1_%2").arg(shape(), step)); }
 
-    // Back from the page on top to the page beneath it.
-    void back()
-    {
-        const int pages = depth();
-        click(QStringLiteral("appBarBack"));
-        ASSERT_TRUE(settlesAt(pages - 1));
-    }
-
-    // Back from the sales or returns screen to the home, once that screen is gone.
-    void backHome(int homeDepth)
-    {
-        back();
-        ASSERT_TRUE(settlesAt(homeDepth));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return sales() == nullptr; }, TestTime::limit(10000)));
-    }
-
-    // Scans the water `count` times, each bottle once the screen shows the service's price of the
-    // cart with the one before.
-    void scanWater(int count)
-    {
-        for (int scanned = 1; scanned <= count; ++scanned) {
-            scan(QStringLiteral("6221000000031"));
-            ASSERT_TRUE(TestTime::waitUntil(
-                [&] {
-                    return sales() && !cart().lines().isEmpty() && cart().lines().back()->enteredQuantity() == scanned
-                           && sales()->controller()->isValidated() && !sales()->isValidating();
-                },
-                15000, [&] { return cartItems().join(u' ') + QStringLiteral("; ") + seen(); }));
-        }
-    }
-
     // Scans an item tracked by batch or serial number: its line editor opens and asks for `field`
     // ("batchField" or "serialField"); the cashier takes the first offer, and once `picked` holds
     // Enter saves the line, which the service then prices.
@@ -169,23 +138,6 @@ protected:
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "total " << shown.total() << " - discount " << shown.discountValue() << " != grand total "
                                              << shown.grandTotal();
-    }
-
-    // The object name of the listed invoice of the sale with that local id.
-    QString invoiceCardOf(const QString &localId)
-    {
-        QString name;
-        (void)QTest::qWaitFor([&] {
-            QQuickItem *card = findWhere(m_window->contentItem(), [&](QQuickItem *item) {
-                if (!item->objectName().startsWith(QStringLiteral("invoiceCard_")))
-                    return false;
-                const QVariantList fields = item->property("invoice").toMap().value(QStringLiteral("fields")).toList();
-                return std::ranges::any_of(fields, [&](const QVariant &field) { return field.toMap().value(QStringLiteral("value")) == localId; });
-            });
-            name = card ? card->objectName() : QString();
-            return !name.isEmpty();
-        }, TestTime::limit(15000));
-        return name;
     }
 
     // Taps the delete button of the return's line at `row`, as the table shows them.

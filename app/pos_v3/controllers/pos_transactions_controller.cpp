@@ -1043,7 +1043,7 @@ QCoro::Task<bool> POSTransactionsController::submitTransaction()
     }
     if (answer.mayBeHeld)
         sale->setSendNotice(text(QStringLiteral("sale_answer_lost")));
-    else
+    else if (!answer.signedOut)
         m_services.policy.showNoInternetConnectionPopup();
     co_return false;
 }

@@ -779,7 +779,7 @@ QCoro::Task<bool> POSReturnInvoiceController::submitTransaction()
     // The service holds a return once per local id: a lost answer stays said, and Submit resends it.
     if (answer.mayBeHeld)
         setSendNotice(text(QStringLiteral("return_answer_lost")));
-    else
+    else if (!answer.signedOut)
         m_services.policy.showNoInternetConnectionPopup();
     co_return false;
 }

@@ -354,7 +354,7 @@ QCoro::Task<> POSPaymentEntryController::submitPaymentEntry()
         // The service keeps an entry once per local id: a lost answer stays said, and Submit resends it.
         if (answer.sent.mayBeHeld)
             setSendNotice(POSTexts::text(QStringLiteral("payment_entry_answer_lost")));
-        else
+        else if (!answer.sent.signedOut)
             m_deps.errorPolicy.showNoInternetConnectionPopup();
         co_return;
     }

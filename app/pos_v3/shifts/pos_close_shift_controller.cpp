@@ -211,7 +211,7 @@ QCoro::Task<bool> POSCloseShiftController::closeShift()
     if (answer.isUnknown()) {
         if (answer.mayBeHeld)
             setLoading(false, text("close_shift_answer_lost"));
-        else
+        else if (!answer.signedOut)
             m_policy.showNoInternetConnectionPopup();
         co_return false;
     }

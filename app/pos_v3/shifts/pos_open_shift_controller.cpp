@@ -203,7 +203,7 @@ QCoro::Task<bool> POSOpenShiftController::ensureShiftOpened()
         if (answer.isUnknown()) {
             if (answer.mayBeHeld)
                 startLoading(text("open_shift_answer_lost"), false);
-            else
+            else if (!answer.signedOut)
                 m_policy.showNoInternetConnectionPopup();
             co_return false;
         }

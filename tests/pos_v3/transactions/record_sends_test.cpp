@@ -208,6 +208,28 @@ protected:
         return invoice;
     }
 
+    // The return screen of the whole invoice, priced and refunded in cash; none when it does not load.
+    std::unique_ptr<POSReturnInvoiceController> returnScreen(const QString &invoice)
+    {
+        POSReturnInvoiceController::Services services{
+            .appModel = &model,
+            .presenter = &presenter,
+            .policy = UnauthorizedHandler(presenter, []() -> QCoro::Task<> { co_return; }),
+            .onlineSource = &online,
+            .deviceId = []() -> QCoro::Task<QString> { co_return QStringLiteral("DEVICE-1"); },
+            .printService = std::make_shared<PrintService>(printer, [](QPrinter &) -> QCoro::Task<bool> { co_return true; }),
+            .sender = till->manager->sender(),
+        };
+        auto giveBack = std::make_unique<POSReturnInvoiceController>(std::move(services), invoice, makeLogger("test"), till->session);
+        await(giveBack->initialize());
+        await(giveBack->validate());
+        const auto loaded = giveBack->stateAs<POSReturnInvoiceLoadedState>();
+        if (giveBack->stage() != QStringLiteral("loaded") || !giveBack->isValidated())
+            return nullptr;
+        loaded->paymentLines()->setAmount(0, inCents(std::abs(loaded->cart().grandTotal())) / 100.0);
+        return giveBack;
+    }
+
     SyncLedger ledger;
     IssuedInvoices invoices{ledger};
     qint64 soldInCents = 0;
@@ -280,23 +302,9 @@ TEST_F(RecordSendsTest, AReturnsAnswerMeansTheSameWhetherItsScreenStaysOrGoes)
         newForceOnlineTill();
         const QString invoice = sellAndTake(2);
         ASSERT_FALSE(invoice.isEmpty());
-        POSReturnInvoiceController::Services services{
-            .appModel = &model,
-            .presenter = &presenter,
-            .policy = UnauthorizedHandler(presenter, []() -> QCoro::Task<> { co_return; }),
-            .onlineSource = &online,
-            .deviceId = []() -> QCoro::Task<QString> { co_return QStringLiteral("DEVICE-1"); },
-            .printService = std::make_shared<PrintService>(printer, [](QPrinter &) -> QCoro::Task<bool> { co_return true; }),
-            .sender = till->manager->sender(),
-        };
-        auto giveBack = std::make_unique<POSReturnInvoiceController>(std::move(services), invoice, makeLogger("test"), till->session);
-        await(giveBack->initialize());
-        ASSERT_EQ(giveBack->stage(), "loaded");
-        await(giveBack->validate());
-        ASSERT_TRUE(giveBack->isValidated());
-        const auto loaded = giveBack->stateAs<POSReturnInvoiceLoadedState>();
-        const qint64 refund = inCents(std::abs(loaded->cart().grandTotal()));
-        loaded->paymentLines()->setAmount(0, refund / 100.0);
+        std::unique_ptr<POSReturnInvoiceController> giveBack = returnScreen(invoice);
+        ASSERT_TRUE(giveBack);
+        const qint64 refund = inCents(std::abs(giveBack->stateAs<POSReturnInvoiceLoadedState>()->cart().grandTotal()));
         const size_t heldBefore = ledger.recorded().size();
         arm(c.answer, c.screenGoes);
         send(giveBack->createTransaction(), c.screenGoes, [&giveBack] { giveBack.reset(); });
@@ -328,5 +336,40 @@ TEST_F(RecordSendsTest, AReturnsAnswerMeansTheSameWhetherItsScreenStaysOrGoes)
         EXPECT_EQ(ledger.recorded().count(id), made ? 1u : 0u);
         EXPECT_EQ(ledger.recorded().size(), heldBefore + (made ? 1 : 0));
         EXPECT_EQ(ledger.conflicts(), 0);
+    }
+}
+
+// A 401 while a sale or return is sent signs the cashier out, and nothing else is said: no pop-up
+// claims the connection is down. The record stays counted and unsent, for the sync of the next
+// sign-in, and the service holds nothing of it.
+TEST_F(RecordSendsTest, A401WhileSendingSignsOutWithoutSayingTheConnectionIsDown)
+{
+    for (const bool isReturn : {false, true}) {
+        SCOPED_TRACE(isReturn ? "return" : "sale");
+        newForceOnlineTill();
+        std::unique_ptr<POSReturnInvoiceController> giveBack;
+        if (isReturn) {
+            giveBack = returnScreen(sellAndTake(1));
+            ASSERT_TRUE(giveBack);
+        } else {
+            add(QStringLiteral("PARA-500"));
+            controller().startCheckout();
+            payInCash();
+        }
+        const Books before = books();
+        const size_t popups = presenter.noInternetPopups.size();
+        const qsizetype signOuts = presenter.routes.count(QStringLiteral("/logout"));
+        service.on("POST", draftPath, FakeService::Response{401, {}});
+        await(isReturn ? giveBack->createTransaction() : controller().createTransaction());
+        const QString id = lastSubmittedId();
+        disarm();
+
+        EXPECT_EQ(presenter.routes.count(QStringLiteral("/logout")), signOuts + 1);
+        EXPECT_EQ(presenter.noInternetPopups.size(), popups);
+        EXPECT_EQ(isReturn ? giveBack->sendNotice() : sale().sendNotice(), QString());
+        const Books after = books();
+        EXPECT_EQ(after.records, before.records + 1);
+        EXPECT_EQ(after.unsent, 1);
+        EXPECT_EQ(ledger.recorded().count(id), 0u);
     }
 }
