@@ -335,7 +335,10 @@ TEST_F(SalesScreen, GoingOfflineOffersToClearOnlyASaleInProgress)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         online.set(true);
+        // A sale left whose answer never came asks before it goes.
+        confirmAnswer = true;
         await(controller().startNewTransaction());
+        confirmAnswer = false;
         c.ringUp();
         questions.clear();
         online.set(false);
