@@ -35,8 +35,19 @@ QCoro::Task<> writeDown(QCoro::Task<T> write, LoggerWithTag logger, QString what
 } // namespace
 
 POSRecordSender::POSRecordSender(Services services, POSDatabaseController store, SyncSource sync, QObject *parent)
-    : QObject(parent), m_services(std::move(services)), m_store(std::move(store)), m_sync(std::move(sync))
+    : QObject(parent),
+      m_services(std::move(services)),
+      m_store(std::move(store)),
+      m_sync(std::move(sync)),
+      m_entryFile(m_services.pendingEntriesFile, m_logger)
 {
+    // Entries left unanswered when the till last stopped go again.
+    for (const POSPendingEntryFile::Entry &kept : m_entryFile.load()) {
+        PendingEntry pending;
+        static_cast<POSPendingEntryFile::Entry &>(pending) = kept;
+        m_pendingEntries.insert(kept.input.localId.value_or(QString()), std::move(pending));
+    }
+    retryEntriesLater();
 }
 
 // ---- Sales and returns -------------------------------------------------------------------------
@@ -113,6 +124,8 @@ QCoro::Task<POSRecordSender::EntryAnswer> POSRecordSender::submitPaymentEntry(PO
         PendingEntry first;
         first.input = std::move(input);
         first.entry = std::move(entry);
+        // Kept before it goes: the till may stop before the answer comes.
+        m_entryFile.put(first);
         m_pendingEntries.insert(localId, std::move(first));
     }
     auto sending = sendEntry(localId);
@@ -129,6 +142,7 @@ QCoro::Task<POSRecordSender::EntryAnswer> POSRecordSender::sendEntry(QString loc
     std::optional<qint64> storedId = pending.storedId;
     const std::shared_ptr<const POSClient> client = m_services.client;
     const LoggerWithTag logger = m_logger;
+    const POSPendingEntryFile file = m_entryFile;
     POSDatabaseController store = m_store;
     auto sending = sendRecord(client->submitPaymentEntry(input), m_services.policy, false, m_services.delay);
     EntryAnswer answer;
@@ -148,6 +162,11 @@ QCoro::Task<POSRecordSender::EntryAnswer> POSRecordSender::sendEntry(QString loc
                                   QStringLiteral("Payment entry %1 was refused and stays stored").arg(localId));
         co_await std::move(removing);
     }
+    // Written down whether this sender is still there or not.
+    if (answer.sent.isUnknown())
+        file.put({input, entry, storedId});
+    else
+        file.remove(localId);
     if (!self)
         co_return answer;
     if (answer.sent.isUnknown()) {

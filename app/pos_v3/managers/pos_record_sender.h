@@ -5,6 +5,7 @@
 #include "configuration/unauthorized_handler.h"
 #include "logger_with_tag.h"
 #include "pos_v3/database/pos_database_controller.h"
+#include "pos_v3/managers/pos_pending_entry_file.h"
 #include "pos_v3/models/pos_client.h"
 #include "pos_v3/models/pos_payment_entry.h"
 #include "pos_v3/models/pos_profile.h"
@@ -36,6 +37,8 @@ public:
         Delay delay = realDelay();
         // How often a payment entry whose answer never came goes again once no screen shows it.
         std::chrono::milliseconds entryRetryInterval{10'000};
+        // Where the entries whose answer never came are kept across starts; none, in memory only.
+        QString pendingEntriesFile{};
     };
     // The store's running sync; none while nobody is signed in.
     using SyncSource = std::function<POSSyncTransactionController *()>;
@@ -65,7 +68,8 @@ public:
     };
     // Sends a payment entry under its local id and writes the answer: taken, the entry is stored;
     // unknown, it is stored too (the money changed hands) and sent again until the service answers,
-    // by the screen while it claims it and by this sender afterwards; refused, nothing of it stays.
+    // by the screen while it claims it and by this sender afterwards, after a restart too; refused,
+    // nothing of it stays.
     QCoro::Task<EntryAnswer> submitPaymentEntry(POSSubmitPaymentEntryInputModel input, POSPaymentEntry entry);
     // While the claim lives, only its screen's Submit sends the entry again.
     [[nodiscard]] POSRecordClaim claimPaymentEntry(const QString &localId);
@@ -86,11 +90,8 @@ signals:
 
 private:
     // An entry on its way or whose answer never came.
-    struct PendingEntry
+    struct PendingEntry : POSPendingEntryFile::Entry
     {
-        POSSubmitPaymentEntryInputModel input;
-        POSPaymentEntry entry;
-        std::optional<qint64> storedId;
         bool sending = false;
     };
 
@@ -104,6 +105,7 @@ private:
     POSDatabaseController m_store;
     SyncSource m_sync;
     LoggerWithTag m_logger = makeLogger(QStringLiteral("POSRecordSender"));
+    POSPendingEntryFile m_entryFile;
     QHash<QString, PendingEntry> m_pendingEntries;
     // Claims of screens by local id.
     QHash<QString, int> m_entryClaims;

@@ -2,6 +2,7 @@
 
 #include "pos_v3/controllers/pos_texts.h"
 
+#include <QCryptographicHash>
 #include <QPointer>
 
 POSSessionManager::POSSessionManager(const QString &organizationCode, QString userId, QObject *parent, QString folder)
@@ -51,6 +52,9 @@ QCoro::Task<POSSessionResult> POSSessionManager::ensureSessionOpened()
 POSRecordSender &POSSessionManager::ensureSender(POSRecordSender::Services services)
 {
     if (!m_sender) {
+        // One file per user: an entry goes again under the token of the cashier who took it.
+        const QByteArray user = QCryptographicHash::hash(m_userId.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
+        services.pendingEntriesFile = QStringLiteral("%1.unsent-entries-%2.json").arg(m_databaseController.databasePath(), QString::fromLatin1(user));
         const auto sync = [self = QPointer<POSSessionManager>(this)] { return self ? self->sync() : nullptr; };
         m_sender = new POSRecordSender(std::move(services), m_databaseController, sync, this);
         connect(m_sender, &POSRecordSender::shiftClosed, this, &POSSessionManager::closeSession);

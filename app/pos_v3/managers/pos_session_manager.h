@@ -65,7 +65,8 @@ public:
     // The running sender; none before ensureSync and after stopSync.
     [[nodiscard]] POSSyncTransactionController *sync() const { return m_sync; }
     // What every screen sends through: made with the first caller's services (ensureSync makes it
-    // too) and kept for as long as this manager.
+    // too) and kept for as long as this manager; it keeps its user's unanswered payment entries in a
+    // file beside the store.
     POSRecordSender &ensureSender(POSRecordSender::Services services);
     // None before the first ensureSender or ensureSync.
     [[nodiscard]] POSRecordSender *sender() const { return m_sender; }

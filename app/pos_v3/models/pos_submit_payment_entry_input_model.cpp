@@ -21,3 +21,26 @@ JsonWriter POSSubmitPaymentEntryInputModel::toJson() const
         .list(QStringLiteral("salesInvoices"), salesInvoices)
         .text(QStringLiteral("localId"), localId);
 }
+
+POSAllocatedAmountInputModel POSAllocatedAmountInputModel::fromJson(const JsonReader &json)
+{
+    return {json.text(QStringLiteral("SalesInvoiceId")), json.number(QStringLiteral("AllocatedAmount"))};
+}
+
+POSSubmitPaymentEntryInputModel POSSubmitPaymentEntryInputModel::fromJson(const JsonReader &json)
+{
+    POSSubmitPaymentEntryInputModel input;
+    input.posProfileId = json.text(QStringLiteral("posProfileId"));
+    input.modeOfPayment = json.text(QStringLiteral("modeOfPayment"));
+    input.customerId = json.text(QStringLiteral("customerId"));
+    input.mode = json.text(QStringLiteral("mode")) == paymentModeString(POSPaymentMode::Pay) ? POSPaymentMode::Pay : POSPaymentMode::Receive;
+    input.totalAmount = json.number(QStringLiteral("totalAmount"));
+    input.referenceNumber = json.optionalText(QStringLiteral("referenceNumber")).value_or(QString());
+    input.referenceDate = json.optionalText(QStringLiteral("referenceDate")).value_or(QString());
+    input.projectId = json.optionalText(QStringLiteral("projectId"));
+    input.costCenterId = json.optionalText(QStringLiteral("costCenterId"));
+    input.openShiftId = json.text(QStringLiteral("openShiftId"));
+    input.salesInvoices = json.list(QStringLiteral("salesInvoices"), &POSAllocatedAmountInputModel::fromJson);
+    input.localId = json.optionalText(QStringLiteral("localId"));
+    return input;
+}

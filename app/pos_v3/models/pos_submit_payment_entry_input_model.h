@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pos_v3/models/json_reader.h"
 #include "pos_v3/models/json_writer.h"
 #include "pos_v3/models/pos_payment_mode.h"
 
@@ -15,6 +16,7 @@ struct POSAllocatedAmountInputModel
     double allocatedAmount = 0;
 
     [[nodiscard]] JsonWriter toJson() const;
+    [[nodiscard]] static POSAllocatedAmountInputModel fromJson(const JsonReader &json);
 };
 
 // Body of a payment-entry submission.
@@ -37,4 +39,6 @@ struct POSSubmitPaymentEntryInputModel
     std::optional<QString> localId;
 
     [[nodiscard]] JsonWriter toJson() const;
+    // Reads what toJson wrote.
+    [[nodiscard]] static POSSubmitPaymentEntryInputModel fromJson(const JsonReader &json);
 };

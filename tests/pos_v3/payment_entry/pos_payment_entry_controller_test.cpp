@@ -404,3 +404,33 @@ TEST_F(POSPaymentEntryControllerTest, AnEntrysAnswerMeansTheSameWhetherItsScreen
         }
     }
 }
+
+// An entry in the till's books whose answer never came still goes after the till starts again, and
+// the service and the books hold it once.
+TEST_F(POSPaymentEntryControllerTest, AnEntryWhoseAnswerNeverCameGoesAgainAfterARestart)
+{
+    const QString path = QStringLiteral("/api/pos/payment-entries");
+    const auto entry = withInvoices();
+    controller->setAmount(50);
+    select(*entry, {QStringLiteral("INV-A")});
+    const int rowsBefore = localRows();
+    service.fault("POST", path, entryAnsweredAfter(std::chrono::milliseconds(0), 500));
+    await(controller->submitPaymentEntry());
+    const QString localId = submissions().back().json().toObject().value(QStringLiteral("localId")).toString();
+    ASSERT_EQ(localRows(), rowsBefore + 1);
+
+    controller.reset();
+    till.manager = std::make_unique<POSSessionManager>(QStringLiteral("acme"), kUser, nullptr, till.folder.path());
+    service.clearFaults();
+    POSRecordSender &restarted = sender();
+    EXPECT_EQ(restarted.pendingEntryCount(openShift().openShiftId), 1) << "counted as unsent after the restart";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return restarted.pendingEntryCount(openShift().openShiftId) == 0; }, TestTime::limit(20000)));
+    EXPECT_EQ(ledger.recorded().count(localId), 1u);
+    EXPECT_EQ(localRows(), rowsBefore + 1);
+    const QJsonObject resent = submissions().back().json().toObject();
+    EXPECT_EQ(resent.value(QStringLiteral("totalAmount")).toDouble(), 50);
+    EXPECT_EQ(resent.value(QStringLiteral("salesInvoices")).toArray().size(), 1);
+
+    till.manager = std::make_unique<POSSessionManager>(QStringLiteral("acme"), kUser, nullptr, till.folder.path());
+    EXPECT_EQ(sender().pendingEntryCount(openShift().openShiftId), 0) << "an answered entry is not kept";
+}
