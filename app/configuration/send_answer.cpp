@@ -12,6 +12,10 @@ bool isRefusal(int statusCode, const std::optional<ErrorMessage> &error)
     return error && error->message && !error->message->trimmed().isEmpty();
 }
 
+namespace {
+
+// Whether a request that failed may have reached the service first: all but a connection that was
+// never made.
 bool answerMayBeLost(std::exception_ptr failure)
 {
     const FailureClass kind = classifyFailure(failure).kind;
@@ -37,6 +41,8 @@ bool answerMayBeLost(std::exception_ptr failure)
     }
     return true;
 }
+
+} // namespace
 
 SendAnswer<std::monostate> failedSend(std::exception_ptr failure, const UnauthorizedHandler &policy)
 {

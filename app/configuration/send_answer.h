@@ -38,12 +38,21 @@ struct SendAnswer
     [[nodiscard]] bool isUnknown() const { return outcome == SendOutcome::Unknown; }
 };
 
+// An unknown answer: true when the record may have reached the service, which the screen then says
+// itself. Otherwise the connection was never made, which the no-connection pop-up says, or the
+// cashier was signed out, which the sign-in page says.
+template<typename T>
+[[nodiscard]] bool mayHaveReachedService(const SendAnswer<T> &answer, const UnauthorizedHandler &policy)
+{
+    if (answer.mayBeHeld)
+        return true;
+    if (!answer.signedOut)
+        policy.showNoInternetConnectionPopup();
+    return false;
+}
+
 // A 4xx with the service's reason; a 401, 408 or 429 says nothing about the record.
 [[nodiscard]] bool isRefusal(int statusCode, const std::optional<ErrorMessage> &error);
-
-// Whether a request that failed may have reached the service first: all but a connection that was
-// never made.
-[[nodiscard]] bool answerMayBeLost(std::exception_ptr failure);
 
 // The answer of a service reply that arrived.
 template<typename T>

@@ -1041,10 +1041,8 @@ QCoro::Task<bool> POSTransactionsController::submitTransaction()
         created->claim.reset();
         co_return true;
     }
-    if (answer.mayBeHeld)
+    if (mayHaveReachedService(answer, m_services.policy))
         sale->setSendNotice(text(QStringLiteral("sale_answer_lost")));
-    else if (!answer.signedOut)
-        m_services.policy.showNoInternetConnectionPopup();
     co_return false;
 }
 

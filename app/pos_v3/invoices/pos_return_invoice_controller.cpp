@@ -777,10 +777,8 @@ QCoro::Task<bool> POSReturnInvoiceController::submitTransaction()
         co_return false;
     }
     // The service holds a return once per local id: a lost answer stays said, and Submit resends it.
-    if (answer.mayBeHeld)
+    if (mayHaveReachedService(answer, m_services.policy))
         setSendNotice(text(QStringLiteral("return_answer_lost")));
-    else if (!answer.signedOut)
-        m_services.policy.showNoInternetConnectionPopup();
     co_return false;
 }
 

@@ -65,7 +65,6 @@ public:
     static QCoro::Task<ApiResult<POSDraftInvoiceOutputModel>> sendDraft(POSClient client, ValidateTransactionInputModel request);
 
 private:
-
     POSSessionPtr m_session;
     LoggerWithTag m_logger = makeLogger(QStringLiteral("POSTransactionManager"));
     POSClient m_client;

@@ -352,10 +352,8 @@ QCoro::Task<> POSPaymentEntryController::submitPaymentEntry()
         co_return;
     if (answer.sent.isUnknown()) {
         // The service keeps an entry once per local id: a lost answer stays said, and Submit resends it.
-        if (answer.sent.mayBeHeld)
+        if (mayHaveReachedService(answer.sent, m_deps.errorPolicy))
             setSendNotice(POSTexts::text(QStringLiteral("payment_entry_answer_lost")));
-        else if (!answer.sent.signedOut)
-            m_deps.errorPolicy.showNoInternetConnectionPopup();
         co_return;
     }
     m_entryClaim.reset();

@@ -209,10 +209,8 @@ QCoro::Task<bool> POSCloseShiftController::closeShift()
         co_return false;
     }
     if (answer.isUnknown()) {
-        if (answer.mayBeHeld)
+        if (mayHaveReachedService(answer, m_policy))
             setLoading(false, text("close_shift_answer_lost"));
-        else if (!answer.signedOut)
-            m_policy.showNoInternetConnectionPopup();
         co_return false;
     }
     showToast(summary);

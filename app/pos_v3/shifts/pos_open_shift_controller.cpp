@@ -201,10 +201,8 @@ QCoro::Task<bool> POSOpenShiftController::ensureShiftOpened()
             co_return false;
         }
         if (answer.isUnknown()) {
-            if (answer.mayBeHeld)
+            if (mayHaveReachedService(answer, m_policy))
                 startLoading(text("open_shift_answer_lost"), false);
-            else if (!answer.signedOut)
-                m_policy.showNoInternetConnectionPopup();
             co_return false;
         }
         shift = POSOpenShift{answer.data->openShiftId, *m_selectedProfile};

@@ -581,12 +581,12 @@ QString POSTransactionsScreenController::itemsPiecesText() const
            + TemplateValue::numberText(CartLinesExtensions::totalQuantity(lines));
 }
 
-// A maximum percentage of 0 or less sets no maximum.
 QString POSTransactionsScreenController::sendNotice() const
 {
     return m_controller ? m_controller->currentTransaction().sendNotice() : QString();
 }
 
+// A maximum percentage of 0 or less sets no maximum.
 bool POSTransactionsScreenController::errorInDiscount() const
 {
     if (!m_controller)
