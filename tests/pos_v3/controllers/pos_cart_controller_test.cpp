@@ -11,6 +11,8 @@
 
 #include <QTest>
 
+#include <future>
+
 #include <gtest/gtest.h>
 
 using namespace POSSessionFixture;
@@ -325,9 +327,19 @@ TEST_F(POSCartControllerTest, ASerialCheckedAsTheControllerGoesIsNotTaken)
     const CartLinePtr line = lines().last();
     auto returns = std::make_unique<POSCartController>(till.session, appModel, presenter, [] { return true; });
     returns->setForReturns(true);
+    // The store's worker is held until the controller has gone, so the check surely waits for it: on
+    // a busy machine an idle worker may answer before the check would wait at all.
+    std::promise<void> gone;
+    auto database = await(till.manager->databaseController().database());
+    auto holding = database->run([gate = gone.get_future().share()](SqlConnection &) {
+        gate.wait();
+        return true;
+    });
     // SN-1 was never sold: a return would ask the store why it is not offered.
     auto checking = returns->hasEnterValidSerial(line, QStringLiteral("SN-1"), QString());
     returns.reset();
+    gone.set_value();
+    EXPECT_TRUE(await(std::move(holding)));
     EXPECT_EQ(await(std::move(checking)), QStringLiteral("The serial number is not valid."));
     EXPECT_FALSE(line->serialNumber);
 }
