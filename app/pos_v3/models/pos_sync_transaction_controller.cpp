@@ -102,9 +102,9 @@ QCoro::Task<> POSSyncTransactionController::whenTicksIdle()
 
 POSRecordClaim POSSyncTransactionController::claim(const QString &localId)
 {
-    m_claimed.insert(localId);
+    m_claimed[localId] += 1;
     return POSRecordClaim(nullptr, [sync = QPointer<POSSyncTransactionController>(this), localId](const void *) {
-        if (sync)
+        if (sync && --sync->m_claimed[localId] <= 0)
             sync->m_claimed.remove(localId);
     });
 }
@@ -331,47 +331,67 @@ QCoro::Task<QStringList> POSSyncTransactionController::syncBatch(bool syncFailed
         co_return QStringList();
     logger.info(QStringLiteral("Syncing a batch of %1 unsynced transactions").arg(sales.size()));
     const QDateTime syncTime = QDateTime::currentDateTime();
-    QCoro::Task<bool> batch = send(*repository, sales, syncTime);
-    if (!co_await std::move(batch) && sales.size() > 1) {
-        // One sale the service refuses must not hold the others back.
-        for (const POSTransaction &sale : sales) {
-            QCoro::Task<bool> single = send(*repository, QList<POSTransaction>{sale}, syncTime);
-            co_await std::move(single);
-        }
+    const std::shared_ptr<const POSClient> client = m_client;
+    QCoro::Task<Sent> batch = send(client, logger, *repository, sales, syncTime);
+    Sent sent = co_await std::move(batch);
+    // One sale the service refuses must not hold the others back.
+    for (qsizetype next = 0; guard && !sent.taken && sales.size() > 1 && next < sales.size(); ++next) {
+        QCoro::Task<Sent> single = send(client, logger, *repository, QList<POSTransaction>{sales.at(next)}, syncTime);
+        sent.markedFailed = (co_await std::move(single)).markedFailed || sent.markedFailed;
     }
-    if (guard)
-        co_await updateUnsyncedCount();
+    if (!guard) {
+        logger.info(QStringLiteral("The sync ended with its user's sign-out; what it did not send waits for the next sign-in"));
+        co_return QStringList();
+    }
+    if (sent.markedFailed)
+        retryFailedLater();
+    co_await updateUnsyncedCount();
     QStringList ids;
     for (const POSTransaction &sale : sales)
         ids << *sale.posTransactionId;
     co_return ids;
 }
 
-QCoro::Task<bool> POSSyncTransactionController::send(POSTransactionRepository &repository, QList<POSTransaction> sales,
-                                                     QDateTime syncTime)
+void POSSyncTransactionController::retryFailedLater()
 {
-    const LoggerWithTag logger = m_logger;
-    const std::shared_ptr<const POSClient> client = m_client;
+    // A sale marked failed is retried on the failed-sync timer's own clock: one that stopped, having
+    // found nothing to retry, starts again. While the sync is paused or offline the timer starts as
+    // it goes on.
+    Timer &failed = m_failedSyncTimer;
+    if (m_disposed || !m_syncTimer.running || failed.running || failed.counting || failed.dueWhileHeld)
+        return;
+    m_logger.info(QStringLiteral("Creating failed sync timer"));
+    startTimer(failed, true);
+}
+
+QCoro::Task<POSSyncTransactionController::Sent> POSSyncTransactionController::send(std::shared_ptr<const POSClient> client, LoggerWithTag logger,
+                                                                                   POSTransactionRepository &repository,
+                                                                                   QList<POSTransaction> sales, QDateTime syncTime)
+{
     QList<POSSyncTransactionInputModel> records;
     for (const POSTransaction &sale : sales)
         records.append(POSSyncTransactionInputModel::fromDomainModel(sale));
     QCoro::Task<ApiResult<QJsonValue>> call = client->syncTransactions(std::move(records));
     const ApiResult<QJsonValue> result = co_await std::move(call);
     const SendAnswer<QJsonValue> answer = answerOf(result);
+    Sent sent;
     if (answer.isTaken()) {
         for (const POSTransaction &sale : sales)
             co_await repository.setTransactionAsSynced(*sale.posTransactionId, syncTime);
-        co_return true;
+        sent.taken = true;
+        co_return sent;
     }
     logger.error(QStringLiteral("Sync failed: ") + (result.error ? result.error->message.value_or(QString()) : QString()));
     if (sales.size() > 1)
-        co_return false;
+        co_return sent;
     const POSTransaction &sale = sales.front();
     // A sale made offline happened at the till: it stays queued and is tried again. One made under
     // forced online mode was never finished there: refused, it is no sale; unknown, it goes again.
-    if (!sale.forceOnline)
+    if (!sale.forceOnline) {
         co_await repository.setTransactionAsFailed(*sale.posTransactionId, syncTime);
-    else if (answer.isRefused())
+        sent.markedFailed = true;
+    } else if (answer.isRefused()) {
         co_await repository.takeBackRefusedTransaction(*sale.posTransactionId, syncTime);
-    co_return false;
+    }
+    co_return sent;
 }

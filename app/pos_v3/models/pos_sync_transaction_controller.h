@@ -8,6 +8,7 @@
 #include "pos_v3/models/pos_record_claim.h"
 
 #include <QCoroTask>
+#include <QHash>
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
@@ -102,8 +103,15 @@ private:
     // The local ids of the batch it read; none after a failure.
     QCoro::Task<QStringList> tick(bool syncFailed);
     QCoro::Task<QStringList> syncBatch(bool syncFailed);
-    // Sends the sales and writes the answer; true when the service took them.
-    QCoro::Task<bool> send(POSTransactionRepository &repository, QList<POSTransaction> sales, QDateTime syncTime);
+    struct Sent
+    {
+        bool taken = false;
+        bool markedFailed = false;
+    };
+    // Sends the sales and writes the answer, whether the sync is still there or not.
+    static QCoro::Task<Sent> send(std::shared_ptr<const POSClient> client, LoggerWithTag logger, POSTransactionRepository &repository,
+                                  QList<POSTransaction> sales, QDateTime syncTime);
+    void retryFailedLater();
     Timer &timer(bool syncFailed) { return syncFailed ? m_failedSyncTimer : m_syncTimer; }
     [[nodiscard]] bool readOnline() const;
 
@@ -122,7 +130,8 @@ private:
     bool m_disposed = false;
     quint64 m_nextTicket = 0;
     quint64 m_servingTicket = 0;
-    QSet<QString> m_claimed;
+    // Claims by local id: a screen's and its send's may overlap.
+    QHash<QString, int> m_claimed;
     int m_storing = 0;
     QMetaObject::Connection m_onlineSubscription;
 };

@@ -8,8 +8,10 @@
 #include "support/fake_online_flag.h"
 #include "support/fake_policy_presenter.h"
 #include "support/fake_service_test.h"
+#include "support/held_route.h"
 #include "support/log_capture.h"
 #include "support/manual_clock.h"
+#include "support/test_time.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -95,7 +97,8 @@ protected:
         return ids;
     }
 
-    POSSyncTransactionController &start()
+    // `settled`: once every tick it started has ended.
+    POSSyncTransactionController &start(bool settled = true)
     {
         m_controller = std::make_unique<POSSyncTransactionController>(
             std::make_shared<POSClient>(makeLogger(QStringLiteral("SyncTest")), m_model), &online, m_store, 10s,
@@ -104,7 +107,8 @@ protected:
                 co_return;
             }),
             clock.delay());
-        settle();
+        if (settled)
+            settle();
         return *m_controller;
     }
 
@@ -243,6 +247,51 @@ TEST_F(POSSyncTransactionControllerTest, TheRetryOfARefusedSaleKeepsItsMinuteThr
     settle();
     ASSERT_EQ(batches().size(), 3u) << "the retry due during the pause follows it";
     EXPECT_EQ(sync.unsyncedCount(), 0);
+}
+
+// Sales refused after the retry of failed sales had stopped, having found none to retry, are retried
+// on that retry's own minute: nothing else has to happen at the till first.
+TEST_F(POSSyncTransactionControllerTest, ASaleMarkedFailedWhileTheRetryIsStoppedStartsItsMinute)
+{
+    const QStringList ids = queue(2);
+    // The service cannot be reached for a minute: the ticks end without marking anything.
+    service.fault(QStringLiteral("POST"), QStringLiteral("/api/pos/sync"), {.status = std::nullopt, .dropConnection = true});
+    auto &sync = start();
+    advance(60s);
+    ASSERT_FALSE(sync.isFailedSyncTimerRunning()) << "nothing had failed: the retry stopped";
+    service.clearFaults();
+    ledger.refuse(QSet<QString>(ids.begin(), ids.end()));
+    advance(10s);
+    ASSERT_EQ(stored(QStringLiteral("hasFailed = 1 AND isSynced = 0")), 2);
+    ledger.refuse({});
+    const size_t sent = batches().size();
+
+    advance(50s);
+    EXPECT_EQ(batches().size(), sent) << "not before its minute";
+    EXPECT_FALSE(sync.isSyncTimerRunning()) << "nothing else is queued";
+    advance(10s);
+    EXPECT_EQ(batches().size(), sent + 1) << "a minute after they failed";
+    EXPECT_EQ(sync.unsyncedCount(), 0);
+    EXPECT_EQ(ledger.recorded().size(), 2u);
+}
+
+// Signed out while the answer to a refused batch is on its way: the sync has gone, and nothing of it
+// sends the batch's sales one by one afterwards; they stay queued for the next sign-in.
+TEST_F(POSSyncTransactionControllerTest, ASignOutWhileABatchIsAnsweredEndsItsResendOneByOne)
+{
+    const QStringList ids = queue(3);
+    ledger.refuse({ids[1]});
+    HeldRoute held(service, QStringLiteral("POST"), QStringLiteral("/api/pos/sync"), [](const FakeService::Request &) { return true; });
+    start(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held.held() == 1; }, TestTime::limit(10000)));
+    const LogCapture log;
+    m_controller.reset();
+    held.release();
+    const QString ended = QStringLiteral("The sync ended with its user's sign-out");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.contains(ended) || batches().size() > 1; }, TestTime::limit(10000)));
+    EXPECT_EQ(batches().size(), 1u) << "no sale goes one by one once the sync is gone";
+    EXPECT_TRUE(log.contains(ended));
+    EXPECT_EQ(stored(QStringLiteral("isSynced = 0 AND hasFailed = 0")), 3);
 }
 
 TEST_F(POSSyncTransactionControllerTest, EveryFailedSaleGetsItsTurnWhileFiveAreRefusedForEver)
