@@ -155,7 +155,7 @@ const QStringList &tillTables()
     static const QStringList tables{QStringLiteral("POSTransactionEntity"),  QStringLiteral("POSTransactionItemEntity"),
                                     QStringLiteral("POSPaymentEntity"),      QStringLiteral("POSShiftEntity"),
                                     QStringLiteral("POSShiftAmountEntity"),  QStringLiteral("POSPaymentEntryEntity"),
-                                    QStringLiteral("POSTranslationEntity")};
+                                    QStringLiteral("POSTranslationEntity"),  QStringLiteral("vendora_payment_entry_sends")};
     return tables;
 }
 

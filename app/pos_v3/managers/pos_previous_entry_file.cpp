@@ -1,34 +1,18 @@
-#include "pos_pending_entry_file.h"
+#include "pos_previous_entry_file.h"
 
 #include "pos_v3/models/json_reader.h"
-#include "pos_v3/models/json_writer.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
-#include <QSaveFile>
-
-#include <algorithm>
+#include <QFileInfo>
 
 #include <exception>
+#include <stdexcept>
 
 namespace {
 
-QString localIdOf(const POSPendingEntryFile::Entry &entry)
-{
-    return entry.input.localId.value_or(QString());
-}
-
-JsonWriter entryJson(const POSPaymentEntry &entry)
-{
-    return JsonWriter()
-        .text(QStringLiteral("shiftId"), entry.shiftId)
-        .text(QStringLiteral("userId"), entry.userId)
-        .text(QStringLiteral("customerId"), entry.customerId)
-        .text(QStringLiteral("currency"), entry.currency)
-        .text(QStringLiteral("mode"), entry.mode)
-        .text(QStringLiteral("modeOfPayment"), entry.modeOfPayment)
-        .number(QStringLiteral("amount"), entry.amount)
-        .text(QStringLiteral("timestamp"), entry.timestamp);
-}
+const QString keptAsideMark = QStringLiteral(".unreadable-");
 
 POSPaymentEntry readEntry(const JsonReader &json)
 {
@@ -38,74 +22,64 @@ POSPaymentEntry readEntry(const JsonReader &json)
             json.number(QStringLiteral("amount")), json.text(QStringLiteral("timestamp"))};
 }
 
-JsonWriter pendingJson(const POSPendingEntryFile::Entry &pending)
+POSPaymentEntrySend readKept(const JsonReader &json)
 {
-    JsonWriter json;
-    json.object(QStringLiteral("input"), pending.input.toJson()).object(QStringLiteral("entry"), entryJson(pending.entry));
-    if (pending.storedId)
-        json.integer(QStringLiteral("storedId"), *pending.storedId);
-    return json;
-}
-
-POSPendingEntryFile::Entry readPending(const JsonReader &json)
-{
-    POSPendingEntryFile::Entry pending;
-    pending.input = POSSubmitPaymentEntryInputModel::fromJson(json.object(QStringLiteral("input")));
-    pending.entry = readEntry(json.object(QStringLiteral("entry")));
+    POSPaymentEntrySend kept;
+    kept.input = POSSubmitPaymentEntryInputModel::fromJson(json.object(QStringLiteral("input")));
+    if (kept.input.localId.value_or(QString()).isEmpty())
+        throw std::runtime_error("an entry has no local id");
+    kept.entry = readEntry(json.object(QStringLiteral("entry")));
     if (json.optionalNumber(QStringLiteral("storedId")))
-        pending.storedId = json.integer(QStringLiteral("storedId"));
-    return pending;
+        kept.dbPaymentEntryId = json.integer(QStringLiteral("storedId"));
+    return kept;
 }
 
 } // namespace
 
-POSPendingEntryFile::POSPendingEntryFile(QString path, LoggerWithTag logger) : m_path(std::move(path)), m_logger(std::move(logger))
+POSPreviousEntryFile::POSPreviousEntryFile(QString path) : m_path(std::move(path)) {}
+
+bool POSPreviousEntryFile::exists() const
 {
+    return !m_path.isEmpty() && QFileInfo::exists(m_path);
 }
 
-QList<POSPendingEntryFile::Entry> POSPendingEntryFile::load() const
+POSPreviousEntryFile::Reading POSPreviousEntryFile::read() const
 {
+    Reading reading;
     QFile file(m_path);
-    if (m_path.isEmpty() || !file.exists())
-        return {};
     try {
+        if (QFileInfo(m_path).isDir())
+            throw std::runtime_error("it is a folder");
         if (!file.open(QIODevice::ReadOnly))
             throw std::runtime_error(file.errorString().toStdString());
-        const JsonReader json(JsonReader::parse(file.readAll()), QStringLiteral("pending entries"));
-        return json.list(QStringLiteral("entries"), readPending);
+        const JsonReader json(JsonReader::parse(file.readAll()), QStringLiteral("unsent payment entries"));
+        reading.entries = json.list(QStringLiteral("entries"), readKept);
     } catch (const std::exception &error) {
-        m_logger.error(QStringLiteral("Unsent payment entries in %1 cannot be read: ").arg(m_path) + QString::fromUtf8(error.what()));
-        return {};
+        reading.entries.clear();
+        reading.failure = QString::fromUtf8(error.what());
     }
+    return reading;
 }
 
-void POSPendingEntryFile::put(const Entry &entry) const
+QString POSPreviousEntryFile::keepAside() const
 {
-    QList<Entry> entries = load();
-    const auto same = std::find_if(entries.begin(), entries.end(), [&](const Entry &kept) { return localIdOf(kept) == localIdOf(entry); });
-    if (same != entries.end())
-        *same = entry;
-    else
-        entries.append(entry);
-    save(entries);
+    const QString stem = m_path + keptAsideMark + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString target = stem;
+    for (int suffix = 2; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++suffix)
+        target = QStringLiteral("%1-%2").arg(stem).arg(suffix);
+    return QDir().rename(m_path, target) ? QFileInfo(target).fileName() : QString();
 }
 
-void POSPendingEntryFile::remove(const QString &localId) const
+bool POSPreviousEntryFile::remove() const
 {
-    QList<Entry> entries = load();
-    if (entries.removeIf([&](const Entry &kept) { return localIdOf(kept) == localId; }) > 0)
-        save(entries);
+    return QFile::remove(m_path);
 }
 
-void POSPendingEntryFile::save(const QList<Entry> &entries) const
+QStringList POSPreviousEntryFile::keptAside() const
 {
     if (m_path.isEmpty())
-        return;
-    QList<JsonWriter> written;
-    for (const Entry &entry : entries)
-        written.append(pendingJson(entry));
-    QSaveFile file(m_path);
-    const bool saved = file.open(QIODevice::WriteOnly) && file.write(JsonWriter().list(QStringLiteral("entries"), written).toJson()) >= 0 && file.commit();
-    if (!saved)
-        m_logger.error(QStringLiteral("Unsent payment entries could not be kept in %1: %2").arg(m_path, file.errorString()));
+        return {};
+    const QFileInfo file(m_path);
+    return file.dir().entryList({file.fileName() + keptAsideMark + QLatin1Char('*')}, QDir::AllEntries | QDir::Hidden | QDir::System,
+                                QDir::Name);
 }

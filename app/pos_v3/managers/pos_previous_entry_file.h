@@ -1,40 +1,38 @@
 #pragma once
 
-#include "logger_with_tag.h"
-#include "pos_v3/models/pos_payment_entry.h"
-#include "pos_v3/models/pos_submit_payment_entry_input_model.h"
+#include "pos_v3/database/repositories/pos_transaction_repository.h"
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
-// The payment entries whose answer never came, kept on disk so that a till started again still
-// sends them under their local ids. Each change reads and writes the whole file: it holds a few
-// entries at most.
-class POSPendingEntryFile
+// The file beside the store in which the previous version kept the payment entries whose answer
+// never came. It is read once, moved into the store and removed; one that cannot be read is kept
+// aside under a name of its own, which no later write takes, for its entries to be settled with
+// the service.
+class POSPreviousEntryFile
 {
 public:
-    struct Entry
+    struct Reading
     {
-        POSSubmitPaymentEntryInputModel input;
-        POSPaymentEntry entry;
-        // The till's row of the entry once it is in its books.
-        std::optional<qint64> storedId;
+        QList<POSPaymentEntrySend> entries;
+        // Why the file cannot be read; empty when it can.
+        QString failure;
     };
 
-    // Without a path nothing is kept.
-    POSPendingEntryFile(QString path, LoggerWithTag logger);
+    explicit POSPreviousEntryFile(QString path);
 
-    // A missing file holds none; one that cannot be read is logged and holds none.
-    [[nodiscard]] QList<Entry> load() const;
-    // Adds the entry, or replaces the one of its local id.
-    void put(const Entry &entry) const;
-    void remove(const QString &localId) const;
+    [[nodiscard]] bool exists() const;
+    [[nodiscard]] Reading read() const;
+    // Renames the file (or whatever stands at its path) to a name of its own beside it; answers that
+    // name, or an empty text when it cannot be moved.
+    [[nodiscard]] QString keepAside() const;
+    bool remove() const;
+    // The names of the files kept aside so far.
+    [[nodiscard]] QStringList keptAside() const;
 
 private:
-    void save(const QList<Entry> &entries) const;
-
     QString m_path;
-    LoggerWithTag m_logger;
 };

@@ -2,11 +2,16 @@
 
 #include "configuration/detached_task.h"
 #include "configuration/service_configuration.h"
+#include "configuration/next_emission.h"
 #include "pos_v3/controllers/pos_events.h"
+#include "pos_v3/controllers/pos_texts.h"
 #include "pos_v3/database/pos_timestamp.h"
+#include "pos_v3/managers/pos_previous_entry_file.h"
 #include "pos_v3/managers/pos_transaction_manager.h"
+#include "string_extensions.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QPointer>
 #include <QScopeGuard>
 
@@ -32,22 +37,34 @@ QCoro::Task<> writeDown(QCoro::Task<T> write, LoggerWithTag logger, QString what
     }
 }
 
+// The answer of a flight once it has landed; a store failure before it is rethrown.
+QCoro::Task<SendAnswer<POSDraftInvoiceOutputModel>> landing(std::shared_ptr<POSRecordFlight> flight)
+{
+    if (!flight->hasLanded()) {
+        auto landed = nextEmission(flight.get(), &POSRecordFlight::landed);
+        co_await std::move(landed);
+    }
+    if (flight->failure)
+        std::rethrow_exception(flight->failure);
+    co_return *flight->answer;
+}
+
+// A later send learns nothing from an answer that is not known.
+bool isDefinite(const POSRecordFlight &flight)
+{
+    return flight.answer && !flight.answer->isUnknown();
+}
+
 } // namespace
 
-POSRecordSender::POSRecordSender(Services services, POSDatabaseController store, SyncSource sync, QObject *parent)
+POSRecordSender::POSRecordSender(Services services, POSDatabaseController store, QString userId, SyncSource sync, QObject *parent)
     : QObject(parent),
       m_services(std::move(services)),
       m_store(std::move(store)),
-      m_sync(std::move(sync)),
-      m_entryFile(m_services.pendingEntriesFile, m_logger)
+      m_userId(std::move(userId)),
+      m_sync(std::move(sync))
 {
-    // Entries left unanswered when the till last stopped go again.
-    for (const POSPendingEntryFile::Entry &kept : m_entryFile.load()) {
-        PendingEntry pending;
-        static_cast<POSPendingEntryFile::Entry &>(pending) = kept;
-        m_pendingEntries.insert(kept.input.localId.value_or(QString()), std::move(pending));
-    }
-    retryEntriesLater();
+    startDetached(loadEntries(), m_logger);
 }
 
 // ---- Sales and returns -------------------------------------------------------------------------
@@ -70,64 +87,184 @@ QCoro::Task<SendAnswer<POSDraftInvoiceOutputModel>> POSRecordSender::submitTrans
                                                                                        POSRecordClaim claim, bool timed)
 {
     // Copied first: the answer is written down even when this sender has gone meanwhile.
+    const QPointer<POSRecordSender> self(this);
     const QPointer<POSSyncTransactionController> sync = m_sync();
     const std::shared_ptr<const POSClient> client = m_services.client;
     const UnauthorizedHandler policy = m_services.policy;
     const Delay delay = m_services.delay;
     const LoggerWithTag logger = m_logger;
-    POSDatabaseController store = m_store;
+    const POSDatabaseController store = m_store;
     const QString localId = record.posTransactionId.value_or(QString());
+    auto launch = [&]() {
+        auto flight = std::make_shared<POSRecordFlight>();
+        // Until the request has ended the sync must not send the record, whatever the callers do.
+        if (sync)
+            flight->claim = sync->claim(localId);
+        // Sent again, the record is the same record: the service keeps it once.
+        request.deviceId = record.deviceId;
+        request.timestamp = POSTimestamp::toUtcText(record.timestamp);
+        startDetached(fly(flight, self, store, client, policy, delay, logger, localId, std::move(request)), logger);
+        return flight;
+    };
     if (sync)
         co_await sync->pause();
-    // Until the answer is written down the sync must not send the record; then it goes on, however
-    // this ends.
+    // The sync goes on once this caller stops waiting, however that ends.
     const auto resume = qScopeGuard([&sync, &logger, &claim] {
         claim.reset();
         resumeSync(sync, logger);
     });
-    const auto repository = co_await store.getPOSTransactionRepository();
-    SendAnswer<POSDraftInvoiceOutputModel> answer;
-    // A record no screen claimed any more may have gone with the sync meanwhile.
-    if (co_await repository->isTransactionSynced(localId)) {
-        answer.outcome = SendOutcome::Taken;
-        co_return answer;
+    std::shared_ptr<POSRecordFlight> flight = self ? m_flights.value(localId) : nullptr;
+    // A request still on its way is waited for, never sent beside it; a definite answer that came
+    // after its caller had stopped waiting is heard now.
+    if (!flight || (flight->hasLanded() && !isDefinite(*flight))) {
+        flight = launch();
+        if (self)
+            m_flights.insert(localId, flight);
     }
-    const QDateTime time = QDateTime::currentDateTimeUtc();
-    // Sent again, the record is the same record: the service keeps it once.
-    request.deviceId = record.deviceId;
-    request.timestamp = POSTimestamp::toUtcText(record.timestamp);
-    auto sending = sendRecord(POSTransactionManager::sendDraft(*client, std::move(request)), policy, timed, delay);
-    answer = co_await std::move(sending);
-    if (answer.isTaken()) {
-        auto marking = writeDown(repository->setTransactionAsSynced(localId, time), logger,
-                                 QStringLiteral("Sale %1 was taken but not marked sent").arg(localId));
-        co_await std::move(marking);
-    } else if (answer.isRefused()) {
-        logger.info(QStringLiteral("The service refused %1: %2").arg(localId, answer.reason));
-        auto takingBack = writeDown(repository->takeBackRefusedTransaction(localId, time), logger,
-                                    QStringLiteral("Sale %1 was refused and stays stored, marked failed").arg(localId));
-        co_await std::move(takingBack);
+    std::optional<SendAnswer<POSDraftInvoiceOutputModel>> answer;
+    if (timed) {
+        auto waiting = withTimeLimit(landing(flight), UnauthorizedHandler::timedCallLimit, delay);
+        answer = co_await std::move(waiting);
+    } else {
+        auto waiting = landing(flight);
+        answer = co_await std::move(waiting);
     }
-    co_return answer;
+    // Past the limit the request runs on; its answer is written down when it comes.
+    if (!answer)
+        co_return SendAnswer<POSDraftInvoiceOutputModel>{};
+    if (self && m_flights.value(localId) == flight)
+        m_flights.remove(localId);
+    co_return *answer;
+}
+
+QCoro::Task<> POSRecordSender::fly(std::shared_ptr<POSRecordFlight> flight, QPointer<POSRecordSender> self, POSDatabaseController store,
+                                   std::shared_ptr<const POSClient> client, UnauthorizedHandler policy, Delay delay,
+                                   LoggerWithTag logger, QString localId, ValidateTransactionInputModel request)
+{
+    try {
+        const auto repository = co_await store.getPOSTransactionRepository();
+        SendAnswer<POSDraftInvoiceOutputModel> answer;
+        // A record no screen claimed any more may have gone with the sync meanwhile.
+        if (co_await repository->isTransactionSynced(localId)) {
+            answer.outcome = SendOutcome::Taken;
+        } else {
+            const QDateTime time = QDateTime::currentDateTimeUtc();
+            auto sending = sendRecord(POSTransactionManager::sendDraft(*client, std::move(request)), policy, false, delay);
+            answer = co_await std::move(sending);
+            if (answer.isTaken()) {
+                auto marking = writeDown(repository->setTransactionAsSynced(localId, time), logger,
+                                         QStringLiteral("Sale %1 was taken but not marked sent").arg(localId));
+                co_await std::move(marking);
+            } else if (answer.isRefused()) {
+                logger.info(QStringLiteral("The service refused %1: %2").arg(localId, answer.reason));
+                auto takingBack = writeDown(repository->takeBackRefusedTransaction(localId, time), logger,
+                                            QStringLiteral("Sale %1 was refused and stays stored, marked failed").arg(localId));
+                co_await std::move(takingBack);
+            }
+        }
+        flight->answer = std::move(answer);
+    } catch (...) {
+        flight->failure = std::current_exception();
+    }
+    flight->claim.reset();
+    // An unknown answer tells a later send nothing: that one goes out anew.
+    if (self && !isDefinite(*flight) && self->m_flights.value(localId) == flight)
+        self->m_flights.remove(localId);
+    emit flight->landed();
 }
 
 // ---- Payment entries ---------------------------------------------------------------------------
 
+QCoro::Task<> POSRecordSender::loadEntries()
+{
+    const QPointer<POSRecordSender> self(this);
+    const LoggerWithTag logger = m_logger;
+    const QString userId = m_userId;
+    POSDatabaseController store = m_store;
+    const POSPreviousEntryFile previous(m_services.previousEntriesFile);
+    QString unmovable;
+    QList<POSPaymentEntrySend> unsent;
+    try {
+        const auto repository = co_await store.getPOSTransactionRepository();
+        // The previous version's file is moved in once: the store then holds what is still to send.
+        if (previous.exists()) {
+            const QString path = m_services.previousEntriesFile;
+            const POSPreviousEntryFile::Reading reading = previous.read();
+            if (!reading.failure.isEmpty()) {
+                const QString kept = previous.keepAside();
+                if (kept.isEmpty())
+                    unmovable = QFileInfo(path).fileName();
+                logger.error(QStringLiteral("Unsent payment entries in %1 cannot be read (%2); the file is kept as %3")
+                                 .arg(path, reading.failure, kept.isEmpty() ? QStringLiteral("it was, as it cannot be moved") : kept));
+            } else {
+                auto moving = repository->movePaymentEntriesIn(userId, reading.entries);
+                co_await std::move(moving);
+                previous.remove();
+                logger.info(QStringLiteral("%1 unsent payment entries moved into the store from %2").arg(reading.entries.size()).arg(path));
+            }
+        }
+        auto reading = repository->getUnsentPaymentEntries(userId);
+        unsent = co_await std::move(reading);
+    } catch (const std::exception &error) {
+        logger.error(QStringLiteral("Unsent payment entries could not be read: ") + QString::fromUtf8(error.what()));
+    }
+    if (!self)
+        co_return;
+    m_unreadEntryFiles = previous.keptAside();
+    if (!unmovable.isEmpty())
+        m_unreadEntryFiles << unmovable;
+    for (const POSPaymentEntrySend &send : unsent) {
+        const QString localId = send.input.localId.value_or(QString());
+        if (!m_pendingEntries.contains(localId))
+            m_pendingEntries.insert(localId, PendingEntry{send.input});
+    }
+    m_entriesLoaded = true;
+    emit entriesLoaded();
+    emit pendingEntriesChanged();
+    retryEntriesLater();
+}
+
+QCoro::Task<> POSRecordSender::whenEntriesLoaded()
+{
+    const QPointer<POSRecordSender> self(this);
+    while (self && !m_entriesLoaded) {
+        auto loaded = nextEmission(this, &POSRecordSender::entriesLoaded);
+        co_await std::move(loaded);
+    }
+}
+
 QCoro::Task<POSRecordSender::EntryAnswer> POSRecordSender::submitPaymentEntry(POSSubmitPaymentEntryInputModel input, POSPaymentEntry entry)
 {
+    const QPointer<POSRecordSender> self(this);
     const QString localId = input.localId.value_or(QString());
-    if (const auto pending = m_pendingEntries.constFind(localId); pending != m_pendingEntries.cend()) {
-        // Already on its way: this press adds nothing. Otherwise it goes again as it went first.
-        if (pending->sending)
+    if (!m_pendingEntries.contains(localId)) {
+        // Written down before it goes: a stop after this still sends it, one before it sent nothing.
+        const LoggerWithTag logger = m_logger;
+        POSDatabaseController store = m_store;
+        POSPaymentEntrySend held;
+        try {
+            const auto repository = co_await store.getPOSTransactionRepository();
+            auto recording = repository->recordPaymentEntry(m_userId, {std::move(input), std::move(entry), std::nullopt, false});
+            held = co_await std::move(recording);
+        } catch (const std::exception &error) {
+            logger.error(QStringLiteral("Payment entry %1 could not be recorded, so it was not sent: ").arg(localId)
+                         + QString::fromUtf8(error.what()));
+            EntryAnswer unrecorded;
+            unrecorded.recorded = false;
+            unrecorded.sent.mayBeHeld = false;
+            co_return unrecorded;
+        }
+        // Gone, the entry waits in the store for this cashier's next sign-in.
+        if (!self)
             co_return EntryAnswer{};
-    } else {
-        PendingEntry first;
-        first.input = std::move(input);
-        first.entry = std::move(entry);
-        // Kept before it goes: the till may stop before the answer comes.
-        m_entryFile.put(first);
-        m_pendingEntries.insert(localId, std::move(first));
+        if (!m_pendingEntries.contains(localId)) {
+            m_pendingEntries.insert(localId, PendingEntry{held.input});
+            emit pendingEntriesChanged();
+        }
     }
+    // Already on its way: this press adds nothing. Otherwise it goes again as it first went.
+    if (m_pendingEntries.value(localId).sending)
+        co_return EntryAnswer{};
     auto sending = sendEntry(localId);
     co_return co_await std::move(sending);
 }
@@ -138,41 +275,31 @@ QCoro::Task<POSRecordSender::EntryAnswer> POSRecordSender::sendEntry(QString loc
     PendingEntry &pending = m_pendingEntries[localId];
     pending.sending = true;
     const POSSubmitPaymentEntryInputModel input = pending.input;
-    const POSPaymentEntry entry = pending.entry;
-    std::optional<qint64> storedId = pending.storedId;
     const std::shared_ptr<const POSClient> client = m_services.client;
     const LoggerWithTag logger = m_logger;
-    const POSPendingEntryFile file = m_entryFile;
     POSDatabaseController store = m_store;
     auto sending = sendRecord(client->submitPaymentEntry(input), m_services.policy, false, m_services.delay);
     EntryAnswer answer;
     answer.sent = co_await std::move(sending);
-    const auto repository = co_await store.getPOSTransactionRepository();
-    if (!answer.sent.isRefused() && !storedId) {
-        // Taken, or maybe taken: the customer paid either way.
+    // Written down whether this sender is still there or not; an unknown answer leaves the entry
+    // recorded and unsent, as it was.
+    if (!answer.sent.isUnknown()) {
         try {
-            auto storing = repository->addPaymentEntry(entry);
-            storedId = co_await std::move(storing);
+            const auto repository = co_await store.getPOSTransactionRepository();
+            auto writing = answer.sent.isTaken()
+                               ? writeDown(repository->setPaymentEntryAsSent(localId), logger,
+                                           QStringLiteral("Payment entry %1 was taken but not marked sent").arg(localId))
+                               : writeDown(repository->takeBackRefusedPaymentEntry(localId), logger,
+                                           QStringLiteral("Payment entry %1 was refused and stays stored").arg(localId));
+            co_await std::move(writing);
         } catch (const std::exception &error) {
-            logger.error(QStringLiteral("Payment entry %1 could not be stored: ").arg(localId) + QString::fromUtf8(error.what()));
+            logger.error(QStringLiteral("The answer to payment entry %1 was not written down: ").arg(localId) + QString::fromUtf8(error.what()));
         }
-        answer.stored = storedId.has_value();
-    } else if (answer.sent.isRefused() && storedId) {
-        auto removing = writeDown(repository->removePaymentEntry(*storedId), logger,
-                                  QStringLiteral("Payment entry %1 was refused and stays stored").arg(localId));
-        co_await std::move(removing);
     }
-    // Written down whether this sender is still there or not.
-    if (answer.sent.isUnknown())
-        file.put({input, entry, storedId});
-    else
-        file.remove(localId);
     if (!self)
         co_return answer;
     if (answer.sent.isUnknown()) {
-        PendingEntry &still = m_pendingEntries[localId];
-        still.sending = false;
-        still.storedId = storedId;
+        m_pendingEntries[localId].sending = false;
         retryEntriesLater();
     } else {
         m_pendingEntries.remove(localId);
@@ -209,15 +336,24 @@ QStringList POSRecordSender::unclaimedEntries() const
 
 int POSRecordSender::pendingEntryCount(const QString &shiftId) const
 {
-    int count = 0;
-    for (const PendingEntry &pending : m_pendingEntries)
-        count += pending.entry.shiftId == shiftId ? 1 : 0;
-    return count;
+    return int(std::ranges::count_if(m_pendingEntries, [&shiftId](const PendingEntry &pending) { return pending.input.openShiftId == shiftId; }));
+}
+
+QString POSRecordSender::unsentEntriesWarning() const
+{
+    if (m_unreadEntryFiles.isEmpty())
+        return {};
+    return POSTexts::text(QStringLiteral("payment_entries_may_be_unsent"),
+                          {StringExtensions::isolated(m_unreadEntryFiles.join(QStringLiteral(", ")))});
 }
 
 QCoro::Task<> POSRecordSender::sendPendingEntriesNow()
 {
     const QPointer<POSRecordSender> self(this);
+    auto loading = whenEntriesLoaded();
+    co_await std::move(loading);
+    if (!self)
+        co_return;
     for (const QString &localId : unclaimedEntries()) {
         if (!self)
             co_return;

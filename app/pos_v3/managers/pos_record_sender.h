@@ -5,7 +5,6 @@
 #include "configuration/unauthorized_handler.h"
 #include "logger_with_tag.h"
 #include "pos_v3/database/pos_database_controller.h"
-#include "pos_v3/managers/pos_pending_entry_file.h"
 #include "pos_v3/models/pos_client.h"
 #include "pos_v3/models/pos_payment_entry.h"
 #include "pos_v3/models/pos_profile.h"
@@ -15,11 +14,34 @@
 #include <QCoroTask>
 #include <QHash>
 #include <QObject>
+#include <QPointer>
+#include <QStringList>
 
 #include <chrono>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
+
+// One request of a stored sale or return on its way to the service, and its answer once it came.
+class POSRecordFlight : public QObject
+{
+    Q_OBJECT
+
+public:
+    std::optional<SendAnswer<POSDraftInvoiceOutputModel>> answer;
+    // The store failed before an answer came.
+    std::exception_ptr failure;
+    // Keeps the sync off the record while the request is on its way.
+    POSRecordClaim claim;
+    // Some screen heard the answer.
+    bool heard = false;
+
+    [[nodiscard]] bool hasLanded() const { return answer || failure; }
+
+signals:
+    void landed();
+};
 
 // Sends what the till records to the service (sales and returns, payment entries, the opening and
 // closing of shifts) and writes what the service answered, whatever became of the screen that asked.
@@ -37,13 +59,15 @@ public:
         Delay delay = realDelay();
         // How often a payment entry whose answer never came goes again once no screen shows it.
         std::chrono::milliseconds entryRetryInterval{10'000};
-        // Where the entries whose answer never came are kept across starts; none, in memory only.
-        QString pendingEntriesFile{};
+        // Where the previous version kept the entries whose answer never came; they are moved into
+        // the store once. None, nothing to move.
+        QString previousEntriesFile{};
     };
     // The store's running sync; none while nobody is signed in.
     using SyncSource = std::function<POSSyncTransactionController *()>;
 
-    POSRecordSender(Services services, POSDatabaseController store, SyncSource sync, QObject *parent = nullptr);
+    // `userId`: the cashier whose payment entries this sender sends, under that cashier's token.
+    POSRecordSender(Services services, POSDatabaseController store, QString userId, SyncSource sync, QObject *parent = nullptr);
 
     // A stored sale or return, with the claim that keeps the sync off it while its screen sends it.
     struct StoredTransaction
@@ -56,20 +80,24 @@ public:
     QCoro::Task<StoredTransaction> storeTransaction(POSTransaction &record);
     // Sends a stored sale or return as the draft invoice recorded with it, and writes the answer:
     // taken, it is marked sent; refused, it is taken back with what it did to the stock; unknown, it
-    // stays for the screen's next Submit or, once every claim on it has gone, for the sync.
+    // stays for the screen's next Submit or, once every claim on it has gone, for the sync. A record
+    // is never on its way twice: while its request runs, a second send waits for that request's
+    // answer, which is written down whenever it comes. With `timed`, a caller waits
+    // `UnauthorizedHandler::timedCallLimit` at most and hears unknown after it.
     QCoro::Task<SendAnswer<POSDraftInvoiceOutputModel>> submitTransaction(POSTransaction record, ValidateTransactionInputModel request,
                                                                           POSRecordClaim claim, bool timed);
 
     struct EntryAnswer
     {
         SendAnswer<POSSubmitPaymentEntryOutputModel> sent;
-        // False when the till could not write the entry down.
-        bool stored = true;
+        // False when the till could not write the entry down: then it was not sent.
+        bool recorded = true;
     };
-    // Sends a payment entry under its local id and writes the answer: taken, the entry is stored;
-    // unknown, it is stored too (the money changed hands) and sent again until the service answers,
-    // by the screen while it claims it and by this sender afterwards, after a restart too; refused,
-    // nothing of it stays.
+    // Writes the entry and what is still to send of it into the store, in one database transaction
+    // under its local id, then sends it and writes the answer: taken, it is marked sent; unknown, it
+    // counts (the money changed hands) and goes again until the service answers, by the screen while
+    // it claims it and by this sender afterwards, after a restart too; refused, nothing of it stays.
+    // An entry already recorded goes again as it first went, whatever `input` holds now.
     QCoro::Task<EntryAnswer> submitPaymentEntry(POSSubmitPaymentEntryInputModel input, POSPaymentEntry entry);
     // While the claim lives, only its screen's Submit sends the entry again.
     [[nodiscard]] POSRecordClaim claimPaymentEntry(const QString &localId);
@@ -77,6 +105,9 @@ public:
     QCoro::Task<> sendPendingEntriesNow();
     // The shift's entries on their way or whose answer never came.
     [[nodiscard]] int pendingEntryCount(const QString &shiftId) const;
+    // What the cashier should know of entries this till may never send: a file of them from the
+    // previous version that could not be read. Empty when there is nothing to say.
+    [[nodiscard]] QString unsentEntriesWarning() const;
 
     // Taken, the shift is stored as the user's open shift and announced.
     QCoro::Task<SendAnswer<POSOpenShiftOutputModel>> openShift(QString userId, POSProfile profile, POSOpenShiftInputModel input);
@@ -86,15 +117,25 @@ public:
 signals:
     // The service closed the shift: its session is over.
     void shiftClosed();
+    // The entries on their way or unanswered changed, or what the warning says.
     void pendingEntriesChanged();
+    void entriesLoaded();
 
 private:
     // An entry on its way or whose answer never came.
-    struct PendingEntry : POSPendingEntryFile::Entry
+    struct PendingEntry
     {
+        // As it first went.
+        POSSubmitPaymentEntryInputModel input;
         bool sending = false;
     };
 
+    // Sends the record and writes its answer down, whoever still waits for it.
+    static QCoro::Task<> fly(std::shared_ptr<POSRecordFlight> flight, QPointer<POSRecordSender> self, POSDatabaseController store,
+                             std::shared_ptr<const POSClient> client, UnauthorizedHandler policy, Delay delay, LoggerWithTag logger,
+                             QString localId, ValidateTransactionInputModel request);
+    QCoro::Task<> loadEntries();
+    QCoro::Task<> whenEntriesLoaded();
     QCoro::Task<EntryAnswer> sendEntry(QString localId);
     void releaseEntry(const QString &localId);
     void retryEntriesLater();
@@ -103,11 +144,16 @@ private:
 
     Services m_services;
     POSDatabaseController m_store;
+    QString m_userId;
     SyncSource m_sync;
     LoggerWithTag m_logger = makeLogger(QStringLiteral("POSRecordSender"));
-    POSPendingEntryFile m_entryFile;
+    // Sales and returns whose request is on its way, or whose answer came after every caller had
+    // stopped waiting and was not heard yet.
+    QHash<QString, std::shared_ptr<POSRecordFlight>> m_flights;
     QHash<QString, PendingEntry> m_pendingEntries;
     // Claims of screens by local id.
     QHash<QString, int> m_entryClaims;
+    bool m_entriesLoaded = false;
+    QStringList m_unreadEntryFiles;
     bool m_retrying = false;
 };

@@ -52,14 +52,19 @@ QCoro::Task<POSSessionResult> POSSessionManager::ensureSessionOpened()
 POSRecordSender &POSSessionManager::ensureSender(POSRecordSender::Services services)
 {
     if (!m_sender) {
-        // One file per user: an entry goes again under the token of the cashier who took it.
-        const QByteArray user = QCryptographicHash::hash(m_userId.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
-        services.pendingEntriesFile = QStringLiteral("%1.unsent-entries-%2.json").arg(m_databaseController.databasePath(), QString::fromLatin1(user));
+        services.previousEntriesFile = previousEntriesFile();
         const auto sync = [self = QPointer<POSSessionManager>(this)] { return self ? self->sync() : nullptr; };
-        m_sender = new POSRecordSender(std::move(services), m_databaseController, sync, this);
+        m_sender = new POSRecordSender(std::move(services), m_databaseController, m_userId, sync, this);
         connect(m_sender, &POSRecordSender::shiftClosed, this, &POSSessionManager::closeSession);
     }
     return *m_sender;
+}
+
+QString POSSessionManager::previousEntriesFile() const
+{
+    // One file per user: an entry went again under the token of the cashier who took it.
+    const QByteArray user = QCryptographicHash::hash(m_userId.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
+    return QStringLiteral("%1.unsent-entries-%2.json").arg(m_databaseController.databasePath(), QString::fromLatin1(user));
 }
 
 POSSyncTransactionController &POSSessionManager::ensureSync(SyncServices services)

@@ -65,9 +65,12 @@ public:
     // The running sender; none before ensureSync and after stopSync.
     [[nodiscard]] POSSyncTransactionController *sync() const { return m_sync; }
     // What every screen sends through: made with the first caller's services (ensureSync makes it
-    // too) and kept for as long as this manager; it keeps its user's unanswered payment entries in a
-    // file beside the store.
+    // too) and kept for as long as this manager; its user's unanswered payment entries are kept in
+    // the store.
     POSRecordSender &ensureSender(POSRecordSender::Services services);
+    // Where the previous version kept this user's unanswered payment entries, beside the store; the
+    // sender moves them into the store once.
+    [[nodiscard]] QString previousEntriesFile() const;
     // None before the first ensureSender or ensureSync.
     [[nodiscard]] POSRecordSender *sender() const { return m_sender; }
     // Signing out: nothing is sent until the sender is made again, and the sale in progress goes

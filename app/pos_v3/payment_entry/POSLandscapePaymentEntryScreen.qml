@@ -11,6 +11,8 @@ Item {
     required property POSPaymentEntryController controller
     readonly property var entry: root.controller.state
     readonly property bool submitted: root.controller.stateName === "submitted"
+    // The entry went and its answer is unknown: it stays as it went.
+    readonly property bool locked: root.controller.entryLocked
     readonly property bool loaded: root.controller.stateName !== "initial"
     readonly property bool waitsForCustomer: root.loaded && !root.entry.hasCustomer
 
@@ -32,7 +34,8 @@ Item {
             Layout.fillWidth: true
             Layout.preferredWidth: root.width * 0.4
             Layout.preferredHeight: customerColumn.implicitHeight
-            disabled: root.submitted
+            disabled: root.submitted || root.locked
+            onTappedWhileDisabled: root.controller.explainLock()
             ColumnLayout {
                 id: customerColumn
                 width: parent.width
@@ -72,7 +75,8 @@ Item {
                 id: details
                 width: parent.width
                 implicitHeight: detailColumn.implicitHeight
-                disabled: root.submitted
+                disabled: root.submitted || root.locked
+                onTappedWhileDisabled: root.controller.explainLock()
                 ColumnLayout {
                     id: detailColumn
                     width: parent.width
@@ -109,7 +113,8 @@ Item {
                 id: invoices
                 width: parent.width
                 implicitHeight: invoicesCard.implicitHeight
-                disabled: root.submitted
+                disabled: root.submitted || root.locked
+                onTappedWhileDisabled: root.controller.explainLock()
                 WidgetDisabler {
                     width: parent.width
                     implicitHeight: invoicesCard.implicitHeight
@@ -164,6 +169,6 @@ Item {
         anchors.bottom: parent.bottom
         anchors.margins: visible ? AppTheme.smallSpacing : 0
         height: implicitHeight
-        text: root.controller.sendNotice
+        text: root.controller.notice
     }
 }

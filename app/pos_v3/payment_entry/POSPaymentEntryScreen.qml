@@ -44,7 +44,7 @@ AppDirectionalScaffold {
                 spacing: AppTheme.smallSpacing
                 POSSendNotice {
                     Layout.fillWidth: true
-                    text: root.controller.sendNotice
+                    text: root.controller.notice
                 }
                 POSPaymentEntryButtonsWidget {
                     Layout.fillWidth: true
@@ -101,7 +101,8 @@ AppDirectionalScaffold {
                 y: AppTheme.smallSpacing
                 width: scroller.width - 2 * AppTheme.smallSpacing
                 implicitHeight: body.implicitHeight
-                disabled: root.stateName === "submitted"
+                disabled: root.stateName === "submitted" || root.controller.entryLocked
+                onTappedWhileDisabled: root.controller.explainLock()
                 Loader {
                     id: body
                     width: parent.width

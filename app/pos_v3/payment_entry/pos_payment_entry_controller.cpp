@@ -65,6 +65,33 @@ POSPaymentEntryController::POSPaymentEntryController(Dependencies dependencies, 
 {
     if (!m_deps.session)
         throw std::logic_error("The payment entry needs a point-of-sale session");
+    connect(this, &POSPaymentEntryController::sendNoticeChanged, this, &POSPaymentEntryController::noticeChanged);
+    connect(this, &POSPaymentEntryController::entryLockedChanged, this, &POSPaymentEntryController::noticeChanged);
+    if (m_deps.sender)
+        connect(m_deps.sender, &POSRecordSender::pendingEntriesChanged, this, &POSPaymentEntryController::noticeChanged);
+}
+
+bool POSPaymentEntryController::isEntryLocked() const
+{
+    return !m_claimedEntry.isEmpty();
+}
+
+QString POSPaymentEntryController::notice() const
+{
+    QStringList said;
+    if (!m_sendNotice.isEmpty())
+        said << m_sendNotice;
+    if (isEntryLocked())
+        said << POSTexts::text(QStringLiteral("payment_entry_kept_as_sent"));
+    if (const QString warning = m_deps.sender ? m_deps.sender->unsentEntriesWarning() : QString(); !warning.isEmpty())
+        said << warning;
+    return said.join(QLatin1Char('\n'));
+}
+
+void POSPaymentEntryController::explainLock() const
+{
+    if (isEntryLocked())
+        toast(POSTexts::text(QStringLiteral("payment_entry_kept_as_sent")));
 }
 
 QString POSPaymentEntryController::stateName() const
@@ -125,6 +152,8 @@ QCoro::Task<> POSPaymentEntryController::getMasterData()
         co_return;
     }
     const POSPaymentEntryMasterData domain = masterData->data ? masterData->data->toDomainModel() : POSPaymentEntryMasterData{};
+    // A fresh entry: one that went is the sender's to finish.
+    setClaimedEntry({});
     setState(validateMasterData(domain, metaData->data));
 }
 
@@ -143,6 +172,8 @@ POSPaymentEntryStatePtr POSPaymentEntryController::validateMasterData(const POSP
 
 void POSPaymentEntryController::selectCustomer(const ListingItemOutputModel &customer)
 {
+    if (isEntryLocked())
+        return;
     if (const auto loaded = stateAs<POSPaymentEntryMasterDataLoadedState>())
         loaded->setSelectedCustomer(customer);
 }
@@ -159,7 +190,7 @@ ListingParams POSPaymentEntryController::listParams(const POSPaymentEntryMasterD
 QCoro::Task<> POSPaymentEntryController::getUnpaidInvoices()
 {
     const auto loaded = stateAs<POSPaymentEntryMasterDataLoadedState>();
-    if (!loaded || !loaded->hasCustomer() || stateAs<POSEntrySubmittedState>())
+    if (!loaded || !loaded->hasCustomer() || stateAs<POSEntrySubmittedState>() || isEntryLocked())
         co_return;
     const int request = ++m_invoicesRequest;
     const QString customerId = loaded->customerId();
@@ -226,6 +257,8 @@ void POSPaymentEntryController::allocate(double amount, const QList<POSUnpaidInv
 
 void POSPaymentEntryController::allocateInvoices()
 {
+    if (isEntryLocked())
+        return;
     if (m_refusalSaid)
         setSendNotice({});
     if (const auto loaded = stateAs<POSInvoicesLoadedState>())
@@ -240,6 +273,8 @@ void POSPaymentEntryController::disableDepositMode()
 
 QCoro::Task<> POSPaymentEntryController::clearCustomer()
 {
+    if (isEntryLocked())
+        co_return;
     if (const auto loaded = stateAs<POSPaymentEntryMasterDataLoadedState>())
         setState(makeState<POSPaymentEntryMasterDataLoadedState>(loaded->masterData(), loaded->invoicesMetaData(), loaded->inputs()));
     co_return;
@@ -339,10 +374,7 @@ QCoro::Task<> POSPaymentEntryController::submitPaymentEntry()
         co_return;
     }
     const POSSubmitPaymentEntryInputModel input = submission(*entry, shift->openShiftId);
-    if (const QString localId = input.localId.value_or(QString()); m_claimedEntry != localId) {
-        m_entryClaim = m_deps.sender->claimPaymentEntry(localId);
-        m_claimedEntry = localId;
-    }
+    setClaimedEntry(input.localId.value_or(QString()));
     setSendNotice({});
     auto sending = m_deps.sender->submitPaymentEntry(input, localRecord(*entry, input, shift->openShiftId));
     const POSRecordSender::EntryAnswer answer = co_await std::move(sending);
@@ -350,25 +382,29 @@ QCoro::Task<> POSPaymentEntryController::submitPaymentEntry()
     // Gone with its screen, the entry is as the sender wrote it down.
     if (!self)
         co_return;
+    if (!answer.recorded) {
+        // Not written down, so not sent: the entry is the cashier's to send again.
+        setClaimedEntry({});
+        setSendNotice(POSTexts::text(QStringLiteral("payment_entry_not_recorded")));
+        m_refusalSaid = true;
+        co_return;
+    }
     if (answer.sent.isUnknown()) {
-        // The service keeps an entry once per local id: a lost answer stays said, and Submit resends it.
+        // The service keeps an entry once per local id: a lost answer stays said, and Submit resends
+        // the entry as it went, which stays on screen meanwhile.
         if (mayHaveReachedService(answer.sent, m_deps.errorPolicy))
             setSendNotice(POSTexts::text(QStringLiteral("payment_entry_answer_lost")));
         co_return;
     }
-    m_entryClaim.reset();
-    m_claimedEntry.clear();
+    setClaimedEntry({});
     if (answer.sent.isRefused()) {
         // No entry was made: why stays said until the cashier acts, as a refusal before sending does.
         setSendNotice(answer.sent.reason);
         m_refusalSaid = true;
         co_return;
     }
-    const QString localFailure = answer.stored ? QString() : POSTexts::text(QStringLiteral("payment_entry_not_stored_locally"));
     const POSPaymentEntryReceipt receipt = answer.sent.data ? answer.sent.data->toDomainModel() : POSPaymentEntryReceipt{};
-    setState(makeState<POSEntrySubmittedState>(*entry, receipt, localFailure));
-    if (!answer.stored)
-        toast(localFailure);
+    setState(makeState<POSEntrySubmittedState>(*entry, receipt));
     co_await printReceipt();
 }
 
@@ -423,9 +459,17 @@ void POSPaymentEntryController::clearCustomerNow()
 void POSPaymentEntryController::newEntry()
 {
     setSendNotice({});
-    m_entryClaim.reset();
-    m_claimedEntry.clear();
+    setClaimedEntry({});
     start(clearSelections());
+}
+
+void POSPaymentEntryController::setClaimedEntry(const QString &localId)
+{
+    if (m_claimedEntry == localId)
+        return;
+    m_entryClaim = localId.isEmpty() || !m_deps.sender ? POSRecordClaim() : m_deps.sender->claimPaymentEntry(localId);
+    m_claimedEntry = localId;
+    emit entryLockedChanged();
 }
 
 void POSPaymentEntryController::setSendNotice(const QString &notice)
@@ -449,6 +493,8 @@ void POSPaymentEntryController::print()
 
 void POSPaymentEntryController::setReceive(bool receive)
 {
+    if (isEntryLocked())
+        return;
     const auto loaded = stateAs<POSPaymentEntryMasterDataLoadedState>();
     const POSPaymentMode mode = receive ? POSPaymentMode::Receive : POSPaymentMode::Pay;
     if (!loaded || loaded->mode() == mode)
@@ -460,6 +506,8 @@ void POSPaymentEntryController::setReceive(bool receive)
 
 void POSPaymentEntryController::setDeposit(bool deposit)
 {
+    if (isEntryLocked())
+        return;
     const auto loaded = stateAs<POSInvoicesLoadedState>();
     if (!loaded || loaded->isDeposit() == deposit)
         return;
@@ -470,6 +518,8 @@ void POSPaymentEntryController::setDeposit(bool deposit)
 
 void POSPaymentEntryController::setAmount(double amount)
 {
+    if (isEntryLocked())
+        return;
     if (const auto loaded = stateAs<POSPaymentEntryMasterDataLoadedState>()) {
         loaded->setAmount(amount);
         allocateInvoices();
@@ -483,7 +533,7 @@ void POSPaymentEntryController::selectPerson(bool isOnline)
         return;
     }
     const auto loaded = stateAs<POSPaymentEntryMasterDataLoadedState>();
-    if (!loaded)
+    if (!loaded || isEntryLocked())
         return;
     ListingItemSelector::Options options;
     const QString profileId = m_profileId;

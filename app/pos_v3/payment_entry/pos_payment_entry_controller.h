@@ -34,6 +34,12 @@ class POSPaymentEntryController : public QObject
     // Said until the cashier sends again, starts a new entry or leaves: the last send's answer was
     // lost, or the entry as it stood was refused (a refusal also goes once the allocation changes).
     Q_PROPERTY(QString sendNotice READ sendNotice NOTIFY sendNoticeChanged)
+    // While the answer to the entry that went is unknown, the entry stays as it went: Submit sends
+    // it again so, and the screen shows what the service may hold.
+    Q_PROPERTY(bool entryLocked READ isEntryLocked NOTIFY entryLockedChanged)
+    // What the screen says under the entry: the send notice, why the entry cannot be changed while
+    // it is locked, and what the till knows of entries it may never send.
+    Q_PROPERTY(QString notice READ notice NOTIFY noticeChanged)
 
 public:
     // Everything a controller talks to; the screen's default comes from the running app.
@@ -60,6 +66,8 @@ public:
     [[nodiscard]] QString stateName() const;
     [[nodiscard]] const QString &profileId() const { return m_profileId; }
     [[nodiscard]] const QString &sendNotice() const { return m_sendNotice; }
+    [[nodiscard]] bool isEntryLocked() const;
+    [[nodiscard]] QString notice() const;
 
     QCoro::Task<> getMasterData();
     QCoro::Task<> getUnpaidInvoices();
@@ -90,6 +98,8 @@ public:
     Q_INVOKABLE void selectPerson(bool isOnline);
     // The chosen customer's document under their name.
     Q_INVOKABLE void openCustomerDocument() const;
+    // A touch on the locked entry: says why it cannot be changed.
+    Q_INVOKABLE void explainLock() const;
 
     // One unpaid invoice from a row of the listing; none when a field is missing or does not parse.
     [[nodiscard]] static std::optional<POSUnpaidInvoicePtr> listingToInvoice(const ListingItemOutputModel &item);
@@ -100,6 +110,8 @@ signals:
     void stateChanged();
     void profileIdChanged();
     void sendNoticeChanged();
+    void entryLockedChanged();
+    void noticeChanged();
 
 private:
     template<typename S>
@@ -118,6 +130,8 @@ private:
                                               const QString &shiftId) const;
     void toast(const QString &text) const;
     void setSendNotice(const QString &notice);
+    // The entry that went and whose answer the screen still waits for; empty releases it.
+    void setClaimedEntry(const QString &localId);
     void start(QCoro::Task<> task) const;
 
     Dependencies m_deps;

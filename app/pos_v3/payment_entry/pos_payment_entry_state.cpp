@@ -214,10 +214,9 @@ double POSInvoicesLoadedState::totalAllocatedAmount() const
     return ::totalAllocatedAmount(m_selectedInvoices);
 }
 
-POSEntrySubmittedState::POSEntrySubmittedState(const POSInvoicesLoadedState &from, POSPaymentEntryReceipt receipt, QString localFailure)
+POSEntrySubmittedState::POSEntrySubmittedState(const POSInvoicesLoadedState &from, POSPaymentEntryReceipt receipt)
     : POSInvoicesLoadedState(from, from.invoices(), from.selectedInvoices())
     , m_receipt(std::move(receipt))
-    , m_localFailure(std::move(localFailure))
 {
     copyDimensionsFrom(from);
 }

@@ -226,18 +226,15 @@ class POSEntrySubmittedState : public POSInvoicesLoadedState
     QML_UNCREATABLE("The payment entry controller stores the states")
     Q_PROPERTY(bool isPrinting READ isPrinting NOTIFY isPrintingChanged)
     Q_PROPERTY(int printCount READ printCount NOTIFY printCountChanged)
-    Q_PROPERTY(QString localFailure READ localFailure CONSTANT)
 
 public:
-    // `localFailure` says why the entry is not in the till's records, "" when it is.
-    POSEntrySubmittedState(const POSInvoicesLoadedState &from, POSPaymentEntryReceipt receipt, QString localFailure = {});
+    POSEntrySubmittedState(const POSInvoicesLoadedState &from, POSPaymentEntryReceipt receipt);
 
     [[nodiscard]] const POSPaymentEntryReceipt &receipt() const { return m_receipt; }
     [[nodiscard]] bool isPrinting() const { return m_isPrinting; }
     void setPrinting(bool printing);
     [[nodiscard]] int printCount() const { return m_printCount; }
     void countPrint();
-    [[nodiscard]] const QString &localFailure() const { return m_localFailure; }
 
 signals:
     void isPrintingChanged();
@@ -247,5 +244,4 @@ private:
     POSPaymentEntryReceipt m_receipt;
     bool m_isPrinting = false;
     int m_printCount = 0;
-    QString m_localFailure;
 };

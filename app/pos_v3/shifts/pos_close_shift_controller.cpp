@@ -297,7 +297,9 @@ QCoro::Task<POSCloseShiftController::Unsent> POSCloseShiftController::unsentCoun
 
 void POSCloseShiftController::setUnsentNote(Unsent unsent)
 {
-    const QString note = joined(unsentText("unsent_sale_in_summary", "unsent_sales_in_summary", unsent), entriesText(unsent));
+    const POSRecordSender *sender = m_sessionManager ? m_sessionManager->sender() : nullptr;
+    const QString note = joined(joined(unsentText("unsent_sale_in_summary", "unsent_sales_in_summary", unsent), entriesText(unsent)),
+                                sender ? sender->unsentEntriesWarning() : QString());
     if (note == m_unsentNote)
         return;
     m_unsentNote = note;

@@ -3,6 +3,7 @@
 #include "app_router.h"
 #include "configuration/app_policy_presenter.h"
 #include "controls/app_dialog_service.h"
+#include "pos_v3/controllers/pos_texts.h"
 #include "string_extensions.h"
 #include "support/focus_mark.h"
 #include "support/scene_window.h"
@@ -10,6 +11,8 @@
 #include "support/test_time.h"
 #include "support/text_fit.h"
 #include "support/till_shape.h"
+
+#include <QDir>
 
 #include <algorithm>
 
@@ -200,8 +203,9 @@ TEST_P(PaymentEntryScreenshot, LandscapeTabReachesTheAmountBeforeTheInvoices)
 }
 
 // The service kept the entry but its answer was lost: the screen keeps saying it may have been
-// received, not that the till is offline, until Submit sends the same entry again.
-TEST_P(PaymentEntryScreenshot, ALostAnswerStaysSaidUntilTheEntryIsSentAgain)
+// received, not that the till is offline, and keeps the entry as it went, greyed, saying why when
+// touched, until Submit sends the same entry again; the submitted entry shows what was sent.
+TEST_P(PaymentEntryScreenshot, ALostAnswerKeepsTheEntryAsItWentUntilItIsSentAgain)
 {
     size_t entries = 0;
     for (const QSize size : {QSize(1280, 800), QSize(800, 1280)}) {
@@ -219,23 +223,69 @@ TEST_P(PaymentEntryScreenshot, ALostAnswerStaysSaidUntilTheEntryIsSentAgain)
             m_scene.click(button);
         };
         ASSERT_NO_FATAL_FAILURE(press("submitEntry"));
+        const QString said = AppLocalizations::text(QStringLiteral("payment_entry_answer_lost")) + QLatin1Char('\n')
+                             + AppLocalizations::text(QStringLiteral("payment_entry_kept_as_sent"));
         const auto noticeShown = [&] {
             const QQuickItem *notice = m_scene.find(QStringLiteral("sendNotice"));
-            return notice && notice->property("text").toString() == AppLocalizations::text(QStringLiteral("payment_entry_answer_lost"));
+            return notice && notice->property("text").toString() == said;
         };
         ASSERT_TRUE(QTest::qWaitFor(noticeShown, TestTime::limit(10000)));
         EXPECT_EQ(m_dialogs.surfaces()->rowCount(), 0) << "no pop-up claims the till is offline";
         EXPECT_EQ(m_dialogs.toasts()->rowCount(), 0);
+        QQuickItem *amount = m_scene.find(QStringLiteral("paymentEntryAmount"));
+        ASSERT_NE(amount, nullptr);
+        EXPECT_FALSE(amount->isEnabled()) << "the amount stays as it went";
+        EXPECT_FALSE(m_scene.find(QStringLiteral("invoiceCheck_INV-A"))->isEnabled());
         m_scene.capture(QStringLiteral("payment_entry_answer_lost_%1").arg(size.width() > size.height() ? "landscape" : "portrait"));
         EXPECT_TRUE(noticeShown());
+        m_scene.click(amount);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_dialogs.toasts()->rowCount() == 1; }, TestTime::limit(5000))) << "a touch says why";
+        EXPECT_EQ(m_dialogs.toasts()->index(0).data(AppToastModel::TextRole).toString(),
+                  AppLocalizations::text(QStringLiteral("payment_entry_kept_as_sent")));
+        // A toast near the bottom takes the touches under it until it goes.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_dialogs.toasts()->rowCount() == 0; }, TestTime::limit(10000)));
 
         ASSERT_NO_FATAL_FAILURE(press("submitEntry"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return stateAs<POSEntrySubmittedState>() != nullptr; }, TestTime::limit(10000)));
         EXPECT_EQ(m_scene.find(QStringLiteral("sendNotice")), nullptr);
+        EXPECT_EQ(m_scene.find(QStringLiteral("paymentEntryAmount"))->property("value").toDouble(), 100) << "what was sent";
+        EXPECT_TRUE(stateAs<POSEntrySubmittedState>()->receipt().receipt.contains(QStringLiteral("100.00")));
         EXPECT_EQ(ledger.recorded().size(), ++entries);
         // Each shape's entry is held once, having arrived twice.
         for (const auto &[localId, entry] : ledger.recorded())
             EXPECT_EQ(ledger.arrivalsOf(localId), 2) << localId.toStdString();
+        m_scene.close();
+        controller.reset();
+    }
+}
+
+// The previous version left a file of unsent payment entries that cannot be read: the entry screen
+// says that entries may be unsent, and where their file was kept, in either shape.
+TEST_P(PaymentEntryScreenshot, AnUnreadableFileOfUnsentEntriesIsSaid)
+{
+    controller.reset();
+    till.manager = std::make_unique<POSSessionManager>(QStringLiteral("acme"), kUser, nullptr, till.folder.path());
+    QFile damaged(till.manager->previousEntriesFile());
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("{\"entries\": [");
+    damaged.close();
+    for (const QSize size : {QSize(1280, 800), QSize(800, 1280)}) {
+        SCOPED_TRACE(size.width());
+        controller = std::make_unique<Controller>(Controller::Dependencies{
+            &model, till.session, UnauthorizedHandler(presenter, []() -> QCoro::Task<> { co_return; }), &presenter,
+            std::make_shared<POSPrinterController>(std::make_shared<PrintService>(printer, [](QPrinter &) -> QCoro::Task<bool> { co_return true; })),
+            &sender()});
+        showEntry(size);
+        const QFileInfo file(till.manager->previousEntriesFile());
+        const auto said = [&] {
+            const QStringList kept = file.dir().entryList({file.fileName() + QStringLiteral(".unreadable-*")});
+            const QQuickItem *notice = m_scene.find(QStringLiteral("sendNotice"));
+            return kept.size() == 1 && notice
+                   && notice->property("text").toString()
+                          == POSTexts::text(QStringLiteral("payment_entries_may_be_unsent"), {StringExtensions::isolated(kept.first())});
+        };
+        ASSERT_TRUE(QTest::qWaitFor(said, TestTime::limit(10000)));
+        m_scene.capture(QStringLiteral("payment_entry_unsent_file_%1").arg(size.width() > size.height() ? "landscape" : "portrait"));
         m_scene.close();
         controller.reset();
     }

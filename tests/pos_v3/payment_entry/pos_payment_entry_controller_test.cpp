@@ -199,25 +199,69 @@ TEST_F(POSPaymentEntryControllerTest, ALostAnswerAndARetryLeaveOneEntryAtTheServ
     EXPECT_EQ(localRows(), 1);
 }
 
-TEST_F(POSPaymentEntryControllerTest, AnAcceptedEntryWhoseRowCannotBeStoredIsSubmittedAndNeverSentAgain)
+// The till writes an entry down before it sends it: one it cannot write down is not sent, and the
+// cashier can send it again once the till can.
+TEST_F(POSPaymentEntryControllerTest, AnEntryTheTillCannotWriteDownIsNotSent)
 {
     const auto entry = withInvoices();
     controller->setAmount(50);
     select(*entry, {QStringLiteral("INV-A")});
     const auto database = await(till.manager->databaseController().database());
-    await(database->run([](SqlConnection &connection) {
-        connection.executeScript(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON POSPaymentEntryEntity BEGIN SELECT RAISE(FAIL, 'disk full'); END;"));
-        return true;
-    }));
+    const auto refuseRows = [&database](const char *script) {
+        await(database->run([script](SqlConnection &connection) { connection.executeScript(QString::fromLatin1(script)); }));
+    };
+    refuseRows("CREATE TRIGGER refuse BEFORE INSERT ON POSPaymentEntryEntity BEGIN SELECT RAISE(FAIL, 'disk full'); END;");
+
+    await(controller->submitPaymentEntry());
+    EXPECT_EQ(ledger.arrivals(), 0);
+    EXPECT_EQ(controller->state(), entry);
+    EXPECT_EQ(controller->sendNotice(), AppLocalizations::text(QStringLiteral("payment_entry_not_recorded")));
+    EXPECT_FALSE(controller->isEntryLocked()) << "nothing went: the entry can still be changed";
+    EXPECT_EQ(localRows(), 0);
+
+    refuseRows("DROP TRIGGER refuse;");
+    await(controller->submitPaymentEntry());
+    EXPECT_NE(stateAs<POSEntrySubmittedState>(), nullptr);
+    EXPECT_EQ(ledger.arrivals(), 1);
+    EXPECT_EQ(localRows(), 1);
+}
+
+// While the answer to an entry is unknown the entry stays as it went: the cashier cannot change
+// what the service may hold, Submit sends it again so, and the submitted entry and its receipt show
+// what was sent.
+TEST_F(POSPaymentEntryControllerTest, AnEntryWhoseAnswerIsUnknownStaysAsItWent)
+{
+    const auto entry = withInvoices();
+    controller->setAmount(50);
+    select(*entry, {QStringLiteral("INV-A"), QStringLiteral("INV-B")});
+    ledger.dropAnswers(1);
+    await(controller->submitPaymentEntry());
+    ASSERT_TRUE(controller->isEntryLocked());
+    EXPECT_EQ(controller->notice(), AppLocalizations::text(QStringLiteral("payment_entry_answer_lost")) + QLatin1Char('\n')
+                                        + AppLocalizations::text(QStringLiteral("payment_entry_kept_as_sent")));
+
+    controller->setAmount(30);
+    controller->setDeposit(true);
+    controller->setReceive(false);
+    await(controller->clearCustomer());
+    EXPECT_EQ(controller->state(), entry);
+    EXPECT_EQ(entry->amount(), 50);
+    EXPECT_FALSE(entry->isDeposit());
+    EXPECT_TRUE(entry->isReceive());
+    EXPECT_EQ(entry->invoices().at(0)->allocatedAmount(), 50);
+    controller->explainLock();
+    EXPECT_EQ(presenter.toasts, QStringList{AppLocalizations::text(QStringLiteral("payment_entry_kept_as_sent"))});
 
     await(controller->submitPaymentEntry());
     const auto submitted = stateAs<POSEntrySubmittedState>();
     ASSERT_NE(submitted, nullptr);
-    EXPECT_EQ(presenter.toasts, QStringList{AppLocalizations::text(QStringLiteral("payment_entry_not_stored_locally"))});
-    EXPECT_EQ(submitted->localFailure(), presenter.toasts.value(0));
-    EXPECT_EQ(submitted->printCount(), 1) << "the receipt still prints";
-    await(controller->submitPaymentEntry());
-    EXPECT_EQ(ledger.arrivals(), 1);
+    EXPECT_FALSE(controller->isEntryLocked());
+    EXPECT_EQ(submitted->amount(), 50);
+    EXPECT_EQ(submitted->totalAllocatedAmount(), 50);
+    EXPECT_TRUE(submitted->receipt().receipt.contains(QStringLiteral("50.00")));
+    ASSERT_EQ(submissions().size(), 2u);
+    EXPECT_EQ(submissions().at(1).json(), submissions().at(0).json()) << "sent again as it first went";
+    EXPECT_EQ(ledger.recorded().size(), 1u);
 }
 
 TEST_F(POSPaymentEntryControllerTest, AReprintAsksForNoSupervisorCodeAndEndsAfterTheScreenCloses)
@@ -422,15 +466,16 @@ TEST_F(POSPaymentEntryControllerTest, AnEntryWhoseAnswerNeverCameGoesAgainAfterA
     controller.reset();
     till.manager = std::make_unique<POSSessionManager>(QStringLiteral("acme"), kUser, nullptr, till.folder.path());
     service.clearFaults();
+    const auto store = await(till.manager->databaseController().getPOSTransactionRepository());
+    EXPECT_EQ(await(store->getUnsentPaymentEntries(kUser)).size(), 1) << "kept unsent across the restart";
     POSRecordSender &restarted = sender();
-    EXPECT_EQ(restarted.pendingEntryCount(openShift().openShiftId), 1) << "counted as unsent after the restart";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return restarted.pendingEntryCount(openShift().openShiftId) == 0; }, TestTime::limit(20000)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ledger.arrivalsOf(localId) == 2 && restarted.pendingEntryCount(openShift().openShiftId) == 0; },
+                                TestTime::limit(20000)));
     EXPECT_EQ(ledger.recorded().count(localId), 1u);
     EXPECT_EQ(localRows(), rowsBefore + 1);
     const QJsonObject resent = submissions().back().json().toObject();
     EXPECT_EQ(resent.value(QStringLiteral("totalAmount")).toDouble(), 50);
     EXPECT_EQ(resent.value(QStringLiteral("salesInvoices")).toArray().size(), 1);
 
-    till.manager = std::make_unique<POSSessionManager>(QStringLiteral("acme"), kUser, nullptr, till.folder.path());
-    EXPECT_EQ(sender().pendingEntryCount(openShift().openShiftId), 0) << "an answered entry is not kept";
+    EXPECT_TRUE(await(store->getUnsentPaymentEntries(kUser)).isEmpty()) << "an answered entry is not kept unsent";
 }

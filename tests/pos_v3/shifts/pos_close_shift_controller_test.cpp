@@ -1,13 +1,16 @@
 #include "pos_v3/shifts/pos_close_shift_controller.h"
 
+#include "pos_v3/controllers/pos_texts.h"
 #include "pos_v3/database/pos_sample_sale.h"
 #include "pos_v3/managers/pos_transaction_manager.h"
 #include "pos_v3/shifts/pos_open_shift_controller.h"
 #include "shift_test_fixture.h"
+#include "string_extensions.h"
 #include "support/fake_online_flag.h"
 #include "support/manual_clock.h"
 #include "support/test_time.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QGlyphRun>
@@ -190,6 +193,25 @@ TEST_F(POSCloseShiftControllerTest, TheUnsentNoteFollowsWhatTheSyncDeliversWhile
     EXPECT_TRUE(QTest::qWaitFor([&] { return controller->unsentNote().isEmpty(); }, TestTime::limit(10000)))
         << controller->unsentNote().toStdString();
     EXPECT_EQ(sales.recorded().count(queued), 1u);
+}
+
+// The previous version left a file of unsent payment entries that cannot be read: the closing
+// screen says that entries may be unsent, and where their file was kept.
+TEST_F(POSCloseShiftControllerTest, AnUnreadableFileOfUnsentEntriesIsSaidAtClosing)
+{
+    openShift(100, 0);
+    QFile damaged(manager->previousEntriesFile());
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("{\"entries\": [");
+    damaged.close();
+    online.set(false);
+    const auto controller = makeController();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !controller->unsentNote().isEmpty(); }, TestTime::limit(10000)));
+    const QFileInfo file(manager->previousEntriesFile());
+    const QStringList kept = file.dir().entryList({file.fileName() + QStringLiteral(".unreadable-*")});
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(controller->unsentNote(),
+              POSTexts::text(QStringLiteral("payment_entries_may_be_unsent"), {StringExtensions::isolated(kept.first())}));
 }
 
 // A return the service refused outright was never paid out: the drawer expects it neither in cash

@@ -7,6 +7,8 @@
 #include "sales_screen_fixture.h"
 #include "string_extensions.h"
 #include "sync_ledger.h"
+#include "support/held_route.h"
+#include "support/manual_clock.h"
 #include "support/test_time.h"
 #include "pos_v3/controllers/pos_texts.h"
 
@@ -48,6 +50,13 @@ const SendCase kSendCases[] = {
 qint64 inCents(double amount)
 {
     return std::llround(amount * 100);
+}
+
+// Runs a task and notes when it has ended; the note outlives a test that stopped waiting.
+QCoro::Task<> whenDone(QCoro::Task<> task, std::shared_ptr<bool> done)
+{
+    co_await std::move(task);
+    *done = true;
 }
 
 FakeService::Fault answered(std::chrono::milliseconds after, std::optional<int> status = std::nullopt, bool cut = false)
@@ -337,6 +346,66 @@ TEST_F(RecordSendsTest, AReturnsAnswerMeansTheSameWhetherItsScreenStaysOrGoes)
         EXPECT_EQ(ledger.recorded().size(), heldBefore + (made ? 1 : 0));
         EXPECT_EQ(ledger.conflicts(), 0);
     }
+}
+
+// A return's Submit stops waiting after ten seconds while its request may run on for a minute. No
+// other request of it leaves meanwhile, neither from its Submit again nor from the sync once the
+// screen has let it go; the late answer is written down when it comes.
+TEST_F(RecordSendsTest, AReturnIsNeverOnItsWayTwiceAtOnce)
+{
+    ManualClock clock;
+    delay = clock.delay();
+    newForceOnlineTill();
+    const QString invoice = sellAndTake(2);
+    std::unique_ptr<POSReturnInvoiceController> giveBack = returnScreen(invoice);
+    ASSERT_TRUE(giveBack);
+    HeldRoute held(service, QStringLiteral("POST"), draftPath,
+                   [](const FakeService::Request &request) { return request.json().toObject().value("isSubmit").toBool(); });
+    const auto arrivals = [this](const QString &id) {
+        int count = 0;
+        for (const FakeService::Request &request : service.requests()) {
+            const QJsonObject body = request.json().toObject();
+            if (request.path == draftPath && body.value("isSubmit").toBool() && body.value("localId").toString() == id)
+                ++count;
+            for (const QJsonValue &record : body.value("transactions").toArray())
+                count += record.toObject().value("localId").toString() == id ? 1 : 0;
+        }
+        return count;
+    };
+
+    const auto created = std::make_shared<bool>(false);
+    startDetached(whenDone(giveBack->createTransaction(), created), makeLogger(QStringLiteral("test")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held.held() == 1; }, TestTime::limit(10000)));
+    const QString id = lastSubmittedId();
+    clock.advance(10s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return *created; }, TestTime::limit(10000)));
+    EXPECT_EQ(giveBack->stage(), "created");
+    EXPECT_EQ(giveBack->sendNotice(), POSTexts::text(QStringLiteral("return_answer_lost")));
+
+    const auto submitted = std::make_shared<bool>(false);
+    startDetached(whenDone(giveBack->submitAndComplete(), submitted), makeLogger(QStringLiteral("test")));
+    // Its own ten seconds pass while the first request is still held.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        clock.advance(1s);
+        return *submitted || arrivals(id) > 1;
+    }, TestTime::limit(20000)));
+    EXPECT_EQ(arrivals(id), 1) << "Submit again waited for the request on its way";
+    EXPECT_EQ(giveBack->stage(), "created");
+
+    giveBack.reset();
+    const auto synced = std::make_shared<bool>(false);
+    startDetached(whenDone(controller().syncController().sendQueuedNow(), synced), makeLogger(QStringLiteral("test")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return *synced || arrivals(id) > 1; }, TestTime::limit(10000)));
+    EXPECT_EQ(arrivals(id), 1) << "the sync leaves it while its request is on its way";
+
+    held.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return isSynced(id); }, TestTime::limit(10000))) << "the late answer is written down";
+    EXPECT_EQ(arrivals(id), 1);
+    EXPECT_EQ(ledger.recorded().count(id), 1u);
+    EXPECT_EQ(books().unsent, 0);
+    // The till goes before the clock its sender waits on.
+    screen.reset();
+    till.reset();
 }
 
 // A 401 while a sale or return is sent signs the cashier out, and nothing else is said: no pop-up

@@ -100,7 +100,8 @@ protected:
             }),
             .sync = &till->manager->ensureSync({.client = std::make_shared<const POSClient>(makeLogger(QStringLiteral("sync")), model),
                                                 .onlineSource = &online,
-                                                .policy = UnauthorizedHandler(presenter, []() -> QCoro::Task<> { co_return; })}),
+                                                .policy = UnauthorizedHandler(presenter, []() -> QCoro::Task<> { co_return; }),
+                                                .delay = delay}),
             .sender = till->manager->sender(),
         };
         return std::make_unique<POSTransactionsScreenController>(std::move(services), till->session, type);
@@ -144,6 +145,8 @@ protected:
     static inline const QString draftPath = QStringLiteral("/api/pos/create-update-validate-draft-invoice");
 
     POSProfileData profile = tillProfile();
+    // What the till's sender and sync wait on; a test gives a clock of its own before its till is made.
+    Delay delay = realDelay();
     std::unique_ptr<POSSessionFixture::Till> till;
     FakePolicyPresenter &presenter = outlivingTheTest();
     FakeOnlineFlag online;

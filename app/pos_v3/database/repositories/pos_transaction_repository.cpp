@@ -4,6 +4,7 @@
 #include "pos_v3/database/daos/pos_item_serial_dao.h"
 #include "pos_v3/database/daos/pos_payment_dao.h"
 #include "pos_v3/database/daos/pos_payment_entry_dao.h"
+#include "pos_v3/database/daos/pos_payment_entry_send_dao.h"
 #include "pos_v3/database/daos/pos_transaction_dao.h"
 #include "pos_v3/database/daos/pos_transaction_item_dao.h"
 #include "pos_v3/database/daos/pos_translation_dao.h"
@@ -256,6 +257,54 @@ QList<POSTransaction> outputTransactions(SqlConnection &connection, const std::v
     return transactions;
 }
 
+POSPaymentEntryEntity paymentEntryRow(const POSPaymentEntry &entry)
+{
+    return {std::nullopt,     entry.shiftId,       entry.userId, entry.customerId, entry.currency,
+            entry.mode,       entry.modeOfPayment, entry.amount, entry.timestamp};
+}
+
+POSPaymentEntrySend paymentEntrySendOf(SqlConnection &connection, const POSPaymentEntrySendEntity &held)
+{
+    POSPaymentEntrySend send;
+    send.input = POSSubmitPaymentEntryInputModel::fromJson(
+        JsonReader(JsonReader::parse(held.request.toUtf8()), QStringLiteral("payment entry %1").arg(held.localId)));
+    send.dbPaymentEntryId = held.dbPaymentEntryId;
+    send.isSent = held.isSent;
+    if (const auto row = POSPaymentEntryDAO::getPaymentEntryById(connection, held.dbPaymentEntryId))
+        send.entry = {row->shiftId, row->userId, row->customerId, row->currency, row->mode, row->modeOfPayment, row->amount, row->timestamp};
+    return send;
+}
+
+// The row an earlier version wrote for the entry and no local id holds: the one it names, else one of
+// exactly its fields (that version could stop between writing the row and naming it).
+std::optional<qint64> earlierRow(SqlConnection &connection, const POSPaymentEntrySend &send, const POSPaymentEntryEntity &row)
+{
+    const std::optional<qint64> named = send.dbPaymentEntryId;
+    if (named && POSPaymentEntryDAO::getPaymentEntryById(connection, *named) && !POSPaymentEntrySendDAO::holdsEntryRow(connection, *named))
+        return named;
+    const std::optional<POSPaymentEntryEntity> same = POSPaymentEntryDAO::findUnheldPaymentEntry(connection, row);
+    return same ? same->dbPaymentEntryId : std::nullopt;
+}
+
+// The entry held under its local id; one not held yet is written with its row, or with the row an
+// earlier version wrote for it when `adopt`.
+POSPaymentEntrySend holdPaymentEntry(SqlConnection &connection, const QString &userId, const POSPaymentEntrySend &send, bool adopt)
+{
+    const QString localId = send.input.localId.value_or(QString());
+    if (localId.isEmpty())
+        throw std::invalid_argument("A payment entry needs a local id");
+    if (const auto held = POSPaymentEntrySendDAO::get(connection, localId))
+        return paymentEntrySendOf(connection, *held);
+    const POSPaymentEntryEntity row = paymentEntryRow(send.entry);
+    std::optional<qint64> rowId = adopt ? earlierRow(connection, send, row) : std::nullopt;
+    if (!rowId)
+        rowId = POSPaymentEntryDAO::insert(connection, row);
+    POSPaymentEntrySendDAO::insert(connection, {localId, *rowId, userId, QString::fromUtf8(send.input.toJson().toJson()), false});
+    POSPaymentEntrySend held = send;
+    held.dbPaymentEntryId = rowId;
+    return held;
+}
+
 } // namespace
 
 POSTransactionRepository::POSTransactionRepository(std::shared_ptr<POSDatabase> database, QString languageKey)
@@ -406,18 +455,49 @@ QCoro::Task<qint64> POSTransactionRepository::getFailedShiftTransactionCount(QSt
 
 QCoro::Task<std::optional<qint64>> POSTransactionRepository::addPaymentEntry(const POSPaymentEntry &entry)
 {
-    const POSPaymentEntryEntity row{std::nullopt,        entry.shiftId, entry.userId,
-                                    entry.customerId,    entry.currency, entry.mode,
-                                    entry.modeOfPayment, entry.amount,  entry.timestamp};
-    const qint64 dbPaymentEntryId = co_await m_paymentEntryDAO.insert(row);
+    const qint64 dbPaymentEntryId = co_await m_paymentEntryDAO.insert(paymentEntryRow(entry));
     if (!co_await m_paymentEntryDAO.getPaymentEntryById(dbPaymentEntryId))
         co_return std::nullopt;
     co_return dbPaymentEntryId;
 }
 
-QCoro::Task<> POSTransactionRepository::removePaymentEntry(qint64 dbPaymentEntryId)
+QCoro::Task<POSPaymentEntrySend> POSTransactionRepository::recordPaymentEntry(QString userId, POSPaymentEntrySend send)
 {
-    co_await m_paymentEntryDAO.deletePaymentEntry(dbPaymentEntryId);
+    return m_database->transaction([userId, send](SqlConnection &connection) { return holdPaymentEntry(connection, userId, send, true); });
+}
+
+QCoro::Task<> POSTransactionRepository::setPaymentEntryAsSent(QString localId)
+{
+    return m_database->run([localId](SqlConnection &connection) { POSPaymentEntrySendDAO::markSent(connection, localId); });
+}
+
+QCoro::Task<> POSTransactionRepository::takeBackRefusedPaymentEntry(QString localId)
+{
+    return m_database->transaction([localId](SqlConnection &connection) {
+        const std::optional<POSPaymentEntrySendEntity> held = POSPaymentEntrySendDAO::get(connection, localId);
+        if (!held)
+            return;
+        POSPaymentEntryDAO::deletePaymentEntry(connection, held->dbPaymentEntryId);
+        POSPaymentEntrySendDAO::remove(connection, localId);
+    });
+}
+
+QCoro::Task<QList<POSPaymentEntrySend>> POSTransactionRepository::getUnsentPaymentEntries(QString userId)
+{
+    return m_database->run([userId](SqlConnection &connection) {
+        QList<POSPaymentEntrySend> sends;
+        for (const POSPaymentEntrySendEntity &row : POSPaymentEntrySendDAO::unsent(connection, userId))
+            sends.append(paymentEntrySendOf(connection, row));
+        return sends;
+    });
+}
+
+QCoro::Task<> POSTransactionRepository::movePaymentEntriesIn(QString userId, QList<POSPaymentEntrySend> sends)
+{
+    return m_database->transaction([userId, sends](SqlConnection &connection) {
+        for (const POSPaymentEntrySend &send : sends)
+            holdPaymentEntry(connection, userId, send, true);
+    });
 }
 
 QCoro::Task<QList<POSPaymentEntry>> POSTransactionRepository::getShiftPaymentEntries(QString shiftId)

@@ -3,6 +3,7 @@
 #include "logger_with_tag.h"
 #include "pos_v3/database/pos_database.h"
 #include "pos_v3/models/pos_payment_entry.h"
+#include "pos_v3/models/pos_submit_payment_entry_input_model.h"
 #include "pos_v3/models/pos_transaction.h"
 
 #include <QCoroTask>
@@ -15,6 +16,17 @@
 
 class POSPaymentEntryDAO;
 class POSTransactionDAO;
+
+// A payment entry the till records under its local id, with the request that sends it.
+struct POSPaymentEntrySend
+{
+    // The request as it first went; its local id names the entry.
+    POSSubmitPaymentEntryInputModel input;
+    POSPaymentEntry entry;
+    // The entry's row once it is written.
+    std::optional<qint64> dbPaymentEntryId;
+    bool isSent = false;
+};
 
 // Sales and returns stored at the till until the service has them, and the till's payment entries.
 // Titles of the ids it stores are kept under the language the repository was made with.
@@ -64,8 +76,19 @@ public:
 
     // The stored entry's key, none when it cannot be read back.
     QCoro::Task<std::optional<qint64>> addPaymentEntry(const POSPaymentEntry &entry);
-    // An entry the service refused after all is no entry made.
-    QCoro::Task<> removePaymentEntry(qint64 dbPaymentEntryId);
+    // Writes the entry's row and what is still to send of it in one database transaction, under its
+    // local id, before it goes. A local id the till holds already writes nothing: the answer is the
+    // entry as held, which goes again as it first went.
+    QCoro::Task<POSPaymentEntrySend> recordPaymentEntry(QString userId, POSPaymentEntrySend send);
+    QCoro::Task<> setPaymentEntryAsSent(QString localId);
+    // The service refused it: the entry's row and its local id go, in one database transaction.
+    QCoro::Task<> takeBackRefusedPaymentEntry(QString localId);
+    // The user's entries not yet known to be at the service, in the order they were recorded.
+    QCoro::Task<QList<POSPaymentEntrySend>> getUnsentPaymentEntries(QString userId);
+    // Entries an earlier version kept beside the store, written in one database transaction as
+    // recordPaymentEntry writes each. An entry keeps the row that version wrote for it: the one it
+    // names, else one of exactly its fields that no local id holds.
+    QCoro::Task<> movePaymentEntriesIn(QString userId, QList<POSPaymentEntrySend> sends);
     QCoro::Task<QList<POSPaymentEntry>> getShiftPaymentEntries(QString shiftId);
 
     [[nodiscard]] const QString &languageKey() const { return m_languageKey; }

@@ -1,0 +1,403 @@
+#include "pos_v3/managers/pos_session_manager.h"
+
+#include "payment_entry_ledger.h"
+#include "support/fake_online_flag.h"
+#include "support/fake_policy_presenter.h"
+#include "support/log_capture.h"
+#include "support/pos_service_test.h"
+#include "pos_v3/controllers/pos_texts.h"
+#include "string_extensions.h"
+#include "support/pos_session_fixture.h"
+#include "support/test_time.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+
+// A payment entry is written into the store with what is still to send of it before it goes: a till
+// stopped between any two writes holds it once after the restart and still sends it, and the file
+// in which the previous version kept such entries is moved in once or, unreadable, kept aside.
+namespace {
+
+using namespace POSSessionFixture;
+
+const char *tillFolderVariable = "VENDORA_ENTRY_TILL";
+const char *serviceVariable = "VENDORA_ENTRY_SERVICE";
+const char *stopVariable = "VENDORA_ENTRY_STOP";
+const char *localIdVariable = "VENDORA_ENTRY_LOCAL_ID";
+
+POSSubmitPaymentEntryInputModel entryInput(const QString &localId, double amount)
+{
+    POSSubmitPaymentEntryInputModel input;
+    input.posProfileId = kProfile;
+    input.modeOfPayment = QStringLiteral("Cash");
+    input.customerId = QStringLiteral("CUST-") + localId;
+    input.totalAmount = amount;
+    input.referenceDate = QStringLiteral("2026-12-14T12:00:00.000");
+    input.openShiftId = openShift().openShiftId;
+    input.salesInvoices = {POSAllocatedAmountInputModel{QStringLiteral("INV-A"), amount}};
+    input.localId = localId;
+    return input;
+}
+
+POSPaymentEntry entryRow(const POSSubmitPaymentEntryInputModel &input)
+{
+    return {input.openShiftId, kUser, input.customerId, QStringLiteral("EGP"), QStringLiteral("Receive"), QStringLiteral("Cash"),
+            input.totalAmount, QStringLiteral("2026-12-14T10:00:00.000Z")};
+}
+
+// Kills this process at a commit that writes payment entries: before it ("before:2" stops as the
+// second such commit would be made) or right after it ("after:1").
+namespace Stop {
+
+std::atomic<bool> before = false;
+std::atomic<int> at = 0;
+std::atomic<int> commits = 0;
+std::atomic<bool> touched = false;
+
+void noteChange(void *, int, const char *, const char *table, sqlite3_int64)
+{
+    if (qstrcmp(table, "POSPaymentEntryEntity") == 0 || qstrcmp(table, "vendora_payment_entry_sends") == 0)
+        touched = true;
+}
+
+int onCommit(void *)
+{
+    if (!touched)
+        return 0;
+    touched = false;
+    if (++commits == at && before)
+        std::raise(SIGKILL);
+    return 0;
+}
+
+int afterCommit(void *, sqlite3 *, const char *, int)
+{
+    if (commits == at && !before)
+        std::raise(SIGKILL);
+    return SQLITE_OK;
+}
+
+void onRollback(void *)
+{
+    touched = false;
+}
+
+void install(SqlConnection &connection, const QString &where)
+{
+    const QStringList parts = where.split(QLatin1Char(':'));
+    before = parts.value(0) == QStringLiteral("before");
+    at = parts.value(1).toInt();
+    sqlite3 *handle = connection.handle().getHandle();
+    sqlite3_update_hook(handle, noteChange, nullptr);
+    sqlite3_commit_hook(handle, onCommit, nullptr);
+    sqlite3_rollback_hook(handle, onRollback, nullptr);
+    sqlite3_wal_hook(handle, afterCommit, nullptr);
+}
+
+} // namespace Stop
+
+class PaymentEntryStoreTest : public POSServiceTest
+{
+protected:
+    void SetUp() override
+    {
+        POSServiceTest::SetUp();
+        useEnglish();
+        ledger.install(service);
+        newTill();
+    }
+
+    // A store of its own with the cashier's open shift; nothing holds it open afterwards.
+    void newTill()
+    {
+        till = folder.filePath(QStringLiteral("till-%1").arg(++m_tills));
+        ASSERT_TRUE(QDir().mkpath(till));
+        POSSessionManager manager(QStringLiteral("acme"), kUser, nullptr, till);
+        storeProfile(manager);
+        openShiftOf(manager);
+    }
+
+    [[nodiscard]] QString previousFile() const
+    {
+        return POSSessionManager(QStringLiteral("acme"), kUser, nullptr, till).previousEntriesFile();
+    }
+
+    // The file the previous version kept: each entry with the row it wrote for it, when it named one.
+    void writePreviousFile(const QList<std::pair<POSSubmitPaymentEntryInputModel, std::optional<qint64>>> &entries) const
+    {
+        QJsonArray kept;
+        for (const auto &[input, storedId] : entries) {
+            const POSPaymentEntry row = entryRow(input);
+            QJsonObject entry{{"input", QJsonDocument::fromJson(input.toJson().toJson()).object()},
+                              {"entry", QJsonObject{{"shiftId", row.shiftId}, {"userId", row.userId}, {"customerId", row.customerId},
+                                                    {"currency", row.currency}, {"mode", row.mode}, {"modeOfPayment", row.modeOfPayment},
+                                                    {"amount", row.amount}, {"timestamp", row.timestamp}}}};
+            if (storedId)
+                entry.insert(QStringLiteral("storedId"), *storedId);
+            kept.append(entry);
+        }
+        QFile file(previousFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(QJsonObject{{"entries", kept}}).toJson());
+    }
+
+    // The row the previous version wrote for an entry before its file named it.
+    qint64 writeRow(const POSSubmitPaymentEntryInputModel &input) const
+    {
+        POSDatabaseController store(QStringLiteral("acme"), till);
+        return *await(await(store.getPOSTransactionRepository())->addPaymentEntry(entryRow(input)));
+    }
+
+    // Runs the till in a process of its own; it ends when nothing is left to send, or when killed at `stop`.
+    QProcess::ExitStatus runTill(const QString &stop, const QString &localId = {}) const
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(tillFolderVariable), till);
+        environment.insert(QString::fromLatin1(serviceVariable), service.baseUrl());
+        environment.insert(QString::fromLatin1(stopVariable), stop);
+        environment.insert(QString::fromLatin1(localIdVariable), localId);
+        process.setProcessEnvironment(environment);
+        process.start(QCoreApplication::applicationFilePath(),
+                      {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=POSEntryTillProcess.*")});
+        EXPECT_TRUE(process.waitForStarted(TestTime::limit(30000)));
+        EXPECT_TRUE(process.waitForFinished(TestTime::limit(60000)));
+        if (process.exitStatus() == QProcess::NormalExit) {
+            EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardOutput().toStdString() << process.readAllStandardError().toStdString();
+        }
+        return process.exitStatus();
+    }
+
+    qint64 count(const QString &sql, const SqlParams &params = {}) const
+    {
+        POSDatabaseController store(QStringLiteral("acme"), till);
+        const auto database = await(store.database());
+        return await(database->run([sql, params](SqlConnection &connection) { return *connection.queryInteger(sql, params); }));
+    }
+
+    qint64 rowsOf(const QString &localId) const
+    {
+        return count(QStringLiteral("SELECT count(*) FROM POSPaymentEntryEntity WHERE customerId = ?1"), {QStringLiteral("CUST-") + localId});
+    }
+
+    [[nodiscard]] size_t heldOnce(const QString &localId) const { return ledger.recorded().count(localId); }
+
+    QTemporaryDir folder;
+    QString till;
+    PaymentEntryLedger ledger;
+
+private:
+    int m_tills = 0;
+};
+
+} // namespace
+
+// The till of the tests below: started with the store's folder and the service, it sends the entry
+// it is given (if any) and what its store holds unsent, then ends; killed where it is told.
+TEST(POSEntryTillProcess, DISABLED_SendsItsEntriesAndStopsWhereItIsTold)
+{
+    useEnglish();
+    ServiceConfiguration::useEnvironment({ApiEnvironment::Kind::Local, qEnvironmentVariable(serviceVariable), FakeServiceTest::kFunctionsKey});
+    AppModel model{std::make_shared<InMemoryCredentialStore>()};
+    AppModel::LoginDetails cashier;
+    cashier.token = FakeServiceTest::kToken;
+    cashier.userId = kUser;
+    await(model.logIn(cashier));
+    POSSessionManager manager(QStringLiteral("acme"), kUser, nullptr, qEnvironmentVariable(tillFolderVariable));
+    const auto database = await(manager.databaseController().database());
+    if (const QString stop = qEnvironmentVariable(stopVariable); !stop.isEmpty())
+        await(database->run([stop](SqlConnection &connection) { Stop::install(connection, stop); }));
+
+    FakeOnlineFlag online;
+    FakePolicyPresenter presenter;
+    const UnauthorizedHandler policy(presenter, []() -> QCoro::Task<> { co_return; });
+    const auto client = std::make_shared<const POSClient>(makeLogger(QStringLiteral("till")), model);
+    POSRecordSender &sender = manager.ensureSender({.client = client, .policy = policy, .entryRetryInterval = std::chrono::milliseconds(50)});
+    manager.ensureSync({.client = client, .onlineSource = &online, .policy = policy});
+    if (const QString localId = qEnvironmentVariable(localIdVariable); !localId.isEmpty()) {
+        const POSSubmitPaymentEntryInputModel input = entryInput(localId, 50);
+        await(sender.submitPaymentEntry(input, entryRow(input)));
+    }
+    await(sender.sendPendingEntriesNow());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sender.pendingEntryCount(openShift().openShiftId) == 0; }, TestTime::limit(30000)));
+}
+
+TEST_F(PaymentEntryStoreTest, AStopBetweenAnyTwoWritesLeavesOneRowPerLocalIdAndTheEntryStillGoes)
+{
+    struct Case
+    {
+        const char *name;
+        const char *stop;
+        // The entry the till records as it stops; otherwise it moves the previous version's file in.
+        bool newEntry;
+    };
+    const Case cases[] = {
+        {"before the entry is written", "before:1", true},
+        {"after the entry is written, before it goes", "after:1", true},
+        {"after its answer came, before it is written", "before:2", true},
+        {"after its answer is written", "after:2", true},
+        {"before the file is moved in", "before:1", false},
+        {"after the file is moved in, before the file goes", "after:1", false},
+        {"after the first answer came, before it is written", "before:2", false},
+        {"after the first answer is written", "after:2", false},
+    };
+    int tills = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each case is a till of its own; the service tells them apart by local id.
+        const QString prefix = QStringLiteral("T%1-").arg(++tills);
+        newTill();
+        QStringList ids;
+        if (c.newEntry) {
+            ids = {prefix + QStringLiteral("NEW")};
+        } else {
+            ids = {prefix + QStringLiteral("NAMED"), prefix + QStringLiteral("UNNAMED"), prefix + QStringLiteral("UNWRITTEN")};
+            const auto named = entryInput(ids[0], 10);
+            const auto unnamed = entryInput(ids[1], 20);
+            const qint64 namedRow = writeRow(named);
+            // Stopped between writing this row and naming it in its file.
+            writeRow(unnamed);
+            writePreviousFile({{named, namedRow}, {unnamed, std::nullopt}, {entryInput(ids[2], 30), std::nullopt}});
+        }
+
+        EXPECT_EQ(runTill(QString::fromLatin1(c.stop), c.newEntry ? ids[0] : QString()), QProcess::CrashExit) << "killed at the stop";
+        EXPECT_EQ(runTill(QString()), QProcess::NormalExit) << "started again, it sends what is left";
+
+        const bool wroteBeforeTheStop = !c.newEntry || QByteArray(c.stop) != "before:1";
+        for (const QString &id : ids) {
+            SCOPED_TRACE(id.toStdString());
+            EXPECT_EQ(heldOnce(id), wroteBeforeTheStop ? 1u : 0u) << "the service holds it once";
+            EXPECT_EQ(rowsOf(id), wroteBeforeTheStop ? 1 : 0) << "and the till's books once, as the service does";
+        }
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM vendora_payment_entry_sends WHERE isSent = 0")), 0);
+        EXPECT_FALSE(QFileInfo::exists(previousFile())) << "moved in once, then removed";
+    }
+}
+
+// An entry the service took and that comes again under its local id (a Submit pressed again) goes
+// as it first went and gets no second row.
+TEST_F(PaymentEntryStoreTest, AnEntrySubmittedAgainAfterItWasTakenIsWrittenOnce)
+{
+    POSSessionManager manager(QStringLiteral("acme"), kUser, nullptr, till);
+    FakePolicyPresenter presenter;
+    POSRecordSender &sender = manager.ensureSender({.client = std::make_shared<const POSClient>(makeLogger(QStringLiteral("till")), model),
+                                                    .policy = UnauthorizedHandler(presenter, []() -> QCoro::Task<> { co_return; })});
+    const POSSubmitPaymentEntryInputModel first = entryInput(QStringLiteral("TWICE"), 40);
+    ASSERT_TRUE(await(sender.submitPaymentEntry(first, entryRow(first))).sent.isTaken());
+    POSSubmitPaymentEntryInputModel changed = first;
+    changed.totalAmount = 45;
+    EXPECT_TRUE(await(sender.submitPaymentEntry(changed, entryRow(changed))).sent.isTaken());
+
+    const auto sent = service.requestsTo(QStringLiteral("POST"), QStringLiteral("/api/pos/payment-entries"));
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent.at(1).json(), sent.at(0).json()) << "as it first went";
+    EXPECT_EQ(heldOnce(QStringLiteral("TWICE")), 1u);
+    EXPECT_EQ(rowsOf(QStringLiteral("TWICE")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM POSPaymentEntryEntity WHERE amount = 40")), 1);
+}
+
+// Each entry of the previous version's file goes once and keeps the one row that version wrote for
+// it; the file goes, and a second start moves and sends nothing again.
+TEST_F(PaymentEntryStoreTest, APreviousVersionsFileIsMovedInOnce)
+{
+    const auto named = entryInput(QStringLiteral("NAMED"), 10);
+    const auto unnamed = entryInput(QStringLiteral("UNNAMED"), 20);
+    const auto unwritten = entryInput(QStringLiteral("UNWRITTEN"), 30);
+    writePreviousFile({{named, writeRow(named)}, {unnamed, std::nullopt}, {unwritten, std::nullopt}});
+    writeRow(unnamed);
+
+    {
+        POSSessionManager manager(QStringLiteral("acme"), kUser, nullptr, till);
+        const LogCapture log;
+        const auto client = std::make_shared<const POSClient>(makeLogger(QStringLiteral("till")), model);
+        FakePolicyPresenter presenter;
+        FakeOnlineFlag online;
+        const UnauthorizedHandler policy(presenter, []() -> QCoro::Task<> { co_return; });
+        POSRecordSender &sender = manager.ensureSender({.client = client, .policy = policy});
+        await(sender.sendPendingEntriesNow());
+        EXPECT_TRUE(log.contains(QStringLiteral("3 unsent payment entries moved into the store")));
+        EXPECT_EQ(sender.pendingEntryCount(openShift().openShiftId), 0);
+        EXPECT_TRUE(sender.unsentEntriesWarning().isEmpty());
+    }
+    for (const QString &id : {QStringLiteral("NAMED"), QStringLiteral("UNNAMED"), QStringLiteral("UNWRITTEN")}) {
+        SCOPED_TRACE(id.toStdString());
+        EXPECT_EQ(heldOnce(id), 1u);
+        EXPECT_EQ(rowsOf(id), 1);
+    }
+    EXPECT_FALSE(QFileInfo::exists(previousFile()));
+
+    EXPECT_EQ(runTill(QString()), QProcess::NormalExit);
+    EXPECT_EQ(ledger.arrivals(), 3) << "nothing goes twice";
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM POSPaymentEntryEntity")), 3);
+}
+
+// A file the previous version left that cannot be read holds entries that may never reach the
+// service: it is kept aside under a name no later write takes, and the till says so.
+TEST_F(PaymentEntryStoreTest, AnUnreadableFileOfThePreviousVersionIsKeptAsideAndSaid)
+{
+    const auto good = entryInput(QStringLiteral("GOOD"), 10);
+    const QByteArray whole = QJsonDocument(QJsonObject{{"entries", QJsonArray{QJsonObject{
+                                               {"input", QJsonDocument::fromJson(good.toJson().toJson()).object()}}}}})
+                                 .toJson();
+    struct Case
+    {
+        const char *name;
+        // The file's bytes; none makes a folder of that name.
+        std::optional<QByteArray> content;
+    };
+    const Case cases[] = {
+        {"garbled", QByteArray("{\"entries\": [{\"input\": 7}]}")},
+        {"cut short", whole.left(whole.size() / 2)},
+        {"empty", QByteArray()},
+        {"a folder", std::nullopt},
+    };
+    QStringList keptSoFar;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.content) {
+            QFile file(previousFile());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(*c.content);
+        } else {
+            ASSERT_TRUE(QDir().mkpath(previousFile()));
+        }
+        POSSessionManager manager(QStringLiteral("acme"), kUser, nullptr, till);
+        const LogCapture log;
+        FakePolicyPresenter presenter;
+        POSRecordSender &sender = manager.ensureSender({.client = std::make_shared<const POSClient>(makeLogger(QStringLiteral("till")), model),
+                                                        .policy = UnauthorizedHandler(presenter, []() -> QCoro::Task<> { co_return; })});
+        await(sender.sendPendingEntriesNow());
+
+        EXPECT_FALSE(QFileInfo::exists(previousFile()));
+        const QFileInfo previous(previousFile());
+        const QStringList kept = previous.dir().entryList({previous.fileName() + QStringLiteral(".unreadable-*")}, QDir::AllEntries);
+        ASSERT_EQ(kept.size(), keptSoFar.size() + 1) << "a file of its own, none written over";
+        QString added;
+        for (const QString &name : kept)
+            added = keptSoFar.contains(name) ? added : name;
+        const QString keptPath = previous.dir().filePath(added);
+        if (c.content) {
+            QFile file(keptPath);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), *c.content) << "kept as it was";
+        } else {
+            EXPECT_TRUE(QFileInfo(keptPath).isDir());
+        }
+        keptSoFar << added;
+        EXPECT_TRUE(log.contains(QStringLiteral("cannot be read"))) << "logged";
+        EXPECT_EQ(sender.unsentEntriesWarning(),
+                  POSTexts::text(QStringLiteral("payment_entries_may_be_unsent"), {StringExtensions::isolated(keptSoFar.join(QStringLiteral(", ")))}));
+        EXPECT_EQ(ledger.arrivals(), 0);
+    }
+}
