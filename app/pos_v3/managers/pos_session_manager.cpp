@@ -57,9 +57,17 @@ POSRecordSender &POSSessionManager::ensureSender(POSRecordSender::Services servi
         services.pendingEntriesFile = QStringLiteral("%1.unsent-entries-%2.json").arg(m_databaseController.databasePath(), QString::fromLatin1(user));
         const auto sync = [self = QPointer<POSSessionManager>(this)] { return self ? self->sync() : nullptr; };
         m_sender = new POSRecordSender(std::move(services), m_databaseController, sync, this);
-        connect(m_sender, &POSRecordSender::shiftClosed, this, &POSSessionManager::closeSession);
+        connect(m_sender, &POSRecordSender::shiftClosed, this, &POSSessionManager::endShift);
     }
     return *m_sender;
+}
+
+void POSSessionManager::endShift(const QString &shiftId)
+{
+    // The screens hold the session beyond the cache: they learn that nothing more goes into its shift.
+    if (m_session && m_session->openShift().openShiftId == shiftId)
+        m_session->endShift();
+    closeSession();
 }
 
 POSSyncTransactionController &POSSessionManager::ensureSync(SyncServices services)

@@ -65,6 +65,10 @@ POSPaymentEntryController::POSPaymentEntryController(Dependencies dependencies, 
 {
     if (!m_deps.session)
         throw std::logic_error("The payment entry needs a point-of-sale session");
+    // Nothing more is paid into a closed shift: the screen goes, whoever closed it.
+    connect(m_deps.session.get(), &POSSession::shiftClosed, this, &POSPaymentEntryController::shiftEnded);
+    if (m_deps.session->isShiftClosed())
+        QMetaObject::invokeMethod(this, &POSPaymentEntryController::shiftEnded, Qt::QueuedConnection);
 }
 
 QString POSPaymentEntryController::stateName() const
@@ -325,6 +329,12 @@ QCoro::Task<> POSPaymentEntryController::submitPaymentEntry()
         co_return;
     entry->setSubmitting(true);
     const QPointer<POSPaymentEntryController> self(this);
+    // An entry made while its shift closes is no entry of that shift: the screen goes instead.
+    auto checking = m_deps.sender->mayRecordInto(m_deps.session->openShift().openShiftId);
+    if (!co_await std::move(checking) || !self) {
+        entry->setSubmitting(false);
+        co_return;
+    }
     POSDatabaseController database = m_deps.session->dbController();
     const QString userId = m_deps.appModel->userId();
     const auto shifts = co_await database.getPOSShiftRepository();
@@ -520,5 +530,5 @@ void POSPaymentEntryController::openCustomerDocument() const
 
 void POSPaymentEntryController::openCloseShift()
 {
-    start(POSShiftNavigation::closeShiftAndLeave(this));
+    start(POSShiftNavigation::closeShiftOfSession());
 }

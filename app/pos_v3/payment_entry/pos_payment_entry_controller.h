@@ -100,6 +100,8 @@ signals:
     void stateChanged();
     void profileIdChanged();
     void sendNoticeChanged();
+    // The session's shift was closed: the screen goes.
+    void shiftEnded();
 
 private:
     template<typename S>
