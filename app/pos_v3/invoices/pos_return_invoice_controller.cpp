@@ -539,6 +539,7 @@ QCoro::Task<> POSReturnInvoiceController::applyDraft(std::shared_ptr<POSReturnIn
         line->serialNumber = replyLine.serialNumber;
         line->batchNumber = replyLine.batchNumber;
         line->isUnconfirmed = false;
+        line->returnedBefore = invoiceLine >= 0 ? state->invoiceLines().at(invoiceLine)->returnedBefore : 0;
         lines << line;
     }
     POSCart &cart = state->cart();

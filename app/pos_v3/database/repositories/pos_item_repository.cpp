@@ -12,6 +12,7 @@
 #include "pos_v3/database/list_to_map.h"
 #include "pos_v3/database/pos_item_rows.h"
 #include "pos_v3/database/pos_item_search_index.h"
+#include "pos_v3/database/pos_unsent_stock.h"
 #include "pos_v3/database/search_input.h"
 
 #include <SQLiteCpp/Exception.h>
@@ -613,6 +614,7 @@ QCoro::Task<> POSItemRepository::saveItems(QList<POSItem> items)
                                               drugRows = std::move(drugRows), barcodeRows = std::move(barcodeRows),
                                               ingredientRows = std::move(ingredientRows),
                                               unitRows = std::move(unitRows)](SqlConnection &connection) mutable {
+        POSUnsentStock::keepIn(connection, itemRows);
         POSItemDAO::saveEntities(connection, itemRows);
         ItemTaxDAO::saveEntities(connection, taxRows);
         DrugInfoDAO::saveEntities(connection, drugRows);
@@ -631,15 +633,19 @@ QCoro::Task<> POSItemRepository::saveItemPrices(QList<ItemPrice> prices)
 
 QCoro::Task<> POSItemRepository::saveBatches(QList<POSBatch> batches)
 {
-    auto writing = writeIndexed(*m_database, [rows = toVector(convertAll(batches, POSItemRows::fromBatch))](
-                                                 SqlConnection &connection) mutable { POSItemBatchDAO::saveEntities(connection, rows); });
+    auto writing = writeIndexed(*m_database, [rows = toVector(convertAll(batches, POSItemRows::fromBatch))](SqlConnection &connection) mutable {
+        POSUnsentStock::keepIn(connection, rows);
+        POSItemBatchDAO::saveEntities(connection, rows);
+    });
     co_await std::move(writing);
 }
 
 QCoro::Task<> POSItemRepository::saveSerials(QList<POSSerial> serials)
 {
-    auto writing = writeIndexed(*m_database, [rows = toVector(convertAll(serials, POSItemRows::fromSerial))](
-                                                 SqlConnection &connection) mutable { POSItemSerialDAO::saveEntities(connection, rows); });
+    auto writing = writeIndexed(*m_database, [rows = toVector(convertAll(serials, POSItemRows::fromSerial))](SqlConnection &connection) mutable {
+        POSUnsentStock::keepIn(connection, rows);
+        POSItemSerialDAO::saveEntities(connection, rows);
+    });
     co_await std::move(writing);
 }
 
