@@ -86,12 +86,21 @@ void POSStoreFolderLock::take()
     // A lock naming a process is that process's while the folder can be written: a stale one would
     // have been taken over. In a folder that cannot be written, that is what needs saying first.
     m_failure = writeFailure(m_folder);
-    if (m_failure.isEmpty()) {
-        if (namesProcess) {
-            m_state = State::InUse;
-            return;
-        }
-        m_failure = QFileInfo(lockPath(m_folder)).isDir() ? QStringLiteral("A folder is in the lock file's place")
-                                                          : QStringLiteral("The lock file names no process");
+    if (!m_failure.isEmpty())
+        return;
+    if (namesProcess) {
+        m_state = State::InUse;
+        return;
     }
+    if (QFileInfo(lockPath(m_folder)).isDir()) {
+        m_failure = QStringLiteral("A folder is in the lock file's place");
+        return;
+    }
+    // A till stopped between making its lock file and writing it leaves one that names nobody. The
+    // removal fails while a live instance holds the file's lock.
+    if (m_lock.removeStaleLockFile() && m_lock.tryLock(0)) {
+        m_state = State::Held;
+        return;
+    }
+    m_failure = QStringLiteral("The lock file names no process and cannot be taken over");
 }

@@ -52,6 +52,22 @@ TEST(POSStoreFolderLock, LockOfAProcessThatIsGoneIsTakenOver)
     EXPECT_TRUE(POSStoreFolderLock(dir.path()).isHeld());
 }
 
+// A till stopped between making its lock file and writing it must start again too.
+TEST(POSStoreFolderLock, LockThatNamesNoProcessIsTakenOver)
+{
+    for (const QByteArray &left : {QByteArray(), QByteArray("\x01garbled")}) {
+        QTemporaryDir dir;
+        QFile lockFile(dir.filePath(QStringLiteral("POS.lock")));
+        ASSERT_TRUE(lockFile.open(QIODevice::WriteOnly));
+        lockFile.write(left);
+        lockFile.close();
+
+        const POSStoreFolderLock lock(dir.path());
+        EXPECT_EQ(lock.state(), POSStoreFolderLock::State::Held) << lock.failure().toStdString();
+        EXPECT_FALSE(POSStoreFolderLock(dir.path()).isHeld());
+    }
+}
+
 // While it lives, no file of this process grows by a byte, as on a disk with no block left: the
 // lock file is made, writing it fails and it is removed, on the very path a full disk takes.
 class FullDisk
