@@ -64,12 +64,13 @@ std::optional<FieldState> fieldState(QObject &control)
                       query.value(Qt::ImAnchorPosition).toInt()};
 }
 
-// Whether gaps read as a scanner's: two thirds of them at least within a scanner's gap, so that a
-// key or two that a busy machine handed on late do not count against a code.
+// Whether gaps read as a scanner's: three quarters of them at least within a scanner's gap, so that
+// a key or two of a long code that a busy machine handed on late do not count against it, while a
+// short code must be fast throughout.
 bool scannerPaced(const QList<qint64> &gaps)
 {
     const auto late = std::ranges::count_if(gaps, [](qint64 gap) { return gap > KeyboardWedgeScanner::kMaxKeyGapMs; });
-    return gaps.size() - late >= 2 * late;
+    return 4 * late <= gaps.size();
 }
 
 } // namespace

@@ -143,9 +143,12 @@ QWebEnginePage &HeadlessBrowser::page()
         }();
         Q_UNUSED(cleanUpAtExit);
         connect(m_page.get(), &QWebEnginePage::loadFinished, this, &HeadlessBrowser::stepEnded);
-        connect(m_page.get(), &QWebEnginePage::pdfPrintingFinished, this, [this](const QString &, bool written) { emit stepEnded(written); });
+        connect(m_page.get(), &QWebEnginePage::pdfPrintingFinished, this,
+                [this](const QString &, bool written) { emit stepEnded(written); });
         connect(m_page.get(), &QWebEnginePage::renderProcessTerminated, this,
-                [this](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) { onRendererStopped(int(status), exitCode); });
+                [this](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
+                    onRendererStopped(int(status), exitCode);
+                });
     }
     return *m_page;
 }
@@ -153,7 +156,9 @@ QWebEnginePage &HeadlessBrowser::page()
 void HeadlessBrowser::onRendererStopped(int status, int exitCode)
 {
     makeLogger(QStringLiteral("Headless Browser"))
-        .error(QStringLiteral("The receipt renderer stopped (status %1, exit code %2); the next receipt starts a new one").arg(status).arg(exitCode));
+        .error(QStringLiteral("The receipt renderer stopped (status %1, exit code %2); the next receipt starts a new one")
+                   .arg(status)
+                   .arg(exitCode));
     m_rendererStopped = true;
     emit stepEnded(false);
     dropPage();
