@@ -27,15 +27,14 @@
 
 namespace {
 
-// Tells the user that another running instance uses this device's stores, until the window is closed.
-int refuseSecondInstance()
+// Tells the user why this instance cannot have the device's stores, until the window is closed.
+int refuseStores(const POSStoreFolderLock &lock)
 {
-    makeLogger(QStringLiteral("AppEntry")).error(QStringLiteral("Another running instance holds the stores' folder."));
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
-    engine.setInitialProperties({{QStringLiteral("message"), AppLocalizations::text(QStringLiteral("pos_store_in_use"))},
+    engine.setInitialProperties({{QStringLiteral("message"), lock.refusal()},
                                  {QStringLiteral("closeLabel"), AppLocalizations::text(QStringLiteral("close"))}});
-    engine.load(QUrl(QStringLiteral("qrc:/Vendora/pos_v3/database/POSStoreInUseWindow.qml")));
+    engine.load(QUrl(QStringLiteral("qrc:/Vendora/pos_v3/database/POSStoreUnavailableWindow.qml")));
     if (!engine.rootObjects().isEmpty())
         QGuiApplication::exec();
     return 1;
@@ -59,9 +58,10 @@ int vendora_run(int argc, char *argv[])
     AppLocalizations::instance().setInitialLocale(AppStorage(credentials));
     AppFonts::load();
     // Two instances on the same stores would refuse each other's sales; the first one keeps them.
+    // Without a lock written, nor would a sale be.
     const POSStoreFolderLock storeLock;
     if (!storeLock.isHeld())
-        return refuseSecondInstance();
+        return refuseStores(storeLock);
     // The one service behind every dialog, sheet and toast; Main.qml hosts its views.
     AppDialogService dialogs(nullptr);
     POSDatabaseController::setOpenFailureHandler(

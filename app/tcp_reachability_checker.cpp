@@ -9,6 +9,15 @@
 
 namespace {
 
+// A time limit that ran out while the app itself was too busy to hear the answer says nothing
+// about the service: the socket is asked directly. Only a connection under way is polled, since
+// waiting on a name lookup would block.
+bool answeredMeanwhile(QTcpSocket &socket)
+{
+    return socket.state() == QAbstractSocket::ConnectedState
+           || (socket.state() == QAbstractSocket::ConnectingState && socket.waitForConnected(0));
+}
+
 QCoro::Task<bool> acceptsConnection(ProbeTarget target)
 {
     using Clock = std::chrono::steady_clock;
@@ -19,10 +28,8 @@ QCoro::Task<bool> acceptsConnection(ProbeTarget target)
         if (socket.state() == QAbstractSocket::UnconnectedState)
             co_return false;
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0)
-            co_return false;
-        if (!co_await qCoro(&socket, &QAbstractSocket::stateChanged, left))
-            co_return false;
+        if (left.count() <= 0 || !co_await qCoro(&socket, &QAbstractSocket::stateChanged, left))
+            co_return answeredMeanwhile(socket);
     }
     socket.abort();
     co_return true;

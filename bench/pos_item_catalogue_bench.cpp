@@ -1,6 +1,6 @@
-// Stores a pharmacy catalogue of 100,000 items through the item repository, beside a plain SQLite
-// prepared-insert loop writing the same rows, then times item searches at 10,000 and 100,000 items
-// and barcode lookups.
+// Stores a pharmacy catalogue of 100,000 items (or the count given) through the item repository,
+// beside a plain SQLite prepared-insert loop writing the same rows, then times each kind of item
+// search and barcode lookups at a tenth of the catalogue and at the whole of it.
 //
 // Ratios per item: 1 tax, 1.3 barcodes, 1.5 units, 1.5 prices; 70% drugs with 1.5 active ingredients;
 // 60% batch-tracked with 2 batches (one in ten expired); 5% serial-tracked with 5 serials.
@@ -469,7 +469,13 @@ int main(int argc, char *argv[])
     QLoggingCategory::setFilterRules(QStringLiteral("vendora.info=false"));
     QTextStream out(stdout);
     QTemporaryDir dir;
-    // The catalogue size may be given for a quicker run; the targets are for 100,000.
-    const int items = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
+    // The catalogue size may be given: a smaller one for a quicker run, 1,000,000 for the largest the
+    // search is built for. The 16 ms of a search holds at every size; the other targets are for 100,000.
+    bool isCount = true;
+    const int items = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt(&isCount) : 100000;
+    if (!isCount || items < 10) {
+        QTextStream(stderr) << "Usage: pos_item_catalogue_bench [items, at least 10; 100000 unless given]" << Qt::endl;
+        return 2;
+    }
     return QCoro::waitFor(run(dir.path(), items, out));
 }

@@ -61,6 +61,9 @@ ColumnLayout {
         }
     }
     Label {
+        // A long reason wraps inside the field's width instead of running past it.
+        Layout.fillWidth: true
+        wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignLeft
         visible: root.shownError !== ""
         text: root.shownError

@@ -7,6 +7,7 @@
 #include <QScopedValueRollback>
 #include <QWindow>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -63,17 +64,23 @@ std::optional<FieldState> fieldState(QObject &control)
                       query.value(Qt::ImAnchorPosition).toInt()};
 }
 
+// Whether gaps read as a scanner's: three quarters of them at least within a scanner's gap, so that
+// a key or two of a long code that a busy machine handed on late do not count against it, while a
+// short code must be fast throughout.
+bool scannerPaced(const QList<qint64> &gaps)
+{
+    const auto late = std::ranges::count_if(gaps, [](qint64 gap) { return gap > KeyboardWedgeScanner::kMaxKeyGapMs; });
+    return 4 * late <= gaps.size();
+}
+
 } // namespace
 
 KeyboardWedgeScanner::KeyboardWedgeScanner(QObject *parent) : QObject(parent)
 {
     m_holdBack.setSingleShot(true);
     m_holdBack.setInterval(kHoldBack);
-    // No key followed in time: what was held was typed by a person.
-    connect(&m_holdBack, &QTimer::timeout, this, [this] {
-        m_burst.clear();
-        release();
-    });
+    // No key followed in time: what was held goes on, and a late key of the same burst still counts.
+    connect(&m_holdBack, &QTimer::timeout, this, &KeyboardWedgeScanner::release);
     QCoreApplication::instance()->installEventFilter(this);
 }
 
@@ -98,8 +105,7 @@ bool KeyboardWedgeScanner::eventFilter(QObject *watched, QEvent *event)
     case QEvent::TouchBegin:
     case QEvent::FocusOut:
         // What was typed lands before a click or a change of window acts on it.
-        m_burst.clear();
-        release();
+        endRun();
         return false;
     default:
         return QObject::eventFilter(watched, event);
@@ -111,9 +117,8 @@ void KeyboardWedgeScanner::setListening(bool listening)
     if (listening == m_listening)
         return;
     m_listening = listening;
-    m_burst.clear();
     m_swallowEnterRelease = false;
-    release();
+    endRun();
 }
 
 bool KeyboardWedgeScanner::takePress(QWindow *window, const QKeyEvent &key)
@@ -121,33 +126,49 @@ bool KeyboardWedgeScanner::takePress(QWindow *window, const QKeyEvent &key)
     if (isModifier(key))
         return false;
     const quint64 now = key.timestamp();
-    const bool inBurst = !m_burst.isEmpty() && now >= m_lastKeyAt && now - m_lastKeyAt <= quint64(kMaxKeyGapMs);
+    const bool continues = !m_run.keys.isEmpty() && now >= m_lastKeyAt && now - m_lastKeyAt <= quint64(kPauseMs);
+    const qint64 gap = qint64(now - m_lastKeyAt);
     m_lastKeyAt = now;
-    if (isEnter(key) && inBurst && m_burst.size() >= kMinCodeLength) {
-        const QString code = std::exchange(m_burst, QString());
-        m_holdBack.stop();
-        m_held.clear();
-        takeBackFirstKey();
-        m_swallowEnterRelease = true;
-        emit codeRead(code);
-        return true;
+    if (isEnter(key)) {
+        if (continues) {
+            m_run.gaps.append(gap);
+            if (const auto code = codeOfRun()) {
+                const Run run = std::exchange(m_run, Run());
+                m_holdBack.stop();
+                m_held.clear();
+                takeBack(code->second == 0 ? run.beforeFirst : run.beforeLast);
+                m_swallowEnterRelease = true;
+                emit codeRead(code->first);
+                return true;
+            }
+        }
+        endRun();
+        return false;
     }
     if (!isCodeKey(key)) {
-        m_burst.clear();
-        release();
+        endRun();
         return false;
     }
-    if (!inBurst) {
+    if (!continues) {
         // After a pause a key goes on at once: whether a burst begins shows only with the next one.
-        m_burst.clear();
-        release();
-        rememberField(window);
-        m_burst = key.text();
+        endRun();
+        m_run.beforeFirst = m_run.beforeLast = fieldOf(window);
+        m_run.keys.append(key.text());
         return false;
     }
-    m_burst += key.text();
-    hold(window, key);
-    return true;
+    m_run.gaps.append(gap);
+    m_run.keys.append(key.text());
+    if (m_run.burstStart < 0 && gap <= kMaxKeyGapMs)
+        m_run.burstStart = m_run.keys.size() - 2;
+    if (m_run.burstStart >= 0 && readsAsBurst()) {
+        hold(window, key);
+        return true;
+    }
+    release();
+    // Before a burst, each key that goes on may be where a code starts.
+    if (m_run.burstStart < 0)
+        m_run.beforeLast = fieldOf(window);
+    return false;
 }
 
 bool KeyboardWedgeScanner::takeRelease(QWindow *window, const QKeyEvent &key)
@@ -158,6 +179,24 @@ bool KeyboardWedgeScanner::takeRelease(QWindow *window, const QKeyEvent &key)
         return false;
     hold(window, key);
     return true;
+}
+
+bool KeyboardWedgeScanner::readsAsBurst() const
+{
+    return scannerPaced(m_run.gaps.mid(m_run.burstStart));
+}
+
+std::optional<std::pair<QString, qsizetype>> KeyboardWedgeScanner::codeOfRun() const
+{
+    if (m_run.burstStart < 0)
+        return std::nullopt;
+    // The code starts where the burst does, or at the key after the pause when only that one came
+    // late: keys a person typed before a scan came two or more.
+    const qsizetype start = m_run.burstStart == 1 ? 0 : m_run.burstStart;
+    const QString code = m_run.keys.mid(start).join(QString());
+    if (code.size() < kMinCodeLength || !scannerPaced(m_run.gaps.mid(start)))
+        return std::nullopt;
+    return std::pair{code, start};
 }
 
 void KeyboardWedgeScanner::hold(QWindow *window, const QKeyEvent &key)
@@ -177,20 +216,25 @@ void KeyboardWedgeScanner::release()
     }
 }
 
-void KeyboardWedgeScanner::rememberField(QWindow *window)
+void KeyboardWedgeScanner::endRun()
 {
-    m_fieldBefore = {};
-    QObject *focused = window->focusObject();
-    if (!focused)
-        return;
-    const std::optional<FieldState> state = fieldState(*focused);
-    if (state)
-        m_fieldBefore = {focused, state->text, state->cursor, state->anchor};
+    m_run = Run();
+    release();
 }
 
-void KeyboardWedgeScanner::takeBackFirstKey()
+KeyboardWedgeScanner::FieldBefore KeyboardWedgeScanner::fieldOf(QWindow *window)
 {
-    const FieldBefore before = std::exchange(m_fieldBefore, {});
+    QObject *focused = window->focusObject();
+    if (!focused)
+        return {};
+    const std::optional<FieldState> state = fieldState(*focused);
+    if (!state)
+        return {};
+    return {focused, state->text, state->cursor, state->anchor};
+}
+
+void KeyboardWedgeScanner::takeBack(const FieldBefore &before)
+{
     if (!before.field)
         return;
     const std::optional<FieldState> now = fieldState(*before.field);

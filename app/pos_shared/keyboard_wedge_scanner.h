@@ -1,24 +1,30 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <chrono>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class QKeyEvent;
 class QWindow;
 
 // The desktop's barcode scanner: a device that types each code as a fast burst of keys ending in
-// Enter into the focused window. Keys typed at a person's pace never make a code; the pace is read
-// from the keys' own time stamps, so keys queued while the app was busy do not pass for a burst.
-// The first key after a pause goes on at once, so typing echoes without delay. A key that follows
-// it within a scanner's gap begins a burst: from there on keys are held back until the burst ends.
-// A burst that ends in a code never reaches the focused control (its first key is taken back from
-// the field it went into); anything else reaches it in the order it was typed.
+// Enter into the focused window. A code is told from typing by its terminator and its pace, read
+// from the keys' own time stamps: the keys since the last pause, ending in Enter, three quarters of
+// them at least at a scanner's pace. A busy machine may hand the keys on bunched or late: a late key
+// does not split a code, and keys of a burst that went on to the field while the app was busy are
+// taken back once the burst ends in a code. The first key after a pause goes on at once, so typing
+// echoes without delay; once a burst has begun, keys are held back while it still reads as a
+// scanner's. A burst that ends in a code never stays in the focused control; anything else reaches
+// it in the order it was typed.
 class KeyboardWedgeScanner : public QObject
 {
     Q_OBJECT
@@ -26,10 +32,12 @@ class KeyboardWedgeScanner : public QObject
 public:
     // A scanner types faster than this between two keys; people do not.
     static constexpr qint64 kMaxKeyGapMs = 30;
+    // A longer gap is a pause: the next key begins anew. Up to it a key of a scanner's burst may
+    // come late on a busy machine.
+    static constexpr qint64 kPauseMs = 300;
     static constexpr qsizetype kMinCodeLength = 3;
     // How long the held keys of a burst wait for a next one before they go on to the window: only
-    // keys a person typed within a scanner's gap of each other ever wait, and a busy moment does
-    // not split a burst.
+    // keys a person typed within a scanner's gap of each other ever wait.
     static constexpr std::chrono::milliseconds kHoldBack{100};
 
     explicit KeyboardWedgeScanner(QObject *parent = nullptr);
@@ -54,7 +62,7 @@ private:
         std::unique_ptr<QKeyEvent> event;
     };
 
-    // The text of the focused control before a burst's first key went into it.
+    // The text of the focused control before a key went into it.
     struct FieldBefore
     {
         QPointer<QObject> field;
@@ -63,20 +71,38 @@ private:
         int anchor = 0;
     };
 
+    // The code keys since the last pause, and the gap after each (the last key's is known once the
+    // next key, or Enter, comes).
+    struct Run
+    {
+        QStringList keys;
+        QList<qint64> gaps;
+        // Where a burst begins: the first key followed by a key at a scanner's pace; -1 before.
+        qsizetype burstStart = -1;
+        // The field before the run's first key, and before the last key that went on before the burst.
+        FieldBefore beforeFirst;
+        FieldBefore beforeLast;
+    };
+
     // True when the key was taken from the window: held back, or the Enter that ended a code.
     bool takePress(QWindow *window, const QKeyEvent &key);
     bool takeRelease(QWindow *window, const QKeyEvent &key);
     void hold(QWindow *window, const QKeyEvent &key);
     // The held keys go on to their window, as typed.
     void release();
-    void rememberField(QWindow *window);
-    // Puts the field back as it was before the burst's first key.
-    void takeBackFirstKey();
+    // The run ends unread: what was held goes on.
+    void endRun();
+    // Whether the run so far still reads as a scanner's burst.
+    [[nodiscard]] bool readsAsBurst() const;
+    // The code the run makes with the Enter that ends it, from where the code starts.
+    [[nodiscard]] std::optional<std::pair<QString, qsizetype>> codeOfRun() const;
+    [[nodiscard]] static FieldBefore fieldOf(QWindow *window);
+    // Puts the field back as it was before the code's first key.
+    static void takeBack(const FieldBefore &before);
 
     std::vector<HeldKey> m_held;
-    FieldBefore m_fieldBefore;
+    Run m_run;
     QTimer m_holdBack;
-    QString m_burst;
     quint64 m_lastKeyAt = 0;
     bool m_swallowEnterRelease = false;
     bool m_listening = true;

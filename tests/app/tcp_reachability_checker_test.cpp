@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <QTcpServer>
+
+#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -61,6 +64,18 @@ TEST(ReachabilityChecker, ReportsOnlyChangesOfStatus)
     ASSERT_EQ(statuses.count(), 2);
     EXPECT_TRUE(statuses[0][0].toBool());
     EXPECT_FALSE(statuses[1][0].toBool());
+}
+
+// A till whose own loop was held past the probe's limit (a screen being built on a busy machine)
+// did not hear the service answer in time: the service is still reachable.
+TEST(ReachabilityChecker, AnAnswerTheBusyAppHeardLateStillCounts)
+{
+    QTcpServer listening;
+    ASSERT_TRUE(listening.listen(QHostAddress::LocalHost));
+    TcpReachabilityChecker checker({{QStringLiteral("127.0.0.1"), listening.serverPort(), 20ms}}, 1h);
+    auto probe = checker.hasConnection();
+    std::this_thread::sleep_for(200ms);
+    EXPECT_TRUE(await(std::move(probe)));
 }
 
 // The app's one checker follows the service the app uses now, not the one it used when it was made.

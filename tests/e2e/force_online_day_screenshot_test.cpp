@@ -1,4 +1,5 @@
 #include "cashier_session.h"
+#include "held_closing.h"
 #include "identity/login_screen_controller.h"
 #include "issued_invoices.h"
 #include "pos_v3/controllers/pos_texts.h"
@@ -14,15 +15,12 @@
 #include <QJsonObject>
 
 #include <chrono>
-#include <condition_variable>
 #include <deque>
 #include <map>
 #include <mutex>
 #include <set>
 
 namespace {
-
-using namespace std::chrono_literals;
 
 const QString kDraftPath = QStringLiteral("/api/pos/create-update-validate-draft-invoice");
 const QString kRefusal = QStringLiteral("The stock of WATER-1L is being counted");
@@ -104,53 +102,6 @@ private:
     mutable std::mutex m_mutex;
     std::deque<SubmitAnswer> m_next;
     QStringList m_sent;
-};
-
-// The service closes the shift at once but holds its answer while the test holds it.
-class HeldClosing
-{
-public:
-    void install(FakeService &service)
-    {
-        const QString path = QStringLiteral("/api/pos/shifts/*");
-        const FakeService::Handler closing = service.handler(QStringLiteral("POST"), path);
-        service.handle(QStringLiteral("POST"), path, [this, closing](const FakeService::Request &request) {
-            FakeService::Response response = closing(request);
-            std::unique_lock lock(m_mutex);
-            ++m_waiting;
-            // Bounded, so that a test that failed while holding still stops the service.
-            m_released.wait_for(lock, 120s, [this] { return !m_held; });
-            --m_waiting;
-            return response;
-        });
-    }
-
-    void hold()
-    {
-        const std::lock_guard lock(m_mutex);
-        m_held = true;
-    }
-
-    void release()
-    {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_held = false;
-        }
-        m_released.notify_all();
-    }
-
-    [[nodiscard]] bool isHoldingAnAnswer() const
-    {
-        const std::lock_guard lock(m_mutex);
-        return m_waiting > 0;
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    std::condition_variable m_released;
-    bool m_held = false;
-    int m_waiting = 0;
 };
 
 // A day on a till whose profile forces online mode, against a service that fails it the ways a real

@@ -51,7 +51,7 @@ TEST_F(ScanWhilePricingScreenshot, ABottleScannedWhileTheCartIsPricedJoinsTheCar
     ASSERT_NO_FATAL_FAILURE(openShift(QStringLiteral("500"), QStringLiteral("scan_while_pricing_open_shift")));
 
     scan(kWater);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pricings() == 1; }, TestTime::limit(15000)));
+    ASSERT_TRUE(TestTime::waitUntil([&] { return pricings() == 1; }, 15000, [&] { return cartItems().join(u' ') + QStringLiteral("; ") + seen(); }));
     ASSERT_TRUE(sales()->isValidating());
     scan(kWater);
     ASSERT_TRUE(TestTime::waitUntil([&] { return !cart().lines().isEmpty() && cart().lines().back()->enteredQuantity() == 2; }, 15000,

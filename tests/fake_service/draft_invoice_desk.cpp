@@ -1,6 +1,7 @@
 #include "draft_invoice_desk.h"
 
 #include "fake_service.h"
+#include "invoice_returns.h"
 #include "served_catalogue.h"
 
 #include <QJsonArray>
@@ -19,16 +20,8 @@ namespace DraftInvoiceDesk {
 
 namespace {
 
-// Halves away from zero, as the client rounds money.
-double round2(double value)
-{
-    return std::round(value * 100) / 100;
-}
-
 // A discount a cent above the limit is still the limit: rates travel with two decimals.
 constexpr double kCent = 0.005;
-// A whole cent, and what binary fractions add to an amount in cents.
-constexpr double kCentAndSlack = 0.01 + 1e-9;
 
 struct Draft
 {
@@ -41,7 +34,8 @@ struct Draft
 struct Terms
 {
     bool submitting = false;
-    // A return against an invoice is priced as that invoice sold it.
+    // A return against an invoice is priced as that invoice sold it, each line from what of it came
+    // back before.
     QString returnedInvoiceId;
     QJsonArray invoiceLines;
     // A sale of the sync: priced at the rate and discount it carries, per the item's stock unit.
@@ -89,24 +83,13 @@ public:
         // The rate as the client will hold it, so both reckon the same amounts. A synced rate is
         // per stock unit, which need not come to whole cents.
         const double rate = m_terms.synced ? m_priceListRate - m_discount : round2(m_priceListRate - m_discount);
-        double included = 0;
-        std::vector<double> percents;
-        for (const QJsonValue tax : profileTaxes) {
-            const auto [percent, isIncluded] = taxTerms(tax.toObject());
-            percents.push_back(percent);
-            if (isIncluded)
-                included += percent;
-        }
-        // Every tax is taken on the rate without the taxes it includes; each tax of each line in cents.
-        const double netRate = rate / (1 + included / 100);
-        PricedSale::Line priced{m_code, sign * q, sign * rate, sign * round2(q * netRate), 0};
-        double lineTaxes = 0;
-        for (size_t i = 0; i < percents.size(); ++i) {
-            const double tax = round2(q * (percents[i] / 100) * netRate);
-            draft.priced.taxes[i] += sign * tax;
-            lineTaxes += tax;
-        }
-        priced.amount = round2(priced.netAmount + sign * lineTaxes);
+        std::vector<TaxTerms> terms;
+        for (const QJsonValue tax : profileTaxes)
+            terms.push_back(taxTerms(tax.toObject()));
+        const LineAmounts amounts = lineAmounts(rate, terms, m_before, m_before + q);
+        for (size_t i = 0; i < amounts.taxes.size(); ++i)
+            draft.priced.taxes[i] += sign * amounts.taxes[i];
+        const PricedSale::Line priced{m_code, sign * q, sign * rate, sign * amounts.net, sign * amounts.amount};
         draft.priced.netTotal += priced.netAmount;
         draft.priced.lines.push_back(priced);
         draft.quantity += sign * q;
@@ -137,6 +120,7 @@ private:
     {
         const QString batch = text("batchNumber");
         const QString serial = text("serialNumber");
+        std::optional<QJsonObject> matched;
         for (const QJsonValue value : m_terms.invoiceLines) {
             const QJsonObject sold = value.toObject();
             const QString soldSerial = sold.value(QStringLiteral("serialNumber")).toString();
@@ -144,15 +128,21 @@ private:
                 || (!batch.isEmpty() && sold.value(QStringLiteral("batchNumber")).toString() != batch)
                 || (!serial.isEmpty() && !soldSerial.isEmpty() && soldSerial != serial))
                 continue;
-            const double soldQuantity = sold.value(QStringLiteral("quantity")).toDouble();
-            if (quantity() > soldQuantity)
-                return QStringLiteral("Item %1 was sold %2 times on invoice %3").arg(m_code).arg(soldQuantity).arg(m_terms.returnedInvoiceId);
-            m_priceListRate = sold.value(QStringLiteral("priceListRate")).toDouble();
-            m_discount = m_priceListRate - sold.value(QStringLiteral("rate")).toDouble();
-            m_soldTaxes = sold.value(QStringLiteral("taxes")).toArray();
-            return std::nullopt;
+            // The first line of the item with some of it left, else the first of the item.
+            if (!matched || (InvoiceReturns::returnedOf(*matched) >= matched->value(QStringLiteral("quantity")).toDouble()
+                             && InvoiceReturns::returnedOf(sold) < sold.value(QStringLiteral("quantity")).toDouble()))
+                matched = sold;
         }
-        return QStringLiteral("Item %1 is not on invoice %2").arg(m_code, m_terms.returnedInvoiceId);
+        if (!matched)
+            return QStringLiteral("Item %1 is not on invoice %2").arg(m_code, m_terms.returnedInvoiceId);
+        const double soldQuantity = matched->value(QStringLiteral("quantity")).toDouble();
+        if (quantity() > soldQuantity)
+            return QStringLiteral("Item %1 was sold %2 times on invoice %3").arg(m_code).arg(soldQuantity).arg(m_terms.returnedInvoiceId);
+        m_priceListRate = matched->value(QStringLiteral("priceListRate")).toDouble();
+        m_discount = m_priceListRate - matched->value(QStringLiteral("rate")).toDouble();
+        m_soldTaxes = matched->value(QStringLiteral("taxes")).toArray();
+        m_before = InvoiceReturns::returnedOf(*matched);
+        return std::nullopt;
     }
 
     [[nodiscard]] std::optional<QString> trackingRefusal() const
@@ -173,7 +163,7 @@ private:
 
     // The percent of a profile tax on this line and whether the rate includes it. A returned line
     // bears the taxes its invoice charged; a sold one the item's own rate, else the profile's.
-    [[nodiscard]] std::pair<double, bool> taxTerms(const QJsonObject &tax) const
+    [[nodiscard]] TaxTerms taxTerms(const QJsonObject &tax) const
     {
         const QString id = tax.value(QStringLiteral("id")).toString();
         if (m_soldTaxes) {
@@ -182,9 +172,10 @@ private:
                 if (charged.value(QStringLiteral("id")).toString() == id)
                     return {charged.value(QStringLiteral("taxPercent")).toDouble(), charged.value(QStringLiteral("taxIncluded")).toBool()};
             }
-            return {0, false};
+            return {};
         }
-        return ServedCatalogue::taxTerms(tax, m_item);
+        const auto [percent, included] = ServedCatalogue::taxTerms(tax, m_item);
+        return {percent, included};
     }
 
     const ServedCatalogue &m_catalogue;
@@ -196,6 +187,7 @@ private:
     double m_priceListRate = 0;
     double m_discount = 0; // per unit; negative when the cashier raised the rate
     std::optional<QJsonArray> m_soldTaxes; // the invoice line's taxes, for a returned line
+    double m_before = 0;                   // what of the invoice line came back before, for a returned line
 };
 
 struct InvoiceDiscount
@@ -225,8 +217,11 @@ double discountCap(const QJsonObject &profile, double itemsTotal)
     return round2(byPercent != 0 && byAmount != 0 ? std::min(byPercent, byAmount) : std::max(byPercent, byAmount));
 }
 
-// The sale priced line by line and totalled; the refusal's message when the service would not take it.
-std::variant<Draft, QString> priceSale(const ServedCatalogue &catalogue, const QJsonObject &sent, bool synced)
+// The sale priced line by line and totalled; the refusal's message when the service would not take
+// it. A return against an invoice is priced against `returnedInvoice` when given (as the invoice stood
+// when the return came), else against the invoice as the service shows it now.
+std::variant<Draft, QString> priceSale(const ServedCatalogue &catalogue, const QJsonObject &sent, bool synced,
+                                       std::optional<QJsonObject> returnedInvoice = std::nullopt)
 {
     if (!sent.value(QStringLiteral("items")).isArray())
         return QStringLiteral("The draft has no items");
@@ -236,8 +231,13 @@ std::variant<Draft, QString> priceSale(const ServedCatalogue &catalogue, const Q
     const bool isReturn = sent.value(QStringLiteral("isReturn")).toBool();
     const double sign = isReturn ? -1 : 1;
     Terms terms{submitting, isReturn ? sent.value(QStringLiteral("returnedInvoiceId")).toString() : QString(), {}, synced};
-    if (!terms.returnedInvoiceId.isEmpty())
-        terms.invoiceLines = catalogue.invoiceLines(terms.returnedInvoiceId);
+    if (!terms.returnedInvoiceId.isEmpty()) {
+        if (!returnedInvoice)
+            returnedInvoice = catalogue.invoice(terms.returnedInvoiceId);
+        if (!returnedInvoice)
+            return QStringLiteral("Invoice %1 was not found").arg(terms.returnedInvoiceId);
+        terms.invoiceLines = returnedInvoice->value(QStringLiteral("items")).toArray();
+    }
 
     Draft draft;
     draft.priced.taxes.assign(profileTaxes.size(), 0.0);
@@ -256,13 +256,12 @@ std::variant<Draft, QString> priceSale(const ServedCatalogue &catalogue, const Q
         allTaxes += tax;
     }
     priced.itemsTotal = round2(priced.netTotal + allTaxes);
-    const InvoiceDiscount discount = invoiceDiscount(sent, std::abs(priced.itemsTotal));
-    if (submitting && !terms.returnedInvoiceId.isEmpty()) {
-        // A return takes back the discount its invoice gave on the lines returned, not the cap of a sale.
-        const double returnCap = round2(catalogue.invoiceDiscountPercent(terms.returnedInvoiceId) / 100 * std::abs(priced.itemsTotal));
-        const double sentAmount = sent.value(QStringLiteral("grandTotalDiscountValue")).toDouble();
-        if (sentAmount > returnCap + kCentAndSlack)
-            return QStringLiteral("The return's discount of %1 is above the maximum of %2").arg(sentAmount, 0, 'f', 2).arg(returnCap, 0, 'f', 2);
+    InvoiceDiscount discount = invoiceDiscount(sent, std::abs(priced.itemsTotal));
+    if (returnedInvoice) {
+        // A return gives back the invoice's discount on what it takes back, not a percent of its own
+        // total; whether the discount the client sent is that is the returns' own check.
+        discount.amount = InvoiceReturns::asServed(terms.returnedInvoiceId, *returnedInvoice).discountOf(sent);
+        discount.percent = std::abs(returnedInvoice->value(QStringLiteral("additionalDiscountPercent")).toDouble());
     } else if (const double cap = discountCap(profile, std::abs(priced.itemsTotal));
                submitting && cap > 0 && discount.amount > cap + kCent && !sent.value(QStringLiteral("bypassGrandTotalDiscountValidations")).toBool()) {
         return QStringLiteral("The invoice discount is above the maximum of %1").arg(cap, 0, 'f', 2);
@@ -313,9 +312,10 @@ FakeService::Response answer(const FakeService &service, std::atomic<int> &draft
     return {200, QJsonDocument(body).toJson(QJsonDocument::Compact)};
 }
 
-std::variant<PricedSale, QString> pricedOnly(const FakeService &service, const QJsonObject &sale, bool synced)
+std::variant<PricedSale, QString> pricedOnly(const FakeService &service, const QJsonObject &sale, bool synced,
+                                             std::optional<QJsonObject> returnedInvoice)
 {
-    std::variant<Draft, QString> result = priceSale(ServedCatalogue(service), sale, synced);
+    std::variant<Draft, QString> result = priceSale(ServedCatalogue(service), sale, synced, std::move(returnedInvoice));
     if (auto *refusal = std::get_if<QString>(&result))
         return *refusal;
     return std::get<Draft>(result).priced;
@@ -333,14 +333,40 @@ FakeService::Response refusal(const QString &message)
     return {400, QJsonDocument(body).toJson(QJsonDocument::Compact)};
 }
 
-std::variant<PricedSale, QString> priceDraft(const FakeService &service, const QJsonObject &sent)
+double round2(double value)
 {
-    return pricedOnly(service, sent, false);
+    return std::round(value * 100) / 100;
 }
 
-std::variant<PricedSale, QString> priceSynced(const FakeService &service, const QJsonObject &sale)
+LineAmounts lineAmounts(double rate, const std::vector<TaxTerms> &taxes, double from, double to)
 {
-    return pricedOnly(service, sale, true);
+    double included = 0;
+    for (const TaxTerms &tax : taxes) {
+        if (tax.included)
+            included += tax.percent;
+    }
+    // Every tax is taken on the rate without the taxes it includes; each tax of each line in cents,
+    // multiplied in the client's order so both come to the same cent.
+    const double netRate = rate / (1 + included / 100);
+    LineAmounts amounts;
+    amounts.net = round2(round2(to * netRate) - round2(from * netRate));
+    double allTaxes = 0;
+    for (const TaxTerms &tax : taxes) {
+        amounts.taxes.push_back(round2(round2(to * (tax.percent / 100) * netRate) - round2(from * (tax.percent / 100) * netRate)));
+        allTaxes += amounts.taxes.back();
+    }
+    amounts.amount = round2(amounts.net + allTaxes);
+    return amounts;
+}
+
+std::variant<PricedSale, QString> priceDraft(const FakeService &service, const QJsonObject &sent, std::optional<QJsonObject> returnedInvoice)
+{
+    return pricedOnly(service, sent, false, std::move(returnedInvoice));
+}
+
+std::variant<PricedSale, QString> priceSynced(const FakeService &service, const QJsonObject &sale, std::optional<QJsonObject> returnedInvoice)
+{
+    return pricedOnly(service, sale, true, std::move(returnedInvoice));
 }
 
 void install(FakeService &service)

@@ -68,6 +68,17 @@ void respond(const FakeService::Response &response, httplib::Response &reply)
 
 } // namespace
 
+FakeService::Response FakeService::Response::withData(const std::function<void(QJsonObject &data)> &change) const
+{
+    QJsonObject envelope = QJsonDocument::fromJson(body).object();
+    QJsonObject data = envelope.value(QStringLiteral("data")).toObject();
+    change(data);
+    envelope.insert(QStringLiteral("data"), data);
+    Response changed = *this;
+    changed.body = QJsonDocument(envelope).toJson(QJsonDocument::Compact);
+    return changed;
+}
+
 QString FakeService::Request::header(const QString &name) const
 {
     const auto it = headers.find(name.toLower());

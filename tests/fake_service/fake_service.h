@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
 
@@ -31,6 +32,9 @@ public:
         QByteArray body;
         QByteArray contentType = "application/json";
         bool dropConnection = false;           // handled, then the connection closes mid-answer
+
+        // This answer with the "data" of its envelope changed by `change`.
+        [[nodiscard]] Response withData(const std::function<void(QJsonObject &data)> &change) const;
     };
 
     struct Fault

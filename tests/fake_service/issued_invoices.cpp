@@ -32,6 +32,14 @@ QByteArray envelope(const QJsonValue &data)
         .toJson(QJsonDocument::Compact);
 }
 
+QByteArray notFound(const QString &invoiceId)
+{
+    return QJsonDocument(QJsonObject{{QStringLiteral("data"), QJsonValue::Null},
+                                     {QStringLiteral("errorMessage"), QStringLiteral("Invoice %1 was not found").arg(invoiceId)},
+                                     {QStringLiteral("validationErrors"), QJsonArray{}}})
+        .toJson(QJsonDocument::Compact);
+}
+
 QString param(const FakeService::Request &request, const QString &key)
 {
     const auto found = request.params.find(key);
@@ -152,9 +160,9 @@ FakeService::Response IssuedInvoices::details(const FakeService &service, const 
     if (response.status != 200 || data.isEmpty())
         return response;
     // Each line says what of it may still come back, after the returns the service holds against the invoice.
-    InvoiceReturns returns(id, data.value(QStringLiteral("items")).toArray());
+    InvoiceReturns returns(id, data);
     for (const QJsonObject &held : m_sales.returnsAgainst(id))
-        (void)returns.takeBack(held);
+        returns.count(held);
     data.insert(QStringLiteral("items"), returns.lines());
     body.insert(QStringLiteral("data"), data);
     response.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
@@ -176,7 +184,29 @@ FakeService::Response IssuedInvoices::asIssued(const FakeService &service, const
                 return {200, envelope(invoice.details)};
         }
     }
-    return served ? served(request) : FakeService::Response{404, envelope(QJsonValue::Null)};
+    // A canned answer may give one invoice for every number asked: the others are not found.
+    const FakeService::Response answer = served ? served(request) : FakeService::Response{404, {}};
+    if (answer.status == 200 && QJsonDocument::fromJson(answer.body)[QStringLiteral("data")][QStringLiteral("invoiceId")].toString() == id)
+        return answer;
+    return {404, notFound(id)};
+}
+
+std::optional<QJsonObject> IssuedInvoices::asReturned(const FakeService &service, const QJsonObject &aReturn) const
+{
+    const QString invoiceId = aReturn.value(QStringLiteral("returnedInvoiceId")).toString();
+    if (!aReturn.value(QStringLiteral("isReturn")).toBool() || invoiceId.isEmpty())
+        return std::nullopt;
+    std::optional<QJsonObject> invoice = ServedCatalogue(service).invoice(invoiceId);
+    if (!invoice)
+        return std::nullopt;
+    InvoiceReturns returns(invoiceId, *invoice);
+    for (const QJsonObject &held : m_sales.returnsAgainst(invoiceId)) {
+        if (held.value(QStringLiteral("localId")) == aReturn.value(QStringLiteral("localId")))
+            break;
+        returns.count(held);
+    }
+    invoice->insert(QStringLiteral("items"), returns.lines());
+    return invoice;
 }
 
 std::vector<IssuedInvoices::Invoice> IssuedInvoices::invoices(const FakeService &service, bool withReturns)
@@ -213,12 +243,13 @@ std::vector<IssuedInvoices::Invoice> IssuedInvoices::invoices(const FakeService 
     return found;
 }
 
-std::optional<IssuedInvoices::Invoice> IssuedInvoices::priced(const FakeService &service, const QJsonObject &sale)
+std::optional<IssuedInvoices::Invoice> IssuedInvoices::priced(const FakeService &service, const QJsonObject &sale) const
 {
     // A submitted draft carries isSubmit; a sale of the sync does not, and is priced as it was sent.
     const bool synced = !sale.contains(QStringLiteral("isSubmit"));
-    const std::variant<DraftInvoiceDesk::PricedSale, QString> result =
-        synced ? DraftInvoiceDesk::priceSynced(service, sale) : DraftInvoiceDesk::priceDraft(service, sale);
+    std::optional<QJsonObject> returned = asReturned(service, sale);
+    const std::variant<DraftInvoiceDesk::PricedSale, QString> result = synced ? DraftInvoiceDesk::priceSynced(service, sale, std::move(returned))
+                                                                              : DraftInvoiceDesk::priceDraft(service, sale, std::move(returned));
     const auto *priced = std::get_if<DraftInvoiceDesk::PricedSale>(&result);
     if (!priced)
         return std::nullopt;

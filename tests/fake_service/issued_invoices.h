@@ -43,7 +43,10 @@ private:
     // details never issue returns.
     std::vector<Invoice> invoices(const FakeService &service, bool withReturns);
     // The invoice of a held sale without its number; none when the service cannot price it.
-    [[nodiscard]] static std::optional<Invoice> priced(const FakeService &service, const QJsonObject &sale);
+    [[nodiscard]] std::optional<Invoice> priced(const FakeService &service, const QJsonObject &sale) const;
+    // The invoice a held return was made against as it stood when the return came: less the returns
+    // held before it. None for a sale, or a return by items.
+    [[nodiscard]] std::optional<QJsonObject> asReturned(const FakeService &service, const QJsonObject &aReturn) const;
 
     const SyncLedger &m_sales;
     std::mutex m_mutex;

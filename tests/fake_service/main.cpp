@@ -7,8 +7,10 @@
 #include "issued_invoices.h"
 #include "payment_entry_ledger.h"
 #include "pos_routes.h"
+#include "served_stock.h"
 #include "shift_ledger.h"
 #include "sync_ledger.h"
+#include "unpaid_invoices.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -82,6 +84,7 @@ int main(int argc, char *argv[])
     sales.holdSubmittedDrafts(service);
     PaymentEntryLedger entries;
     entries.install(service);
+    UnpaidInvoices::install(service, entries);
     IssuedInvoices invoices(sales);
     invoices.install(service);
     bool isCount = false;
@@ -90,6 +93,8 @@ int main(int argc, char *argv[])
         return fail(QStringLiteral("--items must be a count of items"));
     if (items > 0)
         GeneratedCatalogue::install(service, items);
+    // What the service serves of its stock moves with what it holds, the generated items too.
+    ServedStock::install(service, sales);
     for (const QString &text : parser.values(QStringLiteral("fault"))) {
         QString error;
         const auto rule = FaultRule::parse(text, &error);

@@ -4,6 +4,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cmath>
+
 namespace {
 
 QByteArray envelope(const QJsonValue &data, const QJsonValue &errorMessage = QJsonValue::Null)
@@ -63,6 +65,48 @@ int PaymentEntryLedger::arrivals() const
     return m_arrivals;
 }
 
+void PaymentEntryLedger::setOwed(std::function<std::optional<double>(const QString &)> owed)
+{
+    const std::lock_guard lock(m_mutex);
+    m_owed = std::move(owed);
+}
+
+std::map<QString, double> PaymentEntryLedger::allocated() const
+{
+    const std::lock_guard lock(m_mutex);
+    return allocatedLocked();
+}
+
+std::map<QString, double> PaymentEntryLedger::allocatedLocked() const
+{
+    std::map<QString, double> allocated;
+    for (const auto &[key, body] : m_recorded) {
+        for (const QJsonValue allocation : QJsonDocument::fromJson(body)[QStringLiteral("salesInvoices")].toArray())
+            allocated[allocation[QStringLiteral("SalesInvoiceId")].toString()] += allocation[QStringLiteral("AllocatedAmount")].toDouble();
+    }
+    return allocated;
+}
+
+std::optional<QString> PaymentEntryLedger::allocationRefusal(const QJsonObject &entry) const
+{
+    if (!m_owed)
+        return std::nullopt;
+    const std::map<QString, double> before = allocatedLocked();
+    for (const QJsonValue allocation : entry.value(QStringLiteral("salesInvoices")).toArray()) {
+        const QString invoiceId = allocation[QStringLiteral("SalesInvoiceId")].toString();
+        const std::optional<double> owed = m_owed(invoiceId);
+        if (!owed)
+            continue;
+        const auto paid = before.find(invoiceId);
+        const double left = *owed - (paid == before.end() ? 0.0 : paid->second);
+        const double amount = allocation[QStringLiteral("AllocatedAmount")].toDouble();
+        // An invoice owed to the customer (below 0) is paid out in amounts below 0; a cent is rounding.
+        if (amount * left < 0 || std::abs(amount) > std::abs(left) + 0.005)
+            return QStringLiteral("Invoice %1 has %2 outstanding").arg(invoiceId, QString::number(left, 'f', 2));
+    }
+    return std::nullopt;
+}
+
 int PaymentEntryLedger::arrivalsOf(const QString &localId) const
 {
     const std::lock_guard lock(m_mutex);
@@ -82,6 +126,8 @@ FakeService::Response PaymentEntryLedger::answer(const FakeService::Request &req
     // Without a local id every arrival is a new entry, as the service cannot tell a retry.
     const QString key = localId.isEmpty() ? QStringLiteral("#%1").arg(m_arrivals) : localId;
     if (!m_entryIds.contains(key)) {
+        if (const std::optional<QString> refusal = allocationRefusal(entry))
+            return {400, envelope(QJsonValue::Null, *refusal)};
         m_entryIds[key] = QStringLiteral("PE-%1").arg(m_entryIds.size() + 1);
         m_recorded[key] = QJsonDocument(entry).toJson(QJsonDocument::Compact);
     }

@@ -3,7 +3,6 @@
 #include <QJsonDocument>
 #include <QUrlQuery>
 
-#include <cmath>
 
 namespace {
 
@@ -117,16 +116,13 @@ double ServedCatalogue::listPrice(const QJsonObject &item, const QString &uom, d
     return forStockUnit.value_or(item.value(QStringLiteral("priceListRate")).toDouble()) * factor;
 }
 
-QJsonArray ServedCatalogue::invoiceLines(const QString &invoiceId) const
+std::optional<QJsonObject> ServedCatalogue::invoice(const QString &invoiceId) const
 {
-    const QString path = QStringLiteral("/api/pos/invoice-details/") + invoiceId;
-    return servedPage(m_service, path).value(QStringLiteral("items")).toArray();
-}
-
-double ServedCatalogue::invoiceDiscountPercent(const QString &invoiceId) const
-{
-    const QString path = QStringLiteral("/api/pos/invoice-details/") + invoiceId;
-    return std::abs(servedPage(m_service, path).value(QStringLiteral("additionalDiscountPercent")).toDouble());
+    QJsonObject details = servedPage(m_service, QStringLiteral("/api/pos/invoice-details/") + invoiceId);
+    // A canned answer may give one invoice for every number asked.
+    if (details.value(QStringLiteral("invoiceId")).toString() != invoiceId)
+        return std::nullopt;
+    return details;
 }
 
 std::pair<double, bool> ServedCatalogue::taxTerms(const QJsonObject &tax, const QJsonObject &item)

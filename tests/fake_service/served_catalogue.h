@@ -27,10 +27,9 @@ public:
     [[nodiscard]] bool hasBatch(const QString &itemCode, const QString &batch) const;
     [[nodiscard]] bool hasSerial(const QString &itemCode, const QString &serial) const;
 
-    // The lines of a sold invoice as the service shows its details; empty for none.
-    [[nodiscard]] QJsonArray invoiceLines(const QString &invoiceId) const;
-    // The percent the invoice took off its total; 0 for none.
-    [[nodiscard]] double invoiceDiscountPercent(const QString &invoiceId) const;
+    // An invoice as the service shows its details (its lines as sold, the percent it took off);
+    // none for an invoice the service does not know.
+    [[nodiscard]] std::optional<QJsonObject> invoice(const QString &invoiceId) const;
 
     // The percent of a profile tax on a sold line of the item, the item's own rate else the
     // profile's, and whether the rate includes it.

@@ -3,6 +3,7 @@
 #include "draft_invoice_desk.h"
 #include "invoice_returns.h"
 #include "served_catalogue.h"
+#include "served_stock.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -78,17 +79,27 @@ FakeService::Response SyncLedger::answer(const FakeService &service, const FakeS
                     return {400, failure(*refusal)};
             }
         }
-        // Checked without the lock: an invoice's lines are read through the service's own routes.
+        // Checked without the lock: an invoice's lines and the catalogue are read through the service's own routes.
         std::vector<QJsonObject> admitted;
         for (const QJsonValue &sale : transactions) {
-            if (const std::optional<QString> refusal = returnRefusal(service, sale.toObject(), admitted))
+            std::optional<QString> refusal = serialRefusal(sale.toObject(), admitted);
+            if (!refusal)
+                refusal = returnRefusal(service, sale.toObject(), admitted);
+            if (refusal)
                 return {400, failure(*refusal)};
             admitted.push_back(sale.toObject());
         }
+        std::vector<std::vector<StockMove>> moves;
+        if (!admitted.empty()) {
+            const ServedCatalogue catalogue(service);
+            for (const QJsonObject &sale : admitted)
+                moves.push_back(ServedStock::movesOf(catalogue, sale));
+        }
         const std::lock_guard lock(m_mutex);
-        for (const QJsonObject &sale : admitted) {
+        for (size_t i = 0; i < admitted.size(); ++i) {
+            const QJsonObject &sale = admitted[i];
             record(sale.value(QStringLiteral("localId")).toString(), QJsonDocument(sale).toJson(QJsonDocument::Compact),
-                   QStringLiteral("sync"));
+                   QStringLiteral("sync"), std::move(moves[i]));
         }
         if (fault == Fault::DropAfterRecording)
             m_answersLost += static_cast<int>(transactions.size());
@@ -98,11 +109,13 @@ FakeService::Response SyncLedger::answer(const FakeService &service, const FakeS
     return {200, kAccepted, "application/json", fault == Fault::DropAfterRecording};
 }
 
-void SyncLedger::record(const QString &localId, const QByteArray &body, const QString &endpoint)
+void SyncLedger::record(const QString &localId, const QByteArray &body, const QString &endpoint, std::vector<StockMove> moves)
 {
     const auto [it, inserted] = m_recorded.emplace(localId, body);
     if (inserted) {
         m_recordedBy[localId] = endpoint;
+        m_order.push_back(localId);
+        m_moves[localId] = std::move(moves);
         return;
     }
     ++m_resends;
@@ -119,18 +132,23 @@ void SyncLedger::holdSubmittedDrafts(FakeService &service)
         const QString localId = sent.value(QStringLiteral("localId")).toString();
         const bool submitted = sent.value(QStringLiteral("isSubmit")).toBool() && !localId.isEmpty();
         const std::lock_guard admitting(m_admitting);
-        // A draft that is only checked is refused too, so the till hears it before it stores the return.
-        const std::optional<QString> refusal = returnRefusal(service, sent, {});
+        // A draft that is only checked is refused too, so the till hears it before it stores the sale.
+        std::optional<QString> refusal = serialRefusal(sent, {});
+        if (!refusal)
+            refusal = returnRefusal(service, sent, {});
         FakeService::Response response = refusal ? DraftInvoiceDesk::refusal(*refusal)
                                          : drafts ? drafts(request)
                                                   : FakeService::Response{404, {}};
         if (!submitted)
             return response;
+        std::vector<StockMove> moves;
+        if (response.status == 200 && !isHeld(localId))
+            moves = ServedStock::movesOf(ServedCatalogue(service), sent);
         const std::lock_guard lock(m_mutex);
         ++m_arrivals[localId];
         if (response.status == 200) {
             ++m_draftSubmissions[localId];
-            record(localId, QJsonDocument(sent).toJson(QJsonDocument::Compact), QStringLiteral("draft"));
+            record(localId, QJsonDocument(sent).toJson(QJsonDocument::Compact), QStringLiteral("draft"), std::move(moves));
             if (loseDraftAnswers) {
                 ++m_answersLost;
                 response.dropConnection = true;
@@ -146,15 +164,45 @@ std::optional<QString> SyncLedger::returnRefusal(const FakeService &service, con
     const QString invoiceId = sale.value(QStringLiteral("returnedInvoiceId")).toString();
     if (!sale.value(QStringLiteral("isReturn")).toBool() || invoiceId.isEmpty() || isHeld(sale.value(QStringLiteral("localId")).toString()))
         return std::nullopt;
-    InvoiceReturns returns(invoiceId, ServedCatalogue(service).invoiceLines(invoiceId));
+    const std::optional<QJsonObject> invoice = ServedCatalogue(service).invoice(invoiceId);
+    if (!invoice)
+        return QStringLiteral("Invoice %1 was not found").arg(invoiceId);
+    InvoiceReturns returns(invoiceId, *invoice);
     for (const QJsonObject &held : returnsAgainst(invoiceId))
-        (void)returns.takeBack(held);
+        returns.count(held);
     for (const QJsonObject &before : admitted) {
         if (before.value(QStringLiteral("isReturn")).toBool() && before.value(QStringLiteral("returnedInvoiceId")).toString() == invoiceId
             && !isHeld(before.value(QStringLiteral("localId")).toString()))
-            (void)returns.takeBack(before);
+            returns.count(before);
     }
     return returns.takeBack(sale);
+}
+
+std::optional<QString> SyncLedger::serialRefusal(const QJsonObject &sale, const std::vector<QJsonObject> &admitted) const
+{
+    if (sale.value(QStringLiteral("isReturn")).toBool() || isHeld(sale.value(QStringLiteral("localId")).toString()))
+        return std::nullopt;
+    // A serial is delivered while the last sale or return that moved it is a sale.
+    std::map<std::pair<QString, QString>, bool> delivered;
+    for (const StockMove &move : stockMoves()) {
+        if (!move.serial.isEmpty())
+            delivered[{move.itemCode, move.serial}] = move.quantity < 0;
+    }
+    for (const QJsonObject &before : admitted) {
+        if (isHeld(before.value(QStringLiteral("localId")).toString()))
+            continue;
+        for (const QJsonValue line : before.value(QStringLiteral("items")).toArray()) {
+            if (const QString serial = line[QStringLiteral("serialNumber")].toString(); !serial.isEmpty())
+                delivered[{line[QStringLiteral("id")].toString(), serial}] = !before.value(QStringLiteral("isReturn")).toBool();
+        }
+    }
+    for (const QJsonValue line : sale.value(QStringLiteral("items")).toArray()) {
+        const QString item = line[QStringLiteral("id")].toString();
+        const QString serial = line[QStringLiteral("serialNumber")].toString();
+        if (const auto found = delivered.find({item, serial}); !serial.isEmpty() && found != delivered.end() && found->second)
+            return QStringLiteral("Serial number %1 of item %2 has been sold already").arg(serial, item);
+    }
+    return std::nullopt;
 }
 
 bool SyncLedger::isHeld(const QString &localId) const
@@ -165,13 +213,23 @@ bool SyncLedger::isHeld(const QString &localId) const
 
 std::vector<QJsonObject> SyncLedger::returnsAgainst(const QString &invoiceId) const
 {
+    const std::lock_guard lock(m_mutex);
     std::vector<QJsonObject> returns;
-    for (const auto &[localId, body] : recorded()) {
-        const QJsonObject sale = QJsonDocument::fromJson(body).object();
+    for (const QString &localId : m_order) {
+        const QJsonObject sale = QJsonDocument::fromJson(m_recorded.at(localId)).object();
         if (sale.value(QStringLiteral("isReturn")).toBool() && sale.value(QStringLiteral("returnedInvoiceId")).toString() == invoiceId)
             returns.push_back(sale);
     }
     return returns;
+}
+
+std::vector<StockMove> SyncLedger::stockMoves() const
+{
+    const std::lock_guard lock(m_mutex);
+    std::vector<StockMove> moves;
+    for (const QString &localId : m_order)
+        moves.insert(moves.end(), m_moves.at(localId).begin(), m_moves.at(localId).end());
+    return moves;
 }
 
 int SyncLedger::answersLost() const

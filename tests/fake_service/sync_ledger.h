@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fake_service.h"
+#include "served_stock.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -17,10 +18,12 @@
 
 // The service's side of the offline sale sync: it records each sale once by its local id, however
 // often and by whichever endpoint it arrives (the sync, or a submitted draft once
-// holdSubmittedDrafts is on), counts every arrival and every repeat, and can fail sync requests the
-// way a real network does. A return against an invoice that would take back more of a line than
-// the returns it holds against that invoice have left is refused with 400 and why; the same return
-// again is the one held, and taken.
+// holdSubmittedDrafts is on), with what it moved of the stock, counts every arrival and every
+// repeat, and can fail sync requests the way a real network does. A sale of a serial it delivered
+// already, a return against an invoice it does not know, and a return against an invoice of a line
+// the invoice did not sell, of more than the returns it holds against that invoice have left, or
+// with more of the invoice's discount than those lines give back, is refused with 400 and why; the
+// same sale or return again is the one held, and taken.
 class SyncLedger
 {
 public:
@@ -44,8 +47,10 @@ public:
 
     // Local id -> the sale as first recorded (its JSON object, compact).
     [[nodiscard]] std::map<QString, QByteArray> recorded() const;
-    // The returns held against the invoice.
+    // The returns held against the invoice, in the order the service took them.
     [[nodiscard]] std::vector<QJsonObject> returnsAgainst(const QString &invoiceId) const;
+    // What the sales and returns held moved of the stock, in the order the service took them.
+    [[nodiscard]] std::vector<StockMove> stockMoves() const;
     // How many times the service received each local id, refused and failed requests included.
     [[nodiscard]] std::map<QString, int> arrivals() const;
     // Sales that reached the service again after it had recorded them, by either endpoint.
@@ -68,9 +73,13 @@ private:
     // those `admitted` before it in its request; none when it can, or when it is held already.
     [[nodiscard]] std::optional<QString> returnRefusal(const FakeService &service, const QJsonObject &sale,
                                                        const std::vector<QJsonObject> &admitted) const;
+    // Why `sale` cannot sell a serial it names: the service delivered it already, by a sale it holds
+    // or one `admitted` before it; none when it can, or when it is held already.
+    [[nodiscard]] std::optional<QString> serialRefusal(const QJsonObject &sale, const std::vector<QJsonObject> &admitted) const;
     [[nodiscard]] bool isHeld(const QString &localId) const;
-    // Called with the mutex held; `endpoint` keeps content checks to sales sent the same way.
-    void record(const QString &localId, const QByteArray &body, const QString &endpoint);
+    // Called with the mutex held; `endpoint` keeps content checks to sales sent the same way, and
+    // `moves` is what the sale moves of the stock when it is recorded first.
+    void record(const QString &localId, const QByteArray &body, const QString &endpoint, std::vector<StockMove> moves);
 
     // One request is admitted at a time, so a return is checked against what it is then held beside.
     // Recursive: a test may wrap the draft route in this ledger again over its own wrapper.
@@ -79,6 +88,8 @@ private:
     std::function<Fault()> m_choose;
     QSet<QString> m_refused;
     std::map<QString, QByteArray> m_recorded;
+    std::vector<QString> m_order; // local ids in the order recorded
+    std::map<QString, std::vector<StockMove>> m_moves;
     std::map<QString, QString> m_recordedBy;
     std::map<QString, int> m_arrivals;
     std::map<QString, int> m_draftSubmissions;

@@ -47,9 +47,9 @@ public:
 
     // After a pause, each character `gapMs` after the one before; "\r" is Enter, "\n" a line feed,
     // "←" the Left key, and a capital is typed with Shift.
-    void type(const QString &text, qint64 gapMs)
+    void type(const QString &text, qint64 gapMs, qint64 pauseMs = 1000)
     {
-        m_now += 1000;
+        m_now += pauseMs;
         for (const QChar character : text) {
             m_now += gapMs;
             if (character == u'\r')
@@ -130,10 +130,17 @@ private:
 // What the scanner makes of keys at different paces, and what the focused field is left with.
 TEST(KeyboardWedgeScanner, ABurstEndingInEnterIsACodeAndLeavesTheFieldAsItWas)
 {
+    // Keys `gapMs` apart, after a pause of `pauseMs`.
+    struct Typed
+    {
+        QString text;
+        qint64 gapMs;
+        qint64 pauseMs = 1000;
+    };
     struct Case
     {
         const char *name;
-        QList<std::pair<QString, qint64>> keys;
+        QList<Typed> keys;
         QStringList codes;
         QString text;
         int accepts = 0;
@@ -155,18 +162,44 @@ TEST(KeyboardWedgeScanner, ABurstEndingInEnterIsACodeAndLeavesTheFieldAsItWas)
         {"a pause inside", {{QStringLiteral("628100"), 4}, {QStringLiteral("12"), 500}, {QStringLiteral("\r"), 4}}, {},
          QStringLiteral("62810012"), 1},
         {"broken by a key without text", {{QStringLiteral("12←34\r"), 4}}, {}, QStringLiteral("1342"), 1},
+        // A busy machine hands some keys of a burst on late: the code stays whole.
+        {"keys handed on late",
+         {{QStringLiteral("6221000"), 4}, {QStringLiteral("0"), 90, 0}, {QStringLiteral("000"), 4, 0}, {QStringLiteral("3"), 250, 0},
+          {QStringLiteral("1\r"), 4, 0}},
+         {QStringLiteral("6221000000031")}, QString()},
+        {"the key after the first late", {{QStringLiteral("6"), 4}, {QStringLiteral("221000000031\r"), 4, 120}},
+         {QStringLiteral("6221000000031")}, QString()},
+        {"a person's keys right before a burst", {{QStringLiteral("pa"), 150}, {QStringLiteral("6281001\r"), 4, 150}},
+         {QStringLiteral("6281001")}, QStringLiteral("pa")},
+        {"a person's quick pair, then typing", {{QStringLiteral("zi"), 10}, {QStringLiteral("nc\r"), 150, 0}}, {}, QStringLiteral("zinc"), 1},
     };
     for (const Case &c : cases) {
         FieldWindow window;
         KeyboardWedgeScanner scanner;
         QSignalSpy read(&scanner, &KeyboardWedgeScanner::codeRead);
         Keyboard keyboard(window.window());
-        for (const auto &[text, gap] : c.keys)
-            keyboard.type(text, gap);
+        for (const Typed &typed : c.keys)
+            keyboard.type(typed.text, typed.gapMs, typed.pauseMs);
         EXPECT_EQ(codesOf(read), c.codes) << c.name;
         EXPECT_EQ(window.text(), c.text) << c.name;
         EXPECT_EQ(window.accepts(), c.accepts) << c.name;
     }
+}
+
+// Keys of a burst that waited too long for the next one (the app was busy) went on to the field;
+// the rest of the burst, handed on bunched, still makes one code and takes them back.
+TEST(KeyboardWedgeScanner, ABurstTheBusyAppHandedOnInTwoPartsIsOneCode)
+{
+    FieldWindow window;
+    KeyboardWedgeScanner scanner;
+    QSignalSpy read(&scanner, &KeyboardWedgeScanner::codeRead);
+    Keyboard keyboard(window.window());
+    keyboard.type(QStringLiteral("622"), 4);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.text() == QStringLiteral("622"); }, TestTime::limit(10000))) << window.text().toStdString();
+    keyboard.type(QStringLiteral("1000000031\r"), 4, 0);
+    EXPECT_EQ(codesOf(read), QStringList{QStringLiteral("6221000000031")});
+    EXPECT_EQ(window.text(), QString());
+    EXPECT_EQ(window.accepts(), 0);
 }
 
 // A person's key is in the field as soon as it is handled, whatever follows.

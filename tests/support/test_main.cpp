@@ -72,8 +72,8 @@ int main(int argc, char *argv[])
     ::testing::UnitTest::GetInstance()->listeners().Append(new HomePerTest(qgetenv("HOME")));
     QmlWarnings::install();
     const int result = RUN_ALL_TESTS();
-    // End as the app does, through the event loop's quit, so that what the app tears down on
-    // aboutToQuit (the receipt renderer's page) goes while the loop still runs.
+    // End as the app does, through the event loop's quit: the receipt renderer holds the quit back
+    // until its page, then the page's profile, have gone while the loop still runs.
     QTimer::singleShot(0, &application, &QCoreApplication::quit);
     QGuiApplication::exec();
     return result;

@@ -23,7 +23,7 @@ RowLayout {
         font.weight: Font.Light
         font.pixelSize: AppTheme.fontTitle
     }
-    // Values and gaps give way on a narrow screen, so the phone is never cut at the card's edge.
+    // Gaps, then the name and the group give way on a narrow screen: the phone is kept whole.
     component Gap: Item {
         Layout.fillWidth: true
         Layout.minimumWidth: 8
@@ -46,6 +46,6 @@ RowLayout {
     ShrinkingValue { text: root.customerGroup }
     Gap { Layout.maximumWidth: 90 }
     Caption { text: qsTr("phone_number") + ": " }
-    ShrinkingValue { text: root.phone }
+    Value { text: root.phone }
     Item { Layout.preferredWidth: AppTheme.spacing }
 }

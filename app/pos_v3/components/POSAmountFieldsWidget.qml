@@ -13,8 +13,10 @@ RowLayout {
     visible: root.controller.isShown
     spacing: AppTheme.spacing
 
-    // In landscape the two fields share the column, each at most 230 wide.
+    // In landscape the two fields share the column, each at most 230 wide; their labels stay level
+    // when a refusal below the amount takes more lines.
     Rectangle {
+        Layout.alignment: Qt.AlignTop
         Layout.fillWidth: root.landscape
         Layout.maximumWidth: root.landscape ? 230 : Number.POSITIVE_INFINITY
         Layout.preferredWidth: root.landscape ? 230 : root.Window.width / 2
@@ -39,6 +41,7 @@ RowLayout {
         }
     }
     Rectangle {
+        Layout.alignment: Qt.AlignTop
         Layout.fillWidth: root.landscape
         Layout.maximumWidth: root.landscape ? 230 : Number.POSITIVE_INFINITY
         Layout.preferredWidth: root.landscape ? 230 : root.Window.width / 2 - 40

@@ -551,8 +551,8 @@ QCoro::Task<bool> POSTransactionsController::mayDropSaleInProgress()
     if (!hasSaleToClear())
         co_return true;
     const QPointer<POSTransactionsController> self(this);
-    auto question = m_services.confirm(text(QStringLiteral("clear_transaction_and_leave")), text(QStringLiteral("proceed")),
-                                       text(QStringLiteral("cancel")));
+    const QString leave = isReturns() ? QStringLiteral("clear_return_and_leave") : QStringLiteral("clear_transaction_and_leave");
+    auto question = m_services.confirm(text(leave), text(QStringLiteral("proceed")), text(QStringLiteral("cancel")));
     co_return co_await std::move(question) && self;
 }
 

@@ -13,6 +13,77 @@
 
 namespace {
 
+// The stored active ingredients, each once with a number of its own, kept by triggers: an ingredient
+// filter tests these few values, not every ingredient row, and the items' index holds the numbers
+// of each item's ingredients. Values are never removed, so a number never changes its value.
+namespace IngredientValues {
+
+const QString table = POSQueryIndexes::namePrefix + QStringLiteral("search_ingredients");
+const QString source = QStringLiteral("POSDrugItemActiveIngredientEntity");
+// The items' index column of the keys of their ingredients.
+const QString keysColumn = QStringLiteral("ingredientKeys");
+
+QString noteNew()
+{
+    return QStringLiteral("INSERT INTO `%1` (value) SELECT new.drugActiveIngredient WHERE new.drugActiveIngredient IS NOT NULL "
+                          "AND NOT EXISTS (SELECT 1 FROM `%1` WHERE value = new.drugActiveIngredient); ")
+        .arg(table);
+}
+
+QList<std::pair<QString, QString>> objects()
+{
+    return {
+        {table, QStringLiteral("CREATE TABLE `%1` (id INTEGER PRIMARY KEY, value TEXT NOT NULL UNIQUE)").arg(table)},
+        {table + QStringLiteral("_insert"),
+         QStringLiteral("CREATE TRIGGER `%1_insert` AFTER INSERT ON `%2` BEGIN %3END").arg(table, source, noteNew())},
+        {table + QStringLiteral("_update"),
+         QStringLiteral("CREATE TRIGGER `%1_update` AFTER UPDATE OF drugActiveIngredient ON `%2` BEGIN %3END")
+             .arg(table, source, noteNew())},
+    };
+}
+
+void build(SqlConnection &connection)
+{
+    const auto all = objects();
+    for (auto object = all.crbegin(); object != all.crend(); ++object)
+        connection.execute(QStringLiteral("DROP %1 IF EXISTS `%2`")
+                               .arg(object->first == table ? QStringLiteral("TABLE") : QStringLiteral("TRIGGER"), object->first));
+    for (const auto &object : all)
+        connection.execute(object.second);
+    connection.execute(QStringLiteral("INSERT INTO `%1` (value) SELECT DISTINCT drugActiveIngredient FROM `%2` "
+                                      "WHERE drugActiveIngredient IS NOT NULL")
+                           .arg(table, source));
+}
+
+// The key of the ingredient numbered by the expression, as the items' index holds it: three
+// characters of the private-use area, which the trigram tokenizer takes as one token of their own.
+// Keys stand apart by a space, so every other token of the column holds a space.
+QString key(const QString &number)
+{
+    return QStringLiteral("char(57344 + (%1 & 4095), 57344 + ((%1 >> 12) & 4095), 57344 + (%1 >> 24))").arg(number);
+}
+
+// The keys of the ingredients of the item t.
+QString keysOfItem()
+{
+    return QStringLiteral("(SELECT group_concat(%1, ' ') FROM `%2` AS a JOIN `%3` AS v ON v.value = a.drugActiveIngredient "
+                          "WHERE a.itemCode = t.itemCode)")
+        .arg(key(QStringLiteral("v.id")), source, table);
+}
+
+} // namespace IngredientValues
+
+// Texts of another table's rows indexed with their item, in a column of the item's index.
+struct SideTexts
+{
+    QString column;
+    // The table of the rows, with their item codes, and its columns that make the texts.
+    QString table;
+    QStringList written;
+    // The texts of the item t.
+    QString value;
+};
+
 // One table whose texts are indexed. Its triggers only note the keys of the rows that changed;
 // catchUp indexes those rows a few statements at a time. (FTS5 writes its pending terms out at every
 // statement savepoint, so indexing inside the triggers would write one segment per stored row.)
@@ -23,11 +94,13 @@ struct IndexedTable
     QString table;
     QStringList columns;
     bool keyedByCode = false;
+    std::optional<SideTexts> side;
 
     [[nodiscard]] QString index() const { return POSQueryIndexes::namePrefix + QStringLiteral("search_") + table; }
     [[nodiscard]] QString codes() const { return index() + QStringLiteral("_key"); }
     [[nodiscard]] QString pending() const { return index() + QStringLiteral("_pending"); }
     [[nodiscard]] QString keyColumn() const { return keyedByCode ? QStringLiteral("itemCode") : QStringLiteral("dbId"); }
+    [[nodiscard]] QStringList indexedColumns() const { return side ? columns + QStringList{side->column} : columns; }
 
     // A trigger's statement noting the row's key. A key may be noted twice: a check would cost every
     // write a lookup, and no constraint may stop the write (a trigger takes its conflict clause).
@@ -36,18 +109,21 @@ struct IndexedTable
         return QStringLiteral("INSERT INTO `%1` (rowKey) VALUES (%2.%3); ").arg(pending(), row, keyColumn());
     }
 
-    [[nodiscard]] QString trigger(const QString &event, const QString &when, const QString &body) const
+    // The named trigger noting the keys of the rows an event on the table `on` writes; an update notes
+    // them only when one of the written columns changed.
+    [[nodiscard]] std::pair<QString, QString> trigger(const QString &name, const QString &event, const QString &on,
+                                                      const QStringList &written) const
     {
-        return QStringLiteral("CREATE TRIGGER `%1_%2` AFTER %3 ON `%4`%5 BEGIN %6END")
-            .arg(index(), event.toLower(), event, table, when, body);
-    }
-
-    [[nodiscard]] QString changed() const
-    {
-        QStringList tests;
-        for (const QString &column : QStringList{keyColumn()} + columns)
-            tests << QStringLiteral("old.%1 IS NOT new.%1").arg(column);
-        return QStringLiteral(" WHEN ") + tests.join(QStringLiteral(" OR "));
+        QString when;
+        QString body = note(event == u"INSERT" ? QStringLiteral("new") : QStringLiteral("old"));
+        if (event == u"UPDATE") {
+            QStringList tests;
+            for (const QString &column : written)
+                tests << QStringLiteral("old.%1 IS NOT new.%1").arg(column);
+            when = QStringLiteral(" WHEN ") + tests.join(QStringLiteral(" OR "));
+            body += note(QStringLiteral("new"));
+        }
+        return {name, QStringLiteral("CREATE TRIGGER `%1` AFTER %2 ON `%3`%4 BEGIN %5END").arg(name, event, on, when, body)};
     }
 
     // Every object with its creating statement as SQLite keeps it: tables before their triggers.
@@ -60,11 +136,13 @@ struct IndexedTable
             all.append({codes(), QStringLiteral("CREATE TABLE `%1` (id INTEGER PRIMARY KEY, itemCode TEXT NOT NULL UNIQUE)")
                                      .arg(codes())});
         all.append({index(), QStringLiteral("CREATE VIRTUAL TABLE `%1` USING fts5(%2, tokenize = 'trigram')")
-                                 .arg(index(), columns.join(QStringLiteral(", ")))});
-        all.append({index() + QStringLiteral("_insert"), trigger(QStringLiteral("INSERT"), {}, note(QStringLiteral("new")))});
-        all.append({index() + QStringLiteral("_update"),
-                    trigger(QStringLiteral("UPDATE"), changed(), note(QStringLiteral("old")) + note(QStringLiteral("new")))});
-        all.append({index() + QStringLiteral("_delete"), trigger(QStringLiteral("DELETE"), {}, note(QStringLiteral("old")))});
+                                 .arg(index(), indexedColumns().join(QStringLiteral(", ")))});
+        for (const QString &event : {QStringLiteral("INSERT"), QStringLiteral("UPDATE"), QStringLiteral("DELETE")}) {
+            all.append(trigger(index() + QLatin1Char('_') + event.toLower(), event, table, QStringList{keyColumn()} + columns));
+            if (side)
+                all.append(trigger(index() + QLatin1Char('_') + side->table + QLatin1Char('_') + event.toLower(), event,
+                                   side->table, QStringList{QStringLiteral("itemCode")} + side->written));
+        }
         return all;
     }
 
@@ -79,8 +157,10 @@ struct IndexedTable
         if (!last)
             return true;
         const QString keys = QStringLiteral("(SELECT rowKey FROM `%1` WHERE rowid <= %2)").arg(pending()).arg(*last);
-        const QString names = columns.join(QStringLiteral(", "));
-        const QString values = QStringLiteral("t.") + columns.join(QStringLiteral(", t."));
+        const QString names = indexedColumns().join(QStringLiteral(", "));
+        QString values = QStringLiteral("t.") + columns.join(QStringLiteral(", t."));
+        if (side)
+            values += QStringLiteral(", ") + side->value;
         if (keyedByCode) {
             connection.execute(QStringLiteral("DELETE FROM `%1` WHERE rowid IN (SELECT id FROM `%2` WHERE itemCode IN %3)")
                                    .arg(index(), codes(), keys));
@@ -120,10 +200,12 @@ const QList<IndexedTable> &indexedTables()
     static const QList<IndexedTable> tables{
         {QStringLiteral("POSItemEntity"),
          {QStringLiteral("itemCode"), QStringLiteral("itemTitle"), QStringLiteral("itemGroupId"), QStringLiteral("description")},
-         true},
-        {QStringLiteral("POSItemBatchEntity"), {QStringLiteral("batchId")}},
-        {QStringLiteral("POSItemSerialEntity"), {QStringLiteral("serialNumber")}},
-        {QStringLiteral("POSItemBarcodeEntity"), {QStringLiteral("barcode")}},
+         true,
+         SideTexts{IngredientValues::keysColumn, IngredientValues::source, {QStringLiteral("drugActiveIngredient")},
+                   IngredientValues::keysOfItem()}},
+        {QStringLiteral("POSItemBatchEntity"), {QStringLiteral("batchId")}, false, std::nullopt},
+        {QStringLiteral("POSItemSerialEntity"), {QStringLiteral("serialNumber")}, false, std::nullopt},
+        {QStringLiteral("POSItemBarcodeEntity"), {QStringLiteral("barcode")}, false, std::nullopt},
     };
     return tables;
 }
@@ -136,47 +218,6 @@ const IndexedTable &indexedTable(const QString &table)
     }
     throw std::logic_error("The item search index does not hold " + table.toStdString());
 }
-
-// The distinct active ingredients of the items, kept by triggers: an ingredient filter tests these
-// few values and reads the items of the ones that fit through an index, not every ingredient row.
-namespace IngredientValues {
-
-const QString table = POSQueryIndexes::namePrefix + QStringLiteral("search_ingredients");
-const QString source = QStringLiteral("POSDrugItemActiveIngredientEntity");
-
-QString noteNew()
-{
-    return QStringLiteral("INSERT INTO `%1` (value) SELECT new.drugActiveIngredient WHERE new.drugActiveIngredient IS NOT NULL "
-                          "AND NOT EXISTS (SELECT 1 FROM `%1` WHERE value = new.drugActiveIngredient); ")
-        .arg(table);
-}
-
-QList<std::pair<QString, QString>> objects()
-{
-    return {
-        {table, QStringLiteral("CREATE TABLE `%1` (value TEXT PRIMARY KEY) WITHOUT ROWID").arg(table)},
-        {table + QStringLiteral("_insert"),
-         QStringLiteral("CREATE TRIGGER `%1_insert` AFTER INSERT ON `%2` BEGIN %3END").arg(table, source, noteNew())},
-        {table + QStringLiteral("_update"),
-         QStringLiteral("CREATE TRIGGER `%1_update` AFTER UPDATE OF drugActiveIngredient ON `%2` BEGIN %3END")
-             .arg(table, source, noteNew())},
-    };
-}
-
-void build(SqlConnection &connection)
-{
-    const auto all = objects();
-    for (auto object = all.crbegin(); object != all.crend(); ++object)
-        connection.execute(QStringLiteral("DROP %1 IF EXISTS `%2`")
-                               .arg(object->first == table ? QStringLiteral("TABLE") : QStringLiteral("TRIGGER"), object->first));
-    for (const auto &object : all)
-        connection.execute(object.second);
-    connection.execute(QStringLiteral("INSERT INTO `%1` (value) SELECT DISTINCT drugActiveIngredient FROM `%2` "
-                                      "WHERE drugActiveIngredient IS NOT NULL")
-                           .arg(table, source));
-}
-
-} // namespace IngredientValues
 
 bool isCurrent(SqlConnection &connection, const QList<std::pair<QString, QString>> &objects)
 {
@@ -197,12 +238,14 @@ bool POSItemSearchIndex::ensure(SqlConnection &connection)
 {
     try {
         connection.transaction([](SqlConnection &inTransaction) {
+            // The items' index holds the ingredients' numbers: new numbers make it anew.
+            const bool newNumbers = !isCurrent(inTransaction, IngredientValues::objects());
+            if (newNumbers)
+                IngredientValues::build(inTransaction);
             for (const IndexedTable &table : indexedTables()) {
-                if (!isCurrent(inTransaction, table.objects()))
+                if (!isCurrent(inTransaction, table.objects()) || (newNumbers && table.side))
                     table.build(inTransaction);
             }
-            if (!isCurrent(inTransaction, IngredientValues::objects()))
-                IngredientValues::build(inTransaction);
         });
     } catch (const SQLite::Exception &) {
         return false;
@@ -224,6 +267,21 @@ QString POSItemSearchIndex::ingredientsLike(const QString &pattern)
 {
     return QStringLiteral("SELECT value FROM `%1` WHERE value LIKE '%' || %2 || '%' ESCAPE '\\'")
         .arg(IngredientValues::table, pattern);
+}
+
+QStringList POSItemSearchIndex::ingredientKeys(SqlConnection &connection, const QString &likeLiteral, qint64 limit)
+{
+    return connection.queryTexts(QStringLiteral("SELECT %1 FROM `%2` WHERE value LIKE '%' || ?1 || '%' ESCAPE '\\' LIMIT ?2")
+                                     .arg(IngredientValues::key(QStringLiteral("id")), IngredientValues::table),
+                                 {likeLiteral, limit});
+}
+
+QString POSItemSearchIndex::ingredientLookup(const QStringList &keys)
+{
+    QStringList phrases;
+    for (const QString &key : keys)
+        phrases << QLatin1Char('"') + key + QLatin1Char('"');
+    return QStringLiteral("{%1} : (%2)").arg(IngredientValues::keysColumn, phrases.join(QStringLiteral(" OR ")));
 }
 
 bool POSItemSearchIndex::holds(const QString &table, const QString &column)

@@ -5,9 +5,9 @@
 
 class SqlConnection;
 
-// A trigram index of the texts the item search reads (item codes, titles, groups and descriptions;
-// batch ids, serial numbers, barcodes), kept in step with the item tables: triggers note the rows
-// written, and catchUp indexes them. It tells
+// A trigram index of the texts the item search reads (item codes, titles, groups and descriptions,
+// with the keys of the item's active ingredients; batch ids, serial numbers, barcodes), kept in step
+// with the item tables: triggers note the rows written, and catchUp indexes them. It tells
 // which rows may contain a text, in any letter case, without reading every row; the search still
 // tests those rows with its own LIKE, so what it finds does not depend on the index. Like the query
 // indexes it lives beside the file format, whose version and tables stay as they are.
@@ -26,6 +26,13 @@ bool catchUp(SqlConnection &connection, qint64 limit);
 // The statement answering the distinct stored active ingredients that contain the LIKE pattern bound
 // to the placeholder.
 [[nodiscard]] QString ingredientsLike(const QString &pattern);
+
+// The keys under which the items' index holds the stored active ingredients that contain the text
+// of the LIKE literal, ignoring case as LIKE does: at most `limit` of them.
+[[nodiscard]] QStringList ingredientKeys(SqlConnection &connection, const QString &likeLiteral, qint64 limit);
+
+// The lookup of the items holding an ingredient of one of the keys.
+[[nodiscard]] QString ingredientLookup(const QStringList &keys);
 
 // Whether the index holds the column of the table.
 [[nodiscard]] bool holds(const QString &table, const QString &column);

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QFileInfo>
+#include <QTimer>
 #include <QLibraryInfo>
 #include <QMarginsF>
 #include <QPageLayout>
@@ -21,6 +22,7 @@
 #include <unistd.h>
 #endif
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -65,12 +67,20 @@ void lockDown(QWebEngineSettings &settings)
 
 } // namespace
 
-HeadlessBrowser::HeadlessBrowser() : m_interceptor(std::make_unique<InlineOnlyInterceptor>()) {}
+HeadlessBrowser::HeadlessBrowser() = default;
 
-// The page goes before its profile, and the profile before its interceptor.
+// Reached with a page left only where the event loop no longer runs: all of it goes at once, each
+// page before its profile.
 HeadlessBrowser::~HeadlessBrowser()
 {
-    dropPage();
+    m_quitAsked = false;
+    if (m_page)
+        m_page->disconnect(this);
+    m_page.reset();
+    m_profile.reset();
+    const QList<QPointer<QObject>> dropped = std::exchange(m_dropped, {});
+    for (const QPointer<QObject> &object : dropped)
+        delete object.data();
 }
 
 void HeadlessBrowser::prepareProcess()
@@ -86,7 +96,8 @@ HeadlessBrowser &HeadlessBrowser::shared()
 {
     if (!sharedBrowser) {
         sharedBrowser = new HeadlessBrowser;
-        // WebEngine must see its pages end before the application does.
+        // WebEngine must see its pages end before the application does: the quit waits for them.
+        QCoreApplication::instance()->installEventFilter(sharedBrowser);
         QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, sharedBrowser,
                          [] { delete sharedBrowser.data(); });
     }
@@ -105,9 +116,9 @@ QCoro::Task<> HeadlessBrowser::start()
     // Receipts wait for the blank page: a load of theirs would cut it short.
     const QPointer<HeadlessBrowser> self(this);
     m_busy = true;
-    const QPointer<QWebEnginePage> warm = &page();
-    auto loaded = qCoro(warm.data(), &QWebEnginePage::loadFinished, kTimeLimit);
-    warm->setHtml(QStringLiteral("<html><body></body></html>"));
+    QWebEnginePage &warm = page();
+    auto loaded = stepEnd();
+    warm.setHtml(QStringLiteral("<html><body></body></html>"));
     co_await std::move(loaded);
     if (self) {
         m_busy = false;
@@ -118,11 +129,12 @@ QCoro::Task<> HeadlessBrowser::start()
 QWebEnginePage &HeadlessBrowser::page()
 {
     if (!m_page) {
-        // An off-the-record profile keeps no cache or cookies on disk.
+        // An off-the-record profile keeps no cache or cookies on disk; it owns its interceptor.
         m_profile = std::make_unique<QWebEngineProfile>();
-        m_profile->setUrlRequestInterceptor(m_interceptor.get());
+        m_profile->setUrlRequestInterceptor(new InlineOnlyInterceptor(m_profile.get()));
         m_page = std::make_unique<QWebEnginePage>(m_profile.get());
         lockDown(*m_page->settings());
+        m_rendererStopped = false;
         // Where no event loop ran to its end, the page goes as the application object does, before
         // WebEngine's own clean-up, which was registered as the profile was made.
         static const bool cleanUpAtExit = [] {
@@ -130,18 +142,60 @@ QWebEnginePage &HeadlessBrowser::page()
             return true;
         }();
         Q_UNUSED(cleanUpAtExit);
-        connect(m_page.get(), &QWebEnginePage::renderProcessTerminated, this, [this] {
-            if (!m_busy)
-                dropPage();
-        });
+        connect(m_page.get(), &QWebEnginePage::loadFinished, this, &HeadlessBrowser::stepEnded);
+        connect(m_page.get(), &QWebEnginePage::pdfPrintingFinished, this,
+                [this](const QString &, bool written) { emit stepEnded(written); });
+        connect(m_page.get(), &QWebEnginePage::renderProcessTerminated, this,
+                [this](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
+                    onRendererStopped(int(status), exitCode);
+                });
     }
     return *m_page;
 }
 
+void HeadlessBrowser::onRendererStopped(int status, int exitCode)
+{
+    makeLogger(QStringLiteral("Headless Browser"))
+        .error(QStringLiteral("The receipt renderer stopped (status %1, exit code %2); the next receipt starts a new one")
+                   .arg(status)
+                   .arg(exitCode));
+    m_rendererStopped = true;
+    emit stepEnded(false);
+    dropPage();
+}
+
+QCoro::Task<std::optional<bool>> HeadlessBrowser::stepEnd()
+{
+    auto ended = qCoro(this, &HeadlessBrowser::stepEnded, kTimeLimit);
+    co_return co_await std::move(ended);
+}
+
 void HeadlessBrowser::dropPage()
 {
-    m_page.reset();
-    m_profile.reset();
+    if (!m_page)
+        return;
+    QWebEnginePage *page = m_page.release();
+    const QPointer<QWebEngineProfile> profile = m_profile.release();
+    page->disconnect(this);
+    m_dropped << QPointer<QObject>(page) << QPointer<QObject>(profile.data());
+    connect(page, &QObject::destroyed, profile.data(), [profile] { QTimer::singleShot(0, [profile] { delete profile.data(); }); });
+    connect(profile.data(), &QObject::destroyed, this, [this] {
+        m_dropped.removeAll(nullptr);
+        if (m_quitAsked && m_dropped.isEmpty())
+            QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+    });
+    page->deleteLater();
+}
+
+bool HeadlessBrowser::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::Quit || watched != QCoreApplication::instance() || (!m_page && m_dropped.isEmpty()))
+        return QObject::eventFilter(watched, event);
+    // A receipt still printing fails with the page; the application quits once the page is gone.
+    m_quitAsked = true;
+    emit stepEnded(false);
+    dropPage();
+    return true;
 }
 
 QCoro::Task<> HeadlessBrowser::printToPdf(QString html, QString pdfPath)
@@ -169,22 +223,34 @@ QCoro::Task<> HeadlessBrowser::printToPdf(QString html, QString pdfPath)
     }
 }
 
+void HeadlessBrowser::throwWhenPageGone(const QPointer<HeadlessBrowser> &self, const QString &step)
+{
+    if (self && self->m_page)
+        return;
+    if (self && self->m_rendererStopped)
+        throw ReceiptPrintError(QStringLiteral("The receipt renderer stopped while the receipt was %1").arg(step));
+    throw ReceiptPrintError(QStringLiteral("The receipt renderer was closed"));
+}
+
 QCoro::Task<> HeadlessBrowser::print(QString html, QString pdfPath)
 {
-    const QPointer<QWebEnginePage> warm = &page();
-    auto loaded = qCoro(warm.data(), &QWebEnginePage::loadFinished, kTimeLimit);
-    warm->setHtml(html);
-    const std::optional<bool> loadedOk = co_await loaded;
-    if (!warm || !loadedOk || !*loadedOk)
-        throw ReceiptPrintError(loadedOk ? QStringLiteral("The receipt page did not load")
-                                         : QStringLiteral("The receipt page did not load within 30 seconds"));
+    const QPointer<HeadlessBrowser> self(this);
+    QWebEnginePage &warm = page();
+    auto loading = stepEnd();
+    warm.setHtml(html);
+    const std::optional<bool> loaded = co_await std::move(loading);
+    throwWhenPageGone(self, QStringLiteral("laid out"));
+    if (!loaded || !*loaded)
+        throw ReceiptPrintError(loaded ? QStringLiteral("The receipt page did not load")
+                                       : QStringLiteral("The receipt page did not load within 30 seconds"));
 
-    auto printed = qCoro(warm.data(), &QWebEnginePage::pdfPrintingFinished, kTimeLimit);
-    warm->printToPdf(pdfPath, receiptLayout());
-    const auto printedResult = co_await printed;
-    if (!printedResult)
+    auto printing = stepEnd();
+    m_page->printToPdf(pdfPath, receiptLayout());
+    const std::optional<bool> printed = co_await std::move(printing);
+    throwWhenPageGone(self, QStringLiteral("printed"));
+    if (!printed)
         throw ReceiptPrintError(QStringLiteral("The receipt did not turn into a PDF within 30 seconds"));
-    if (!std::get<1>(*printedResult) || !QFileInfo(pdfPath).isFile())
+    if (!*printed || !QFileInfo(pdfPath).isFile())
         throw ReceiptPrintError(QStringLiteral("The receipt PDF could not be written to %1").arg(pdfPath));
 }
 

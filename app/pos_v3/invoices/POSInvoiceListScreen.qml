@@ -21,6 +21,10 @@ AppDirectionalScaffold {
         root.controller.initialize()
         searchField.forceEditorFocus()
     }
+    Connections {
+        target: root.controller
+        function onShiftEnded() { AppRouter.closePage(root) }
+    }
 
     header: CustomAppBar {
         title: qsTr("search_invoices")

@@ -22,6 +22,10 @@ AppDirectionalScaffold {
         root.controller.keyArea = root
         root.controller.startInitialize()
     }
+    Connections {
+        target: root.controller
+        function onShiftEnded() { AppRouter.closePage(root) }
+    }
 
     header: Loader {
         sourceComponent: root.landscape ? landscapeBar : portraitBar

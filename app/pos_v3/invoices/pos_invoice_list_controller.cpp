@@ -73,6 +73,12 @@ POSInvoiceListController::POSInvoiceListController(const AppModel &appModel, Una
         const QString key = QString::fromLatin1(id);
         m_sortOptions << TitledItem{key, AppLocalizations::text(key)};
     }
+    // The returns it leads to go into the session's shift: once that is closed the screen goes.
+    if (m_session) {
+        connect(m_session.get(), &POSSession::shiftClosed, this, &POSInvoiceListController::shiftEnded);
+        if (m_session->isShiftClosed())
+            QMetaObject::invokeMethod(this, &POSInvoiceListController::shiftEnded, Qt::QueuedConnection);
+    }
 }
 
 POSInvoiceListController::~POSInvoiceListController()
@@ -221,7 +227,7 @@ void POSInvoiceListController::startReturn(const QVariantMap &invoice)
 
 void POSInvoiceListController::openCloseShift()
 {
-    startDetached(POSShiftNavigation::closeShiftAndLeave(this), m_logger);
+    startDetached(POSShiftNavigation::closeShiftOfSession(), m_logger);
 }
 
 QCoro::Task<> POSInvoiceListController::reload()

@@ -93,6 +93,8 @@ public:
 signals:
     void criteriaChanged();
     void errorChanged();
+    // The session's shift was closed: the screen goes.
+    void shiftEnded();
 
 private:
     // A page, or the failure text that replaces the list.

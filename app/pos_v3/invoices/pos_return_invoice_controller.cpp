@@ -88,6 +88,12 @@ POSReturnInvoiceController::POSReturnInvoiceController(Services services, QStrin
             startCreate();
     });
     m_shortcutKeys = new ShortcutKeyFilter(m_shortcuts, this);
+    // Nothing more is returned into a closed shift: the screen goes, whoever closed it.
+    if (m_session) {
+        connect(m_session.get(), &POSSession::shiftClosed, this, &POSReturnInvoiceController::shiftEnded);
+        if (m_session->isShiftClosed())
+            QMetaObject::invokeMethod(this, &POSReturnInvoiceController::shiftEnded, Qt::QueuedConnection);
+    }
 }
 
 POSReturnInvoiceController::~POSReturnInvoiceController()
@@ -533,6 +539,7 @@ QCoro::Task<> POSReturnInvoiceController::applyDraft(std::shared_ptr<POSReturnIn
         line->serialNumber = replyLine.serialNumber;
         line->batchNumber = replyLine.batchNumber;
         line->isUnconfirmed = false;
+        line->returnedBefore = invoiceLine >= 0 ? state->invoiceLines().at(invoiceLine)->returnedBefore : 0;
         lines << line;
     }
     POSCart &cart = state->cart();

@@ -159,6 +159,8 @@ signals:
     void cashChosen();
     void keyAreaChanged();
     void sendNoticeChanged();
+    // The session's shift was closed: the screen goes.
+    void shiftEnded();
 
 private:
     QCoro::Task<> load(std::shared_ptr<POSTransactionsInitialState> loading);

@@ -1,5 +1,7 @@
 #include "pos_v3/invoices/pos_return_invoice_state.h"
 
+#include "pos_v3/invoices/return_discount.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -17,6 +19,7 @@ QList<CartLinePtr> copiesOf(const QList<CartLinePtr> &lines)
         copy->setEnteredQuantity(line->enteredQuantity());
         copy->setEnteredRate(line->enteredRate());
         copy->setPriceRate(line->priceRate());
+        copy->returnedBefore = line->returnedBefore;
         copies << copy;
     }
     return copies;
@@ -39,6 +42,9 @@ POSReturnInvoiceLoadedState::POSReturnInvoiceLoadedState(POSInvoice invoice, std
       m_cart(std::make_shared<POSCart>(returnable(m_invoice.items), m_invoice.additionalDiscountPercent)),
       m_paymentLines(std::move(paymentLines))
 {
+    m_cart->setDiscountRule([discount = ReturnDiscount(m_invoiceLines, m_invoice.additionalDiscountPercent)](const QList<CartLinePtr> &lines) {
+        return discount.of(lines);
+    });
 }
 
 POSReturnInvoiceLoadedState::POSReturnInvoiceLoadedState(const POSReturnInvoiceLoadedState &source)

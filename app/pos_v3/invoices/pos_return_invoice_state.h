@@ -27,7 +27,8 @@ class POSReturnInvoiceLoadedState : public POSTransactionsInitialState
 
 public:
     // The cart is built from the invoice's lines that have something left to return, with the
-    // invoice's discount percent; the first payment method is selected.
+    // invoice's discount percent, and gives back what the invoice took off the lines it returns; the
+    // first payment method is selected.
     POSReturnInvoiceLoadedState(POSInvoice invoice, std::shared_ptr<const POSProfileData> profileData, POSPaymentLinesPtr paymentLines);
 
     [[nodiscard]] const POSInvoice &invoice() const { return m_invoice; }

@@ -10,6 +10,7 @@
 #include "pos_v3/managers/pos_transaction_manager.h"
 #include "string_extensions.h"
 
+#include <QCoroFuture>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QPointer>
@@ -71,11 +72,17 @@ POSRecordSender::POSRecordSender(Services services, POSDatabaseController store,
 
 QCoro::Task<POSRecordSender::StoredTransaction> POSRecordSender::storeTransaction(POSTransaction &record)
 {
+    StoredTransaction stored;
+    auto checking = mayRecordInto(record.shiftId);
+    if (!co_await std::move(checking)) {
+        m_logger.info(QStringLiteral("Shift %1 is closed: nothing more is recorded into it").arg(record.shiftId));
+        stored.shiftClosed = true;
+        co_return stored;
+    }
     const QPointer<POSSyncTransactionController> sync = m_sync();
     const std::shared_ptr<const void> storing = sync ? sync->storingRecord() : nullptr;
     POSDatabaseController store = m_store;
     const auto repository = co_await store.getPOSTransactionRepository();
-    StoredTransaction stored;
     stored.saved = co_await repository->createTransaction(record);
     if (stored.saved && sync)
         stored.claim = sync->claim(*record.posTransactionId);
@@ -417,20 +424,78 @@ QCoro::Task<SendAnswer<POSOpenShiftOutputModel>> POSRecordSender::openShift(QStr
 QCoro::Task<SendAnswer<POSCloseShiftOutputModel>> POSRecordSender::closeShift(QString openShiftId, POSCloseShiftInputModel input)
 {
     const QPointer<POSRecordSender> self(this);
+    SendAnswer<POSCloseShiftOutputModel> answer;
+    // Never two closes of one shift at once: the second hears what became of the first.
+    do {
+        auto waiting = mayRecordInto(openShiftId);
+        const bool open = co_await std::move(waiting);
+        if (!self) {
+            answer.outcome = SendOutcome::Unknown;
+            co_return answer;
+        }
+        if (!open) {
+            answer.outcome = SendOutcome::Taken;
+            answer.data = POSCloseShiftOutputModel{};
+            co_return answer;
+        }
+    } while (m_closesOnTheirWay.contains(openShiftId));
+    const auto onItsWay = std::make_shared<QPromise<void>>();
+    onItsWay->start();
+    m_closesOnTheirWay.insert(openShiftId, onItsWay);
+    // However this ends, whatever waits on the close goes on.
+    const auto settled = qScopeGuard([&] {
+        if (self && m_closesOnTheirWay.value(openShiftId) == onItsWay)
+            m_closesOnTheirWay.remove(openShiftId);
+        onItsWay->finish();
+    });
     const std::shared_ptr<const POSClient> client = m_services.client;
-    const LoggerWithTag logger = m_logger;
-    POSDatabaseController store = m_store;
     auto sending = sendRecord(client->closeShift(openShiftId, std::move(input)), m_services.policy, false, m_services.delay);
-    SendAnswer<POSCloseShiftOutputModel> answer = co_await std::move(sending);
+    answer = co_await std::move(sending);
     if (answer.isTaken() && !answer.data)
         answer.outcome = SendOutcome::Unknown;
-    if (!answer.isTaken())
-        co_return answer;
-    const auto shifts = co_await store.getPOSShiftRepository();
-    co_await shifts->setShiftAsClosed(openShiftId);
-    logger.info(QStringLiteral("Shift %1 is closed").arg(openShiftId));
-    if (self)
-        emit shiftClosed();
-    ServiceConfiguration::eventBus().fire(POSShiftStateChangedEvent{false});
+    // A close that may have reached the service may have closed the shift there.
+    if (answer.isUnknown() && answer.mayBeHeld && !answer.signedOut && self)
+        m_unansweredCloses.insert(openShiftId);
+    if (answer.isTaken()) {
+        auto recording = recordShiftClosed(openShiftId);
+        co_await std::move(recording);
+    }
     co_return answer;
+}
+
+QCoro::Task<> POSRecordSender::closeShiftOnTill(QString shiftId)
+{
+    m_logger.info(QStringLiteral("Shift %1 is closed on this till after a close whose answer was lost").arg(shiftId));
+    auto recording = recordShiftClosed(std::move(shiftId));
+    co_await std::move(recording);
+}
+
+QCoro::Task<> POSRecordSender::recordShiftClosed(QString shiftId)
+{
+    // Copied first: the answer is written down even when this sender has gone meanwhile.
+    const QPointer<POSRecordSender> self(this);
+    const LoggerWithTag logger = m_logger;
+    POSDatabaseController store = m_store;
+    const auto shifts = co_await store.getPOSShiftRepository();
+    co_await shifts->setShiftAsClosed(shiftId);
+    logger.info(QStringLiteral("Shift %1 is closed").arg(shiftId));
+    if (self) {
+        m_unansweredCloses.remove(shiftId);
+        emit shiftClosed(shiftId);
+    }
+    ServiceConfiguration::eventBus().fire(POSShiftStateChangedEvent{false});
+}
+
+QCoro::Task<bool> POSRecordSender::mayRecordInto(QString shiftId)
+{
+    const QPointer<POSRecordSender> self(this);
+    POSDatabaseController store = m_store;
+    while (self) {
+        const std::shared_ptr<QPromise<void>> closing = m_closesOnTheirWay.value(shiftId);
+        if (!closing)
+            break;
+        co_await closing->future();
+    }
+    const auto shifts = co_await store.getPOSShiftRepository();
+    co_return !co_await shifts->isShiftClosed(shiftId);
 }

@@ -16,6 +16,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QPromise>
+#include <QSet>
 
 #include <chrono>
 #include <exception>
@@ -74,8 +76,11 @@ public:
     {
         bool saved = false;
         POSRecordClaim claim;
+        // Not saved: its shift was closed meanwhile.
+        bool shiftClosed = false;
     };
-    // Stores a sale or return with what it does to the stock. A store failure reaches the caller. The
+    // Stores a sale or return with what it does to the stock, unless its shift is closed (or closes
+    // while the record waits for a close on its way). A store failure reaches the caller. The
     // record is written to (its local id) when the task ends, so it must outlive the task.
     QCoro::Task<StoredTransaction> storeTransaction(POSTransaction &record);
     // Sends a stored sale or return as the draft invoice recorded with it, and writes the answer:
@@ -111,12 +116,20 @@ public:
 
     // Taken, the shift is stored as the user's open shift and announced.
     QCoro::Task<SendAnswer<POSOpenShiftOutputModel>> openShift(QString userId, POSProfile profile, POSOpenShiftInputModel input);
-    // Taken, the shift is closed in the store and announced.
+    // Taken, the shift is closed in the store and announced. A close of a shift whose close is on its
+    // way waits for that answer first, and is taken without going when that one closed the shift.
     QCoro::Task<SendAnswer<POSCloseShiftOutputModel>> closeShift(QString openShiftId, POSCloseShiftInputModel input);
+    // An earlier close of the shift got no answer: the service may hold it closed.
+    [[nodiscard]] bool closeAnswerWasLost(const QString &shiftId) const { return m_unansweredCloses.contains(shiftId); }
+    // The cashier settles a close whose answer was lost: the shift is closed as a taken close closes it.
+    QCoro::Task<> closeShiftOnTill(QString shiftId);
+    // Whether a record may still go into the shift: waits while a close of it is on its way, then
+    // false once the till holds the shift closed.
+    QCoro::Task<bool> mayRecordInto(QString shiftId);
 
 signals:
     // The service closed the shift: its session is over.
-    void shiftClosed();
+    void shiftClosed(const QString &shiftId);
     // The entries on their way or unanswered changed, or what the warning says.
     void pendingEntriesChanged();
     void entriesLoaded();
@@ -137,6 +150,8 @@ private:
     QCoro::Task<> loadEntries();
     QCoro::Task<> whenEntriesLoaded();
     QCoro::Task<EntryAnswer> sendEntry(QString localId);
+    // The shift is closed in the store and every screen of it learns that.
+    QCoro::Task<> recordShiftClosed(QString shiftId);
     void releaseEntry(const QString &localId);
     void retryEntriesLater();
     QCoro::Task<> retryEntries();
@@ -156,4 +171,7 @@ private:
     bool m_entriesLoaded = false;
     QStringList m_unreadEntryFiles;
     bool m_retrying = false;
+    // By shift id, the close on its way; finished once its answer is written down.
+    QHash<QString, std::shared_ptr<QPromise<void>>> m_closesOnTheirWay;
+    QSet<QString> m_unansweredCloses;
 };

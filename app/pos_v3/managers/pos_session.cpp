@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include <stdexcept>
+#include <utility>
 
 QCoro::Task<POSSessionResult> POSSession::create(POSOpenShift openShift, POSDatabaseController dbController)
 {
@@ -54,6 +55,13 @@ void POSSession::resetCurrentTransaction()
 {
     const auto loaded = m_currentTransaction->stateAs<POSMasterDataLoadedState>();
     setCurrentTransaction(std::make_shared<POSCustomerTransaction>(loaded ? loaded->cleanCopy() : nullptr));
+}
+
+void POSSession::endShift()
+{
+    if (std::exchange(m_shiftClosed, true))
+        return;
+    emit shiftClosed();
 }
 
 void POSSession::switchTransaction(const QString &identifier)

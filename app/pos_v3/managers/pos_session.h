@@ -48,6 +48,9 @@ public:
     ~POSSession() override;
 
     [[nodiscard]] const POSOpenShift &openShift() const { return m_openShift; }
+    // Once the shift is closed nothing more is recorded into it: the screens of the session leave.
+    [[nodiscard]] bool isShiftClosed() const { return m_shiftClosed; }
+    void endShift();
     [[nodiscard]] const POSProfileData &profileData() const { return *m_profileData; }
     [[nodiscard]] const std::shared_ptr<const POSProfileData> &sharedProfileData() const { return m_profileData; }
     [[nodiscard]] QString sessionProfileId() const { return m_profileData->id; }
@@ -83,6 +86,7 @@ public:
 signals:
     void currentTransactionChanged();
     void profileDataChanged();
+    void shiftClosed();
 
 private:
     void setCurrentTransaction(POSCustomerTransactionPtr transaction);
@@ -93,4 +97,5 @@ private:
     POSDatabaseController m_dbController;
     POSCustomerTransactionPtr m_currentTransaction;
     QList<POSCustomerTransactionPtr> m_savedTransactions;
+    bool m_shiftClosed = false;
 };

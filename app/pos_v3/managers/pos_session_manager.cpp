@@ -55,7 +55,7 @@ POSRecordSender &POSSessionManager::ensureSender(POSRecordSender::Services servi
         services.previousEntriesFile = previousEntriesFile();
         const auto sync = [self = QPointer<POSSessionManager>(this)] { return self ? self->sync() : nullptr; };
         m_sender = new POSRecordSender(std::move(services), m_databaseController, m_userId, sync, this);
-        connect(m_sender, &POSRecordSender::shiftClosed, this, &POSSessionManager::closeSession);
+        connect(m_sender, &POSRecordSender::shiftClosed, this, &POSSessionManager::endShift);
     }
     return *m_sender;
 }
@@ -65,6 +65,14 @@ QString POSSessionManager::previousEntriesFile() const
     // One file per user: an entry went again under the token of the cashier who took it.
     const QByteArray user = QCryptographicHash::hash(m_userId.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
     return QStringLiteral("%1.unsent-entries-%2.json").arg(m_databaseController.databasePath(), QString::fromLatin1(user));
+}
+
+void POSSessionManager::endShift(const QString &shiftId)
+{
+    // The screens hold the session beyond the cache: they learn that nothing more goes into its shift.
+    if (m_session && m_session->openShift().openShiftId == shiftId)
+        m_session->endShift();
+    closeSession();
 }
 
 POSSyncTransactionController &POSSessionManager::ensureSync(SyncServices services)

@@ -88,6 +88,8 @@ public:
     }
 
 private:
+    void endShift(const QString &shiftId);
+
     QString m_organizationCode;
     QString m_userId;
     POSDatabaseController m_databaseController;

@@ -60,6 +60,13 @@ QCoro::Task<> closeShiftAndLeave(QPointer<QObject> context)
         AppRouter::instance().goBack();
 }
 
+QCoro::Task<> closeShiftOfSession()
+{
+    const ScreenServices services = ScreenServices::current();
+    if (services.pushRouteAndWait)
+        co_await services.pushRouteAndWait(closeShiftRoute());
+}
+
 QCoro::Task<> navigateWithPosShift(QPointer<QObject> context, ScreenServices services, POSScreenBuilder screenBuilder,
                                    QPointer<POSSessionManager> manager, POSProfileDownload download)
 {

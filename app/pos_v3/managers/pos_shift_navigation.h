@@ -42,8 +42,11 @@ QCoro::Task<> navigateWithPosShift(QPointer<QObject> context, ScreenServices ser
 // Opens the shift-closing screen and waits until it is left. True when the user had an open shift
 // and no longer has one: the screen that asked then closes as well.
 QCoro::Task<bool> openCloseShift(QPointer<QObject> context, ScreenServices services, QPointer<POSSessionManager> manager);
-// The close-shift buttons' action in this run: the shift-closing screen, then, once the shift was
-// closed, the screen of `context` goes too.
+// The close-shift button of the point-of-sale home: the shift-closing screen, then, once the shift
+// was closed, the screen of `context` goes too.
 QCoro::Task<> closeShiftAndLeave(QPointer<QObject> context);
+// The close-shift buttons of the screens of a session: the shift-closing screen. Those screens go by
+// themselves once their shift is closed, from there or from a close they left on its way.
+QCoro::Task<> closeShiftOfSession();
 
 } // namespace POSShiftNavigation

@@ -115,20 +115,38 @@ double CartLine::lineTaxValue() const
                            [this](double sum, const CartLineTax &tax) { return sum + lineTaxOf(tax); });
 }
 
-double CartLine::lineTaxOf(const CartLineTax &tax) const
+double CartLine::netOf(double quantity) const
+{
+    return round2(quantity * netRate());
+}
+
+double CartLine::taxOf(const CartLineTax &tax, double quantity) const
 {
     // Each tax of each line in cents, so the lines, the tax totals and the total add up.
-    return round2(m_enteredQuantity * (tax.percent / 100) * netRate());
+    return round2(quantity * (tax.percent / 100) * netRate());
+}
+
+double CartLine::lineTaxOf(const CartLineTax &tax) const
+{
+    return round2(taxOf(tax, returnedBefore + m_enteredQuantity) - taxOf(tax, returnedBefore));
 }
 
 double CartLine::lineNet() const
 {
-    return round2(m_enteredQuantity * netRate());
+    return round2(netOf(returnedBefore + m_enteredQuantity) - netOf(returnedBefore));
 }
 
 double CartLine::lineTaxedTotal() const
 {
     return round2(lineNet() + lineTaxValue());
+}
+
+double CartLine::taxedTotalOf(double quantity) const
+{
+    double taxed = netOf(quantity);
+    for (const CartLineTax &tax : lineTaxes)
+        taxed += taxOf(tax, quantity);
+    return round2(taxed);
 }
 
 double CartLine::lineTotal() const

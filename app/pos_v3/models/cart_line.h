@@ -76,6 +76,8 @@ public:
     [[nodiscard]] double lineTaxValue() const;
     [[nodiscard]] double lineNet() const;
     [[nodiscard]] double lineTaxedTotal() const;
+    // What the first `quantity` units of the line come to with their taxes, whatever came back before.
+    [[nodiscard]] double taxedTotalOf(double quantity) const;
     [[nodiscard]] double lineTotal() const;
     [[nodiscard]] double lineDiscountValue() const;
     [[nodiscard]] double enteredDiscountPercent() const;
@@ -95,6 +97,9 @@ public:
     std::optional<QString> expiryDate;
     QMap<QString, int> lineUOMsWithQty;
     bool isUnconfirmed = true;
+    // On a return against an invoice, what of the invoice's line came back before: the line's amounts
+    // are those of its units that follow them, so a line returned in parts comes to what it sold for.
+    double returnedBefore = 0;
 
 signals:
     void changed();
@@ -105,6 +110,10 @@ private:
     void set(double &field, double value);
     // One tax of the line in cents.
     [[nodiscard]] double lineTaxOf(const CartLineTax &tax) const;
+    // What the first `quantity` units of the line come to without taxes, and in one tax, in cents.
+    // A line's own amounts are those of its units up to its last less those returned before.
+    [[nodiscard]] double netOf(double quantity) const;
+    [[nodiscard]] double taxOf(const CartLineTax &tax, double quantity) const;
 
     double m_enteredQuantity = 1;
     double m_enteredDiscountValue = 0;

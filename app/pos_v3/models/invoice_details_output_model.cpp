@@ -142,6 +142,7 @@ CartLinePtr InvoiceItemOut::toDomainModel(const LocalizedObject &currency, const
         charged << CartLineTax{tax.title, tax.taxPercent, tax.taxIncluded};
     CartLinePtr line = CartLine::fromItem(charged, currency, source, index, options);
     line->setEnteredQuantity(returnable());
+    line->returnedBefore = quantity - returnable();
     line->setEnteredRate(rate);
     line->setSelectedUOM(uom);
     line->setEnteredDiscountValue(discountPerUnit());

@@ -25,6 +25,12 @@ void POSCart::setDiscountPercent(double percent)
     emit changed();
 }
 
+void POSCart::setDiscountRule(DiscountRule rule)
+{
+    m_discountRule = std::move(rule);
+    emit changed();
+}
+
 void POSCart::setServerTotals(ServerTotals totals)
 {
     m_serverTotals = totals;
@@ -91,6 +97,8 @@ double POSCart::total() const
 
 double POSCart::enteredDiscount() const
 {
+    if (m_discountRule)
+        return m_discountRule(m_lines);
     if (m_cartDiscountValue && *m_cartDiscountValue > 0)
         return *m_cartDiscountValue;
     return (m_discountPercent / 100) * total();

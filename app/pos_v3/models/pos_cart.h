@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <optional>
 
 // The cart of one sale or return: its lines, the cart discount and the totals the service last
@@ -31,6 +32,10 @@ public:
     [[nodiscard]] double discountPercent() const { return m_discountPercent; }
     [[nodiscard]] std::optional<double> cartDiscountValue() const { return m_cartDiscountValue; }
     void setDiscountPercent(double percent);
+    // What the cart's lines take off in place of the percent: a return gives back what its invoice
+    // took off the lines it returns.
+    using DiscountRule = std::function<double(const QList<CartLinePtr> &lines)>;
+    void setDiscountRule(DiscountRule rule);
 
     // The draft-invoice reply's totals; each is set back to none when the cart changes.
     struct ServerTotals
@@ -54,8 +59,8 @@ public:
     [[nodiscard]] double netTotal() const;
     [[nodiscard]] double totalTaxes() const;
     [[nodiscard]] double total() const;
-    // In cents: the entered amount when above 0, else the percent of the total, as the grand total
-    // takes it off.
+    // In cents: the rule's amount when there is one, else the entered amount when above 0, else the
+    // percent of the total, as the grand total takes it off.
     [[nodiscard]] double discountValue() const;
     // In cents: what the cashier takes.
     [[nodiscard]] double grandTotal() const;
@@ -77,5 +82,6 @@ private:
     QList<CartLinePtr> m_lines;
     double m_discountPercent = 0;
     std::optional<double> m_cartDiscountValue;
+    DiscountRule m_discountRule;
     ServerTotals m_serverTotals;
 };

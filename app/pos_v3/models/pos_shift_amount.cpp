@@ -24,6 +24,16 @@ void POSShiftAmount::setClosingAmount(double amount)
         return;
     m_closingAmount = amount;
     emit closingAmountChanged();
+    emit closingDifferenceChanged();
+}
+
+void POSShiftAmount::setExpectedClosingAmount(double amount)
+{
+    if (amount == m_expectedClosingAmount)
+        return;
+    m_expectedClosingAmount = amount;
+    emit expectedClosingAmountChanged();
+    emit closingDifferenceChanged();
 }
 
 double expectedTotalClosingAmounts(const POSShiftAmountList &amounts)

@@ -8,7 +8,8 @@
 #include <memory>
 
 // One payment method of a shift with the amounts counted for it; id is the payment method id.
-// The counted amounts are edited on the shift screens, so they notify.
+// The counted amounts are edited on the shift screens, and the expected ones are read again before
+// the close is sent, so they notify.
 class POSShiftAmount : public QObject, public LocalizedObject
 {
     Q_OBJECT
@@ -16,8 +17,8 @@ class POSShiftAmount : public QObject, public LocalizedObject
     Q_PROPERTY(QString title READ titleText CONSTANT)
     Q_PROPERTY(double openingAmount READ openingAmount WRITE setOpeningAmount NOTIFY openingAmountChanged)
     Q_PROPERTY(double closingAmount READ closingAmount WRITE setClosingAmount NOTIFY closingAmountChanged)
-    Q_PROPERTY(double expectedClosingAmount READ expectedClosingAmount CONSTANT)
-    Q_PROPERTY(double closingDifference READ closingDifference NOTIFY closingAmountChanged)
+    Q_PROPERTY(double expectedClosingAmount READ expectedClosingAmount NOTIFY expectedClosingAmountChanged)
+    Q_PROPERTY(double closingDifference READ closingDifference NOTIFY closingDifferenceChanged)
 
 public:
     POSShiftAmount(std::optional<QString> id, std::optional<QString> title, double expectedClosingAmount = 0,
@@ -33,10 +34,13 @@ public:
 
     void setOpeningAmount(double amount);
     void setClosingAmount(double amount);
+    void setExpectedClosingAmount(double amount);
 
 signals:
     void openingAmountChanged();
     void closingAmountChanged();
+    void expectedClosingAmountChanged();
+    void closingDifferenceChanged();
 
 private:
     double m_openingAmount = 0;

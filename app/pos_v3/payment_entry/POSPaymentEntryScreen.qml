@@ -63,6 +63,10 @@ AppDirectionalScaffold {
             root.controller = ownController.createObject(root)
         root.controller.reload()
     }
+    Connections {
+        target: root.controller
+        function onShiftEnded() { AppRouter.closePage(root) }
+    }
 
     Loader {
         anchors.fill: parent

@@ -69,6 +69,10 @@ POSPaymentEntryController::POSPaymentEntryController(Dependencies dependencies, 
     connect(this, &POSPaymentEntryController::entryLockedChanged, this, &POSPaymentEntryController::noticeChanged);
     if (m_deps.sender)
         connect(m_deps.sender, &POSRecordSender::pendingEntriesChanged, this, &POSPaymentEntryController::noticeChanged);
+    // Nothing more is paid into a closed shift: the screen goes, whoever closed it.
+    connect(m_deps.session.get(), &POSSession::shiftClosed, this, &POSPaymentEntryController::shiftEnded);
+    if (m_deps.session->isShiftClosed())
+        QMetaObject::invokeMethod(this, &POSPaymentEntryController::shiftEnded, Qt::QueuedConnection);
 }
 
 bool POSPaymentEntryController::isEntryLocked() const
@@ -360,6 +364,12 @@ QCoro::Task<> POSPaymentEntryController::submitPaymentEntry()
         co_return;
     entry->setSubmitting(true);
     const QPointer<POSPaymentEntryController> self(this);
+    // An entry made while its shift closes is no entry of that shift: the screen goes instead.
+    auto checking = m_deps.sender->mayRecordInto(m_deps.session->openShift().openShiftId);
+    if (!co_await std::move(checking) || !self) {
+        entry->setSubmitting(false);
+        co_return;
+    }
     POSDatabaseController database = m_deps.session->dbController();
     const QString userId = m_deps.appModel->userId();
     const auto shifts = co_await database.getPOSShiftRepository();
@@ -570,5 +580,5 @@ void POSPaymentEntryController::openCustomerDocument() const
 
 void POSPaymentEntryController::openCloseShift()
 {
-    start(POSShiftNavigation::closeShiftAndLeave(this));
+    start(POSShiftNavigation::closeShiftOfSession());
 }

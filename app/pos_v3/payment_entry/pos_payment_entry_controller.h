@@ -112,6 +112,8 @@ signals:
     void sendNoticeChanged();
     void entryLockedChanged();
     void noticeChanged();
+    // The session's shift was closed: the screen goes.
+    void shiftEnded();
 
 private:
     template<typename S>

@@ -41,7 +41,7 @@ QCoro::Task<> warnInDialog(QString warning)
 
 POSCloseShiftController::POSCloseShiftController(QObject *parent)
     : POSCloseShiftController(ScreenServices::current(), ScreenServices::current().posSessionManager(),
-                              &AppOfflineController::instance(), &AppDialogService::confirm, warnInDialog, parent)
+                              &AppOfflineController::instance(), &AppDialogService::confirmWhile, warnInDialog, parent)
 {
 }
 
@@ -157,10 +157,8 @@ QCoro::Task<> POSCloseShiftController::initialize()
         setLoading(false);
         co_return;
     }
-    const std::unique_ptr<POSTransactionRepository> sales = co_await store.getPOSTransactionRepository();
-    // Every stored sale counts, also those still queued: the money is in the till either way.
-    const QList<POSTransaction> transactions = co_await sales->getShiftTransactions(shift->openShiftId);
-    const QList<POSPaymentEntry> entries = co_await sales->getShiftPaymentEntries(shift->openShiftId);
+    QCoro::Task<ShiftRecords> reading = readShiftRecords(store, shift->openShiftId);
+    ShiftRecords records = co_await std::move(reading);
     if (!guard)
         co_return;
     QCoro::Task<Unsent> counting = unsentCount(store, shift->openShiftId, pendingEntries(shift->openShiftId));
@@ -168,13 +166,42 @@ QCoro::Task<> POSCloseShiftController::initialize()
     if (!guard)
         co_return;
     setUnsentNote(unsent);
-    POSOpenShift counted{shift->openShiftId, shift->profile.calculateExpectedClosingAmounts(transactions, entries)};
+    POSOpenShift counted{shift->openShiftId, shift->profile.calculateExpectedClosingAmounts(records.transactions, records.entries)};
     for (const auto &amount : counted.profile.shiftAmounts)
         connect(amount.get(), &POSShiftAmount::closingAmountChanged, this, &POSCloseShiftController::totalsChanged);
-    m_state->setState(POSCloseShiftInitializedState{std::move(counted), transactions});
+    m_state->setState(POSCloseShiftInitializedState{std::move(counted), std::move(records.transactions)});
     setLoading(false);
     // The counted total now has its currency.
     emit totalsChanged();
+}
+
+QCoro::Task<POSCloseShiftController::ShiftRecords> POSCloseShiftController::readShiftRecords(POSDatabaseController store, QString shiftId)
+{
+    const std::unique_ptr<POSTransactionRepository> sales = co_await store.getPOSTransactionRepository();
+    ShiftRecords records;
+    records.transactions = co_await sales->getShiftTransactions(shiftId);
+    records.entries = co_await sales->getShiftPaymentEntries(shiftId);
+    co_return records;
+}
+
+QCoro::Task<bool> POSCloseShiftController::recount(POSDatabaseController store)
+{
+    const POSCloseShiftInitializedState *shift = initialized();
+    if (!shift)
+        co_return false;
+    const QPointer<POSCloseShiftController> guard(this);
+    // The same amounts the screen shows: what the cashier counted stays.
+    POSOpenShift counted = shift->openShift;
+    QCoro::Task<ShiftRecords> reading = readShiftRecords(std::move(store), counted.openShiftId);
+    ShiftRecords records = co_await std::move(reading);
+    if (!guard)
+        co_return false;
+    const POSProfile expected = counted.profile.calculateExpectedClosingAmounts(records.transactions, records.entries);
+    for (qsizetype index = 0; index < counted.profile.shiftAmounts.size(); ++index)
+        counted.profile.shiftAmounts[index]->setExpectedClosingAmount(expected.shiftAmounts.at(index)->expectedClosingAmount());
+    m_state->setState(POSCloseShiftInitializedState{std::move(counted), std::move(records.transactions)});
+    emit changed();
+    co_return true;
 }
 
 QCoro::Task<bool> POSCloseShiftController::closeShift()
@@ -183,49 +210,114 @@ QCoro::Task<bool> POSCloseShiftController::closeShift()
     if (!shift || !m_sessionManager || !m_sessionManager->sender())
         co_return false;
     const QPointer<POSCloseShiftController> guard(this);
-    const POSOpenShift openShift = shift->openShift;
-    const qint64 transactionsCount = shift->transactions.size();
+    const QString shiftId = shift->openShift.openShiftId;
     POSDatabaseController store = m_sessionManager->databaseController();
-    QCoro::Task<bool> queued = sendQueuedSales(store, openShift.openShiftId);
-    if (!co_await std::move(queued) || !guard || !m_sessionManager)
+    QCoro::Task<bool> queued = sendQueuedSales(store, shiftId);
+    if (!co_await std::move(queued) || !guard)
         co_return false;
-
+    // What the flush left is what the shift holds: a sale or an entry refused meanwhile is no longer
+    // counted, on screen, in the request or in the summary.
+    QCoro::Task<bool> recounting = recount(store);
+    if (!co_await std::move(recounting) || !guard || !m_sessionManager || !m_sessionManager->sender())
+        co_return false;
+    const POSCloseShiftInitializedState *counted = initialized();
+    const qint64 transactionsCount = counted->transactions.size();
     const POSCloseShiftInputModel input =
-        POSCloseShiftInputModel::fromDomainModel(openShift, transactionsCount, QDateTime::currentDateTime());
+        POSCloseShiftInputModel::fromDomainModel(counted->openShift, transactionsCount, QDateTime::currentDateTime());
     // What was closed, told once the shift is gone from the screen.
     const QString summary =
         POSTexts::text(QStringLiteral("shift_closed_summary"), {QString::number(transactionsCount), StringExtensions::isolated(grandTotalText()),
                                                                  StringExtensions::isolated(expectedGrandTotalText())});
+    PolicyPresenter *const presenter = m_services.presenter;
+    const Warning onWarning = m_onWarning;
+    const LoggerWithTag logger = m_logger;
     setLoading(true);
     // The sender closes the shift in the store when the service has closed it, whether or not this
     // screen is still there to hear it.
-    auto closing = m_sessionManager->sender()->closeShift(openShift.openShiftId, input);
+    auto closing = m_sessionManager->sender()->closeShift(shiftId, input);
     const SendAnswer<POSCloseShiftOutputModel> answer = co_await std::move(closing);
-    if (!guard)
+    if (!guard) {
+        // Left while the close was on its way: the cashier still hears how it ended.
+        if (!presenter)
+            co_return false;
+        if (answer.isTaken()) {
+            presenter->showToast(summary);
+            if (answer.data->withWarning && onWarning)
+                startDetached(onWarning(answer.data->warningMessage.value_or(QString())), logger);
+        } else if (answer.isRefused()) {
+            presenter->showToast(answer.reason);
+        } else if (answer.mayBeHeld && !answer.signedOut) {
+            presenter->showToast(text("close_shift_answer_lost"));
+        }
         co_return false;
+    }
     setLoading(false);
     if (answer.isRefused()) {
-        showToast(answer.reason);
-        co_return false;
+        QCoro::Task<bool> settling = settleRefusal(shiftId, answer.reason);
+        if (!co_await std::move(settling) || !guard)
+            co_return false;
+        finishClosed(answer, summary);
+        co_return true;
     }
     if (answer.isUnknown()) {
         if (mayHaveReachedService(answer, m_policy))
             setLoading(false, text("close_shift_answer_lost"));
         co_return false;
     }
+    finishClosed(answer, summary);
+    co_return true;
+}
+
+void POSCloseShiftController::finishClosed(const SendAnswer<POSCloseShiftOutputModel> &answer, const QString &summary)
+{
     showToast(summary);
-    if (answer.data->withWarning && m_onWarning) {
-        const Warning warning = m_onWarning;
+    if (answer.data && answer.data->withWarning && m_onWarning) {
         // The screen stays until the warning is acknowledged, then closes with true.
         startDetached([](Warning show, QString text, QPointer<POSCloseShiftController> self) -> QCoro::Task<> {
             co_await show(std::move(text));
             if (self)
                 emit self->finished();
-        }(warning, answer.data->warningMessage.value_or(QString()), guard), m_logger);
-        co_return true;
+        }(m_onWarning, answer.data->warningMessage.value_or(QString()), this), m_logger);
+        return;
     }
     QTimer::singleShot(1000, this, &POSCloseShiftController::finished);
-    co_return true;
+}
+
+QCoro::Task<bool> POSCloseShiftController::settleRefusal(QString shiftId, QString reason)
+{
+    const QPointer<POSRecordSender> sender = m_sessionManager ? m_sessionManager->sender() : nullptr;
+    // Only after a close whose answer was lost can a refusal mean that the service closed it then.
+    if (!sender || !sender->closeAnswerWasLost(shiftId)) {
+        showToast(reason);
+        co_return false;
+    }
+    const QPointer<POSCloseShiftController> guard(this);
+    // Moot once the shift closes by another way, or with this screen.
+    const QPointer<QObject> asking = new QObject(this);
+    connect(sender, &POSRecordSender::shiftClosed, asking, [asking, shiftId](const QString &closed) {
+        if (closed == shiftId)
+            asking->deleteLater();
+    });
+    const QString isolated = StringExtensions::isolated(reason);
+    QCoro::Task<bool> question = m_confirm(POSTexts::text(QStringLiteral("close_refused_after_lost_answer"), {isolated}),
+                                           text("close_on_this_till"), text("keep_shift_open"), asking);
+    const bool confirmed = co_await std::move(question);
+    const bool closedMeanwhile = asking.isNull();
+    delete asking.data();
+    if (!guard)
+        co_return false;
+    if (closedMeanwhile)
+        co_return true;
+    if (!confirmed || !sender) {
+        setLoading(false, POSTexts::text(QStringLiteral("shift_kept_open"), {isolated}));
+        co_return false;
+    }
+    setLoading(true);
+    QCoro::Task<> closing = sender->closeShiftOnTill(shiftId);
+    co_await std::move(closing);
+    if (guard)
+        setLoading(false);
+    co_return !guard.isNull();
 }
 
 QCoro::Task<bool> POSCloseShiftController::sendQueuedSales(POSDatabaseController store, QString shiftId)
@@ -258,7 +350,7 @@ QCoro::Task<bool> POSCloseShiftController::sendQueuedSales(POSDatabaseController
         co_return true;
     // They stay queued and go later; the cashier may rather wait for them.
     const QString question = left.count == 0 ? text("close_shift_anyway") : unsentText("unsent_sale_warning", "unsent_sales_warning", left);
-    QCoro::Task<bool> answer = m_confirm(joined(entriesText(left), question), text("close_anyway"), text("wait"));
+    QCoro::Task<bool> answer = m_confirm(joined(entriesText(left), question), text("close_anyway"), text("wait"), nullptr);
     co_return co_await std::move(answer);
 }
 

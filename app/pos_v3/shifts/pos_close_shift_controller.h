@@ -1,9 +1,11 @@
 #pragma once
 
+#include "configuration/send_answer.h"
 #include "configuration/unauthorized_handler.h"
 #include "controls/app_rounded_loading_button_controller.h"
 #include "pos_v3/database/pos_database_controller.h"
 #include "pos_v3/models/pos_client.h"
+#include "pos_v3/models/pos_payment_entry.h"
 #include "pos_v3/models/pos_sync_transaction_controller.h"
 #include "pos_v3/shifts/pos_close_shift_state.h"
 #include "screen_services.h"
@@ -42,7 +44,8 @@ class POSCloseShiftController : public QObject
 public:
     using State = StateModel<POSCloseShiftInitialState, POSCloseShiftInitializedState>;
     // Asks a yes-or-no question with its confirming and cancelling button texts; true when confirmed.
-    using Confirm = std::function<QCoro::Task<bool>(QString question, QString confirmText, QString cancelText)>;
+    // Once `scope` (when given) is destroyed the question is moot: it is withdrawn, answering false.
+    using Confirm = std::function<QCoro::Task<bool>(QString question, QString confirmText, QString cancelText, const QObject *scope)>;
     // Shows the service's warning about the closed shift until the cashier acknowledges it.
     using Warning = std::function<QCoro::Task<>(QString text)>;
 
@@ -76,7 +79,9 @@ public:
     // Reads the open shift and what its sales and payment entries put into the till.
     QCoro::Task<> initialize();
     Q_INVOKABLE void start();
-    // The action of "close_shift": true once the service and the store have closed the shift.
+    // The action of "close_shift": sends what is queued, counts again what the shift holds after that,
+    // and closes it; true once the service and the store have closed the shift. After a close whose
+    // answer was lost, a refusal asks the cashier whether this till closes the shift all the same.
     QCoro::Task<bool> closeShift();
 
 signals:
@@ -90,6 +95,19 @@ private:
     void setLoading(bool loading, const QString &message = {});
     // True when the shift's queued sales were sent or the cashier closes without them.
     QCoro::Task<bool> sendQueuedSales(POSDatabaseController store, QString shiftId);
+    struct ShiftRecords
+    {
+        // Every stored sale and return, also those still queued: the money is in the till either way.
+        QList<POSTransaction> transactions;
+        QList<POSPaymentEntry> entries;
+    };
+    static QCoro::Task<ShiftRecords> readShiftRecords(POSDatabaseController store, QString shiftId);
+    // The expected amounts and the shift's sales read again from the store, the counted amounts kept.
+    QCoro::Task<bool> recount(POSDatabaseController store);
+    // The close was refused: true once the cashier had this till close the shift all the same.
+    QCoro::Task<bool> settleRefusal(QString shiftId, QString reason);
+    // Shown once the close took: the summary, then the service's warning when it gave one.
+    void finishClosed(const SendAnswer<POSCloseShiftOutputModel> &answer, const QString &summary);
     struct Unsent
     {
         qint64 count = 0;

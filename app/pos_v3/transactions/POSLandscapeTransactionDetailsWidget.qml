@@ -37,6 +37,7 @@ ColumnLayout {
                         anchors.fill: parent
                         anchors.margins: 10
                         CustomerInformationWidget {
+                            objectName: "customerInformation"
                             Layout.fillWidth: true
                             customerName: root.screen.customerName
                             phone: root.screen.customerPhone

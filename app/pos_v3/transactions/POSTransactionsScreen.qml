@@ -35,6 +35,7 @@ FocusScope {
     Connections {
         target: screen
         function onReadyChanged() { root.showLayout() }
+        function onShiftEnded() { AppRouter.closePage(root) }
     }
     // A page pushed by the router is not given the focus, and the layout arrives later still: the
     // focus is taken here so the layout's own first field gets it.

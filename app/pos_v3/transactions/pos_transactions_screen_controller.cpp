@@ -164,6 +164,10 @@ void POSTransactionsScreenController::build(POSTransactionsController::Services 
     }, this);
     m_shortcutKeys = new ShortcutKeyFilter(controller->shortcuts(), this);
     m_shortcutKeys->setArea(m_keyArea);
+    // Nothing more is recorded into a closed shift: the screen goes, whoever closed it.
+    connect(m_session.get(), &POSSession::shiftClosed, this, &POSTransactionsScreenController::shiftEnded);
+    if (m_session->isShiftClosed())
+        QMetaObject::invokeMethod(this, &POSTransactionsScreenController::shiftEnded, Qt::QueuedConnection);
     m_featuresButtons = new POSFeaturesButtonsController(controller->appModel(), m_onlineSource,
                                                          POSFeaturesButtonsController::appNavigator(), this);
     m_featuresButtons->setScreen(m_leaveCheck, m_session.get(), routeName());
@@ -716,7 +720,7 @@ void POSTransactionsScreenController::reloadData()
 
 void POSTransactionsScreenController::openCloseShift()
 {
-    run(POSShiftNavigation::closeShiftAndLeave(this));
+    run(POSShiftNavigation::closeShiftOfSession());
 }
 
 void POSTransactionsScreenController::openDatabaseViewer()

@@ -238,6 +238,8 @@ signals:
     void amountFocusRequested();
     // Choosing Cash sends the cashier to the amount.
     void cashChosen();
+    // The session's shift was closed: the page goes.
+    void shiftEnded();
 
 private:
     void build(POSTransactionsController::Services services);

@@ -294,9 +294,10 @@ TEST_F(DraftInvoiceDesk, TakesBackOnlyWhatTheReturnedInvoiceSoldAtItsRates)
     }
 }
 
-// The invoice took 20 % off; two strips of it at 11.25 with VAT come back at 25.65, so the return
-// may take back at most 5.13 of discount (a cent over is rounding), whatever the sale's own cap.
-TEST_F(DraftInvoiceDesk, HoldsAReturnsDiscountToWhatItsInvoiceTookOffTheLinesReturned)
+// The invoice took 20 % off; two strips of it at 11.25 with VAT come back at 25.65 and give back the
+// invoice's 5.13 on them, whatever discount the client sent: whether the discount sent may pass is
+// the check of the returns the service holds against the invoice.
+TEST_F(DraftInvoiceDesk, PricesAReturnAtTheDiscountItsInvoiceTookOffTheLinesReturned)
 {
     FakeService::Request details;
     details.method = QStringLiteral("GET");
@@ -308,30 +309,18 @@ TEST_F(DraftInvoiceDesk, HoldsAReturnsDiscountToWhatItsInvoiceTookOffTheLinesRet
     invoice.insert(QStringLiteral("data"), data);
     service.onJson(QStringLiteral("GET"), QStringLiteral("/api/pos/invoice-details/INV-0020"), invoice);
 
-    struct Case
-    {
-        const char *name;
-        double amount;
-        bool isSubmit;
-        int status;
-    };
-    const Case cases[] = {
-        {"the invoice's percent of the lines", 5.13, true, 200},
-        {"a cent over", 5.14, true, 200},
-        {"two cents over", 5.15, true, 400},
-        {"the whole invoice's discount", 7.72, true, 400},
-        {"none", 0, true, 200},
-        {"too much, only checked", 7.72, false, 200},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        const Reply reply = send(Sale{{deskLine(QStringLiteral("PARA-500"), 2, QStringLiteral("Strip"), QStringLiteral("B-2025-01"))},
-                                      20, c.amount, true, c.isSubmit, false, QJsonValue::Null, "INV-0020"});
-        ASSERT_EQ(reply.status, c.status) << QJsonDocument(reply.body).toJson().toStdString();
-        if (c.status == 400)
-            EXPECT_EQ(reply.body.value("errorMessage").toString(),
-                      QStringLiteral("The return's discount of %1 is above the maximum of 5.13").arg(c.amount, 0, 'f', 2));
-        else
+    for (const double sent : {5.13, 7.72, 0.0}) {
+        for (const bool isSubmit : {false, true}) {
+            SCOPED_TRACE(std::to_string(sent) + (isSubmit ? " submitted" : " checked"));
+            const Reply reply = send(Sale{{deskLine(QStringLiteral("PARA-500"), 2, QStringLiteral("Strip"), QStringLiteral("B-2025-01"))},
+                                          20, sent, true, isSubmit, false, QJsonValue::Null, "INV-0020"});
+            ASSERT_EQ(reply.status, 200) << QJsonDocument(reply.body).toJson().toStdString();
+            EXPECT_DOUBLE_EQ(reply.number("discountAmount"), -5.13);
             EXPECT_DOUBLE_EQ(reply.number("grandTotal"), -20.52);
+        }
     }
+    EXPECT_EQ(send(Sale{{deskLine(QStringLiteral("WATER-1L"), 1, QStringLiteral("Unit"))}, 0, 0, true, false, false, QJsonValue::Null, "INV-0404"})
+                  .body.value("errorMessage")
+                  .toString(),
+              QStringLiteral("Invoice INV-0404 was not found"));
 }

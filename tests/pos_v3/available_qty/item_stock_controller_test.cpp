@@ -218,6 +218,9 @@ TEST_P(ItemStockScreenshot, TheStockTableInBothShapes)
     ASSERT_NE(scene.show(QString(), QSize(1200, 800)), nullptr);
     ItemStockController::show(model, POSItem(QStringLiteral("PARA-500"), QStringLiteral("Paracetamol")), POSSessionFixture::kProfile,
                               UnauthorizedHandler(presenter, []() -> QCoro::Task<> { co_return; }));
+    const auto loaded = [&] { return !shown(scene).isEmpty(); };
+    const auto seen = [&] { return shown(scene).join(QLatin1Char(',')); };
+    ASSERT_TRUE(TestTime::waitUntil(loaded, 5000, seen));
     scene.capture(QStringLiteral("item_stock_landscape"));
     EXPECT_EQ(shown(scene).value(0), QStringLiteral("Maadi branch"));
     AppDialogService::current()->closeTopmost();
@@ -225,6 +228,7 @@ TEST_P(ItemStockScreenshot, TheStockTableInBothShapes)
     ASSERT_TRUE(WindowSettling::settle(*scene.window()));
     ItemStockController::show(model, POSItem(QStringLiteral("PARA-500"), QStringLiteral("Paracetamol")), POSSessionFixture::kProfile,
                               UnauthorizedHandler(presenter, []() -> QCoro::Task<> { co_return; }));
+    ASSERT_TRUE(TestTime::waitUntil(loaded, 5000, seen));
     scene.capture(QStringLiteral("item_stock_portrait"));
     EXPECT_EQ(shown(scene).value(0), QStringLiteral("Maadi branch"));
     AppDialogService::current()->closeTopmost();

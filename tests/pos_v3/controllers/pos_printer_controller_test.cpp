@@ -10,17 +10,21 @@
 #include "pos_v3/models/pos_cart.h"
 #include "support/await.h"
 #include "support/local_zone.h"
+#include "support/log_capture.h"
 #include "support/screenshots.h"
 #include "support/test_time.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTemporaryDir>
+
+#include <csignal>
 
 namespace {
 
@@ -42,6 +46,39 @@ QString run(const QString &program, const QStringList &arguments)
     process.start(program, arguments);
     process.waitForFinished(TestTime::limit(30000));
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The render processes of this program's receipt renderer: Chromium forks them from a zygote
+// process of its own, so they are the zygote's children among the program's descendants.
+QList<qint64> receiptRenderers()
+{
+    const auto commandLineOf = [](qint64 pid) {
+        QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const auto parentOf = [](qint64 pid) -> qint64 {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return 0;
+        // "pid (name) state parent ...": the name may hold blanks and parentheses.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        return fields.size() > 1 ? fields.at(1).toLongLong() : 0;
+    };
+    QList<qint64> found;
+    const qint64 self = QCoreApplication::applicationPid();
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const qint64 pid = entry.toLongLong();
+        if (pid <= 0 || !commandLineOf(parentOf(pid)).contains("--type=zygote"))
+            continue;
+        for (qint64 ancestor = parentOf(pid); ancestor > 1; ancestor = parentOf(ancestor)) {
+            if (ancestor == self) {
+                found << pid;
+                break;
+            }
+        }
+    }
+    return found;
 }
 
 class ReceiptTest : public ::testing::Test
@@ -265,5 +302,38 @@ TEST_F(ReceiptTest, ReceiptsAskedTogetherTakeTheirTurnOnTheKeptPage)
         await(std::move(printing[receipt]));
         EXPECT_TRUE(run(QStringLiteral("pdftotext"), {pdfs.at(qsizetype(receipt)), QStringLiteral("-")})
                         .contains(QStringLiteral("Receipt number %1").arg(receipt)));
+    }
+}
+
+// A renderer that stops, between receipts or in the middle of one, is reported; the receipt it was
+// laying out fails, and the next receipt gets a new renderer and prints.
+TEST_F(ReceiptTest, ARendererThatStopsIsReportedAndTheNextReceiptGetsANewOne)
+{
+    const LogCapture log;
+    const auto reports = [&] { return log.lines().filter(QStringLiteral("The receipt renderer stopped")).size(); };
+    for (const bool midReceipt : {false, true}) {
+        SCOPED_TRACE(midReceipt ? "in the middle of a receipt" : "between receipts");
+        await(HeadlessBrowser::printToPdf(QStringLiteral("<p>Before</p>"), m_dir.filePath(QStringLiteral("before.pdf"))));
+        const QList<qint64> renderers = receiptRenderers();
+        ASSERT_FALSE(renderers.isEmpty());
+        const qsizetype reported = reports();
+        const auto stop = [&] {
+            for (const qint64 renderer : renderers)
+                ::kill(pid_t(renderer), SIGKILL);
+        };
+        if (midReceipt) {
+            auto printing = HeadlessBrowser::printToPdf(fixtureHtml(), m_dir.filePath(QStringLiteral("cut.pdf")));
+            stop();
+            const std::optional<std::string> failure = awaitFailure(std::move(printing));
+            ASSERT_TRUE(failure);
+            EXPECT_NE(failure->find("renderer stopped"), std::string::npos) << *failure;
+        } else {
+            stop();
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return reports() > reported; }, TestTime::limit(10000)));
+
+        const QString next = m_dir.filePath(QStringLiteral("next.pdf"));
+        await(HeadlessBrowser::printToPdf(QStringLiteral("<p>Next receipt</p>"), next));
+        EXPECT_TRUE(run(QStringLiteral("pdftotext"), {next, QStringLiteral("-")}).contains(QStringLiteral("Next receipt")));
     }
 }

@@ -1,4 +1,5 @@
 #include "pos_item_catalogue.h"
+#include "pos_sample_sale.h"
 #include "pos_store_fixture.h"
 #include "support/await.h"
 
@@ -9,6 +10,7 @@
 #include "pos_v3/database/entities/pos_item_price_entity.h"
 #include "pos_v3/database/entities/pos_item_unit_of_measurement_entity.h"
 #include "pos_v3/database/repositories/pos_item_repository.h"
+#include "pos_v3/database/repositories/pos_transaction_repository.h"
 
 #include <functional>
 
@@ -404,4 +406,59 @@ TEST_F(POSItemRecordsTest, OverlongCodesAreRefusedWithTheStoresOwnMessage)
         EXPECT_NE(error->find("longer than 256 characters"), std::string::npos) << *error;
     }
     EXPECT_FALSE(await(repository().tryFindByBarcode(QString(256, QLatin1Char('7')))).has_value());
+}
+
+// The service's stock cannot know the sales and returns this till has not sent yet: a download
+// written over the store keeps what those did (a serial sold offline stays sold, the quantities stay
+// lowered), while a sale the service holds is in its stock already. Once they are sent, the
+// service's stock stands as it comes.
+TEST_F(POSItemRecordsTest, ADownloadKeepsWhatTheSalesAndReturnsNotYetSentDidToTheStock)
+{
+    const auto download = [this] {
+        await(repository().saveItems({catalogueItem("PARA", "Paracetamol", "Drugs", 50), catalogueItem("PHONE", "Phone", "Devices", 9)}));
+        await(repository().saveBatches({POSBatch{"LOT-A", std::nullopt, std::nullopt, "PARA", 30}}));
+        await(repository().saveSerials({POSSerial{"SN-1", "PHONE", std::nullopt, "Active"}, POSSerial{"SN-2", "PHONE", std::nullopt, "Delivered"},
+                                        POSSerial{"SN-3", "PHONE", std::nullopt, "Active"}}));
+    };
+    const auto stock = [this] {
+        return texts("SELECT itemCode || '=' || quantity FROM POSItemEntity UNION ALL SELECT batchId || '=' || batchQty FROM POSItemBatchEntity "
+                     "UNION ALL SELECT serialNumber || '=' || status FROM POSItemSerialEntity ORDER BY 1");
+    };
+    download();
+    POSTransactionRepository sales(m_database, QStringLiteral("en"));
+    QStringList made;
+    const auto make = [&](const QString &type, QList<POSTransactionItem> lines) {
+        POSTransaction record = sampleSale(1);
+        record.transactionType = type;
+        record.items = std::move(lines);
+        ASSERT_TRUE(await(sales.createTransaction(record)));
+        made << record.posTransactionId.value_or(QString());
+    };
+    const auto sold = [](const QString &code, double quantity, std::optional<QString> batch, std::optional<QString> serial) {
+        POSTransactionItem line;
+        line.id = code;
+        line.title = code;
+        line.quantity = quantity;
+        line.batchNumber = std::move(batch);
+        line.serialNumber = std::move(serial);
+        return line;
+    };
+    // Sent: SN-2. Not sent: two strips of the lot and SN-1 sold; SN-3 sold and then returned.
+    make(QStringLiteral("Sales"), {sold("PHONE", 1, std::nullopt, QStringLiteral("SN-2"))});
+    await(sales.setTransactionAsSynced(made.takeLast(), QDateTime::currentDateTime()));
+    make(QStringLiteral("Sales"), {sold("PARA", 2, QStringLiteral("LOT-A"), std::nullopt), sold("PHONE", 1, std::nullopt, QStringLiteral("SN-1"))});
+    make(QStringLiteral("Sales"), {sold("PHONE", 1, std::nullopt, QStringLiteral("SN-3"))});
+    make(QStringLiteral("Returns"), {sold("PHONE", 1, std::nullopt, QStringLiteral("SN-3"))});
+
+    download();
+    EXPECT_EQ(stock(), (QStringList{"LOT-A=28.0", "PARA=48.0", "PHONE=8.0", "SN-1=Delivered", "SN-2=Delivered", "SN-3=Active"}));
+    QStringList offered;
+    for (const POSSerial &serial : await(repository().getSerialsByItemCode(QStringLiteral("PHONE"), {}, {}, SerialUse::Sale)))
+        offered << serial.serialNumber;
+    EXPECT_EQ(offered, QStringList{"SN-3"});
+
+    for (const QString &localId : made)
+        await(sales.setTransactionAsSynced(localId, QDateTime::currentDateTime()));
+    download();
+    EXPECT_EQ(stock(), (QStringList{"LOT-A=30.0", "PARA=50.0", "PHONE=9.0", "SN-1=Active", "SN-2=Delivered", "SN-3=Active"}));
 }

@@ -204,6 +204,32 @@ TEST_F(POSItemSearchStatementTest, GivesThePagesOfOneStatementOverTheView)
     }
 }
 
+// Where the index names a few candidates, each looks its own batches, serials and ingredients up: an
+// advanced form with texts for those tables, looked up or too short to be, gives the view's pages.
+TEST_F(POSItemSearchStatementTest, CandidatesTheIndexNamesPassTheTestsOfTheirOwnRows)
+{
+    const QList<QStringList> forms{{"", "", "l12"},
+                                   {"", "", "", "", "s4-"},
+                                   {"", "", "l1-", "", "s1-"},
+                                   {"", "", "l2", "", "", "", "ing-"},
+                                   {"", "", "", "", "s", "", "ing-1"},
+                                   {"", "zinc", "l", "", "s2", "", "ing"},
+                                   {"it0", "", "-1", "", "-1", "", "g-2"}};
+    for (const QStringList &form : forms) {
+        const QList<Filter> filters = filtersFor(advancedColumns, form);
+        for (const QStringList &groups : QList<QStringList>{{"G0", "G1", "G2"}, {"G2"}}) {
+            for (const bool hide : {false, true}) {
+                for (const auto &[pageSize, offset] : {std::pair{3, 0}, {3, 3}, {100, 0}}) {
+                    SCOPED_TRACE(::testing::Message() << form.join('|').toStdString() << " groups " << groups.size()
+                                                      << " hide " << hide << " page " << pageSize << '+' << offset);
+                    ASSERT_EQ(throughTheRepository(pageSize, filters, hide, offset, groups, true),
+                              overTheView(pageSize, filters, hide, offset, groups, true));
+                }
+            }
+        }
+    }
+}
+
 // Past the index's limit of rows holding a text, the page is read in code order instead: the pages
 // must still be the view's, near the start and deep in the list.
 TEST_F(POSItemSearchStatementTest, ManyItemsHoldingTheTextGiveTheViewsPages)

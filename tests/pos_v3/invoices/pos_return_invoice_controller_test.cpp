@@ -12,20 +12,28 @@
 #include "draft_invoice_desk.h"
 #include "issued_invoices.h"
 #include "return_ledger.h"
+#include "controls/print_helper.h"
+#include "pos_v3/controllers/pos_printer_controller.h"
+#include "pos_v3/managers/pos_transaction_manager.h"
+#include "support/screenshots.h"
+#include "support/test_time.h"
 #include "support/fake_online_flag.h"
 #include "support/fake_policy_presenter.h"
 #include "support/pos_service_test.h"
 #include "support/pos_session_fixture.h"
 #include "sync_ledger.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
+#include <numeric>
 
 #include <gtest/gtest.h>
 
@@ -179,7 +187,7 @@ public:
         saveItems({itemWithStock("PARA-500", 100), itemWithStock("WATER-1L", 30)});
     }
 
-    std::unique_ptr<Controller> make()
+    std::unique_ptr<Controller> make(const QString &invoiceId = QStringLiteral("INV-0001"))
     {
         Controller::Services services{
             .appModel = &model,
@@ -194,7 +202,7 @@ public:
             .sender = &till->manager->ensureSender({.client = std::make_shared<const POSClient>(makeLogger("sender"), model),
                                                     .policy = UnauthorizedHandler(presenter, []() -> QCoro::Task<> { co_return; })}),
         };
-        return std::make_unique<Controller>(std::move(services), QStringLiteral("INV-0001"), makeLogger("test"), till->session);
+        return std::make_unique<Controller>(std::move(services), invoiceId, makeLogger("test"), till->session);
     }
 
     // Loaded and checked by the service: the return's grand total is 40.
@@ -446,6 +454,191 @@ TEST_F(POSReturnInvoiceControllerTest, TheReturnsDiscountIsTheInvoicesPercentOfT
         EXPECT_EQ(printed, asFixed(c.total) + u' ' + asFixed(c.discount) + u' ' + asFixed(c.grandTotal));
         presenter.toasts.clear();
     }
+}
+
+// What a receipt prints on the rows of its lines and of its totals, in cents.
+struct PrintedRows
+{
+    QList<qint64> lines;
+    qint64 total = -1;
+    qint64 discount = -1;
+    qint64 grandTotal = -1;
+};
+
+PrintedRows printedRowsOf(const QString &html)
+{
+    PrintedRows rows;
+    const QRegularExpression row(QStringLiteral("<tr[^>]*><td[^>]*>(.*?)</td>(?:<td[^>]*>[^<]*</td>)?<td[^>]*>(?:<b>)?(\\d+\\.\\d\\d)(?:</b>)?</td></tr>"));
+    for (const QRegularExpressionMatch &found : row.globalMatch(html)) {
+        const QString label = found.captured(1);
+        const qint64 cents = std::llround(found.captured(2).toDouble() * 100);
+        // The payments follow the grand total.
+        if (label.contains(QStringLiteral("Grand total"))) {
+            rows.grandTotal = cents;
+            break;
+        }
+        if (label.contains(QStringLiteral("Discount")))
+            rows.discount = cents;
+        else if (label.contains(QStringLiteral("Total")))
+            rows.total = cents;
+        else
+            rows.lines << cents;
+    }
+    return rows;
+}
+
+// A sale on this till of two strips, each on a line of its own, and a bottle at 10 % off: 35.60 less
+// 3.56, 32.04 paid. Returned against its invoice in three parts, the returns give back exactly what
+// was paid: each part its lines' share of the discount, the last what is left of it. So say the
+// screen, the records stored and sent, and the receipts printed with the demo's template, each adding up.
+TEST_F(POSReturnInvoiceControllerTest, ReturnedInThreePartsAnInvoiceGivesBackToTheCentWhatWasPaid)
+{
+    POSProfileData profile = profileData();
+    profile.salesTaxes = {SalesTax(QStringLiteral("VAT"), QStringLiteral("VAT"), 14, false),
+                          SalesTax(QStringLiteral("STAMP"), QStringLiteral("Stamp"), 0.5, true)};
+    POSItem strip = itemWithStock("PARA-500", 100);
+    strip.priceListRate = 12;
+    POSItem bottle = itemWithStock("WATER-1L", 30);
+    bottle.priceListRate = 7.25;
+    serveCatalogue(profile, {strip, bottle});
+    FakeService::Request askProfile;
+    askProfile.method = QStringLiteral("GET");
+    askProfile.path = askProfile.target = QStringLiteral("/api/pos/masterdata");
+    profile.receiptPrintFormat = QJsonDocument::fromJson(service.answer(askProfile)->body)["data"]["printFormat"].toString();
+    ASSERT_TRUE(profile.receiptPrintFormat.contains(QStringLiteral("total_discount_value")));
+    profile.deviceName = QStringLiteral("Till 1");
+    // Refunded by cash or card, as the other returns of these tests.
+    for (POSPaymentMethod &method : profile.paymentMethods)
+        method.allowInReturns = true;
+    till.reset();
+    till = std::make_unique<Till>(profile);
+    saveItems({strip, bottle});
+    DraftInvoiceDesk::install(service);
+    SyncLedger held;
+    held.holdSubmittedDrafts(service);
+    IssuedInvoices invoices(held);
+    invoices.install(service);
+    // The receipt printed last, kept beside the screenshots with a picture of it to look at; and what
+    // the template prints of a record and its cart.
+    const auto keepPrinted = [this](const QString &name) {
+        const QString printed = folder.filePath(QStringLiteral("receipt.pdf"));
+        const QString kept = Screenshots::outputDir() + u'/' + name;
+        QFile::remove(kept + QStringLiteral(".pdf"));
+        EXPECT_TRUE(QFile::copy(printed, kept + QStringLiteral(".pdf")));
+        const auto pages = PrintHelper::pageImages(printed, 96);
+        EXPECT_TRUE(pages && !pages->isEmpty() && pages->first().save(kept + QStringLiteral(".png")));
+    };
+    const auto printedOf = [&](const POSCart &printedCart, const POSTransaction &record) {
+        return printedRowsOf(POSPrinterController::renderTransactionReceipt(QStringLiteral("Cashier One"), ReceiptCart::fromCart(printedCart),
+                                                                            *customer("CUST-1", "Ali Hassan"), false, profile.receiptPrintFormat,
+                                                                            record));
+    };
+    const auto expectAddsUp = [](const PrintedRows &rows, qint64 total, qint64 discount, qint64 grandTotal) {
+        EXPECT_EQ(std::accumulate(rows.lines.cbegin(), rows.lines.cend(), qint64(0)), total);
+        EXPECT_EQ(rows.total, total);
+        EXPECT_EQ(rows.discount, discount);
+        EXPECT_EQ(rows.grandTotal, grandTotal);
+    };
+
+    // Sold as the sales screen sells: stored, submitted, its receipt printed.
+    QList<CartLinePtr> lines;
+    for (const POSItem &item : {strip, strip, bottle}) {
+        QList<CartLineTax> taxes;
+        for (const SalesTax &tax : profile.salesTaxes)
+            taxes << CartLineTax::fromSalesTax(tax, item.taxes);
+        lines << CartLine::fromItem(taxes, profile.currency, item, int(lines.size()));
+    }
+    POSCart cart(lines, 10);
+    ASSERT_EQ(asFixed(cart.total()) + u' ' + asFixed(cart.discountValue()) + u' ' + asFixed(cart.grandTotal()), QStringLiteral("35.60 3.56 32.04"));
+    LocalizedObject cash(QStringLiteral("Cash"), QStringLiteral("Cash"));
+    cash.amount = cart.grandTotal();
+    POSTransaction sale;
+    sale.transactionType = QStringLiteral("Sales");
+    sale.shiftId = QStringLiteral("SHIFT-1");
+    sale.userId = kUser;
+    sale.deviceId = QStringLiteral("DEVICE-1");
+    sale.timestamp = QDateTime::currentDateTime();
+    sale.currency = profile.currency;
+    sale.customer = LocalizedObject(QStringLiteral("CUST-1"), QStringLiteral("Ali Hassan"));
+    sale.grandTotal = cart.grandTotal();
+    sale.payments = {POSPayment{cash, cash.amount}};
+    for (const CartLinePtr &line : lines)
+        sale.items << POSTransactionItem::fromTableItem(*line);
+    sale.grandTotalDiscountPercentage = cart.discountPercent();
+    sale.grandTotalDiscountValue = cart.discountValue();
+    POSRecordSender &sender = till->manager->ensureSender({.client = std::make_shared<const POSClient>(makeLogger("sender"), model),
+                                                            .policy = UnauthorizedHandler(presenter, []() -> QCoro::Task<> { co_return; })});
+    POSRecordSender::StoredTransaction stored = await(sender.storeTransaction(sale));
+    ASSERT_TRUE(stored.saved);
+    POSTransactionManager::DraftOptions options;
+    options.localId = sale.posTransactionId;
+    const POSTransactionManager::DraftSale draft{QStringLiteral("EGP"), QStringLiteral("CUST-1"), std::nullopt, false, true,
+                                                 QStringLiteral("SHIFT-1"), {cash}};
+    ASSERT_TRUE(await(sender.submitTransaction(sale, POSTransactionManager::buildDraftRequest(draft, cart, options), std::move(stored.claim), false))
+                    .isTaken());
+    POSPrinterController salePrinter(std::make_shared<PrintService>(printer, [](QPrinter &) -> QCoro::Task<bool> { co_return true; }));
+    ASSERT_TRUE(await(salePrinter.printTransactionReceipt(model, ReceiptCart::fromCart(cart), *customer("CUST-1", "Ali Hassan"), false,
+                                                          profile.receiptPrintFormat, sale)));
+    keepPrinted(QStringLiteral("receipt_discounted_sale"));
+    expectAddsUp(printedOf(cart, sale), 3560, 356, 3204);
+    QString invoiceId;
+    for (const QJsonValue row : QJsonDocument::fromJson(service.answer([] {
+                                                               FakeService::Request search;
+                                                               search.method = QStringLiteral("GET");
+                                                               search.path = search.target = QStringLiteral("/api/pos/invoices");
+                                                               return search;
+                                                           }())->body)["data"]["invoices"].toArray()) {
+        if (row["localId"].toString() == sale.posTransactionId)
+            invoiceId = row["id"].toString();
+    }
+    ASSERT_FALSE(invoiceId.isEmpty());
+
+    // The first strip, the second strip, then the bottle: each part the first line left to return.
+    struct Part
+    {
+        const char *name;
+        qint64 total, discount, grandTotal;
+    };
+    const Part parts[] = {{"a strip", 1367, 137, 1230}, {"the other strip", 1367, 136, 1231}, {"the bottle", 826, 83, 743}};
+    qint64 discounts = 0;
+    qint64 refunds = 0;
+    for (const Part &part : parts) {
+        SCOPED_TRACE(part.name);
+        const auto controller = make(invoiceId);
+        await(controller->initialize());
+        ASSERT_EQ(controller->stage(), "loaded");
+        while (controller->cartObject()->lines().size() > 1)
+            controller->removeItem(1);
+        QCoreApplication::processEvents();
+        await(controller->validate());
+        ASSERT_TRUE(controller->isValidated());
+        const POSCart &returned = *controller->cartObject();
+        EXPECT_EQ(std::llround(returned.total() * 100), part.total);
+        EXPECT_EQ(std::llround(returned.discountValue() * 100), part.discount);
+        EXPECT_EQ(std::llround(returned.grandTotal() * 100), part.grandTotal);
+        pay(*controller, returned.grandTotal());
+        const int printedBefore = printDialogs;
+        await(controller->createTransaction());
+        ASSERT_EQ(controller->stage(), "submitted") << controller->sendNotice().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return printDialogs == printedBefore + 1; }, TestTime::limit(30000)));
+
+        const QJsonObject sent = service.requestsTo("POST", "/api/pos/create-update-validate-draft-invoice").back().json().toObject();
+        EXPECT_TRUE(sent.value("isSubmit").toBool());
+        EXPECT_EQ(std::llround(sent.value("grandTotalDiscountValue").toDouble() * 100), part.discount);
+        const QString localId = controller->stateAs<POSReturnInvoiceSubmittedState>()->transaction.posTransactionId.value_or(QString());
+        const QList<POSTransaction> kept = synced();
+        const auto record = std::ranges::find(kept, localId, [](const POSTransaction &t) { return t.posTransactionId.value_or(QString()); });
+        ASSERT_NE(record, kept.end());
+        EXPECT_EQ(std::llround(record->grandTotalDiscountValue * 100), part.discount);
+        EXPECT_EQ(std::llround(record->grandTotal * 100), part.grandTotal);
+        EXPECT_EQ(std::llround(record->payments.front().paidAmount * 100), part.grandTotal);
+        keepPrinted(QStringLiteral("receipt_return_part_%1").arg(&part - parts + 1));
+        expectAddsUp(printedOf(returned, *record), part.total, part.discount, part.grandTotal);
+        discounts += part.discount;
+        refunds += part.grandTotal;
+    }
+    EXPECT_EQ(discounts, 356);
+    EXPECT_EQ(refunds, 3204);
 }
 
 TEST_F(POSReturnInvoiceControllerTest, TheRefundMayNotExceedTheReturnLessWhatTheInvoiceStillOwes)

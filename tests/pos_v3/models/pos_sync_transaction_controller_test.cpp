@@ -545,6 +545,10 @@ TEST_F(POSSyncTransactionControllerTest, StoredSalesAreSentAsTheGoldenBody)
     giveBack.transactionType = QStringLiteral("Returns");
     giveBack.returnedInvoiceId = QStringLiteral("INV-7");
     ASSERT_TRUE(await(repository->createTransaction(giveBack)));
+    // The service takes a return only against an invoice it knows, of what the invoice sold.
+    const QJsonObject sold{{"id", "PARA"}, {"quantity", 2}, {"rate", 12}, {"priceListRate", 12.5}, {"taxes", QJsonArray()}};
+    service.onJson(QStringLiteral("GET"), QStringLiteral("/api/pos/invoice-details/INV-7"),
+                   QJsonObject{{"data", QJsonObject{{"invoiceId", "INV-7"}, {"additionalDiscountPercent", 0}, {"items", QJsonArray{sold}}}}});
 
     start();
     const auto requests = service.requestsTo(QStringLiteral("POST"), QStringLiteral("/api/pos/sync"));

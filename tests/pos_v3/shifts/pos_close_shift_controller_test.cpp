@@ -4,6 +4,7 @@
 #include "pos_v3/database/pos_sample_sale.h"
 #include "pos_v3/managers/pos_transaction_manager.h"
 #include "pos_v3/shifts/pos_open_shift_controller.h"
+#include "payment_entry_ledger.h"
 #include "shift_test_fixture.h"
 #include "string_extensions.h"
 #include "support/fake_online_flag.h"
@@ -12,11 +13,14 @@
 
 #include <QDir>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QGlyphRun>
 #include <QSignalSpy>
 #include <QTextLayout>
 #include <QTest>
+
+#include <atomic>
 
 namespace {
 
@@ -87,7 +91,7 @@ protected:
     {
         auto controller = std::make_unique<POSCloseShiftController>(
             services(), manager.get(), &online,
-            [this](QString question, QString, QString) -> QCoro::Task<bool> {
+            [this](QString question, QString, QString, const QObject *) -> QCoro::Task<bool> {
                 questions << question;
                 co_return closeAnyway;
             },
@@ -339,9 +343,123 @@ TEST_F(POSCloseShiftControllerTest, ARefusedCloseOrAMissingShiftLeavesEverything
     EXPECT_FALSE(await(controller->closeShift()));
 
     EXPECT_EQ(presenter.toasts, QStringList{QStringLiteral("No such shift")});
+    EXPECT_TRUE(questions.isEmpty()) << "only a close whose answer was lost makes a refusal a question";
     EXPECT_TRUE(storedShift());
     QTest::qWait(10);
     EXPECT_TRUE(shiftEvents.empty());
+}
+
+// The service closed the shift but its answer was cut: the next close is refused as already
+// closed. The cashier, shown why, decides whether this till closes the shift too.
+TEST_F(POSCloseShiftControllerTest, ARefusalAfterALostCloseAsksWhetherThisTillClosesTheShift)
+{
+    openShift(100, 0);
+    POSSessionFixture::storeProfile(*manager);
+    const POSSessionPtr session = await(manager->ensureSessionOpened()).value();
+    const auto controller = makeController();
+    FakeService::Fault cut;
+    cut.dropConnection = true;
+    service.fault(QStringLiteral("POST"), QStringLiteral("/api/pos/shifts/*"), cut);
+    EXPECT_FALSE(await(controller->closeShift()));
+    EXPECT_EQ(controller->message(), AppLocalizations::text(QStringLiteral("close_shift_answer_lost")));
+    ASSERT_TRUE(shifts.shifts().front().closing.has_value()) << "the service closed it before the answer was cut";
+    service.clearFaults();
+
+    // Kept open: nothing changes on the till, and the screen says why it is still open.
+    closeAnyway = false;
+    EXPECT_FALSE(await(controller->closeShift()));
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_EQ(questions[0], QStringLiteral("The service refused to close the shift: \u201c\u2068The shift is already closed\u2069\u201d. An earlier close of "
+                                           "this shift got no answer, so the service may have closed it then. Close the shift on this till?"));
+    EXPECT_EQ(controller->message(),
+              QStringLiteral("The service refused to close the shift: \u201c\u2068The shift is already closed\u2069\u201d. The shift stays open on this till."));
+    EXPECT_TRUE(storedShift());
+    EXPECT_EQ(manager->session(), session);
+    EXPECT_FALSE(session->isShiftClosed());
+
+    // Closed on this till as a close the service took: the store, the announcement, the session.
+    closeAnyway = true;
+    QSignalSpy finished(controller.get(), &POSCloseShiftController::finished);
+    EXPECT_TRUE(await(controller->closeShift()));
+    EXPECT_EQ(questions.size(), 2);
+    EXPECT_FALSE(storedShift());
+    EXPECT_EQ(manager->session(), nullptr);
+    EXPECT_TRUE(session->isShiftClosed());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shiftEvents.empty(); }, TestTime::limit(1000)));
+    EXPECT_EQ(shiftEvents, std::vector<bool>{false});
+    EXPECT_TRUE(finished.wait(TestTime::limit(2000)));
+    EXPECT_EQ(service.requestsTo(QStringLiteral("POST"), QStringLiteral("/api/pos/shifts/") + shifts.shifts().front().id + QStringLiteral("/close")).size(), 3u);
+}
+
+// The close sends what is queued first. A force-online sale and a payment entry the service
+// refuses then are taken back: the close counts, shows, sends and tells what the service holds.
+TEST_F(POSCloseShiftControllerTest, TheCloseCountsWhatTheServiceHoldsAfterItsOwnFlush)
+{
+    // Offline while the screen opens, so that it counts everything stored.
+    online.set(false);
+    ManualClock clock;
+    const auto client = std::make_shared<const POSClient>(makeLogger(QStringLiteral("test")), model);
+    manager->ensureSync({.client = client, .onlineSource = &online, .policy = services().errorPolicy(), .delay = clock.delay()});
+    PaymentEntryLedger entries;
+    entries.install(service);
+    // The entry's first answer is lost before the service recorded it; afterwards the service refuses it.
+    const FakeService::Handler ledger = service.handler(QStringLiteral("POST"), QStringLiteral("/api/pos/payment-entries"));
+    auto lost = std::make_shared<std::atomic<int>>(1);
+    service.handle(QStringLiteral("POST"), QStringLiteral("/api/pos/payment-entries"), [ledger, lost](const FakeService::Request &request) {
+        if (lost->fetch_sub(1) > 0)
+            return FakeService::Response{503, R"({"data":null,"errorMessage":"Service unavailable"})"};
+        return ledger(request);
+    });
+
+    const QString shiftId = openShift(100, 0);
+    const QString queued = store(sale(shiftId, 40, kCash, 40), false);
+    POSTransaction forced = sale(shiftId, 60, kCash, 60);
+    forced.forceOnline = true;
+    const QString refused = store(forced, false);
+    sales.refuse({refused});
+    POSSubmitPaymentEntryInputModel input;
+    input.posProfileId = POSSessionFixture::kProfile;
+    input.modeOfPayment = kCash.id.value();
+    input.customerId = QStringLiteral("CUST-1");
+    input.totalAmount = 25;
+    input.referenceDate = QStringLiteral("2026-12-14T10:00:00.000");
+    input.openShiftId = shiftId;
+    input.localId = QStringLiteral("ENTRY-1");
+    const POSRecordSender::EntryAnswer sent =
+        await(manager->sender()->submitPaymentEntry(input, entry(shiftId, QStringLiteral("Receive"), QStringLiteral("Cash"), 25)));
+    ASSERT_TRUE(sent.sent.isUnknown());
+    entries.refuseWith(QStringLiteral("The invoice is paid already"));
+
+    const auto controller = makeController();
+    EXPECT_DOUBLE_EQ(amount(*controller, 0).expectedClosingAmount(), 100 + 40 + 60 + 25);
+    // The cashier counts what is in the drawer.
+    amount(*controller, 0).setClosingAmount(140);
+    online.set(true);
+    ASSERT_TRUE(await(controller->closeShift()));
+
+    EXPECT_EQ(sales.recorded().count(queued), 1u);
+    EXPECT_EQ(sales.recorded().count(refused), 0u);
+    EXPECT_TRUE(entries.recorded().empty());
+    EXPECT_TRUE(questions.isEmpty());
+    EXPECT_DOUBLE_EQ(amount(*controller, 0).expectedClosingAmount(), 140);
+    EXPECT_EQ(controller->expectedGrandTotalText(), QStringLiteral("140.00 Egyptian Pound"));
+    EXPECT_EQ(controller->totalSoldItemsText(), QString::number(totalSoldItems({sale(shiftId, 40, kCash, 40)}), 'f', 0));
+    // What the service holds for the shift: its opening cash and the one sale it took.
+    std::size_t held = 0;
+    double heldCash = 100;
+    for (const auto &[localId, body] : sales.recorded()) {
+        const QJsonObject record = QJsonDocument::fromJson(body).object();
+        if (record.value(QStringLiteral("openShiftId")).toString() != shiftId)
+            continue;
+        ++held;
+        for (const QJsonValue payment : record.value(QStringLiteral("payments")).toArray())
+            heldCash += payment[QStringLiteral("paidAmount")].toDouble();
+    }
+    const QJsonObject request = closingRequest();
+    EXPECT_EQ(request[QStringLiteral("transactionsCount")].toInt(), int(held));
+    EXPECT_DOUBLE_EQ(request[QStringLiteral("closingAmounts")].toArray().at(0)[QStringLiteral("amount")].toDouble(), heldCash);
+    EXPECT_EQ(presenter.toasts,
+              QStringList{QStringLiteral("The shift is closed. Sales: 1. Counted \u2068140.00 Egyptian Pound\u2069 against \u2068140.00 Egyptian Pound\u2069 expected.")});
 }
 
 // Open a shift, sell nothing and close it; open another, sell offline, close it with the sale

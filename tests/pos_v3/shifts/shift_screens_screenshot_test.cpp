@@ -3,8 +3,11 @@
 
 #include "app_router.h"
 #include "pos_routes.h"
+#include "pos_v3/controllers/pos_texts.h"
+#include "pos_v3/managers/pos_session_manager.h"
 #include "pos_v3/managers/pos_shift_navigation.h"
 #include "shift_ledger.h"
+#include "string_extensions.h"
 #include "support/await.h"
 #include "support/root_session.h"
 #include "support/test_time.h"
@@ -139,8 +142,8 @@ TEST_F(ShiftScreensScreenshot, AFeatureButtonOpensTheShiftThroughItsStepsAndTheS
             ASSERT_TRUE(QTest::qWaitFor([&] { return m_state->posSessionManager()->session() != nullptr; }, TestTime::limit(5000)));
             ASSERT_TRUE(settlesAt(homeDepth + 1));
 
-            // The sales screen's close-shift button, here on the stand-in page the home opened.
-            QCoro::Task<> closingFromSales = POSShiftNavigation::closeShiftAndLeave(currentPage());
+            // The sales screen's close-shift button.
+            QCoro::Task<> closingFromSales = POSShiftNavigation::closeShiftOfSession();
             POSCloseShiftController *closing = waitFor<POSCloseShiftController>();
             ASSERT_NE(closing, nullptr);
             ASSERT_TRUE(QTest::qWaitFor([&] { return closing->amounts().size() == 2; }, TestTime::limit(5000)));
@@ -179,6 +182,88 @@ TEST_F(ShiftScreensScreenshot, AFeatureButtonOpensTheShiftThroughItsStepsAndTheS
             await(std::move(closingFromSales));
             ASSERT_TRUE(settlesAt(homeDepth));
         }
+    }
+}
+
+// The service closed the shift but the answer was cut, so the till still holds it open. The next
+// close is refused as already closed; the cashier is asked, with the service's reason, whether this
+// till closes the shift. The keyboard starts on keeping it open, which Enter and Escape both do;
+// Tab and Enter close it. A question that turned moot goes by itself.
+TEST_F(ShiftScreensScreenshot, ARefusalAfterALostCloseIsSettledByTheCashierFromTheKeyboard)
+{
+    ASSERT_NE(showRoot(QSize(1000, 720)), nullptr);
+    HomeScreenController *home = signIn();
+    ASSERT_NE(home, nullptr);
+    const int homeDepth = depth();
+    for (const QString &language : {QStringLiteral("en"), QStringLiteral("ar")}) {
+        SCOPED_TRACE(language.toStdString());
+        AppLocalizations::instance().setCurrentLanguage(language);
+        home->modules()->featuresOf(QStringLiteral("Vendora"))->activate(0);
+        POSOpenShiftController *opening = waitFor<POSOpenShiftController>();
+        ASSERT_NE(opening, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return opening->profileSelector()->items().size() == 1; }, TestTime::limit(5000)));
+        opening->profileSelector()->applyChoice({opening->profileSelector()->items().front()});
+        opening->startButton()->tap();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return alive<POSOpenShiftController>().isEmpty(); }, TestTime::limit(10000)));
+        ASSERT_TRUE(settlesAt(homeDepth + 1));
+        const QString shiftId = shifts.shifts().back().id;
+
+        QCoro::Task<> closingFromSales = POSShiftNavigation::closeShiftOfSession();
+        POSCloseShiftController *closing = waitFor<POSCloseShiftController>();
+        ASSERT_NE(closing, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return closing->amounts().size() == 2; }, TestTime::limit(5000)));
+        ASSERT_TRUE(settlesAt(homeDepth + 2));
+        ASSERT_TRUE(Screenshots::activate(*m_window));
+        FakeService::Fault cut;
+        cut.dropConnection = true;
+        service.fault(QStringLiteral("POST"), QStringLiteral("/api/pos/shifts/*"), cut);
+        closing->closeButton()->tap();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return closing->message() == AppLocalizations::text(QStringLiteral("close_shift_answer_lost")); },
+                                    TestTime::limit(10000)));
+        ASSERT_TRUE(shifts.shifts().back().closing.has_value());
+        service.clearFaults();
+        const auto asked = [&] {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return closing->closeButton()->state() == AppRoundedLoadingButtonController::ButtonState::Idle; },
+                                        TestTime::limit(5000)));
+            closing->closeButton()->tap();
+            ASSERT_TRUE(surfacesHoldFocus(1));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return m_window->activeFocusItem() && m_window->activeFocusItem()->objectName() == QStringLiteral("cancelButton"); },
+                                        TestTime::limit(2000)));
+        };
+        const QString keptOpen = POSTexts::text(QStringLiteral("shift_kept_open"), {StringExtensions::isolated(QStringLiteral("The shift is already closed"))});
+
+        // Enter on the answer the keyboard starts at keeps the shift open, and the screen says so.
+        ASSERT_NO_FATAL_FAILURE(asked());
+        capture(QStringLiteral("close_after_lost_answer"));
+        QTest::keyClick(m_window, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 0 && closing->message() == keptOpen; }, TestTime::limit(5000)));
+        capture(QStringLiteral("close_after_lost_answer_kept_open"));
+        EXPECT_TRUE(m_state->posSessionManager()->session());
+
+        if (language == QStringLiteral("en")) {
+            // Escape keeps it open too; Tab reaches closing it on this till, which Enter does.
+            ASSERT_NO_FATAL_FAILURE(asked());
+            QTest::keyClick(m_window, Qt::Key_Escape);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 0; }, TestTime::limit(5000)));
+            EXPECT_TRUE(m_state->posSessionManager()->session());
+            ASSERT_NO_FATAL_FAILURE(asked());
+            const auto onConfirm = [&] { return m_window->activeFocusItem() && m_window->activeFocusItem()->objectName() == QStringLiteral("confirmButton"); };
+            for (int tabs = 0; tabs < 4 && !onConfirm(); ++tabs)
+                QTest::keyClick(m_window, Qt::Key_Tab);
+            ASSERT_TRUE(onConfirm());
+            QTest::keyClick(m_window, Qt::Key_Return);
+        } else {
+            // Closed another way while it is asked, the question is moot and goes by itself.
+            ASSERT_NO_FATAL_FAILURE(asked());
+            await(m_state->posSessionManager()->sender()->closeShiftOnTill(shiftId));
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 0; }, TestTime::limit(5000)));
+        // Closed on this till as a taken close closes it: the screen, and the sales screen it was asked from, go.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return alive<POSCloseShiftController>().isEmpty(); }, TestTime::limit(10000)));
+        await(std::move(closingFromSales));
+        ASSERT_TRUE(settlesAt(homeDepth));
+        EXPECT_EQ(m_state->posSessionManager()->session(), nullptr);
+        EXPECT_EQ(shifts.shifts().back().closing->value(QStringLiteral("transactionsCount")).toInt(), 0);
     }
 }
 

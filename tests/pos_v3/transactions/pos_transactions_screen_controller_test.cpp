@@ -257,8 +257,10 @@ TEST_F(SalesScreen, EveryWayOutOfASaleInProgressAsksFirst)
         {"a sale refused", [&] { record(true); }, true},
         {"a sale recorded and taken", [&] { record(false); }, false},
     };
-    const QStringList leaving{POSTexts::text(QStringLiteral("clear_transaction_and_leave"))};
     for (const QString &type : {QStringLiteral("Sales"), QStringLiteral("Returns")}) {
+        // The question names what is cleared: the sale, or the return.
+        const QStringList leaving{POSTexts::text(type == QStringLiteral("Sales") ? QStringLiteral("clear_transaction_and_leave")
+                                                                                 : QStringLiteral("clear_return_and_leave"))};
         screen.reset();
         screen = make(type);
         load();

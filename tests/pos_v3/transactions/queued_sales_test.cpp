@@ -96,7 +96,7 @@ TEST_F(QueuedSalesTest, TheCloseShiftScreenOverTheSalesScreenSendsEachQueuedSale
     services.presenter = &presenter;
     POSCloseShiftController closing(
         services, till->manager.get(), &online,
-        [](QString, QString, QString) -> QCoro::Task<bool> { co_return true; }, [](QString) -> QCoro::Task<> { co_return; });
+        [](QString, QString, QString, const QObject *) -> QCoro::Task<bool> { co_return true; }, [](QString) -> QCoro::Task<> { co_return; });
     await(closing.initialize());
     await(closing.closeShift());
     await(controller().syncController().whenIdle());

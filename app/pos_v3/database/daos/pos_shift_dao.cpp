@@ -23,3 +23,8 @@ QCoro::Task<> POSShiftDAO::setShiftAsClosed(QString shiftId)
         connection.execute(QStringLiteral("UPDATE POSShiftEntity SET isClosed = 1 WHERE shiftId = ?1"), {shiftId});
     });
 }
+
+QCoro::Task<std::optional<qint64>> POSShiftDAO::countClosed(QString shiftId)
+{
+    return queryInteger(QStringLiteral("SELECT COUNT(*) AS count FROM POSShiftEntity WHERE shiftId = ?1 AND isClosed <> 0"), {shiftId});
+}

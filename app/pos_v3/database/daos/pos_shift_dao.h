@@ -14,4 +14,6 @@ public:
     // In no defined order.
     QCoro::Task<std::vector<POSShiftEntity>> getOpenShifts(QString userId);
     QCoro::Task<> setShiftAsClosed(QString shiftId);
+    // How many rows of that shift id are closed.
+    QCoro::Task<std::optional<qint64>> countClosed(QString shiftId);
 };

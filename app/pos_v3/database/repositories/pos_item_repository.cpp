@@ -12,6 +12,7 @@
 #include "pos_v3/database/list_to_map.h"
 #include "pos_v3/database/pos_item_rows.h"
 #include "pos_v3/database/pos_item_search_index.h"
+#include "pos_v3/database/pos_unsent_stock.h"
 #include "pos_v3/database/search_input.h"
 
 #include <SQLiteCpp/Exception.h>
@@ -124,6 +125,8 @@ QString tableOf(Source source)
 // Past this many rows that may hold the texts, reading items in code order fills a page sooner than
 // reading every one of those rows first.
 constexpr qint64 lookupLimit = 5000;
+// Past this many stored ingredients holding a text, the items' index is not asked for them all.
+constexpr qint64 ingredientKeyLimit = 64;
 
 // The trigram index's answer for the filters on one table: the lookup, and how many of the table's
 // rows fit it, counted up to one past the limit.
@@ -132,15 +135,35 @@ struct TableLookup
     QString lookup;
     qint64 rows = 0;
 };
-using Lookups = std::map<Source, TableLookup>;
+
+struct Lookups
+{
+    std::map<Source, TableLookup> tables;
+    // An advanced filter whose text no stored value holds: nothing can be found.
+    bool nothingFits = false;
+};
 
 // Looks the filters' texts up, table by table. In standard mode only when every filter can be looked
-// up: one that cannot may match any row. In advanced mode every filter with a text the index holds;
-// the rows that fit them all are among those that fit these.
+// up: one that cannot may match any row. In advanced mode every filter with a text the index holds,
+// an ingredient by the keys of the stored ingredients that hold its text, with the item's own
+// texts: the rows that fit them all are among those that fit these.
 Lookups lookUp(SqlConnection &connection, const QList<BoundFilter> &filters, bool advanced)
 {
     std::map<Source, QList<std::pair<QString, QStringList>>> columnsByText;
+    QStringList ingredientLookups;
+    Lookups lookups;
     for (const BoundFilter &filter : filters) {
+        if (advanced && filter.column->source == Source::Ingredient && !filter.text.isEmpty()) {
+            const QStringList keys = POSItemSearchIndex::ingredientKeys(connection, SearchInput::likeLiteral(filter.text),
+                                                                        ingredientKeyLimit + 1);
+            if (keys.isEmpty()) {
+                lookups.nothingFits = true;
+                return lookups;
+            }
+            if (keys.size() <= ingredientKeyLimit)
+                ingredientLookups << POSItemSearchIndex::ingredientLookup(keys);
+            continue;
+        }
         const QString table = tableOf(filter.column->source);
         const QString column = QLatin1String(filter.column->column);
         if (!POSItemSearchIndex::holds(table, column) || !POSItemSearchIndex::canLookUp(filter.text)) {
@@ -155,13 +178,16 @@ Lookups lookUp(SqlConnection &connection, const QList<BoundFilter> &filters, boo
         else
             texts.append({filter.text, {column}});
     }
-    Lookups lookups;
+    std::map<Source, QStringList> parts;
     for (const auto &[source, texts] : columnsByText) {
-        QStringList parts;
         for (const auto &[text, columns] : texts)
-            parts << POSItemSearchIndex::lookup(columns, text);
-        const QString lookup = joined(parts, advanced);
-        lookups[source] = {lookup, POSItemSearchIndex::countUpTo(connection, tableOf(source), lookup, lookupLimit + 1)};
+            parts[source] << POSItemSearchIndex::lookup(columns, text);
+    }
+    if (!ingredientLookups.isEmpty())
+        parts[Source::Item] += ingredientLookups;
+    for (const auto &[source, sourceParts] : parts) {
+        const QString lookup = joined(sourceParts, advanced);
+        lookups.tables[source] = {lookup, POSItemSearchIndex::countUpTo(connection, tableOf(source), lookup, lookupLimit + 1)};
     }
     return lookups;
 }
@@ -170,15 +196,15 @@ Lookups lookUp(SqlConnection &connection, const QList<BoundFilter> &filters, boo
 // enough of them to read first; none when reading the items in code order is the quicker way.
 QList<Source> candidateTables(const Lookups &lookups, bool advanced)
 {
-    if (lookups.empty())
+    if (lookups.tables.empty())
         return {};
     if (advanced) {
-        const auto fewest = std::ranges::min_element(lookups, {}, [](const auto &entry) { return entry.second.rows; });
+        const auto fewest = std::ranges::min_element(lookups.tables, {}, [](const auto &entry) { return entry.second.rows; });
         return fewest->second.rows <= lookupLimit ? QList<Source>{fewest->first} : QList<Source>{};
     }
     qint64 rows = 0;
     QList<Source> tables;
-    for (const auto &[source, lookup] : lookups) {
+    for (const auto &[source, lookup] : lookups.tables) {
         rows += lookup.rows;
         tables << source;
     }
@@ -188,12 +214,13 @@ QList<Source> candidateTables(const Lookups &lookups, bool advanced)
 using Bind = std::function<QString(SqlValue)>;
 
 // The item codes of the page. Item rows are read in code order; a child table's test is one lookup of
-// the item's rows, or, for a filter, one pass over that table whose item codes are kept for the page.
+// the item's rows, or, for a filter, one pass over that table whose item codes are kept for the page
+// (a lookup too when the index names a few candidates).
 // An item has a view row satisfying every condition exactly when it passes these, table by table:
 // the view pairs every batch with every serial, barcode and ingredient of the item.
-QString pageOfItemCodes(const QList<BoundFilter> &filters, bool advanced, const Lookups &lookups, bool indexed,
-                        const Bind &bind, const QString &groups, bool hideUnavailableItems, SerialUse use,
-                        const QString &pageSize, const QString &offset)
+QString pageOfItemCodes(const QList<BoundFilter> &filters, bool advanced, const Lookups &lookups,
+                        const QList<Source> &candidateSources, bool indexed, const Bind &bind, const QString &groups,
+                        bool hideUnavailableItems, SerialUse use, const QString &pageSize, const QString &offset)
 {
     const std::vector<ChildTable> tables = childTablesFor(use);
     // In advanced mode an empty value holds for every row, present or absent: it tests nothing. Any
@@ -215,7 +242,7 @@ QString pageOfItemCodes(const QList<BoundFilter> &filters, bool advanced, const 
     const auto childCodes = [&lookups, &bind](const ChildTable &child, QStringList tests) {
         if (child.passes)
             tests.prepend(QLatin1String(child.passes));
-        if (const auto lookup = lookups.find(child.source); lookup != lookups.end() && lookup->second.rows <= lookupLimit)
+        if (const auto lookup = lookups.tables.find(child.source); lookup != lookups.tables.end() && lookup->second.rows <= lookupLimit)
             tests.prepend(QStringLiteral("t.dbId IN (%1)")
                               .arg(POSItemSearchIndex::rowIds(QLatin1String(child.table), bind(lookup->second.lookup))));
         return QStringLiteral("SELECT t.itemCode FROM `%1` AS t WHERE %2")
@@ -243,9 +270,13 @@ QString pageOfItemCodes(const QList<BoundFilter> &filters, bool advanced, const 
     }
     for (const ChildTable &child : tables) {
         const QStringList childMatches = advanced ? matches(child.source, QStringLiteral("t.")) : QStringList();
-        if (!childMatches.isEmpty())
+        if (!childMatches.isEmpty() && candidateSources.isEmpty()) {
             conditions << QStringLiteral("i.itemCode IN (%1)").arg(childCodes(child, childMatches));
-        else if (child.passes)
+        } else if (!childMatches.isEmpty()) {
+            // A few candidates look their own rows up rather than wait for a pass over the table.
+            const QStringList tests = child.passes ? QStringList{QLatin1String(child.passes)} + childMatches : childMatches;
+            conditions << QStringLiteral("EXISTS (%1)").arg(rowsOf(child, tests.join(QStringLiteral(" AND "))));
+        } else if (child.passes)
             passTests << QStringLiteral("(EXISTS (%1) OR NOT EXISTS (%2))")
                              .arg(rowsOf(child, QLatin1String(child.passes)), rowsOf(child, {}));
     }
@@ -255,8 +286,8 @@ QString pageOfItemCodes(const QList<BoundFilter> &filters, bool advanced, const 
     conditions += passTests;
     // Few items may hold the texts: the page is read from their codes instead of from every item.
     QStringList candidates;
-    for (const Source source : candidateTables(lookups, advanced))
-        candidates << POSItemSearchIndex::itemCodes(tableOf(source), bind(lookups.at(source).lookup));
+    for (const Source source : candidateSources)
+        candidates << POSItemSearchIndex::itemCodes(tableOf(source), bind(lookups.tables.at(source).lookup));
     if (!candidates.isEmpty())
         conditions.prepend(QStringLiteral("i.itemCode IN (%1)").arg(candidates.join(QStringLiteral(" UNION ALL "))));
     return QStringLiteral("SELECT i.itemCode FROM POSItemEntity AS i WHERE %1 ORDER BY i.itemCode LIMIT %2 OFFSET %3")
@@ -286,6 +317,12 @@ ItemSearch itemSearch(int pageSize, const QList<Filter> &filters, bool hideUnava
         bound.append({&column, bind(SearchInput::likeLiteral(text)), text});
     }
     const Lookups lookups = index ? lookUp(*index, bound, advanced) : Lookups();
+    const QList<Source> candidateSources = candidateTables(lookups, advanced);
+    // When no row may hold the texts, nothing is found and no query needs to say so.
+    if (lookups.nothingFits
+        || (!candidateSources.isEmpty()
+            && std::ranges::all_of(candidateSources, [&lookups](Source source) { return lookups.tables.at(source).rows == 0; })))
+        return {QStringLiteral("SELECT * FROM POSItemView WHERE 0"), {}};
 
     // No group at all compares with one empty id, so only items of an empty group id qualify.
     QStringList groupPlaceholders;
@@ -310,8 +347,8 @@ ItemSearch itemSearch(int pageSize, const QList<Filter> &filters, bool hideUnava
     if (!filterConditions.isEmpty())
         conditions << QLatin1Char('(') + joined(filterConditions, advanced) + QLatin1Char(')');
 
-    const QString page = pageOfItemCodes(bound, advanced, lookups, index != nullptr, bind, groups, hideUnavailableItems, use,
-                                         bind(pageSize), bind(offset));
+    const QString page = pageOfItemCodes(bound, advanced, lookups, candidateSources, index != nullptr, bind, groups,
+                                         hideUnavailableItems, use, bind(pageSize), bind(offset));
     conditions << QStringLiteral("id IN (%1)").arg(page);
     search.sql = QStringLiteral("SELECT * FROM POSItemView WHERE %1 GROUP BY id ORDER BY id")
                      .arg(conditions.join(QStringLiteral(" AND ")));
@@ -613,6 +650,7 @@ QCoro::Task<> POSItemRepository::saveItems(QList<POSItem> items)
                                               drugRows = std::move(drugRows), barcodeRows = std::move(barcodeRows),
                                               ingredientRows = std::move(ingredientRows),
                                               unitRows = std::move(unitRows)](SqlConnection &connection) mutable {
+        POSUnsentStock::keepIn(connection, itemRows);
         POSItemDAO::saveEntities(connection, itemRows);
         ItemTaxDAO::saveEntities(connection, taxRows);
         DrugInfoDAO::saveEntities(connection, drugRows);
@@ -631,15 +669,19 @@ QCoro::Task<> POSItemRepository::saveItemPrices(QList<ItemPrice> prices)
 
 QCoro::Task<> POSItemRepository::saveBatches(QList<POSBatch> batches)
 {
-    auto writing = writeIndexed(*m_database, [rows = toVector(convertAll(batches, POSItemRows::fromBatch))](
-                                                 SqlConnection &connection) mutable { POSItemBatchDAO::saveEntities(connection, rows); });
+    auto writing = writeIndexed(*m_database, [rows = toVector(convertAll(batches, POSItemRows::fromBatch))](SqlConnection &connection) mutable {
+        POSUnsentStock::keepIn(connection, rows);
+        POSItemBatchDAO::saveEntities(connection, rows);
+    });
     co_await std::move(writing);
 }
 
 QCoro::Task<> POSItemRepository::saveSerials(QList<POSSerial> serials)
 {
-    auto writing = writeIndexed(*m_database, [rows = toVector(convertAll(serials, POSItemRows::fromSerial))](
-                                                 SqlConnection &connection) mutable { POSItemSerialDAO::saveEntities(connection, rows); });
+    auto writing = writeIndexed(*m_database, [rows = toVector(convertAll(serials, POSItemRows::fromSerial))](SqlConnection &connection) mutable {
+        POSUnsentStock::keepIn(connection, rows);
+        POSItemSerialDAO::saveEntities(connection, rows);
+    });
     co_await std::move(writing);
 }
 

@@ -72,8 +72,10 @@ public:
     QCoro::Task<std::optional<POSBatch>> getBatchWithSpecificSerial(QString itemCode, QString serialNumber,
                                                                    SerialUse use = SerialUse::Sale);
 
-    // Items, then their taxes, drug details, barcodes, ingredients and units: six transactions in that
-    // order; a failure keeps the lists committed before it. Nothing the service stops sending is deleted.
+    // The service's master data. Items, then their taxes, drug details, barcodes, ingredients and
+    // units: six transactions in that order; a failure keeps the lists committed before it. Nothing
+    // the service stops sending is deleted. The stock of items, batches and serials keeps what the
+    // sales and returns not yet sent did to it.
     QCoro::Task<> saveItems(QList<POSItem> items);
     QCoro::Task<> saveItemPrices(QList<ItemPrice> prices);
     // Items must be stored before their batches and serials.

@@ -80,3 +80,8 @@ QCoro::Task<> POSShiftRepository::setShiftAsClosed(QString shiftId)
 {
     return m_shiftDAO.setShiftAsClosed(std::move(shiftId));
 }
+
+QCoro::Task<bool> POSShiftRepository::isShiftClosed(QString shiftId)
+{
+    co_return (co_await m_shiftDAO.countClosed(std::move(shiftId))).value_or(0) > 0;
+}

@@ -27,6 +27,8 @@ public:
     QCoro::Task<> createShift(QString userId, const POSOpenShift &openShift);
     // Closes every row of that shift id; an unknown id changes nothing.
     QCoro::Task<> setShiftAsClosed(QString shiftId);
+    // True once the till has closed that shift; an id the till never stored is not closed.
+    QCoro::Task<bool> isShiftClosed(QString shiftId);
 
     [[nodiscard]] const QString &languageKey() const { return m_languageKey; }
 

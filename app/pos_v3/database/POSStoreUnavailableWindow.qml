@@ -3,7 +3,8 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Vendora
 
-// Shown instead of the app when another running instance already uses this device's sales stores.
+// Shown instead of the app when it cannot have this device's sales stores: another running instance
+// uses them, or their folder cannot be written.
 ApplicationWindow {
     id: root
     required property string message
