@@ -155,7 +155,8 @@ const QStringList &tillTables()
     static const QStringList tables{QStringLiteral("POSTransactionEntity"),  QStringLiteral("POSTransactionItemEntity"),
                                     QStringLiteral("POSPaymentEntity"),      QStringLiteral("POSShiftEntity"),
                                     QStringLiteral("POSShiftAmountEntity"),  QStringLiteral("POSPaymentEntryEntity"),
-                                    QStringLiteral("POSTranslationEntity"),  QStringLiteral("vendora_payment_entry_sends")};
+                                    QStringLiteral("POSTranslationEntity"),  QStringLiteral("vendora_payment_entry_sends"),
+                                    QStringLiteral("vendora_unanswered_closes")};
     return tables;
 }
 

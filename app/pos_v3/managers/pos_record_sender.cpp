@@ -424,6 +424,7 @@ QCoro::Task<SendAnswer<POSOpenShiftOutputModel>> POSRecordSender::openShift(QStr
 QCoro::Task<SendAnswer<POSCloseShiftOutputModel>> POSRecordSender::closeShift(QString openShiftId, POSCloseShiftInputModel input)
 {
     const QPointer<POSRecordSender> self(this);
+    POSDatabaseController store = m_store;
     SendAnswer<POSCloseShiftOutputModel> answer;
     // Never two closes of one shift at once: the second hears what became of the first.
     do {
@@ -453,14 +454,24 @@ QCoro::Task<SendAnswer<POSCloseShiftOutputModel>> POSRecordSender::closeShift(QS
     answer = co_await std::move(sending);
     if (answer.isTaken() && !answer.data)
         answer.outcome = SendOutcome::Unknown;
-    // A close that may have reached the service may have closed the shift there.
-    if (answer.isUnknown() && answer.mayBeHeld && !answer.signedOut && self)
-        m_unansweredCloses.insert(openShiftId);
+    // A close that may have reached the service may have closed the shift there: the till keeps that
+    // in its store, so that a restart does not leave every later close refused for good.
+    if (answer.isUnknown() && answer.mayBeHeld && !answer.signedOut) {
+        const auto shifts = co_await store.getPOSShiftRepository();
+        co_await shifts->markCloseUnanswered(openShiftId);
+    }
     if (answer.isTaken()) {
         auto recording = recordShiftClosed(openShiftId);
         co_await std::move(recording);
     }
     co_return answer;
+}
+
+QCoro::Task<bool> POSRecordSender::closeAnswerWasLost(QString shiftId) const
+{
+    POSDatabaseController store = m_store;
+    const auto shifts = co_await store.getPOSShiftRepository();
+    co_return co_await shifts->closeAnswerWasLost(std::move(shiftId));
 }
 
 QCoro::Task<> POSRecordSender::closeShiftOnTill(QString shiftId)
@@ -479,10 +490,8 @@ QCoro::Task<> POSRecordSender::recordShiftClosed(QString shiftId)
     const auto shifts = co_await store.getPOSShiftRepository();
     co_await shifts->setShiftAsClosed(shiftId);
     logger.info(QStringLiteral("Shift %1 is closed").arg(shiftId));
-    if (self) {
-        m_unansweredCloses.remove(shiftId);
+    if (self)
         emit shiftClosed(shiftId);
-    }
     ServiceConfiguration::eventBus().fire(POSShiftStateChangedEvent{false});
 }
 

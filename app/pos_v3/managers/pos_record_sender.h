@@ -17,7 +17,6 @@
 #include <QPointer>
 #include <QStringList>
 #include <QPromise>
-#include <QSet>
 
 #include <chrono>
 #include <exception>
@@ -119,8 +118,8 @@ public:
     // Taken, the shift is closed in the store and announced. A close of a shift whose close is on its
     // way waits for that answer first, and is taken without going when that one closed the shift.
     QCoro::Task<SendAnswer<POSCloseShiftOutputModel>> closeShift(QString openShiftId, POSCloseShiftInputModel input);
-    // An earlier close of the shift got no answer: the service may hold it closed.
-    [[nodiscard]] bool closeAnswerWasLost(const QString &shiftId) const { return m_unansweredCloses.contains(shiftId); }
+    // An earlier close of the shift got no answer, before or after a restart: the service may hold it closed.
+    QCoro::Task<bool> closeAnswerWasLost(QString shiftId) const;
     // The cashier settles a close whose answer was lost: the shift is closed as a taken close closes it.
     QCoro::Task<> closeShiftOnTill(QString shiftId);
     // Whether a record may still go into the shift: waits while a close of it is on its way, then
@@ -173,5 +172,4 @@ private:
     bool m_retrying = false;
     // By shift id, the close on its way; finished once its answer is written down.
     QHash<QString, std::shared_ptr<QPromise<void>>> m_closesOnTheirWay;
-    QSet<QString> m_unansweredCloses;
 };

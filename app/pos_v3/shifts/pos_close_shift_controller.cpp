@@ -286,12 +286,19 @@ void POSCloseShiftController::finishClosed(const SendAnswer<POSCloseShiftOutputM
 QCoro::Task<bool> POSCloseShiftController::settleRefusal(QString shiftId, QString reason)
 {
     const QPointer<POSRecordSender> sender = m_sessionManager ? m_sessionManager->sender() : nullptr;
+    const QPointer<POSCloseShiftController> guard(this);
     // Only after a close whose answer was lost can a refusal mean that the service closed it then.
-    if (!sender || !sender->closeAnswerWasLost(shiftId)) {
+    bool mayBeClosed = false;
+    if (sender) {
+        auto asking = sender->closeAnswerWasLost(shiftId);
+        mayBeClosed = co_await std::move(asking);
+    }
+    if (!guard)
+        co_return false;
+    if (!sender || !mayBeClosed) {
         showToast(reason);
         co_return false;
     }
-    const QPointer<POSCloseShiftController> guard(this);
     // Moot once the shift closes by another way, or with this screen.
     const QPointer<QObject> asking = new QObject(this);
     connect(sender, &POSRecordSender::shiftClosed, asking, [asking, shiftId](const QString &closed) {

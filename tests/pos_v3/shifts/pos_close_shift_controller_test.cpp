@@ -391,6 +391,29 @@ TEST_F(POSCloseShiftControllerTest, ARefusalAfterALostCloseAsksWhetherThisTillCl
     EXPECT_EQ(service.requestsTo(QStringLiteral("POST"), QStringLiteral("/api/pos/shifts/") + shifts.shifts().front().id + QStringLiteral("/close")).size(), 3u);
 }
 
+// The till restarts between a close whose answer was lost and the next one: it still asks.
+TEST_F(POSCloseShiftControllerTest, ALostCloseIsStillSettledByTheCashierAfterARestart)
+{
+    openShift(100, 0);
+    POSSessionFixture::storeProfile(*manager);
+    ASSERT_TRUE(await(manager->ensureSessionOpened()).isRight());
+    FakeService::Fault cut;
+    cut.dropConnection = true;
+    service.fault(QStringLiteral("POST"), QStringLiteral("/api/pos/shifts/*"), cut);
+    EXPECT_FALSE(await(makeController()->closeShift()));
+    service.clearFaults();
+
+    manager.reset();
+    manager = std::make_unique<POSSessionManager>(QStringLiteral("acme"), POSSessionFixture::kUser, nullptr, folder.path());
+    ASSERT_TRUE(await(manager->ensureSessionOpened()).isRight());
+    const auto controller = makeController();
+    EXPECT_TRUE(await(controller->closeShift()));
+
+    EXPECT_EQ(questions.size(), 1);
+    EXPECT_FALSE(storedShift());
+    EXPECT_EQ(manager->session(), nullptr);
+}
+
 // The close sends what is queued first. A force-online sale and a payment entry the service
 // refuses then are taken back: the close counts, shows, sends and tells what the service holds.
 TEST_F(POSCloseShiftControllerTest, TheCloseCountsWhatTheServiceHoldsAfterItsOwnFlush)

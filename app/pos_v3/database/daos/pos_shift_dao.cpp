@@ -1,6 +1,5 @@
 #include "pos_shift_dao.h"
 
-
 qint64 POSShiftDAO::addShift(SqlConnection &connection, const POSShiftEntity &row)
 {
     return connection.insert(row);
@@ -21,10 +20,28 @@ QCoro::Task<> POSShiftDAO::setShiftAsClosed(QString shiftId)
 {
     return database().run([shiftId](SqlConnection &connection) {
         connection.execute(QStringLiteral("UPDATE POSShiftEntity SET isClosed = 1 WHERE shiftId = ?1"), {shiftId});
+        connection.execute(QStringLiteral("DELETE FROM vendora_unanswered_closes WHERE shiftId = ?1"), {shiftId});
     });
 }
 
 QCoro::Task<std::optional<qint64>> POSShiftDAO::countClosed(QString shiftId)
 {
     return queryInteger(QStringLiteral("SELECT COUNT(*) AS count FROM POSShiftEntity WHERE shiftId = ?1 AND isClosed <> 0"), {shiftId});
+}
+
+void POSShiftDAO::ensureUnansweredClosesTable(SqlConnection &connection)
+{
+    connection.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS vendora_unanswered_closes (shiftId TEXT NOT NULL PRIMARY KEY)"));
+}
+
+QCoro::Task<> POSShiftDAO::markCloseUnanswered(QString shiftId)
+{
+    return database().run([shiftId](SqlConnection &connection) {
+        connection.execute(QStringLiteral("INSERT OR IGNORE INTO vendora_unanswered_closes (shiftId) VALUES (?1)"), {shiftId});
+    });
+}
+
+QCoro::Task<std::optional<qint64>> POSShiftDAO::countUnansweredCloses(QString shiftId)
+{
+    return queryInteger(QStringLiteral("SELECT COUNT(*) AS count FROM vendora_unanswered_closes WHERE shiftId = ?1"), {shiftId});
 }

@@ -85,3 +85,13 @@ QCoro::Task<bool> POSShiftRepository::isShiftClosed(QString shiftId)
 {
     co_return (co_await m_shiftDAO.countClosed(std::move(shiftId))).value_or(0) > 0;
 }
+
+QCoro::Task<> POSShiftRepository::markCloseUnanswered(QString shiftId)
+{
+    return m_shiftDAO.markCloseUnanswered(std::move(shiftId));
+}
+
+QCoro::Task<bool> POSShiftRepository::closeAnswerWasLost(QString shiftId)
+{
+    co_return (co_await m_shiftDAO.countUnansweredCloses(std::move(shiftId))).value_or(0) > 0;
+}

@@ -29,6 +29,10 @@ public:
     QCoro::Task<> setShiftAsClosed(QString shiftId);
     // True once the till has closed that shift; an id the till never stored is not closed.
     QCoro::Task<bool> isShiftClosed(QString shiftId);
+    // A close that may have reached the service went unanswered; kept across restarts until the
+    // shift closes on the till.
+    QCoro::Task<> markCloseUnanswered(QString shiftId);
+    QCoro::Task<bool> closeAnswerWasLost(QString shiftId);
 
     [[nodiscard]] const QString &languageKey() const { return m_languageKey; }
 
