@@ -1,5 +1,6 @@
 #include "pos_v3/transactions/pos_transactions_screen_controller.h"
-#include "pos_v3/transactions/pos_scan_queue.h"
+#include "pos_v3/transactions/pos_transactions_screen_dialogs.h"
+#include "pos_v3/transactions/pos_transactions_screen_keys.h"
 
 #include <utility>
 
@@ -11,15 +12,8 @@
 #include "configuration/policy_presenter.h"
 #include "configuration/service_configuration.h"
 #include "controls/app_dialog_service.h"
-#include "controls/shortcut_key_filter.h"
 #include "controls/device_helper.h"
-#include "controls/window_orientation.h"
 #include "database/database_viewer_controller.h"
-#include "pos_shared/keyboard_wedge_scanner.h"
-#include "pos_v3/contracting/pos_contracting_screen_state.h"
-#include "pos_v3/components/pos_discount_details_state.h"
-#include "pos_v3/components/pos_promo_code_details_state.h"
-#include "pos_v3/controllers/pos_events.h"
 #include "pos_v3/helpers/headless_browser.h"
 #include "pos_v3/controllers/pos_texts.h"
 #include "pos_v3/helpers/print_service.h"
@@ -54,15 +48,9 @@ POSTransactionsScreenController::POSTransactionsScreenController(POSTransactions
 
 POSTransactionsScreenController::~POSTransactionsScreenController()
 {
-    // The parts hold the sales controller's children: they go first.
-    delete m_lineEditor;
-    delete m_amountFields;
-    delete m_paymentMethods;
-    delete m_credit;
-    delete m_customerSelector;
-    delete m_cartTable;
-    // The sales controller may still drop its selected item as it goes.
-    delete std::exchange(m_itemList, nullptr);
+    // The parts hold the sales controller's children: they go first, and the sales controller may
+    // still drop its selected item as it goes.
+    delete std::exchange(m_parts, nullptr);
     delete m_controller;
 }
 
@@ -104,10 +92,7 @@ void POSTransactionsScreenController::componentComplete()
         return;
     }
     build(std::move(services));
-    // The desktop's scanner types into the window; its codes go to the item list, not into a field.
-    m_scanner = new KeyboardWedgeScanner(this);
-    m_scanner->setListening(m_isCurrentPage);
-    connect(m_scanner, &KeyboardWedgeScanner::codeRead, this, &POSTransactionsScreenController::scanCode);
+    m_keys->startScanner(m_isCurrentPage);
     // The first receipt of the day should not wait for the renderer to start.
     HeadlessBrowser::warmUp();
     startLoad();
@@ -118,8 +103,8 @@ void POSTransactionsScreenController::setCurrentPage(bool current)
     if (current == m_isCurrentPage)
         return;
     m_isCurrentPage = current;
-    if (m_scanner)
-        m_scanner->setListening(current);
+    if (m_keys)
+        m_keys->setListening(current);
     emit currentPageChanged();
 }
 
@@ -142,7 +127,6 @@ void POSTransactionsScreenController::setTransactionType(const QString &type)
 
 void POSTransactionsScreenController::build(POSTransactionsController::Services services)
 {
-    PolicyPresenter &presenter = *services.presenter;
     m_onlineSource = services.onlineSource;
     m_controller = new POSTransactionsController(std::move(services), logger(), m_session, m_transactionType);
     POSTransactionsController *controller = m_controller;
@@ -153,8 +137,8 @@ void POSTransactionsScreenController::build(POSTransactionsController::Services 
     }, this);
     // The remaining and the change follow the grand total while the payment block is open.
     connect(this, &POSTransactionsScreenController::saleChanged, this, [this] {
-        if (m_amountFields && m_controller)
-            m_amountFields->setTotal(m_controller->posCart().grandTotal());
+        if (amountFields() && m_controller)
+            amountFields()->setTotal(m_controller->posCart().grandTotal());
     });
     m_keyboardLeaveCheck = new AppBarBackAction([controller = QPointer(controller)]() -> QCoro::Task<std::optional<bool>> {
         if (!controller)
@@ -162,8 +146,6 @@ void POSTransactionsScreenController::build(POSTransactionsController::Services 
         auto asked = controller->canLeaveByKeyboard();
         co_return co_await std::move(asked);
     }, this);
-    m_shortcutKeys = new ShortcutKeyFilter(controller->shortcuts(), this);
-    m_shortcutKeys->setArea(m_keyArea);
     // Nothing more is recorded into a closed shift: the screen goes, whoever closed it.
     connect(m_session.get(), &POSSession::shiftClosed, this, &POSTransactionsScreenController::shiftEnded);
     if (m_session->isShiftClosed())
@@ -171,49 +153,17 @@ void POSTransactionsScreenController::build(POSTransactionsController::Services 
     m_featuresButtons = new POSFeaturesButtonsController(controller->appModel(), m_onlineSource,
                                                          POSFeaturesButtonsController::appNavigator(), this);
     m_featuresButtons->setScreen(m_leaveCheck, m_session.get(), routeName());
-    m_itemList = new POSItemListController(controller->itemController(), m_session, presenter,
-                                           POSItemListController::ItemListMode::fullViewMode, m_transactionType,
-                                           [controller = QPointer(controller)](SearchItemResult result) -> QCoro::Task<bool> {
-                                               if (!controller)
-                                                   co_return false;
-                                               const int before = controller->posCart().lines().size();
-                                               co_await controller->addOrReplaceItem(std::move(result));
-                                               co_return controller && controller->posCart().lines().size() >= before;
-                                           });
-    AppDialogService *dialogs = AppDialogService::current();
-    m_scans = new POSScanQueue(dialogs ? dialogs->surfaces() : nullptr, [this](QString code) { return addScanned(std::move(code)); },
-                               [presenter = &presenter](const QString &code) {
-                                   presenter->showToast(POSTexts::text(QStringLiteral("scan_waits_for_dialog"), {code}));
-                               },
-                               this);
-    m_scans->onFailure([presenter = &presenter](const QString &code) {
-        presenter->showToast(POSTexts::text(QStringLiteral("scan_not_added"), {code}));
-    });
-    // A code read while a line still awaits its batch or serial waits for it, as one read while
-    // the line's sheet is open does; in landscape the line's editor is no sheet.
-    m_scans->holdWhile([controller = QPointer(controller)] {
-        const CartLinePtr line = controller ? controller->cartController().selectedLine() : nullptr;
-        return line && line->isUnconfirmed;
-    });
-    connect(&controller->cartController(), &POSCartController::selectedLineChanged, m_scans, &POSScanQueue::release);
-    m_itemList->setOnPageLoaded([controller = QPointer(controller)](const QList<SearchItemResult> &page, int offset) {
-        if (controller)
-            controller->autoAddItemToCart(page, offset);
-    });
-    m_itemList->followOnline(m_onlineSource);
-    m_itemList->setCartController(&controller->cartController());
-    m_itemList->setShowScanButton(false);
-    connect(m_itemList, &POSItemListController::detailsRequested, m_itemList, &POSItemListController::detailsFor);
-    // The switch on the list is the sale's auto-add flag; nothing else sets it.
-    m_itemList->setAutoAdd(controller->autoAddEnabled);
-    connect(m_itemList, &POSItemListController::autoAddChanged, controller,
-            [controller, list = m_itemList] { controller->autoAddEnabled = list->autoAdd(); });
-    connect(controller, &POSTransactionsController::itemListRefreshRequested, m_itemList, &POSItemListController::clearSearch);
+    m_parts = new POSTransactionsScreenParts(*controller, m_session, m_onlineSource, m_transactionType, logger(), this);
+    connect(m_parts, &POSTransactionsScreenParts::saleModelsChanged, this, &POSTransactionsScreenController::saleModelsChanged);
+    connect(m_parts, &POSTransactionsScreenParts::paymentModelsChanged, this, &POSTransactionsScreenController::paymentModelsChanged);
+    connect(m_parts, &POSTransactionsScreenParts::lineEditorChanged, this, &POSTransactionsScreenController::lineEditorChanged);
+    connect(m_parts, &POSTransactionsScreenParts::cashChosen, this, &POSTransactionsScreenController::cashChosen);
+    m_keys = new POSTransactionsScreenKeys(*controller, m_parts->itemList(), this);
+    m_keys->setArea(m_keyArea);
+    m_dialogs = new POSTransactionsScreenDialogs(*controller, m_session, logger(), this);
     connect(controller, &POSTransactionsController::itemListFocusRequested, this, &POSTransactionsScreenController::itemFocusRequested);
     connect(controller, &POSTransactionsController::cartTableFocusRequested, this, &POSTransactionsScreenController::cartFocusRequested);
     connect(controller, &POSTransactionsController::amountFocusRequested, this, &POSTransactionsScreenController::amountFocusRequested);
-    connect(controller, &POSTransactionsController::discountEditorRequested, this, [this] { run(showDiscountEditor()); });
-    connect(controller, &POSTransactionsController::promoCodeDialogRequested, this, [this] { run(showPromoCodeDialog()); });
     connect(controller, &POSTransactionsController::extrasEnabledChanged, this, &POSTransactionsScreenController::extrasChanged);
     connect(controller, &POSTransactionsController::isValidatedChanged, this, &POSTransactionsScreenController::saleChanged);
     connect(controller, &POSTransactionsController::isSubmittingChanged, this, &POSTransactionsScreenController::stateFlagsChanged);
@@ -221,12 +171,14 @@ void POSTransactionsScreenController::build(POSTransactionsController::Services 
     connect(&controller->syncController(), &POSSyncTransactionController::unsyncedCountChanged, this,
             &POSTransactionsScreenController::unsyncedCountChanged);
     connect(&controller->cartController(), &POSCartController::selectedLineChanged, this, [this] {
-        remakeLineEditor();
+        if (m_parts)
+            m_parts->remakeLineEditor();
         emit detailsContentChanged();
         emit saleChanged();
     });
     connect(&controller->itemController(), &POSItemController::selectedItemChanged, this, [this] {
-        followSelectedItem();
+        if (m_parts)
+            m_parts->followSelectedItem();
         emit detailsContentChanged();
         emit saleChanged();
     });
@@ -241,11 +193,6 @@ void POSTransactionsScreenController::build(POSTransactionsController::Services 
 void POSTransactionsScreenController::run(QCoro::Task<> task)
 {
     startDetached(std::move(task), logger());
-}
-
-std::shared_ptr<POSMasterDataLoadedState> POSTransactionsScreenController::loadedState() const
-{
-    return m_controller ? m_controller->currentTransaction().stateAs<POSMasterDataLoadedState>() : nullptr;
 }
 
 // ---- Following the sale ----------------------------------------------------------------------
@@ -265,7 +212,7 @@ void POSTransactionsScreenController::watchSale()
     m_stateConnection = connect(&sale, &POSCustomerTransaction::stateChanged, this, &POSTransactionsScreenController::watchState);
     m_contractingConnection = connect(&sale.contracting(), &POSContracting::changed, this, &POSTransactionsScreenController::contractingChanged);
     m_noticeConnection = connect(&sale, &POSCustomerTransaction::sendNoticeChanged, this, &POSTransactionsScreenController::sendNoticeChanged);
-    remakeSaleModels();
+    m_parts->remakeSaleModels();
     watchState();
     emit saleChanged();
     emit detailsContentChanged();
@@ -286,124 +233,11 @@ void POSTransactionsScreenController::watchState()
     if (const auto submitted = m_controller->currentTransaction().stateAs<POSTransactionSubmittedState>())
         m_stateFlagConnections << connect(submitted.get(), &POSTransactionSubmittedState::printCountChanged, this,
                                           &POSTransactionsScreenController::stateFlagsChanged);
-    // The list shows its first page once the profile it searches with is loaded.
-    if (!m_itemsListed && isLoaded()) {
-        m_itemsListed = true;
-        m_itemList->paging()->refresh();
-    }
-    // Each state builds its payment parts anew: the amounts start from the grand total of that moment.
-    remakePaymentModels();
+    m_parts->followState(isLoaded());
     emit stateChanged();
     emit stateFlagsChanged();
     emit contractingChanged();
     emit saleChanged();
-}
-
-void POSTransactionsScreenController::remakeSaleModels()
-{
-    POSCustomerTransaction &sale = m_controller->currentTransaction();
-    PolicyPresenter &presenter = *m_controller->presenter();
-    const bool forceOnline = m_session->profileData().forceOnlineMode;
-    const auto online = [source = m_onlineSource] { return source && source->property("isOnline").toBool(); };
-    if (m_cartTable)
-        m_cartTable->deleteLater();
-    m_cartTable = new CartTableModel(sale.cart(), &m_controller->cartController(), presenter, online, forceOnline, isSales(), this);
-    connect(m_cartTable, &CartTableModel::lineTapped, this, [this](CartLine *line) {
-        for (const CartLinePtr &candidate : m_controller->posCart().lines()) {
-            if (candidate.get() == line)
-                m_controller->cartController().setSelectedLine(candidate);
-        }
-    });
-    if (!m_pricingTable)
-        m_pricingTable = new POSPricingTable(this);
-    m_pricingTable->setCart(sale.cart());
-    m_pricingTable->setCurrency(currency());
-    m_pricingTable->setExpandable(true);
-    if (m_customerSelector)
-        m_customerSelector->deleteLater();
-    POSCustomerController *customers = &m_controller->customerController();
-    m_customerSelector = new POSCustomerSelectorState(
-        POSCustomerSelectorState::Options{
-            .loadCustomerPage = [customers = QPointer(customers)](int offset, QString text, CustomerFilters filters)
-                -> QCoro::Task<QList<POSCustomerPtr>> {
-                if (!customers)
-                    co_return {};
-                co_return co_await customers->loadCustomerPage(offset, std::move(text), std::move(filters));
-            },
-            .sale = &sale,
-            .isOnline = online,
-            .requiresOnline = forceOnline,
-            .isChangeable = true,
-            .isLandscape = [] { return WindowOrientation::isLandscape(); },
-            .customerController = customers,
-            .isSales = isSales(),
-        },
-        presenter, this);
-    connect(m_customerSelector, &POSCustomerSelectorState::selected, this, [this] {
-        ServiceConfiguration::eventBus().fire(ValidateTransaction{});
-        run([](QPointer<POSTransactionsScreenController> self) -> QCoro::Task<> {
-            if (self)
-                co_await self->m_controller->customerController().setCustomerBalance();
-        }(this));
-    });
-    connect(m_customerSelector, &POSCustomerSelectorState::cleared, this, &POSTransactionsScreenController::customerCleared);
-    emit saleModelsChanged();
-}
-
-void POSTransactionsScreenController::remakePaymentModels()
-{
-    for (QObject *old : std::initializer_list<QObject *>{m_credit, m_paymentMethods, m_amountFields}) {
-        if (old)
-            old->deleteLater();
-    }
-    m_credit = nullptr;
-    m_paymentMethods = nullptr;
-    m_amountFields = nullptr;
-    if (const auto loaded = loadedState()) {
-        POSLoadedStateValues *values = &loaded->values();
-        m_credit = new POSCustomerCreditModel(values, this);
-        m_paymentMethods = new POSPaymentMethodsModel(loaded->paymentLines(), values, currency(), this);
-        connect(m_paymentMethods, &POSPaymentMethodsModel::selected, this, &POSTransactionsScreenController::paymentMethodSelected);
-        m_amountFields = new POSAmountFieldsController(loaded->paymentLines(), values, m_controller->posCart().grandTotal(), this);
-    }
-    emit paymentModelsChanged();
-}
-
-void POSTransactionsScreenController::remakeLineEditor()
-{
-    // The editor may be closing itself: it goes once it has returned.
-    if (m_lineEditor)
-        m_lineEditor->deleteLater();
-    m_lineEditor = nullptr;
-    const CartLinePtr line = m_controller->cartController().selectedLine();
-    const auto loaded = loadedState();
-    if (line && loaded) {
-        POSCartController *cart = &m_controller->cartController();
-        const auto online = [source = m_onlineSource] { return source && source->property("isOnline").toBool(); };
-        CartLineDetailsController::Setup setup{
-            .session = m_session,
-            .appModel = *m_controller->appModel(),
-            .presenter = *m_controller->presenter(),
-            .cartController = cart,
-            .saveCallback = [cart = QPointer(cart)](CartLinePtr edited, std::optional<double>) -> QCoro::Task<> {
-                if (cart)
-                    co_await cart->checkQuantity(std::move(edited));
-            },
-            // Only the portrait sheet checks the connection before it saves.
-            .forceOnline = WindowOrientation::isPortrait() && loaded->profileData().forceOnlineMode,
-            .isOnline = online,
-            .totalItemQtyWithoutTableItem = CartLinesExtensions::totalItemQtyWithoutLine(m_controller->posCart().lines(), *line),
-            .transactionType = m_transactionType,
-            .getUOMs = [items = QPointer(&m_controller->itemController())](QString itemCode)
-                -> QCoro::Task<std::vector<POSItemUnitOfMeasurementEntity>> {
-                if (!items)
-                    co_return {};
-                co_return co_await items->getItemUOMs(std::move(itemCode));
-            },
-        };
-        m_lineEditor = new CartLineDetailsController(std::move(setup), line, this);
-    }
-    emit lineEditorChanged();
 }
 
 // ---- Values the layouts read -----------------------------------------------------------------
@@ -494,26 +328,15 @@ POSTransactionsScreenController::DetailsContent POSTransactionsScreenController:
 
 ItemDetailsController *POSTransactionsScreenController::itemDetails() const
 {
-    return m_itemList && m_controller->itemController().selectedItem() ? m_itemList->details() : nullptr;
-}
-
-// A selection made elsewhere (an alternative shown, another list) gets its own details.
-void POSTransactionsScreenController::followSelectedItem()
-{
-    const auto &selected = m_controller->itemController().selectedItem();
-    if (!selected || !m_itemList)
-        return;
-    const ItemDetailsController *shown = m_itemList->details();
-    if (!shown || shown->item().id != selected->item.id)
-        m_itemList->detailsOf(*selected);
+    return m_parts ? m_parts->itemDetails() : nullptr;
 }
 
 double POSTransactionsScreenController::maxReturnLineQty() const
 {
-    if (!m_lineEditor || isSales())
+    if (!lineEditor() || isSales())
         return 0;
     // A line added by search has no maximum of its own, so nothing limits its return.
-    return m_lineEditor->line()->maxReturnQuantity.value_or(std::numeric_limits<double>::infinity());
+    return lineEditor()->line()->maxReturnQuantity.value_or(std::numeric_limits<double>::infinity());
 }
 
 bool POSTransactionsScreenController::isOnline() const
@@ -736,29 +559,20 @@ void POSTransactionsScreenController::discountTapped()
 
 void POSTransactionsScreenController::contractingTapped(qreal windowWidth, qreal windowHeight)
 {
-    AppDialogService *dialogs = AppDialogService::current();
-    const auto loaded = loadedState();
-    if (!contractingEnabled() || !dialogs || !loaded)
-        return;
-    run(POSContractingScreenState::show(*dialogs, *m_controller->appModel(), m_controller->policy(), m_session->currentTransaction(),
-                                        loaded, m_controller->customerController().countries(), QSizeF(windowWidth, windowHeight)));
+    if (contractingEnabled())
+        m_dialogs->openContracting(QSizeF(windowWidth, windowHeight));
 }
 
 void POSTransactionsScreenController::paymentMethodSelected()
 {
-    const auto loaded = loadedState();
-    if (!loaded)
-        return;
-    const QList<LocalizedObject> &lines = loaded->paymentLines()->lines();
-    const int index = loaded->values().selectedPaymentMethod();
-    if (index >= 0 && index < lines.size() && lines[index].id == QStringLiteral("Cash"))
-        emit cashChosen();
+    if (m_parts)
+        m_parts->paymentMethodSelected();
 }
 
 void POSTransactionsScreenController::customerCleared()
 {
-    if (const auto loaded = loadedState())
-        loaded->values().setCustomerBalance(POSCustomerBalance{0, 0, 0});
+    if (m_parts)
+        m_parts->customerCleared();
 }
 
 void POSTransactionsScreenController::explainCustomerRequired()
@@ -774,59 +588,14 @@ void POSTransactionsScreenController::closeItemDetails()
 
 void POSTransactionsScreenController::scanCode(const QString &code)
 {
-    if (m_scans)
-        m_scans->push(code);
-}
-
-QCoro::Task<> POSTransactionsScreenController::addScanned(QString code)
-{
-    return [](QPointer<POSItemListController> list, QString scanned) -> QCoro::Task<> {
-        if (list)
-            co_await list->scan(std::move(scanned));
-    }(m_itemList, std::move(code));
+    if (m_keys)
+        m_keys->scan(code);
 }
 
 void POSTransactionsScreenController::promoCodeTapped()
 {
     if (extrasEnabled())
         m_controller->onPromoCodeTap();
-}
-
-// The same frame in either orientation.
-QCoro::Task<> POSTransactionsScreenController::showPromoCodeDialog()
-{
-    AppDialogService *dialogs = AppDialogService::current();
-    if (!dialogs)
-        co_return;
-    const QPointer<POSPromoCodeDetailsState> state = new POSPromoCodeDetailsState(m_controller->currentTransaction(), *m_controller->presenter());
-    const QVariantMap properties{{QStringLiteral("state"), QVariant::fromValue(state.data())}};
-    auto dialog = dialogs->showLandscapePopup(QUrl(QStringLiteral("qrc:/Vendora/pos_v3/components/POSPromoCodeDetailsWidget.qml")), properties);
-    co_await std::move(dialog);
-    if (state)
-        state->deleteLater();
-}
-
-QCoro::Task<> POSTransactionsScreenController::showDiscountEditor()
-{
-    AppDialogService *dialogs = AppDialogService::current();
-    if (!dialogs)
-        co_return;
-    const POSProfileData &profile = m_session->profileData();
-    POSDiscountDetailsState::Limits limits{
-        .total = m_controller->posCart().total(),
-        .currency = currency(),
-        .allowSupervisorBypass = profile.allowSupervisorToBypassInvoiceGrandTotalDiscount,
-        .maxDiscount = m_controller->getMaxDiscount(),
-    };
-    const QPointer<POSDiscountDetailsState> state = new POSDiscountDetailsState(m_controller->currentTransaction(), limits,
-                                                                                *m_controller->appModel(), *m_controller->presenter(), this);
-    const QUrl view(QStringLiteral("qrc:/Vendora/pos_v3/components/POSDiscountDetailsWidget.qml"));
-    const QVariantMap properties{{QStringLiteral("state"), QVariant::fromValue(state.data())}};
-    auto dialog = WindowOrientation::isLandscape() ? dialogs->showLandscapePopup(view, properties)
-                                                   : dialogs->showBottomSheet(view, properties, std::nullopt);
-    co_await std::move(dialog);
-    if (state)
-        state->deleteLater();
 }
 
 QString POSTransactionsScreenController::shortcutHint(const QString &name) const
@@ -839,20 +608,13 @@ void POSTransactionsScreenController::setKeyArea(QQuickItem *area)
     if (area == m_keyArea)
         return;
     m_keyArea = area;
-    if (m_shortcutKeys)
-        m_shortcutKeys->setArea(area);
+    if (m_keys)
+        m_keys->setArea(area);
     emit keyAreaChanged();
 }
 
 void POSTransactionsScreenController::pickHeldTransaction(int index)
 {
-    const QList<POSCustomerTransactionPtr> &held = m_session->savedTransactions();
-    AppDialogService *dialogs = AppDialogService::current();
-    if (index < 0 || index >= held.size() || !dialogs)
-        return;
-    const QVariantMap properties{{QStringLiteral("controller"), QVariant::fromValue(m_controller)},
-                                 {QStringLiteral("transactionId"), held[index]->label()}};
-    run([](AppDialogService *service, QVariantMap given) -> QCoro::Task<> {
-        co_await service->showDialog(QUrl(QStringLiteral("qrc:/Vendora/pos_v3/components/POSHoldTransactionOrContinue.qml")), given);
-    }(dialogs, properties));
+    if (m_dialogs)
+        m_dialogs->openHeldTransaction(index);
 }

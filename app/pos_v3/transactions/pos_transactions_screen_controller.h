@@ -1,16 +1,9 @@
 #pragma once
 
 #include "controls/app_bar_back_action.h"
-#include "pos_v3/components/cart/cart_line_details_controller.h"
-#include "pos_v3/components/cart/cart_table_model.h"
-#include "pos_v3/components/items/pos_item_list_controller.h"
-#include "pos_v3/components/pos_amount_fields_controller.h"
-#include "pos_v3/components/pos_customer_credit_model.h"
-#include "pos_v3/components/pos_customer_selector_state.h"
-#include "pos_v3/components/pos_payment_methods_model.h"
-#include "pos_v3/components/pos_pricing_table.h"
 #include "pos_v3/controllers/pos_transactions_controller.h"
 #include "pos_v3/transactions/pos_features_buttons_controller.h"
+#include "pos_v3/transactions/pos_transactions_screen_parts.h"
 
 #include <QObject>
 #include <QPointer>
@@ -20,9 +13,8 @@
 
 #include <memory>
 
-class KeyboardWedgeScanner;
-class POSScanQueue;
-class ShortcutKeyFilter;
+class POSTransactionsScreenDialogs;
+class POSTransactionsScreenKeys;
 
 // The sales and returns screen in either layout: it makes the sales controller for its session and
 // type, keeps the screen parts' controllers on the sale in progress, and tells the layouts which
@@ -126,7 +118,7 @@ public:
     [[nodiscard]] QString routeName() const;
     [[nodiscard]] AppBarBackAction *leaveCheck() const { return m_leaveCheck; }
     [[nodiscard]] AppBarBackAction *keyboardLeaveCheck() const { return m_keyboardLeaveCheck; }
-    [[nodiscard]] POSItemListController *itemList() const { return m_itemList; }
+    [[nodiscard]] POSItemListController *itemList() const { return m_parts ? m_parts->itemList() : nullptr; }
     [[nodiscard]] POSFeaturesButtonsController *featuresButtons() const { return m_featuresButtons; }
     [[nodiscard]] static bool databaseViewerAllowed();
 
@@ -168,13 +160,13 @@ public:
     [[nodiscard]] bool rateEditable() const;
     [[nodiscard]] bool extrasEnabled() const { return m_controller && m_controller->extrasEnabled(); }
 
-    [[nodiscard]] CartTableModel *cartTable() const { return m_cartTable; }
-    [[nodiscard]] POSPricingTable *pricingTable() const { return m_pricingTable; }
-    [[nodiscard]] POSCustomerSelectorState *customerSelector() const { return m_customerSelector; }
-    [[nodiscard]] POSCustomerCreditModel *credit() const { return m_credit; }
-    [[nodiscard]] POSPaymentMethodsModel *paymentMethods() const { return m_paymentMethods; }
-    [[nodiscard]] POSAmountFieldsController *amountFields() const { return m_amountFields; }
-    [[nodiscard]] CartLineDetailsController *lineEditor() const { return m_lineEditor; }
+    [[nodiscard]] CartTableModel *cartTable() const { return m_parts ? m_parts->cartTable() : nullptr; }
+    [[nodiscard]] POSPricingTable *pricingTable() const { return m_parts ? m_parts->pricingTable() : nullptr; }
+    [[nodiscard]] POSCustomerSelectorState *customerSelector() const { return m_parts ? m_parts->customerSelector() : nullptr; }
+    [[nodiscard]] POSCustomerCreditModel *credit() const { return m_parts ? m_parts->credit() : nullptr; }
+    [[nodiscard]] POSPaymentMethodsModel *paymentMethods() const { return m_parts ? m_parts->paymentMethods() : nullptr; }
+    [[nodiscard]] POSAmountFieldsController *amountFields() const { return m_parts ? m_parts->amountFields() : nullptr; }
+    [[nodiscard]] CartLineDetailsController *lineEditor() const { return m_parts ? m_parts->lineEditor() : nullptr; }
     [[nodiscard]] double maxReturnLineQty() const;
 
     // The buttons and links of both layouts; each runs the sales controller's operation.
@@ -245,15 +237,7 @@ private:
     void build(POSTransactionsController::Services services);
     void watchSale();
     void watchState();
-    void remakeSaleModels();
-    void remakePaymentModels();
-    void remakeLineEditor();
-    void followSelectedItem();
     void run(QCoro::Task<> task);
-    QCoro::Task<> addScanned(QString code);
-    QCoro::Task<> showDiscountEditor();
-    QCoro::Task<> showPromoCodeDialog();
-    [[nodiscard]] std::shared_ptr<POSMasterDataLoadedState> loadedState() const;
     [[nodiscard]] static POSTransactionsController::Services appServices();
 
     POSSessionPtr m_session;
@@ -261,20 +245,11 @@ private:
     POSTransactionsController *m_controller = nullptr;
     AppBarBackAction *m_leaveCheck = nullptr;
     AppBarBackAction *m_keyboardLeaveCheck = nullptr;
-    POSItemListController *m_itemList = nullptr;
-    bool m_itemsListed = false;
     POSFeaturesButtonsController *m_featuresButtons = nullptr;
-    CartTableModel *m_cartTable = nullptr;
-    POSPricingTable *m_pricingTable = nullptr;
-    POSCustomerSelectorState *m_customerSelector = nullptr;
-    POSCustomerCreditModel *m_credit = nullptr;
-    POSPaymentMethodsModel *m_paymentMethods = nullptr;
-    POSAmountFieldsController *m_amountFields = nullptr;
-    CartLineDetailsController *m_lineEditor = nullptr;
+    POSTransactionsScreenParts *m_parts = nullptr;
+    POSTransactionsScreenKeys *m_keys = nullptr;
+    POSTransactionsScreenDialogs *m_dialogs = nullptr;
     QPointer<QObject> m_onlineSource;
-    KeyboardWedgeScanner *m_scanner = nullptr;
-    POSScanQueue *m_scans = nullptr;
-    ShortcutKeyFilter *m_shortcutKeys = nullptr;
     QPointer<QQuickItem> m_keyArea;
     bool m_isCurrentPage = true;
     QMetaObject::Connection m_cartConnection;

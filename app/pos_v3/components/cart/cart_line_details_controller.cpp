@@ -1,6 +1,5 @@
 #include "cart_line_details_controller.h"
 
-#include "app_model.h"
 #include "configuration/detached_task.h"
 #include "controls/app_dialog_service.h"
 #include "configuration/policy_presenter.h"
@@ -12,31 +11,6 @@
 
 #include <algorithm>
 #include <map>
-
-namespace {
-
-QString whole(double value)
-{
-    return QString::number(static_cast<qint64>(value));
-}
-
-// Left to right inside any text, so an Arabic label does not turn a date or a batch number around.
-QString isolated(const QString &text)
-{
-    return QChar(0x2066) + text + QChar(0x2069);
-}
-
-// A batch as the cashier chooses it: its number with its expiry date and stock beside it.
-QString batchLabel(const POSBatch &batch)
-{
-    const QString id = isolated(batch.batchId);
-    const QString stock = POSTexts::plainNumber(batch.batchQty);
-    if (!batch.expiryDate)
-        return POSTexts::text(QStringLiteral("batch_choice_no_expiry"), {id, stock});
-    return POSTexts::text(QStringLiteral("batch_choice"), {id, isolated(DateTimeHelper::convertTimeStampToDate(*batch.expiryDate)), stock});
-}
-
-} // namespace
 
 CartLineDetailsController::CartLineDetailsController(Setup setup, CartLinePtr line, QObject *parent)
     : QObject(parent), m_setup(std::move(setup)), m_line(std::move(line))
@@ -56,6 +30,19 @@ CartLineDetailsController::CartLineDetailsController(Setup setup, CartLinePtr li
     // A line reopened in a larger unit goes on from that unit, not from one default unit.
     m_unitFactor = m_line->unitFactor();
     m_unitChooserEnabled = m_setup.isOnline() && bool(m_setup.getUOMs);
+    m_offers = new CartLineFieldOffers(m_setup.cartController, m_setup.getUOMs, itemCode(), this);
+    connect(m_offers, &CartLineFieldOffers::offersChanged, this, &CartLineDetailsController::suggestionsChanged);
+    CartLineSaveChecks::Setup checks{
+        .appModel = m_setup.appModel,
+        .presenter = m_setup.presenter,
+        .cartController = m_setup.cartController,
+        .transactionType = m_setup.transactionType,
+        .totalItemQtyWithoutTableItem = m_setup.totalItemQtyWithoutTableItem,
+    };
+    m_checks = new CartLineSaveChecks(std::move(checks), m_line, [this] {
+        return CartLineSaveChecks::Choice{.unit = m_uomText, .batch = m_batchText, .serial = m_serialText, .expiryDate = m_expiryDateText};
+    }, this);
+    connect(m_checks, &CartLineSaveChecks::warning, this, &CartLineDetailsController::warning);
     connect(this, &CartLineDetailsController::textsChanged, this, &CartLineDetailsController::saveHintChanged);
     connect(this, &CartLineDetailsController::valuesChanged, this, &CartLineDetailsController::saveHintChanged);
 }
@@ -156,7 +143,7 @@ QCoro::Task<bool> CartLineDetailsController::onSave()
     QList<std::optional<double>> addonQuantities;
     for (const QString &text : std::as_const(m_addonQuantityTexts))
         addonQuantities << QuantityText::read(text);
-    auto checks = passesChecks(quantity, addonQuantities, discount);
+    auto checks = m_checks->passes({.quantity = quantity, .addonQuantities = addonQuantities, .discount = discount, .unitRate = m_unitRate});
     const bool passed = co_await std::move(checks);
     if (!self)
         co_return false;
@@ -170,95 +157,6 @@ QCoro::Task<bool> CartLineDetailsController::onSave()
         m_setup.saveCallback(m_line, previousQuantity);
     close();
     co_return true;
-}
-
-QCoro::Task<bool> CartLineDetailsController::passesChecks(std::optional<double> quantity,
-                                                          const QList<std::optional<double>> &addonQuantities, double discount)
-{
-    const QPointer<CartLineDetailsController> self(this);
-    PolicyPresenter &presenter = m_setup.presenter;
-    if (!quantity) {
-        presenter.showToast(POSTexts::text(QStringLiteral("qty_not_a_number")));
-        co_return false;
-    }
-    // A sign typed into the field is no slip to drop: the cashier is told, and nothing is written.
-    const bool negative = *quantity < 0 || std::ranges::any_of(addonQuantities, [](const auto &addon) { return addon && *addon < 0; });
-    if (negative) {
-        presenter.showToast(POSTexts::text(QStringLiteral("qty_below_zero")));
-        co_return false;
-    }
-    if (hasExceededMaxDiscount(discount)) {
-        presenter.showToast(POSTexts::text(QStringLiteral("exceeded_max_discount_percent"),
-                                           {whole(m_line->maxAllowedDiscountPercent)}));
-        co_return false;
-    }
-    // An approval covers the quantity it was given for: lowering it, or saving other values, asks nothing.
-    const auto &maximum = m_line->maxAllowedQtyPerTransaction;
-    if (maximum && m_setup.totalItemQtyWithoutTableItem + *quantity > *maximum && *quantity > m_line->enteredQuantity()) {
-        auto approval = POSCartController::approveAboveMaximum(m_setup.appModel, presenter, *m_line);
-        if (!co_await std::move(approval) || !self)
-            co_return false;
-    }
-    if (POSTransactionType::isReturns(m_setup.transactionType)) {
-        for (qsizetype i = 0; i < m_line->addonLines.size() && i < addonQuantities.size(); ++i) {
-            const auto &limit = m_line->addonLines[i]->maxReturnQuantity;
-            if (limit && addonQuantities[i] && *addonQuantities[i] > *limit) {
-                presenter.showToast(POSTexts::text(QStringLiteral("exceeded_max_quantity"), {whole(*limit)}));
-                co_return false;
-            }
-        }
-        if (m_line->maxReturnQuantity && *quantity > *m_line->maxReturnQuantity) {
-            presenter.showToast(POSTexts::text(QStringLiteral("exceeded_max_quantity"), {whole(*m_line->maxReturnQuantity)}));
-            co_return false;
-        }
-    }
-    if (!m_setup.cartController)
-        co_return true;
-    // The unit being saved decides, so the cart's own check after the write cannot refuse it.
-    auto whole = m_setup.cartController->checkWholeQuantity(m_uomText, *quantity);
-    if (const auto refused = co_await std::move(whole)) {
-        if (self)
-            presenter.showToast(*refused);
-        co_return false;
-    }
-    if (!self || !m_setup.cartController)
-        co_return false;
-    // The batch and serial checks run on a copy, so a refused save leaves the line as it was.
-    auto probe = std::make_shared<CartLine>(static_cast<const POSItem &>(*m_line));
-    probe->batchNumber = m_line->batchNumber;
-    probe->expiryDate = m_line->expiryDate;
-    probe->serialNumber = m_line->serialNumber;
-    probe->setEnteredQuantity(*quantity);
-    auto batchAndSerial = passesBatchAndSerial(probe);
-    const bool valid = co_await std::move(batchAndSerial);
-    if (!valid || !self)
-        co_return false;
-    m_line->batchNumber = probe->batchNumber;
-    m_line->expiryDate = probe->expiryDate;
-    m_line->serialNumber = probe->serialNumber;
-    co_return true;
-}
-
-QCoro::Task<bool> CartLineDetailsController::passesBatchAndSerial(CartLinePtr probe)
-{
-    const QPointer<CartLineDetailsController> self(this);
-    const QPointer<POSCartController> cart = m_setup.cartController;
-    // The copy carries the edited quantity and stands for the cart's line in the batch's sum.
-    auto batch = cart->hasEnteredValidBatch(probe, m_serialText, m_batchText, m_expiryDateText, m_line);
-    if (const auto refused = co_await std::move(batch)) {
-        if (self)
-            emit warning(*refused);
-        co_return false;
-    }
-    if (!self || !cart)
-        co_return false;
-    auto serial = cart->hasEnterValidSerial(probe, m_serialText, m_batchText);
-    if (const auto refused = co_await std::move(serial)) {
-        if (self)
-            emit warning(*refused);
-        co_return false;
-    }
-    co_return bool(self);
 }
 
 void CartLineDetailsController::writeLine(std::optional<double> quantity, std::optional<double> rate,
@@ -278,13 +176,6 @@ void CartLineDetailsController::writeLine(std::optional<double> quantity, std::o
         if (addonQuantities[i])
             m_line->addonLines[i]->setEnteredQuantity(*addonQuantities[i]);
     }
-}
-
-bool CartLineDetailsController::hasExceededMaxDiscount(double discountPerUnit) const
-{
-    // The maximum is a share of the chosen unit's price: a box may take ten boxes' worth of a piece's limit.
-    const double limit = round2(m_line->maxAllowedDiscountPercent * m_unitRate / 100);
-    return limit > 0 && round2(discountPerUnit) > limit;
 }
 
 void CartLineDetailsController::onRateChanged()
@@ -468,13 +359,6 @@ QCoro::Task<> CartLineDetailsController::fetchBatch()
     updateRateController(m_unitFactor);
 }
 
-QCoro::Task<QStringList> CartLineDetailsController::getExpiryDates()
-{
-    if (!m_setup.cartController)
-        co_return {};
-    co_return co_await m_setup.cartController->getExpiryDates(m_line->id.value_or(QString()));
-}
-
 void CartLineDetailsController::chooseUnit(const QString &unit, double factor)
 {
     m_uomText = unit;
@@ -546,69 +430,28 @@ void CartLineDetailsController::close()
 
 void CartLineDetailsController::suggest(const QString &field, const QString &typed)
 {
-    m_askedFor.insert(field, typed);
-    [](QPointer<CartLineDetailsController> self, QString field, QString typed) -> QCoro::Task<> {
-        auto found = self->suggestionsFor(field, typed);
-        const QStringList entries = co_await std::move(found);
-        // Offers for a text typed on since are no answer to it.
-        if (!self || self->m_askedFor.value(field) != typed)
-            co_return;
-        self->m_suggestions.insert(field, entries);
-        self->m_offeredFor.insert(field, typed);
-        emit self->suggestionsChanged();
-    }(this, field, typed);
-}
-
-bool CartLineDetailsController::pickOffered(const QString &field, const QString &typed, int index)
-{
-    const QStringList offers = m_suggestions.value(field).toStringList();
-    if (m_offeredFor.value(field) != typed || index < 0 || index >= offers.size())
-        return false;
-    pick(field, offers.at(index));
-    return true;
+    m_offers->ask(field, typed, m_serialText, m_batchText);
 }
 
 QCoro::Task<QStringList> CartLineDetailsController::suggestionsFor(QString field, QString typed)
 {
-    const QPointer<CartLineDetailsController> self(this);
-    QStringList entries;
-    if (field == QStringLiteral("unit") && m_setup.getUOMs) {
-        auto units = m_setup.getUOMs(itemCode());
-        const std::vector<POSItemUnitOfMeasurementEntity> found = co_await std::move(units);
-        if (!self)
-            co_return {};
-        for (const POSItemUnitOfMeasurementEntity &unit : found) {
-            m_unitFactors.insert(unit.unitOfMeasurement, unit.conversionFactor);
-            entries << unit.unitOfMeasurement;
-        }
-    } else if (!m_setup.cartController) {
-        co_return {};
-    } else if (field == QStringLiteral("batch")) {
-        auto batches = m_setup.cartController->getBatches(typed, itemCode(), m_serialText);
-        const std::vector<POSBatch> found = co_await std::move(batches);
-        if (!self)
-            co_return {};
-        for (const POSBatch &batch : found) {
-            const QString label = batchLabel(batch);
-            m_batchLabels.insert(label, batch.batchId);
-            entries << label;
-        }
-    } else if (field == QStringLiteral("serial")) {
-        auto serials = m_setup.cartController->getAvailableSerials(m_batchText, itemCode(), typed);
-        for (const POSSerial &serial : co_await std::move(serials))
-            entries << serial.serialNumber;
-    } else if (field == QStringLiteral("expiry")) {
-        entries = co_await getExpiryDates();
-    }
-    co_return entries;
+    return m_offers->lookUp(std::move(field), std::move(typed), m_serialText, m_batchText);
+}
+
+bool CartLineDetailsController::pickOffered(const QString &field, const QString &typed, int index)
+{
+    const std::optional<QString> offer = m_offers->offered(field, typed, index);
+    if (offer)
+        pick(field, *offer);
+    return offer.has_value();
 }
 
 void CartLineDetailsController::pick(const QString &field, const QString &value)
 {
     if (field == QStringLiteral("unit")) {
-        chooseUnit(value, m_unitFactors.value(value, 1));
+        chooseUnit(value, m_offers->unitFactor(value));
     } else if (field == QStringLiteral("batch")) {
-        chooseBatch(m_batchLabels.value(value, value));
+        chooseBatch(m_offers->batchOf(value));
     } else if (field == QStringLiteral("serial")) {
         chooseSerial(value);
     } else if (field == QStringLiteral("expiry")) {
@@ -688,7 +531,7 @@ QString CartLineDetailsController::saveHint() const
 
 void CartLineDetailsController::tellQuantityLimit(double limit)
 {
-    m_setup.presenter.showToast(POSTexts::text(QStringLiteral("exceeded_max_quantity"), {whole(limit)}));
+    m_setup.presenter.showToast(CartLineSaveChecks::quantityLimitText(limit));
 }
 
 void CartLineDetailsController::typeInto(const QString &field, const QString &text)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cart_line_field_offers.h"
+#include "cart_line_save_checks.h"
 #include "line_uoms_landscape_state.h"
 #include "pos_v3/controllers/pos_cart_controller.h"
 #include "pos_v3/database/entities/pos_item_unit_of_measurement_entity.h"
@@ -72,7 +74,7 @@ class CartLineDetailsController : public QObject
 public:
     using SaveCallback = std::function<QCoro::Task<>(CartLinePtr line, std::optional<double> previousQuantity)>;
     using OnlineCheck = std::function<bool()>;
-    using GetUOMs = std::function<QCoro::Task<std::vector<POSItemUnitOfMeasurementEntity>>(QString itemCode)>;
+    using GetUOMs = CartLineFieldOffers::GetUOMs;
 
     struct Setup
     {
@@ -121,11 +123,10 @@ public:
     [[nodiscard]] QString imageUrl() const { return m_line->imageUrl.value_or(QString()); }
     [[nodiscard]] bool isPending() const { return m_line->isUnconfirmed; }
     [[nodiscard]] double maxReturnQuantity() const { return m_line->maxReturnQuantity.value_or(0); }
-    [[nodiscard]] const QVariantMap &suggestions() const { return m_suggestions; }
+    [[nodiscard]] const QVariantMap &suggestions() const { return m_offers->offers(); }
 
     // Answers whether the line was written and handed on.
     QCoro::Task<bool> onSave();
-    [[nodiscard]] bool hasExceededMaxDiscount(double discountPerUnit) const;
     Q_INVOKABLE void onRateChanged();
     Q_INVOKABLE void onDiscountChanged();
     // The discount input's two fields; each answers whether its whole text is to be selected.
@@ -135,7 +136,6 @@ public:
     QCoro::Task<> setBatchController();
     QCoro::Task<> initializeExpiryDateController();
     QCoro::Task<> fetchBatch();
-    QCoro::Task<QStringList> getExpiryDates();
 
     // Typed or stepped texts; each marks the editor changed.
     Q_INVOKABLE void editQuantity(const QString &text);
@@ -185,9 +185,6 @@ signals:
     void closed();
 
 private:
-    QCoro::Task<bool> passesChecks(std::optional<double> quantity, const QList<std::optional<double>> &addonQuantities,
-                                   double discount);
-    QCoro::Task<bool> passesBatchAndSerial(CartLinePtr probe);
     QCoro::Task<std::vector<POSBatch>> itemBatches();
     QCoro::Task<> acceptTyped(QString field);
     void refuseTyped(const QString &field, const QString &message);
@@ -213,13 +210,8 @@ private:
     bool m_saving = false;
     bool m_closed = false;
     bool m_unitChooserEnabled = false;
-    QVariantMap m_suggestions;
-    // Per list field, the text the latest offers were asked for, and the one those shown answer.
-    QMap<QString, QString> m_askedFor;
-    QMap<QString, QString> m_offeredFor;
-    QMap<QString, double> m_unitFactors;
-    // The batch offered under each label.
-    QMap<QString, QString> m_batchLabels;
+    CartLineFieldOffers *m_offers = nullptr;
+    CartLineSaveChecks *m_checks = nullptr;
     // List fields typed into since their last pick, and those whose typed value was refused.
     QSet<QString> m_typed;
     QSet<QString> m_refused;
