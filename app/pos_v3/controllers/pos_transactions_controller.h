@@ -1,15 +1,14 @@
 #pragma once
 
-#include "configuration/time_limit.h"
 #include "configuration/unauthorized_handler.h"
 #include "controls/keyboard_shortcut.h"
-#include "event_bus.h"
 #include "logger_with_tag.h"
 #include "pos_v3/controllers/pos_cart_controller.h"
 #include "pos_v3/controllers/pos_customer_controller.h"
 #include "pos_v3/controllers/pos_item_controller.h"
-#include "pos_v3/controllers/pos_printer_controller.h"
+#include "pos_v3/controllers/pos_screen_services.h"
 #include "pos_v3/controllers/pos_transactions_state.h"
+#include "pos_v3/managers/pos_record_life.h"
 #include "pos_v3/managers/pos_record_sender.h"
 #include "pos_v3/managers/pos_session.h"
 #include "pos_v3/managers/pos_transaction_manager.h"
@@ -19,7 +18,6 @@
 #include "pos_v3/models/pos_sync_transaction_controller.h"
 
 #include <QCoroTask>
-#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
@@ -29,14 +27,19 @@
 #include <optional>
 
 class AppModel;
+class POSDraftPricing;
+class POSSaleCheckout;
+class POSSaleLoader;
+class POSSaleQuestions;
+class POSSaleShortcuts;
 class PolicyPresenter;
-class PrintService;
 class QKeyEvent;
 
-// The sales screen's logic: loads the profile from the store, starts and clears sales, validates
-// the cart with the service as a draft invoice, runs checkout, stores the sale, submits it (or
-// leaves it to the background sync when offline), prints the receipt and answers the screen's
-// keyboard shortcuts.
+// The sales screen's logic, which the screen and its views call: it holds the sale on screen and
+// starts and clears sales itself, and hands each concern to its part: loading the profile
+// (POSSaleLoader), the questions on leaving and going offline (POSSaleQuestions), the service's
+// pricing of the cart (POSDraftPricing), checkout and the recorded sale's life (POSSaleCheckout),
+// and the keyboard (POSSaleShortcuts).
 class POSTransactionsController : public QObject
 {
     Q_OBJECT
@@ -48,36 +51,15 @@ class POSTransactionsController : public QObject
 
 public:
     using Message = std::optional<QString>;
-    // Asks a yes-or-no question with its confirming and cancelling button texts; true when confirmed.
-    using Confirm = std::function<QCoro::Task<bool>(QString title, QString confirmText, QString cancelText)>;
-    // As Confirm, for a question that may become moot: destroying `scope` withdraws it, answering false.
-    using ConfirmWhile = std::function<QCoro::Task<bool>(QString title, QString confirmText, QString cancelText, const QObject *scope)>;
-    using DownloadDialog = std::function<QCoro::Task<>(QString profileId, std::shared_ptr<const POSClient> client,
-                                                       std::shared_ptr<POSCacheClient> cache, UnauthorizedHandler policy)>;
-    using DeviceIdSource = std::function<QCoro::Task<QString>()>;
+    using Confirm = POSScreenServices::Confirm;
+    using ConfirmWhile = POSScreenServices::ConfirmWhile;
+    using DownloadDialog = POSScreenServices::DownloadDialog;
+    using DeviceIdSource = POSScreenServices::DeviceIdSource;
+    using Services = POSScreenServices;
 
     static inline const QString discountFeature = QStringLiteral("Kmxsjqy_Pywbl_Andjku_Vit_Imzkhkey");
-    static inline const QString reprintFeature = QStringLiteral("Wndyjek_Gpdalksu_Gyzavovy");
+    static inline const QString &reprintFeature = POSRecordLife::reprintFeature;
     static inline const QString profileNotFound = QStringLiteral("POS Profile not found");
-
-    // What the controller shows, asks and reaches outside the sale; the screen passes the app's own.
-    struct Services
-    {
-        AppModel *appModel = nullptr;
-        PolicyPresenter *presenter = nullptr;
-        UnauthorizedHandler policy;
-        // Any object with a bool property "isOnline" and its notify signal.
-        QObject *onlineSource = nullptr;
-        Confirm confirm;
-        ConfirmWhile confirmWhile;
-        DownloadDialog downloadDialog;
-        DeviceIdSource deviceId;
-        std::shared_ptr<PrintService> printService;
-        // The store's one sender of queued sales (POSSessionManager::ensureSync); it outlives the screen.
-        POSSyncTransactionController *sync = nullptr;
-        // What stores and sends the sale and writes the service's answer; it outlives the screen.
-        POSRecordSender *sender = nullptr;
-    };
 
     POSTransactionsController(Services services, LoggerWithTag logger, POSSessionPtr session, QString transactionType,
                               QObject *parent = nullptr);
@@ -102,8 +84,8 @@ public:
     [[nodiscard]] bool isValidated() const { return m_isValidated; }
     [[nodiscard]] bool needsReview() const { return m_needsReview; }
     void setNeedsReview(bool needsReview);
-    [[nodiscard]] const std::optional<QString> &deviceName() const { return m_deviceName; }
-    [[nodiscard]] QString deviceNameOrEmpty() const { return m_deviceName.value_or(QString()); }
+    [[nodiscard]] const std::optional<QString> &deviceName() const;
+    [[nodiscard]] QString deviceNameOrEmpty() const { return deviceName().value_or(QString()); }
     [[nodiscard]] bool isContractingEnabled() const;
     // While a line or an item is selected, back closes the selection instead of the screen.
     [[nodiscard]] bool disableBackButton() const;
@@ -155,12 +137,12 @@ public:
     // the balance and prints; the created state's retry too. A press while one runs, or after the
     // service took this sale, never sends it again.
     QCoro::Task<> submitAndComplete();
-    [[nodiscard]] bool isSubmitting() const { return m_isSubmitting; }
+    [[nodiscard]] bool isSubmitting() const;
     QCoro::Task<> printReceipt();
 
     // Keyboard entry.
     bool onPOSKey(const QKeyEvent &event);
-    [[nodiscard]] const ShortcutTable &shortcuts() const { return m_shortcuts; }
+    [[nodiscard]] const ShortcutTable &shortcuts() const;
     // The keys of a shortcut by its name ("checkout", "cart", ...), as the keyboard labels them.
     [[nodiscard]] QString shortcutText(const QString &name) const;
     void deleteCartLine();
@@ -196,79 +178,37 @@ private slots:
     void onOnlineChanged();
 
 private:
-    QCoro::Task<> askToClearTransaction(QString questionKey);
-    // A sale in progress: lines not yet recorded, which going offline offers to clear and leaving drops.
-    [[nodiscard]] bool hasSaleToClear() const;
-    // False when the cashier keeps the sale in progress rather than leave it.
-    QCoro::Task<bool> mayDropSaleInProgress();
-    void withdrawOfflineQuestion();
-    void initializeListeners();
-    void initializeShortcuts();
+    friend class POSDraftPricing;
+    friend class POSSaleCheckout;
+    friend class POSSaleLoader;
+    friend class POSSaleQuestions;
+    friend class POSSaleShortcuts;
+
     void watchCart();
     void watchCustomer();
     void dropForeignContracting();
     void setState(POSTransactionsStatePtr state);
     void setValidated(bool validated);
-    void setInitialSelections();
-    QCoro::Task<bool> loadProfile(const std::shared_ptr<POSTransactionsInitialState> &loading);
-    void onValidateTransaction();
-    // What the service said of the cart no longer holds, and a reply still on its way is not applied.
-    void dropValidation();
-    bool validateConnection(const POSMasterDataLoadedState &state);
-    bool validateCustomer();
-    QCoro::Task<bool> validateTransaction(std::shared_ptr<POSMasterDataLoadedState> state);
-    QCoro::Task<Message> validateDiscount(const POSMasterDataLoadedState &state);
-    [[nodiscard]] ValidateTransactionInputModel draftRequest(const POSCustomerTransaction &sale, const POSMasterDataLoadedState &state,
-                                                             bool isSubmit, std::optional<QString> localId) const;
-    // Whether a validation reply still stands for the sale and cart it was asked for.
-    using StillCurrent = std::function<bool()>;
-    QCoro::Task<> applyDraft(POSDraftInvoiceOutputModel draft, StillCurrent isCurrent);
-    QCoro::Task<std::optional<QList<CartLinePtr>>> rebuildLines(const POSDraftInvoiceOutputModel &draft, StillCurrent isCurrent);
-    QCoro::Task<> finishSubmitted();
-    // The service refused the sale: nothing was sold, and the cart is editable again with the reason said.
-    void reopenRefused(const std::shared_ptr<POSTransactionCreatedState> &created, const QString &reason);
-    // The created sale whose answer never came under forced online mode; none otherwise.
-    [[nodiscard]] std::shared_ptr<POSTransactionCreatedState> unsentSale() const;
-    QCoro::Task<bool> isDelivered(QString localId);
-    // A created sale the service has not taken is left: the cashier hears that the sync sends it.
-    QCoro::Task<> noteLeavingUnsentSale();
-    // A cart like one of a sale stored under forced online mode whose answer never came: asks before
-    // it becomes a second sale. The store remembers those sales across visits and restarts.
-    QCoro::Task<bool> mayRecordSameCartAgain();
-    // The checks, then the sale stored locally and the created state; false when a check refused.
-    QCoro::Task<bool> storeTransaction(std::shared_ptr<POSMasterDataLoadedState> loaded);
-    POSTransaction buildTransaction(const POSMasterDataLoadedState &state, const QString &deviceId, double balanceBefore);
     void showError(const QString &title, const QString &details = {});
-    void setSubmitting(bool submitting);
 
     Services m_services;
     LoggerWithTag m_logger;
     POSSessionPtr m_session;
     QString m_transactionType;
-    std::shared_ptr<POSClient> m_posClient;
-    std::shared_ptr<POSCacheClient> m_cacheClient;
-    std::shared_ptr<POSPrinterController> m_printerController;
     std::unique_ptr<POSTransactionManager> m_transactionManager;
     QPointer<POSSyncTransactionController> m_syncController;
     POSCustomerController *m_customerController = nullptr;
     POSItemController *m_itemController = nullptr;
     POSCartController *m_cartController = nullptr;
-    ShortcutTable m_shortcuts;
-    QHash<QString, KeyboardShortcut> m_shortcutNames;
-    std::optional<QString> m_deviceName;
     bool m_isValidated = false;
     bool m_needsReview = false;
-    // Each validation request takes the next number; a reply to an older one is dropped.
-    quint64 m_validationSequence = 0;
-    // A reply came while the line editor was open: the cart is validated again when it closes.
-    bool m_revalidateAfterEditor = false;
-    bool m_isSubmitting = false;
     bool m_extrasEnabled = false;
-    // While the going-offline question is open; destroying it withdraws the question.
-    QPointer<QObject> m_offlineQuestion;
-    // The local id of the last sale the service took (or the sync queued).
-    std::optional<QString> m_submittedId;
     QMetaObject::Connection m_cartLinesConnection;
     QMetaObject::Connection m_customerConnection;
-    EventBus::ListenerId m_validateSubscription = 0;
+    // The parts by concern, made last and gone first.
+    std::unique_ptr<POSSaleLoader> m_loader;
+    std::unique_ptr<POSSaleQuestions> m_questions;
+    std::unique_ptr<POSDraftPricing> m_pricing;
+    std::unique_ptr<POSSaleCheckout> m_checkout;
+    std::unique_ptr<POSSaleShortcuts> m_keys;
 };

@@ -27,6 +27,14 @@ void POSTransactionsInitialState::setErrorText(std::optional<QString> text)
     emit errorTextChanged();
 }
 
+void POSTransactionsInitialState::setPrintCount(int count)
+{
+    if (m_printCount == count)
+        return;
+    m_printCount = count;
+    emit printCountChanged();
+}
+
 void POSLoadedStateValues::setCustomerBalance(POSCustomerBalance balance)
 {
     m_customerBalance = balance;
@@ -77,7 +85,7 @@ std::shared_ptr<POSTransactionCheckoutState> POSTransactionCheckoutState::copy(c
 }
 
 POSTransactionCreatedState::POSTransactionCreatedState(const POSMasterDataLoadedState &loaded, POSTransaction transaction)
-    : POSMasterDataLoadedState(loaded.sharedProfileData(), loaded.paymentLines()), transaction(std::move(transaction))
+    : POSMasterDataLoadedState(loaded.sharedProfileData(), loaded.paymentLines()), POSRecorded{.transaction = std::move(transaction), .claim = {}}
 {
     values().setCustomerBalance(loaded.values().customerBalance());
     // The locked payment panel shows what the sale was paid with: the first method it was paid by.
@@ -103,12 +111,4 @@ std::shared_ptr<POSTransactionCreatedState> POSTransactionCreatedState::fromStat
 std::shared_ptr<POSTransactionSubmittedState> POSTransactionSubmittedState::fromState(const POSTransactionCreatedState &created)
 {
     return std::make_shared<POSTransactionSubmittedState>(created);
-}
-
-void POSTransactionSubmittedState::setPrintCount(int count)
-{
-    if (m_printCount == count)
-        return;
-    m_printCount = count;
-    emit printCountChanged();
 }

@@ -41,6 +41,8 @@ class POSTransactionsInitialState : public POSTransactionsState
     Q_PROPERTY(bool isLoading READ isLoading WRITE setLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(bool isValidating READ isValidating WRITE setValidating NOTIFY isValidatingChanged)
     Q_PROPERTY(QString errorText READ errorTextOrEmpty NOTIFY errorTextChanged)
+    // How often the sale or return was printed; only a submitted one is.
+    Q_PROPERTY(int printCount READ printCount NOTIFY printCountChanged)
 
 public:
     [[nodiscard]] bool isLoading() const { return m_isLoading; }
@@ -50,16 +52,28 @@ public:
     void setLoading(bool loading);
     void setValidating(bool validating);
     void setErrorText(std::optional<QString> text);
+    [[nodiscard]] int printCount() const { return m_printCount; }
+    void setPrintCount(int count);
 
 signals:
     void isLoadingChanged();
     void isValidatingChanged();
     void errorTextChanged();
+    void printCountChanged();
 
 private:
     bool m_isLoading = false;
     bool m_isValidating = false;
     std::optional<QString> m_errorText;
+    int m_printCount = 0;
+};
+
+// What a created sale or return carries into its later states, whichever screen recorded it.
+struct POSRecorded
+{
+    POSTransaction transaction;
+    // Keeps the sync off the record while its screen may still send it.
+    POSRecordClaim claim;
 };
 
 // The observables that a copy of a loaded state shares with its source.
@@ -138,7 +152,7 @@ public:
 };
 
 // The sale is recorded; a sibling of the checkout state.
-class POSTransactionCreatedState : public POSMasterDataLoadedState
+class POSTransactionCreatedState : public POSMasterDataLoadedState, public POSRecorded
 {
     Q_OBJECT
     QML_ELEMENT
@@ -161,10 +175,7 @@ public:
         POSCustomerPtr customer;
     };
 
-    POSTransaction transaction;
     Recorded recorded;
-    // Keeps the sync off the sale while this screen may still send it.
-    POSRecordClaim claim;
 };
 
 // The sale is recorded and sent.
@@ -173,7 +184,6 @@ class POSTransactionSubmittedState : public POSTransactionCreatedState
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The sales controller stores the states")
-    Q_PROPERTY(int printCount READ printCount NOTIFY printCountChanged)
 
 public:
     [[nodiscard]] static std::shared_ptr<POSTransactionSubmittedState> fromState(const POSTransactionCreatedState &created);
@@ -183,13 +193,4 @@ public:
     {
         recorded = created.recorded;
     }
-
-    [[nodiscard]] int printCount() const { return m_printCount; }
-    void setPrintCount(int count);
-
-signals:
-    void printCountChanged();
-
-private:
-    int m_printCount = 0;
 };

@@ -15,12 +15,9 @@
 #include "pos_v3/database/repositories/pos_item_repository.h"
 #include "pos_v3/database/repositories/pos_profile_setting_repository.h"
 #include "pos_v3/helpers/print_service.h"
-#include "pos_v3/helpers/receipt_cart.h"
 #include "pos_v3/managers/pos_session_manager.h"
-#include "pos_v3/models/as_fixed_str.h"
 #include "pos_v3/models/pos_transaction_type.h"
 #include "screen_services.h"
-#include "string_extensions.h"
 #include "unauthorized_exception.h"
 
 #include <QDateTime>
@@ -28,7 +25,6 @@
 #include <QScreen>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -76,8 +72,6 @@ POSReturnInvoiceController::POSReturnInvoiceController(Services services, QStrin
                                                        POSSessionPtr session, QObject *parent)
     : QObject(parent), m_services(std::move(services)), m_invoiceId(std::move(invoiceId)), m_logger(std::move(logger)),
       m_session(std::move(session)), m_client(m_logger, *m_services.appModel),
-      m_transactionManager(std::make_unique<POSTransactionManager>(*m_services.appModel, m_session)),
-      m_printer(std::make_shared<POSPrinterController>(m_services.printService)),
       m_customerHolder(new POSCustomerTransaction(nullptr, QDateTime::currentDateTime, this))
 {
     if (m_services.onlineSource)
@@ -88,6 +82,8 @@ POSReturnInvoiceController::POSReturnInvoiceController(Services services, QStrin
             startCreate();
     });
     m_shortcutKeys = new ShortcutKeyFilter(m_shortcuts, this);
+    m_pricing = new POSReturnPricing(*this);
+    m_recording = new POSReturnRecording(*this);
     // Nothing more is returned into a closed shift: the screen goes, whoever closed it.
     if (m_session) {
         connect(m_session.get(), &POSSession::shiftClosed, this, &POSReturnInvoiceController::shiftEnded);
@@ -96,10 +92,7 @@ POSReturnInvoiceController::POSReturnInvoiceController(Services services, QStrin
     }
 }
 
-POSReturnInvoiceController::~POSReturnInvoiceController()
-{
-    ServiceConfiguration::eventBus().cancel(m_validateSubscription);
-}
+POSReturnInvoiceController::~POSReturnInvoiceController() = default;
 
 void POSReturnInvoiceController::setInvoiceId(const QString &invoiceId)
 {
@@ -338,7 +331,7 @@ QCoro::Task<> POSReturnInvoiceController::initialize()
     loading->setLoading(true);
     setSelectedLine(nullptr);
     setValidated(false);
-    m_draftInvoiceId.reset();
+    m_pricing->forgetDraft();
     setState(loading);
     const QPointer<POSReturnInvoiceController> self(this);
     const LoggerWithTag logger = m_logger;
@@ -409,7 +402,7 @@ QCoro::Task<> POSReturnInvoiceController::load(std::shared_ptr<POSTransactionsIn
     auto paymentLines = std::make_shared<POSPaymentLines>(RefundMethods::paymentLines(profile->paymentMethods));
     setState(std::make_shared<POSReturnInvoiceLoadedState>(std::move(invoice), std::make_shared<const POSProfileData>(*profile),
                                                            std::move(paymentLines)));
-    initializeListeners();
+    m_pricing->listen();
 }
 
 std::optional<QString> POSReturnInvoiceController::validateInvoice(const POSInvoice &invoice)
@@ -421,28 +414,6 @@ std::optional<QString> POSReturnInvoiceController::validateInvoice(const POSInvo
 
 // ---- Checking the return with the service -----------------------------------------------------
 
-void POSReturnInvoiceController::initializeListeners()
-{
-    EventBus &bus = ServiceConfiguration::eventBus();
-    bus.cancel(m_validateSubscription);
-    m_validateSubscription = bus.listen<ValidateReturnInvoiceTransaction>(
-        [guard = QPointer<POSReturnInvoiceController>(this)](const ValidateReturnInvoiceTransaction &) {
-            if (guard)
-                guard->onValidateReturnInvoiceTransaction();
-        });
-}
-
-void POSReturnInvoiceController::onValidateReturnInvoiceTransaction()
-{
-    const auto loaded = stateAs<POSReturnInvoiceLoadedState>();
-    if (!loaded)
-        return;
-    setValidated(false);
-    loaded->cart().setServerTotals({});
-    if (loaded->profileData().validateOnChange)
-        startValidate();
-}
-
 void POSReturnInvoiceController::fireValidate()
 {
     ServiceConfiguration::eventBus().fire(ValidateReturnInvoiceTransaction{});
@@ -453,129 +424,17 @@ void POSReturnInvoiceController::startValidate()
     startDetached(validate(), m_logger);
 }
 
-ValidateTransactionInputModel POSReturnInvoiceController::draftRequest(const POSReturnInvoiceLoadedState &state, bool isSubmit,
-                                                                      std::optional<QString> localId) const
-{
-    const POSTransactionManager::DraftSale draft{state.profileData().currency.id.value_or(QString()),
-                                                 state.invoice().customer ? state.invoice().customer->id.value_or(QString()) : QString(),
-                                                 m_draftInvoiceId,
-                                                 true,
-                                                 isSubmit,
-                                                 m_session->openShift().openShiftId,
-                                                 state.paymentLines()->lines()};
-    POSTransactionManager::DraftOptions options;
-    options.invoiceId = m_invoiceId;
-    options.localId = std::move(localId);
-    return POSTransactionManager::buildDraftRequest(draft, state.cart(), options);
-}
-
 QCoro::Task<> POSReturnInvoiceController::validate()
 {
-    const auto loaded = stateAs<POSReturnInvoiceLoadedState>();
-    if (!loaded || stateAs<POSReturnInvoiceCreatedState>() || loaded->isValidating())
-        co_return;
-    loaded->setValidating(true);
-    const auto clear = qScopeGuard([loaded] { loaded->setValidating(false); });
-    if (loaded->cart().lines().isEmpty())
-        co_return;
-    const QPointer<POSReturnInvoiceController> self(this);
-    const QList<CartLinePtr> sentLines = loaded->cart().lines();
-    auto request = m_services.policy.call(m_transactionManager->sendDraftRequest(draftRequest(*loaded, false, std::nullopt)));
-    const std::optional<ApiResult<POSDraftInvoiceOutputModel>> reply = co_await std::move(request);
-    if (!self || !reply || m_state != loaded)
-        co_return;
-    if (!reply->isSuccess || !reply->data) {
-        const std::optional<QString> message = reply->error ? reply->error->message : std::nullopt;
-        showError(message && !message->isEmpty() ? *message : text(QStringLiteral("error")));
-        co_return;
-    }
-    auto applying = applyDraft(loaded, sentLines, *reply->data);
-    co_await std::move(applying);
+    return m_pricing->validate();
 }
 
-QCoro::Task<> POSReturnInvoiceController::applyDraft(std::shared_ptr<POSReturnInvoiceLoadedState> state, QList<CartLinePtr> sentLines,
-                                                    POSDraftInvoiceOutputModel reply)
+const std::optional<QString> &POSReturnInvoiceController::draftInvoiceId() const
 {
-    const QPointer<POSReturnInvoiceController> self(this);
-    const POSDraftInvoiceOutputModel draft = reply.asReturn();
-    setValidated(true);
-    state->cart().setDiscountPercent(draft.additionalDiscountPercent);
-    const POSProfileData &profile = state->profileData();
-    POSDatabaseController store = m_session->dbController();
-    auto items = co_await store.getPOSItemRepository();
-    QList<CartLinePtr> lines;
-    for (int i = 0; i < draft.items.size(); ++i) {
-        const POSItemCartOutputModel &replyLine = draft.items.at(i);
-        const std::optional<POSItem> item = co_await items->tryGetById(replyLine.id);
-        if (!self)
-            co_return;
-        if (!item) {
-            setValidated(false);
-            showError(text(QStringLiteral("item_not_found_format"), {replyLine.id}));
-            co_return;
-        }
-        const int invoiceLine = invoiceLineOf(*state, sentLines, i, replyLine);
-        QList<CartLineTax> taxes;
-        if (invoiceLine >= 0) {
-            taxes = state->invoiceLines().at(invoiceLine)->lineTaxes;
-        } else {
-            for (const SalesTax &tax : profile.salesTaxes)
-                taxes << CartLineTax::fromSalesTax(tax, item->taxes);
-        }
-        POSItem source = *item;
-        source.addons.clear();
-        CartLine::Options options;
-        options.batchCode = replyLine.batchNumber;
-        options.serialNumber = replyLine.serialNumber;
-        // The item's units: the stored return counts the stock it puts back in the item's own unit.
-        options.uoms = item->uoms;
-        CartLinePtr line = CartLine::fromItem(taxes, profile.currency, source, invoiceLine, options);
-        line->maxAllowedDiscountPercent = replyLine.maxDiscountPercent;
-        line->setSelectedUOM(replyLine.unitOfMeasurement);
-        line->setEnteredQuantity(replyLine.quantity);
-        line->setPriceRate(replyLine.priceListRate);
-        line->setEnteredRate(replyLine.rate);
-        line->setEnteredDiscountValue(replyLine.discountAmount);
-        line->serialNumber = replyLine.serialNumber;
-        line->batchNumber = replyLine.batchNumber;
-        line->isUnconfirmed = false;
-        line->returnedBefore = invoiceLine >= 0 ? state->invoiceLines().at(invoiceLine)->returnedBefore : 0;
-        lines << line;
-    }
-    POSCart &cart = state->cart();
-    // A line changed while the service was asked: this reply is about another return cart.
-    if (m_state != state || cart.lines() != sentLines) {
-        setValidated(false);
-        co_return;
-    }
-    cart.replaceLines(lines);
-    cart.setDiscountPercent(draft.additionalDiscountPercent);
-    double taxes = 0;
-    for (const POSTaxOutputModel &tax : draft.taxes)
-        taxes += tax.amount;
-    cart.setServerTotals({draft.netTotal, draft.itemsTotal, draft.grandTotal, taxes});
-    m_draftInvoiceId = draft.invoiceId;
-    emit linesChanged();
+    return m_pricing->draftInvoiceId();
 }
 
-// The invoice line a reply line returns: the service answers the lines in the order they were
-// sent, so the line sent at its position tells; a line the service added is matched by its item
-// and batch. -1 when the invoice has no such line.
-int POSReturnInvoiceController::invoiceLineOf(const POSReturnInvoiceLoadedState &state, const QList<CartLinePtr> &sentLines,
-                                              int position, const POSItemCartOutputModel &replyLine)
-{
-    const QList<CartLinePtr> &invoiced = state.invoiceLines();
-    const auto sameItem = [&replyLine](const CartLinePtr &line) {
-        return line->id == replyLine.id && (!replyLine.batchNumber || line->batchNumber == replyLine.batchNumber);
-    };
-    if (position < sentLines.size() && sameItem(sentLines.at(position))) {
-        const int number = sentLines.at(position)->lineNumber;
-        if (number >= 0 && number < invoiced.size())
-            return number;
-    }
-    const auto found = std::ranges::find_if(invoiced, sameItem);
-    return found == invoiced.end() ? -1 : int(found - invoiced.begin());
-}
+// ---- Lines ------------------------------------------------------------------------------------
 
 double POSReturnInvoiceController::getMaxReturnedLineQty() const
 {
@@ -631,87 +490,7 @@ void POSReturnInvoiceController::removeItem(int position)
     fireValidate();
 }
 
-// ---- Create, submit, restock, print -----------------------------------------------------------
-
-bool POSReturnInvoiceController::validateTransaction(const POSReturnInvoiceLoadedState &state) const
-{
-    if (!isOnline()) {
-        m_services.policy.showNoInternetConnectionPopup();
-        return false;
-    }
-    // Which unit came back is not known, and none of the item's serials can be put back for sale:
-    // such a line is returned by items, where its serial is chosen.
-    const QList<CartLinePtr> &lines = state.cart().lines();
-    const auto unknownSerial = std::ranges::find_if(lines, [](const CartLinePtr &line) {
-        return line->isSerialRequired && line->serialNumber.value_or(QString()).isEmpty();
-    });
-    if (unknownSerial != lines.end()) {
-        showError(text(QStringLiteral("invoice_line_without_serial"),
-                       {QString::number(unknownSerial - lines.begin() + 1), (*unknownSerial)->title.value_or(QString())}));
-        return false;
-    }
-    const QList<LocalizedObject> &payments = state.paymentLines()->lines();
-    if (std::ranges::any_of(payments, [](const LocalizedObject &line) { return line.amount < 0; })) {
-        showToast(text(QStringLiteral("invalid_amount")));
-        return false;
-    }
-    const double refund = state.paymentLines()->totalAmount();
-    const double limit = round2(state.outstandingAmount());
-    if (refund < 0 || (refund > limit && refund > 0)) {
-        showToast(text(QStringLiteral("invalid_amount")));
-        return false;
-    }
-    if (const std::optional<QString> method = RefundMethods::notAllowed(payments, state.profileData().paymentMethods)) {
-        showToast(text(QStringLiteral("payment_method_not_allowed_in_returns"), {*method}));
-        return false;
-    }
-    return true;
-}
-
-QCoro::Task<bool> POSReturnInvoiceController::passesRestrictedGroups(const POSReturnInvoiceLoadedState &state)
-{
-    const QList<LocalizedObject> &restricted = state.profileData().itemGroupsRestrictedInReturn;
-    const bool hasRestricted = std::ranges::any_of(state.cart().lines(), [&restricted](const CartLinePtr &line) {
-        return std::ranges::any_of(restricted, [&line](const LocalizedObject &group) { return group.id == line->itemGroup.id; });
-    });
-    if (!hasRestricted)
-        co_return true;
-    const QPointer<POSReturnInvoiceController> self(this);
-    const bool granted = co_await m_services.appModel->checkTOTPFeature(restrictedReturnFeature);
-    if (!granted && self)
-        showToast(text(QStringLiteral("Returning item is restricted")));
-    co_return granted && self;
-}
-
-POSTransaction POSReturnInvoiceController::buildTransaction(const POSReturnInvoiceLoadedState &state, const QString &deviceId) const
-{
-    const POSProfileData &profile = state.profileData();
-    const POSCustomerPtr &customer = state.invoice().customer;
-    const double refund = state.paymentLines()->totalAmount();
-    POSTransaction record;
-    record.transactionType = POSTransactionType::returns;
-    record.shiftId = m_session->openShift().openShiftId;
-    record.userId = m_services.appModel->userId();
-    record.customer = customer ? LocalizedObject(customer->id, customer->title) : LocalizedObject();
-    record.deviceId = deviceId;
-    record.deviceName = profile.deviceName;
-    record.timestamp = QDateTime::currentDateTime();
-    record.currency = profile.currency;
-    record.grandTotal = state.cart().grandTotal();
-    record.changeAmount = asFixed(refund - state.cart().grandTotal()).toDouble();
-    for (const LocalizedObject &line : state.paymentLines()->lines())
-        record.payments << POSPayment{line, line.amount};
-    for (const CartLinePtr &line : state.cart().lines())
-        record.items << POSTransactionItem::fromTableItem(*line);
-    record.forceOnline = true;
-    record.returnedInvoiceId = m_invoiceId;
-    record.balanceBefore = 0;
-    record.balanceAfter = 0;
-    // The invoice's discount on the lines returned, as the request carries it.
-    record.grandTotalDiscountPercentage = state.cart().discountPercent();
-    record.grandTotalDiscountValue = round2(state.cart().discountValue());
-    return record;
-}
+// ---- Create, submit, print --------------------------------------------------------------------
 
 void POSReturnInvoiceController::startCreate()
 {
@@ -720,39 +499,7 @@ void POSReturnInvoiceController::startCreate()
 
 QCoro::Task<> POSReturnInvoiceController::createTransaction()
 {
-    const auto loaded = stateAs<POSReturnInvoiceLoadedState>();
-    if (!loaded || stateAs<POSReturnInvoiceCreatedState>() || loaded->isLoading() || !m_services.sender)
-        co_return;
-    const QPointer<POSReturnInvoiceController> self(this);
-    const bool allowed = co_await passesRestrictedGroups(*loaded);
-    if (!allowed || !self || m_state != loaded || !validateTransaction(*loaded))
-        co_return;
-    loaded->setLoading(true);
-    setSendNotice({});
-    auto deviceIdTask = m_services.deviceId();
-    const QString deviceId = co_await std::move(deviceIdTask);
-    if (!self || m_state != loaded) {
-        loaded->setLoading(false);
-        co_return;
-    }
-    POSTransaction record = buildTransaction(*loaded, deviceId);
-    const LoggerWithTag logger = m_logger;
-    POSRecordSender::StoredTransaction stored;
-    try {
-        auto storing = m_services.sender->storeTransaction(record);
-        stored = co_await std::move(storing);
-    } catch (const std::exception &error) {
-        logger.error(QStringLiteral("The return could not be stored: ") + QString::fromUtf8(error.what()));
-    }
-    loaded->setLoading(false);
-    // A return stored as the screen went is the sync's once its claim goes with this frame.
-    if (!stored.saved || !self || m_state != loaded)
-        co_return;
-    auto created = std::make_shared<POSReturnInvoiceCreatedState>(*loaded, std::move(record));
-    created->claim = std::move(stored.claim);
-    setState(created);
-    auto completing = submitAndComplete();
-    co_await std::move(completing);
+    return m_recording->createTransaction();
 }
 
 void POSReturnInvoiceController::startSubmit()
@@ -762,59 +509,12 @@ void POSReturnInvoiceController::startSubmit()
 
 QCoro::Task<bool> POSReturnInvoiceController::submitTransaction()
 {
-    const auto created = stateAs<POSReturnInvoiceCreatedState>();
-    // Once submitted, or while a submit is on its way, nothing is sent again.
-    if (!created || stateAs<POSReturnInvoiceSubmittedState>() || created->isLoading() || !m_services.sender)
-        co_return false;
-    const QPointer<POSReturnInvoiceController> self(this);
-    const QString localId = created->transaction.posTransactionId.value_or(QString());
-    created->setLoading(true);
-    setSendNotice({});
-    // Built before anything is awaited, from the return as it was created.
-    auto sending = m_services.sender->submitTransaction(created->transaction, draftRequest(*created, true, localId), created->claim, true);
-    const SendAnswer<POSDraftInvoiceOutputModel> answer = co_await std::move(sending);
-    created->setLoading(false);
-    // Gone with its screen, the return is as the sender wrote it down.
-    if (!self)
-        co_return false;
-    if (answer.isTaken())
-        co_return true;
-    if (answer.isRefused()) {
-        reopenRefused(created, answer.reason);
-        co_return false;
-    }
-    // The service holds a return once per local id: a lost answer stays said, and Submit resends it.
-    if (mayHaveReachedService(answer, m_services.policy))
-        setSendNotice(text(QStringLiteral("return_answer_lost")));
-    co_return false;
-}
-
-void POSReturnInvoiceController::reopenRefused(const std::shared_ptr<POSReturnInvoiceCreatedState> &created, const QString &reason)
-{
-    if (m_state != created)
-        return;
-    setValidated(false);
-    setState(std::make_shared<POSReturnInvoiceLoadedState>(*created));
-    setSendNotice(text(QStringLiteral("return_refused"), {StringExtensions::isolated(reason)}));
+    return m_recording->submitTransaction();
 }
 
 QCoro::Task<> POSReturnInvoiceController::submitAndComplete()
 {
-    const QPointer<POSReturnInvoiceController> self(this);
-    auto submission = submitTransaction();
-    const bool submitted = co_await std::move(submission);
-    if (!submitted || !self)
-        co_return;
-    finishSubmitted();
-    auto printing = printReceipt();
-    co_await std::move(printing);
-}
-
-void POSReturnInvoiceController::finishSubmitted()
-{
-    const auto created = stateAs<POSReturnInvoiceCreatedState>();
-    if (created && !stateAs<POSReturnInvoiceSubmittedState>())
-        setState(std::make_shared<POSReturnInvoiceSubmittedState>(*created));
+    return m_recording->submitAndComplete();
 }
 
 void POSReturnInvoiceController::startPrint()
@@ -824,39 +524,5 @@ void POSReturnInvoiceController::startPrint()
 
 QCoro::Task<> POSReturnInvoiceController::printReceipt()
 {
-    const auto submitted = stateAs<POSReturnInvoiceSubmittedState>();
-    if (!submitted || submitted->isLoading())
-        co_return;
-    const QPointer<POSReturnInvoiceController> self(this);
-    if (submitted->printCount() > 0) {
-        const bool granted = co_await m_services.appModel->checkTOTPFeature(reprintFeature);
-        if (!self)
-            co_return;
-        if (!granted) {
-            showToast(text(QStringLiteral("already_printed")));
-            co_return;
-        }
-    }
-    submitted->setLoading(true);
-    bool printed = false;
-    std::optional<QString> failure;
-    // The screen may close while the print dialog is open: the printer and the state outlive it.
-    const std::shared_ptr<POSPrinterController> printer = m_printer;
-    const LoggerWithTag logger = m_logger;
-    const POSCustomerPtr customer = submitted->invoice().customer;
-    try {
-        auto printing = printer->printTransactionReceipt(*m_services.appModel, ReceiptCart::fromCart(submitted->cart()), *customer,
-                                                         !isOnline(), submitted->profileData().receiptPrintFormat, submitted->transaction);
-        printed = co_await std::move(printing);
-    } catch (const std::exception &error) {
-        failure = QString::fromUtf8(error.what());
-    }
-    submitted->setLoading(false);
-    if (failure) {
-        logger.error(QStringLiteral("The receipt was not printed: ") + *failure);
-        if (self)
-            showError(text(QStringLiteral("print_failed")), *failure);
-    }
-    if (printed)
-        submitted->setPrintCount(submitted->printCount() + 1);
+    return m_recording->printReceipt();
 }

@@ -9,8 +9,10 @@
 #include "pos_v3/components/pos_amount_fields_controller.h"
 #include "pos_v3/components/pos_customer_selector_state.h"
 #include "pos_v3/components/pos_payment_methods_model.h"
-#include "pos_v3/controllers/pos_printer_controller.h"
+#include "pos_v3/controllers/pos_screen_services.h"
 #include "pos_v3/invoices/pos_return_invoice_state.h"
+#include "pos_v3/invoices/pos_return_pricing.h"
+#include "pos_v3/invoices/pos_return_recording.h"
 #include "pos_v3/managers/pos_customer_transaction.h"
 #include "pos_v3/managers/pos_record_sender.h"
 #include "pos_v3/managers/pos_session.h"
@@ -29,7 +31,6 @@
 
 class AppModel;
 class PolicyPresenter;
-class PrintService;
 class ShortcutKeyFilter;
 
 // A return of goods against one posted invoice: loads the invoice as a return cart, lets the
@@ -68,21 +69,9 @@ class POSReturnInvoiceController : public QObject
 
 public:
     static inline const QString restrictedReturnFeature = QStringLiteral("Kmxsjqy_Pywbl_Andjku_Vit_Imzkhkey");
-    static inline const QString reprintFeature = QStringLiteral("Wndyjek_Gpdalksu_Gyzavovy");
+    static inline const QString &reprintFeature = POSRecordLife::reprintFeature;
 
-    // What the controller shows, asks and reaches outside the return; the screen passes the app's own.
-    struct Services
-    {
-        AppModel *appModel = nullptr;
-        PolicyPresenter *presenter = nullptr;
-        UnauthorizedHandler policy;
-        // Any object with a bool property "isOnline".
-        QObject *onlineSource = nullptr;
-        std::function<QCoro::Task<QString>()> deviceId;
-        std::shared_ptr<PrintService> printService;
-        // What stores and sends the return and writes the service's answer; it outlives the screen.
-        QPointer<POSRecordSender> sender;
-    };
+    using Services = POSScreenServices;
 
     // The screen's form: the services of the run and its session; the invoice id comes as a property.
     explicit POSReturnInvoiceController(QObject *parent = nullptr);
@@ -103,7 +92,7 @@ public:
     [[nodiscard]] bool isValidated() const { return m_isValidated; }
     [[nodiscard]] bool hasLines() const;
     [[nodiscard]] bool isWhollyReturned() const;
-    [[nodiscard]] const std::optional<QString> &draftInvoiceId() const { return m_draftInvoiceId; }
+    [[nodiscard]] const std::optional<QString> &draftInvoiceId() const;
     [[nodiscard]] const CartLinePtr &selectedLine() const { return m_selectedLine; }
     [[nodiscard]] bool disableBackButton() const { return m_selectedLine != nullptr; }
     [[nodiscard]] bool isOnline() const;
@@ -163,6 +152,9 @@ signals:
     void shiftEnded();
 
 private:
+    friend class POSReturnPricing;
+    friend class POSReturnRecording;
+
     QCoro::Task<> load(std::shared_ptr<POSTransactionsInitialState> loading);
     void setState(POSReturnInvoiceStatePtr state);
     void setValidated(bool validated);
@@ -171,22 +163,8 @@ private:
     void makeAmountFields();
     // The portrait editor of a tapped line, in a sheet; a line left at no quantity goes.
     QCoro::Task<> editLineInSheet(CartLinePtr line);
-    void initializeListeners();
-    void onValidateReturnInvoiceTransaction();
     void fireValidate();
-    [[nodiscard]] bool validateTransaction(const POSReturnInvoiceLoadedState &state) const;
     [[nodiscard]] static std::optional<QString> validateInvoice(const POSInvoice &invoice);
-    QCoro::Task<bool> passesRestrictedGroups(const POSReturnInvoiceLoadedState &state);
-    [[nodiscard]] ValidateTransactionInputModel draftRequest(const POSReturnInvoiceLoadedState &state, bool isSubmit,
-                                                             std::optional<QString> localId) const;
-    QCoro::Task<> applyDraft(std::shared_ptr<POSReturnInvoiceLoadedState> state, QList<CartLinePtr> sentLines,
-                             POSDraftInvoiceOutputModel reply);
-    [[nodiscard]] static int invoiceLineOf(const POSReturnInvoiceLoadedState &state, const QList<CartLinePtr> &sentLines,
-                                           int position, const POSItemCartOutputModel &replyLine);
-    // A return the service refused is no refund: the cart is editable again, the refusal said.
-    void reopenRefused(const std::shared_ptr<POSReturnInvoiceCreatedState> &created, const QString &reason);
-    void finishSubmitted();
-    POSTransaction buildTransaction(const POSReturnInvoiceLoadedState &state, const QString &deviceId) const;
     void setSendNotice(const QString &notice);
     void showToast(const QString &text) const;
     void showError(const QString &title, const QString &details = {}) const;
@@ -196,13 +174,9 @@ private:
     LoggerWithTag m_logger;
     POSSessionPtr m_session;
     POSClient m_client;
-    std::unique_ptr<POSTransactionManager> m_transactionManager;
-    std::shared_ptr<POSPrinterController> m_printer;
     POSReturnInvoiceStatePtr m_state = std::make_shared<POSTransactionsInitialState>();
     CartLinePtr m_selectedLine;
     bool m_isValidated = false;
-    std::optional<QString> m_draftInvoiceId;
-    EventBus::ListenerId m_validateSubscription = 0;
     // The customer block's holder of the invoice's customer.
     POSCustomerTransaction *m_customerHolder = nullptr;
     CartLineDetailsController *m_lineEditor = nullptr;
@@ -215,4 +189,6 @@ private:
     ShortcutKeyFilter *m_shortcutKeys = nullptr;
     QPointer<QQuickItem> m_keyArea;
     QString m_sendNotice;
+    POSReturnPricing *m_pricing = nullptr;
+    POSReturnRecording *m_recording = nullptr;
 };

@@ -63,11 +63,3 @@ double POSReturnInvoiceLoadedState::outstandingAmount() const
     // A return's grand total reckoned from its lines may pass what the invoice came to; the refund may not.
     return std::min(m_cart->grandTotal(), m_invoice.grandTotal) - m_invoice.outstandingAmount;
 }
-
-void POSReturnInvoiceSubmittedState::setPrintCount(int count)
-{
-    if (m_printCount == count)
-        return;
-    m_printCount = count;
-    emit printCountChanged();
-}

@@ -59,7 +59,7 @@ private:
 };
 
 // The return is stored at the till.
-class POSReturnInvoiceCreatedState : public POSReturnInvoiceLoadedState
+class POSReturnInvoiceCreatedState : public POSReturnInvoiceLoadedState, public POSRecorded
 {
     Q_OBJECT
     QML_ELEMENT
@@ -67,13 +67,9 @@ class POSReturnInvoiceCreatedState : public POSReturnInvoiceLoadedState
 
 public:
     POSReturnInvoiceCreatedState(const POSReturnInvoiceLoadedState &loaded, POSTransaction transaction)
-        : POSReturnInvoiceLoadedState(loaded), transaction(std::move(transaction))
+        : POSReturnInvoiceLoadedState(loaded), POSRecorded{.transaction = std::move(transaction), .claim = {}}
     {
     }
-
-    POSTransaction transaction;
-    // Keeps the sync off the return while this screen may still send it.
-    POSRecordClaim claim;
 };
 
 // The service has the return.
@@ -82,20 +78,10 @@ class POSReturnInvoiceSubmittedState : public POSReturnInvoiceCreatedState
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The return controller stores the states")
-    Q_PROPERTY(int printCount READ printCount NOTIFY printCountChanged)
 
 public:
     explicit POSReturnInvoiceSubmittedState(const POSReturnInvoiceCreatedState &created)
         : POSReturnInvoiceCreatedState(created, created.transaction)
     {
     }
-
-    [[nodiscard]] int printCount() const { return m_printCount; }
-    void setPrintCount(int count);
-
-signals:
-    void printCountChanged();
-
-private:
-    int m_printCount = 0;
 };

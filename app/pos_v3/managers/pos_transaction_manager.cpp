@@ -34,6 +34,36 @@ ValidateTransactionInputModel POSTransactionManager::buildDraftRequest(const Dra
     return request;
 }
 
+CartLinePtr POSTransactionManager::pricedLine(const POSItemCartOutputModel &reply, POSItem item, QList<CartLineTax> taxes,
+                                              const LocalizedObject &currency, int lineNumber, CartLine::Options options)
+{
+    item.addons.clear();
+    options.batchCode = reply.batchNumber;
+    options.serialNumber = reply.serialNumber;
+    CartLinePtr line = CartLine::fromItem(std::move(taxes), currency, item, lineNumber, std::move(options));
+    line->maxAllowedDiscountPercent = reply.maxDiscountPercent;
+    line->setSelectedUOM(reply.unitOfMeasurement);
+    line->setEnteredQuantity(reply.quantity);
+    line->setEnteredRate(reply.rate);
+    line->setPriceRate(reply.priceListRate);
+    line->setEnteredDiscountValue(reply.discountAmount);
+    line->serialNumber = reply.serialNumber;
+    line->batchNumber = reply.batchNumber;
+    // The service has seen this line: cancelling its editor must not drop it.
+    line->isUnconfirmed = false;
+    return line;
+}
+
+void POSTransactionManager::applyPricedCart(POSCart &cart, const QList<CartLinePtr> &lines, const POSDraftInvoiceOutputModel &draft)
+{
+    cart.replaceLines(lines);
+    cart.setDiscountPercent(draft.additionalDiscountPercent);
+    double taxes = 0;
+    for (const POSTaxOutputModel &tax : draft.taxes)
+        taxes += tax.amount;
+    cart.setServerTotals({draft.netTotal, draft.itemsTotal, draft.grandTotal, taxes});
+}
+
 QList<POSItemCartInputModel> POSTransactionManager::draftItems(const POSCart &cart)
 {
     QList<POSItemCartInputModel> items;

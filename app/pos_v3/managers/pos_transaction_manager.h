@@ -61,6 +61,12 @@ public:
                                                                          const DraftOptions &options);
     // The cart's lines as a draft request carries them.
     [[nodiscard]] static QList<POSItemCartInputModel> draftItems(const POSCart &cart);
+    // A cart line as the service priced it in a draft reply (a return's reply read as positive), from
+    // the stored item with `taxes` and `options`; the item's add-ons are not carried.
+    [[nodiscard]] static CartLinePtr pricedLine(const POSItemCartOutputModel &reply, POSItem item, QList<CartLineTax> taxes,
+                                                const LocalizedObject &currency, int lineNumber, CartLine::Options options);
+    // The priced lines, the discount and the totals of a draft reply into the cart, at once.
+    static void applyPricedCart(POSCart &cart, const QList<CartLinePtr> &lines, const POSDraftInvoiceOutputModel &draft);
     // Sends a draft request with `client`, adding the device id and the time when it has none.
     static QCoro::Task<ApiResult<POSDraftInvoiceOutputModel>> sendDraft(POSClient client, ValidateTransactionInputModel request);
 

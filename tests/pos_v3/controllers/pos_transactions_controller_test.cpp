@@ -170,8 +170,13 @@ public:
                 co_return;
             },
             .deviceId = []() -> QCoro::Task<QString> { co_return QStringLiteral("DEVICE-1"); },
-            .printService = std::make_shared<PrintService>(printer, [printed = printed](QPrinter &) -> QCoro::Task<bool> {
+            .printService = std::make_shared<PrintService>(printer, [printed = printed, held = printHeld](QPrinter &) -> QCoro::Task<bool> {
                 ++*printed;
+                while (*held) {
+                    QTimer tick;
+                    tick.start(10);
+                    co_await tick;
+                }
                 co_return true;
             }),
             .sync = &(store ? store : till->manager.get())->ensureSync(syncServices()),
@@ -263,6 +268,8 @@ public:
     std::shared_ptr<QPromise<bool>> heldAnswer;
     // A receipt may still print after its test: the count it reaches outlives the fixture.
     std::shared_ptr<int> printed = std::make_shared<int>(0);
+    // While true, the print dialog stays open.
+    std::shared_ptr<bool> printHeld = std::make_shared<bool>(false);
     int &printDialogs = *printed;
 };
 
@@ -974,6 +981,27 @@ TEST_F(POSTransactionsControllerTest, AnOnlineSaleIsStoredSubmittedAndPrintedOnc
     await(controller->printReceipt());
     EXPECT_EQ(submitted->printCount(), 2);
     EXPECT_EQ(codesAsked, (QStringList{Controller::reprintFeature, Controller::reprintFeature}));
+}
+
+// A second print while the receipt prints (Ctrl+P pressed again) is no reprint without the code.
+TEST_F(POSTransactionsControllerTest, APrintWhileTheReceiptPrintsPrintsNothingMore)
+{
+    checkoutOneItem();
+    pay(cart().grandTotal());
+    await(controller->createTransaction());
+    const auto submitted = sale().stateAs<POSTransactionSubmittedState>();
+    ASSERT_TRUE(submitted);
+
+    *printHeld = true;
+    auto reprint = controller->printReceipt();
+    ASSERT_TRUE(TestTime::waitUntil([&] { return printDialogs == 2; }, 5000, [&] { return QString::number(printDialogs); }));
+    auto again = controller->printReceipt();
+    *printHeld = false;
+    await(std::move(reprint));
+    await(std::move(again));
+    EXPECT_EQ(printDialogs, 2);
+    EXPECT_EQ(submitted->printCount(), 2);
+    EXPECT_EQ(codesAsked, QStringList{Controller::reprintFeature});
 }
 
 // A refusal is no sale: nothing of it stays on the till, the cart is editable again with the reason
