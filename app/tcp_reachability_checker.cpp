@@ -11,11 +11,12 @@ namespace {
 
 // A time limit that ran out while the app itself was too busy to hear the answer says nothing
 // about the service: the socket is asked directly. Only a connection under way is polled, since
-// waiting on a name lookup would block.
+// waiting on a name lookup would block. The poll is the shortest the socket makes: given no time at
+// all, it gives up on the connection without looking.
 bool answeredMeanwhile(QTcpSocket &socket)
 {
     return socket.state() == QAbstractSocket::ConnectedState
-           || (socket.state() == QAbstractSocket::ConnectingState && socket.waitForConnected(0));
+           || (socket.state() == QAbstractSocket::ConnectingState && socket.waitForConnected(1));
 }
 
 QCoro::Task<bool> acceptsConnection(ProbeTarget target)

@@ -190,13 +190,14 @@ std::optional<std::pair<QString, qsizetype>> KeyboardWedgeScanner::codeOfRun() c
 {
     if (m_run.burstStart < 0)
         return std::nullopt;
-    // The code starts where the burst does, or at the key after the pause when only that one came
-    // late: keys a person typed before a scan came two or more.
-    const qsizetype start = m_run.burstStart == 1 ? 0 : m_run.burstStart;
-    const QString code = m_run.keys.mid(start).join(QString());
-    if (code.size() < kMinCodeLength || !scannerPaced(m_run.gaps.mid(start)))
-        return std::nullopt;
-    return std::pair{code, start};
+    // The keys since the pause are the code when they read as a scanner's, wherever its late keys
+    // fell; when they do not, a person typed before the scan, and the code starts with the burst.
+    for (const qsizetype start : {qsizetype(0), m_run.burstStart}) {
+        const QString code = m_run.keys.mid(start).join(QString());
+        if (code.size() >= kMinCodeLength && scannerPaced(m_run.gaps.mid(start)))
+            return std::pair{code, start};
+    }
+    return std::nullopt;
 }
 
 void KeyboardWedgeScanner::hold(QWindow *window, const QKeyEvent &key)

@@ -19,9 +19,11 @@ class QWindow;
 // The desktop's barcode scanner: a device that types each code as a fast burst of keys ending in
 // Enter into the focused window. A code is told from typing by its terminator and its pace, read
 // from the keys' own time stamps: the keys since the last pause, ending in Enter, three quarters of
-// them at least at a scanner's pace. A busy machine may hand the keys on bunched or late: a late key
-// does not split a code, and keys of a burst that went on to the field while the app was busy are
-// taken back once the burst ends in a code. The first key after a pause goes on at once, so typing
+// them at least at a scanner's pace, wherever the others fall. A busy machine may hand the keys on
+// bunched or late: a late key does not split a code, not even among its first ones, and keys of a
+// burst that went on to the field while the app was busy are taken back once the burst ends in a
+// code. Keys since the pause too slow to be a scanner's were a person's, typed just before a scan:
+// they stay, and the code is the burst alone. The first key after a pause goes on at once, so typing
 // echoes without delay; once a burst has begun, keys are held back while it still reads as a
 // scanner's. A burst that ends in a code never stays in the focused control; anything else reaches
 // it in the order it was typed.

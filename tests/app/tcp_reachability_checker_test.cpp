@@ -78,6 +78,16 @@ TEST(ReachabilityChecker, AnAnswerTheBusyAppHeardLateStillCounts)
     EXPECT_TRUE(await(std::move(probe)));
 }
 
+// A limit that ran out before the app looked at the socket (here it has no time at all) says nothing
+// about the service: the connection the system made meanwhile counts.
+TEST(ReachabilityChecker, AConnectionMadeBeforeTheAppLookedCounts)
+{
+    QTcpServer listening;
+    ASSERT_TRUE(listening.listen(QHostAddress::LocalHost));
+    TcpReachabilityChecker checker({{QStringLiteral("127.0.0.1"), listening.serverPort(), 0ms}}, 1h);
+    EXPECT_TRUE(await(checker.hasConnection()));
+}
+
 // The app's one checker follows the service the app uses now, not the one it used when it was made.
 TEST(ReachabilityChecker, TheAppProbesTheServiceItUsesNow)
 {

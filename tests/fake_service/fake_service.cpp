@@ -122,6 +122,13 @@ int FakeService::start(int port)
     m_server->Put(".*", dispatch);
     m_server->Delete(".*", dispatch);
     m_server->Patch(".*", dispatch);
+    // The library's default, SO_REUSEPORT, lets a second service listen on a port one holds and take
+    // part of its connections. SO_REUSEADDR only binds a port again while closed connections to it
+    // linger, as after an offline spell.
+    m_server->set_socket_options([](socket_t socket) {
+        const int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
 
     m_port = port == 0 ? m_server->bind_to_any_port("127.0.0.1") : (m_server->bind_to_port("127.0.0.1", port) ? port : -1);
     if (m_port <= 0)

@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QWindow>
 
+#include <map>
+
 namespace {
 
 // A window that writes down what reaches it past the scanners: each pressed key's text ("·" for a
@@ -169,8 +171,9 @@ TEST(KeyboardWedgeScanner, ABurstEndingInEnterIsACodeAndLeavesTheFieldAsItWas)
          {QStringLiteral("6221000000031")}, QString()},
         {"the key after the first late", {{QStringLiteral("6"), 4}, {QStringLiteral("221000000031\r"), 4, 120}},
          {QStringLiteral("6221000000031")}, QString()},
-        {"a person's keys right before a burst", {{QStringLiteral("pa"), 150}, {QStringLiteral("6281001\r"), 4, 150}},
-         {QStringLiteral("6281001")}, QStringLiteral("pa")},
+        // Too many keys at a person's pace to be a scan's first keys handed on late.
+        {"a person's keys right before a burst", {{QStringLiteral("para"), 150}, {QStringLiteral("6281001\r"), 4, 150}},
+         {QStringLiteral("6281001")}, QStringLiteral("para")},
         {"a person's quick pair, then typing", {{QStringLiteral("zi"), 10}, {QStringLiteral("nc\r"), 150, 0}}, {}, QStringLiteral("zinc"), 1},
     };
     for (const Case &c : cases) {
@@ -183,6 +186,58 @@ TEST(KeyboardWedgeScanner, ABurstEndingInEnterIsACodeAndLeavesTheFieldAsItWas)
         EXPECT_EQ(codesOf(read), c.codes) << c.name;
         EXPECT_EQ(window.text(), c.text) << c.name;
         EXPECT_EQ(window.accepts(), c.accepts) << c.name;
+    }
+}
+
+// One scan at 4 ms a key, but for the gaps a busy machine or a person made: the code is read whole
+// while three quarters of its gaps are a scanner's, wherever the others fall, and never at a person's pace.
+TEST(KeyboardWedgeScanner, AScanIsReadWholeWhereverItsLateKeysFall)
+{
+    const QString scan = QStringLiteral("6221000000031\r");
+    struct Case
+    {
+        const char *name;
+        // The gaps that differ from 4 ms, each before the key at its place in the scan (13 is the Enter).
+        std::map<qsizetype, qint64> gapsMs;
+        bool read;
+    };
+    const auto each = [](qsizetype from, qsizetype to, qint64 gapMs) {
+        std::map<qsizetype, qint64> gaps;
+        for (qsizetype place = from; place <= to; ++place)
+            gaps[place] = gapMs;
+        return gaps;
+    };
+    std::map<qsizetype, qint64> lateThenBunched = each(2, 13, 0);
+    lateThenBunched[1] = 120;
+    std::map<qsizetype, qint64> quickPairs = each(1, 13, 150);
+    for (qsizetype place = 1; place <= 13; place += 2)
+        quickPairs[place] = 10;
+    const QList<Case> cases{
+        {"the 2nd and 3rd keys late", {{1, 45}, {2, 45}}, true},
+        {"the first three late", {{1, 45}, {2, 45}, {3, 45}}, true},
+        {"the 2nd key long late", {{1, 250}}, true},
+        {"two late in the middle", {{6, 45}, {7, 45}}, true},
+        {"the last key and the Enter late", {{12, 45}, {13, 45}}, true},
+        {"three late apart", {{2, 90}, {7, 250}, {13, 60}}, true},
+        {"bunched", each(1, 13, 0), true},
+        {"bunched after a late key", lateThenBunched, true},
+        {"more than a quarter late", {{3, 45}, {6, 45}, {9, 45}, {12, 45}}, false},
+        {"a person's pace", each(1, 13, 150), false},
+        {"a person's pace with quick pairs", quickPairs, false},
+    };
+    for (const Case &c : cases) {
+        FieldWindow window;
+        KeyboardWedgeScanner scanner;
+        QSignalSpy read(&scanner, &KeyboardWedgeScanner::codeRead);
+        Keyboard keyboard(window.window());
+        for (qsizetype place = 0; place < scan.size(); ++place) {
+            const auto gap = c.gapsMs.find(place);
+            keyboard.type(scan.mid(place, 1), gap == c.gapsMs.end() ? 4 : gap->second, place == 0 ? 1000 : 0);
+        }
+        const QString code = scan.chopped(1);
+        EXPECT_EQ(codesOf(read), c.read ? QStringList{code} : QStringList()) << c.name;
+        EXPECT_EQ(window.text(), c.read ? QString() : code) << c.name;
+        EXPECT_EQ(window.accepts(), c.read ? 0 : 1) << c.name;
     }
 }
 

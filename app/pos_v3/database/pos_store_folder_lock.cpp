@@ -49,10 +49,11 @@ QString POSStoreFolderLock::refusal() const
 {
     if (m_state == State::InUse)
         return AppLocalizations::text(QStringLiteral("pos_store_in_use"));
-    // The path reads left to right in an Arabic sentence too.
+    // The cashier is told the folder's name, its place is in the log; the name reads left to right
+    // in an Arabic sentence too.
     if (m_state == State::NotWritable)
         return AppLocalizations::text(QStringLiteral("pos_store_folder_not_writable"),
-                                      QChar(0x2066) + QDir::toNativeSeparators(m_folder) + QChar(0x2069));
+                                      QChar(0x2066) + QDir(m_folder).dirName() + QChar(0x2069));
     return {};
 }
 

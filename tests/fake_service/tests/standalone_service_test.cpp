@@ -308,6 +308,22 @@ TEST_F(StandaloneService, AnInvoiceLineComesBackNoMoreThanItSoldAndTheSameReturn
         EXPECT_TRUE(listed[QLatin1String(localId)].isEmpty()) << localId;
 }
 
+// A second service asked for the port this one holds says so and ends, and this one keeps every
+// connection: no test talks to another test's service.
+TEST_F(StandaloneService, ASecondServiceOnItsPortSaysThePortIsTaken)
+{
+    QProcess second;
+    second.setProgram(QStringLiteral(VENDORA_FAKE_SERVICE));
+    second.setArguments({QStringLiteral("--port"), QString::number(port), QStringLiteral("--functions-key"), QString::fromStdString(kRunKey),
+                         QStringLiteral("--items"), QStringLiteral("0")});
+    second.start();
+    ASSERT_TRUE(second.waitForFinished(TestTime::limit(10000))) << second.readAllStandardOutput().toStdString();
+    EXPECT_EQ(second.exitCode(), 1);
+    EXPECT_EQ(QString::fromUtf8(second.readAllStandardError()).trimmed(),
+              QStringLiteral("fake_service: port %1 on 127.0.0.1 is taken by another program").arg(port));
+    EXPECT_TRUE(acceptsConnections());
+}
+
 // SIGUSR1 takes the service offline, so the till's connections are refused; SIGUSR2 brings it back on
 // the same port with the shift it had opened and the sales it held.
 TEST_F(StandaloneService, AnOfflineSpellKeepsTheOpenShiftAndTheHeldSales)

@@ -107,6 +107,7 @@ TEST(POSStoreFolderLock, FolderThatCannotBeWrittenIsNotTakenForARunningInstance)
         // Whether the lock is tried while the disk is full.
         bool onAFullDisk = false;
     };
+    AppLocalizations::instance().loadTranslations();
     std::optional<POSStoreFolderLock> runningInstance;
     const auto noUndo = [](const QString &) {};
     const QList<Case> cases{
@@ -161,8 +162,11 @@ TEST(POSStoreFolderLock, FolderThatCannotBeWrittenIsNotTakenForARunningInstance)
         EXPECT_EQ(lock->state(), POSStoreFolderLock::State::NotWritable);
         EXPECT_EQ(lock->failure(), *reason);
         EXPECT_TRUE(log.contains(*reason)) << log.lines().join('\n').toStdString();
+        // The cashier reads the folder's name; where it is on the machine is for the log.
+        EXPECT_TRUE(log.contains(folder)) << log.lines().join('\n').toStdString();
         EXPECT_EQ(lock->refusal(), AppLocalizations::text(QStringLiteral("pos_store_folder_not_writable"),
-                                                          QChar(0x2066) + folder + QChar(0x2069)));
+                                                          QChar(0x2066) + QStringLiteral("Vendora") + QChar(0x2069)));
+        EXPECT_FALSE(lock->refusal().contains(device.path()));
         EXPECT_EQ(QDir(folder).entryList({QStringLiteral("POS.lock.*")}, QDir::Files | QDir::Hidden), QStringList());
         lock.reset();
 
