@@ -31,6 +31,14 @@ QCoro::Task<> AppPolicyPresenter::showErrorDialog(const QString &title, const QS
     co_await std::move(showing);
 }
 
+QCoro::Task<> AppPolicyPresenter::showLastingNotice(const QString &text)
+{
+    if (!m_dialogs)
+        co_return;
+    auto showing = m_dialogs->showLastingNotice(text);
+    co_await std::move(showing);
+}
+
 QCoro::Task<> AppPolicyPresenter::showAccountDeletedDialog(const QString &deletionHint, const QString &loggedOutMessage)
 {
     QVariantMap texts;

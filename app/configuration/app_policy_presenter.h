@@ -16,6 +16,7 @@ public:
     void showToast(const QString &text) override;
     void showNoInternetPopup(bool closesOnTapOutside) override;
     QCoro::Task<> showErrorDialog(const QString &title, const QString &details) override;
+    QCoro::Task<> showLastingNotice(const QString &text) override;
     QCoro::Task<> showAccountDeletedDialog(const QString &deletionHint, const QString &loggedOutMessage) override;
     void replaceAllRoutes(const QString &routeName) override;
 

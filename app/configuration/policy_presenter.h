@@ -15,6 +15,9 @@ public:
     virtual void showNoInternetPopup(bool closesOnTapOutside) = 0;
     // An empty `details` shows the title alone.
     virtual QCoro::Task<> showErrorDialog(const QString &title, const QString &details) = 0;
+    // As the error dialog with its title alone, for what the cashier must read whatever becomes of
+    // the screen that said it: it stays when that screen goes.
+    virtual QCoro::Task<> showLastingNotice(const QString &text) { return showErrorDialog(text, QString()); }
     // The account-deletion notice: completes when its "ok" was pressed and it has gone.
     virtual QCoro::Task<> showAccountDeletedDialog(const QString &deletionHint, const QString &loggedOutMessage) = 0;
     // The route's page becomes the only page: nothing of the previous session stays underneath.

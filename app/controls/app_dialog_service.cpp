@@ -80,6 +80,12 @@ QCoro::Task<> AppDialogService::showErrorDialog(const QString &title, const std:
     co_await open(AppSurfaceModel::Kind::ErrorDialog, options);
 }
 
+QCoro::Task<> AppDialogService::showLastingNotice(const QString &title)
+{
+    const QVariantMap options{{QStringLiteral("title"), title}};
+    co_await open(AppSurfaceModel::Kind::ErrorDialog, options, nullptr, {}, true);
+}
+
 void AppDialogService::showNoInternetPopup()
 {
     // Calls that fail together (the home's start-up calls, a reachability check) share one pop-up.
@@ -159,7 +165,7 @@ void AppDialogService::copyToClipboard(const QString &text)
 }
 
 QCoro::Task<QVariant> AppDialogService::open(AppSurfaceModel::Kind kind, QVariantMap options, const QObject *scope,
-                                             std::function<void(int surfaceId)> opened)
+                                             std::function<void(int surfaceId)> opened, bool outlivesPage)
 {
     const QPointer<AppDialogService> self(this);
     const int id = m_surfaces->open(kind, options);
@@ -168,7 +174,7 @@ QCoro::Task<QVariant> AppDialogService::open(AppSurfaceModel::Kind kind, QVarian
     // A question of a screen that has gone (a sign-out, a route replaced), or of a scope that has gone,
     // is moot: it closes with no value, and its waiter resumes after the page's controllers are gone.
     QMetaObject::Connection pageGone;
-    if (QQuickItem *page = AppRouter::instance().topPage())
+    if (QQuickItem *page = outlivesPage ? nullptr : AppRouter::instance().topPage())
         pageGone = connect(page, &QObject::destroyed, m_surfaces, [surfaces = m_surfaces, id] { surfaces->close(id); });
     m_pending.insert(id, {closed, std::nullopt, pageGone});
     if (opened)

@@ -44,6 +44,8 @@ public:
 
     // Completes when the dialog is closed; the details are logged and shown with secrets masked.
     QCoro::Task<> showErrorDialog(const QString &title, const std::optional<QString> &details = {});
+    // An error dialog with its title alone that stays when the page it was opened over goes.
+    QCoro::Task<> showLastingNotice(const QString &title);
     // The error policy's pop-up: only its close button closes it.
     void showNoInternetPopup();
     // The kit's own entry: closes any open dialog first; a tap outside closes it.
@@ -85,9 +87,10 @@ private:
         QMetaObject::Connection pageGone;
     };
 
-    // With a scope, the surface closes unanswered once the scope is destroyed.
+    // With a scope, the surface closes unanswered once the scope is destroyed. Unless it outlives its
+    // page, it is withdrawn when the page it was opened over goes.
     QCoro::Task<QVariant> open(AppSurfaceModel::Kind kind, QVariantMap options, const QObject *scope = nullptr,
-                               std::function<void(int surfaceId)> opened = {});
+                               std::function<void(int surfaceId)> opened = {}, bool outlivesPage = false);
 
     AppToastModel *m_toasts = new AppToastModel(this);
     AppSurfaceModel *m_surfaces = new AppSurfaceModel(this);

@@ -1,8 +1,9 @@
 #include "cashier_session.h"
 #include "demo_listings.h"
-#include "held_closing.h"
+#include "support/held_answers.h"
 #include "issued_invoices.h"
 #include "payment_entry_ledger.h"
+#include "pos_v3/controllers/pos_texts.h"
 #include "pos_v3/invoices/pos_return_invoice_controller.h"
 #include "pos_v3/payment_entry/pos_payment_entry_controller.h"
 #include "pos_v3/shifts/pos_close_shift_controller.h"
@@ -18,7 +19,8 @@ namespace {
 
 // A close left on its way while the service takes its time to answer: the service closes the
 // shift, and every screen of it on the till learns that. What a cashier records on such a screen
-// meanwhile goes into no closed shift: the screen goes back to where a till without a shift goes.
+// meanwhile goes into no shift that may be closed: the cashier is told so by name at once, and
+// the screen goes back to where a till without a shift goes once the close is answered.
 class ClosedShiftScreenshot : public CashierSession, public ::testing::WithParamInterface<TillShape>
 {
 protected:
@@ -86,8 +88,34 @@ protected:
         ASSERT_TRUE(settlesAt(homeDepth));
     }
 
+    // The text of the dialog on top: an error dialog's title, a question's text.
+    [[nodiscard]] QString topDialogText() const
+    {
+        const AppSurfaceModel &surfaces = *m_dialogs.surfaces();
+        if (surfaces.rowCount() == 0)
+            return {};
+        const QVariantMap options = surfaces.index(surfaces.rowCount() - 1).data(AppSurfaceModel::OptionsRole).toMap();
+        const QVariantMap properties = options.value(QStringLiteral("properties")).toMap();
+        return properties.isEmpty() ? options.value(QStringLiteral("title")).toString() : properties.value(QStringLiteral("title")).toString();
+    }
+
+    // The cashier is told at once, by name, that the record was not made.
+    void toldNotRecorded(const QString &record, const QString &why)
+    {
+        const QString expected = POSTexts::text(why, {POSTexts::text(record)});
+        ASSERT_TRUE(TestTime::waitUntil([&] { return topDialogText() == expected; }, 10000, [&] { return topDialogText(); }));
+    }
+
+    // The notice outlives the screen the shift took with it; Enter closes it.
+    void acknowledgeNotice()
+    {
+        ASSERT_EQ(m_dialogs.surfaces()->rowCount(), 1);
+        QTest::keyClick(m_window, Qt::Key_Return);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 0; }, TestTime::limit(10000)));
+    }
+
     // The answer comes: the shift is closed in the till's store, and the screens of it have gone.
-    void releaseTheClose(int landsAt)
+    void releaseTheClose(int landsAt, int noticesLeft = 0)
     {
         closing.release();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !storedShiftOpen(); }, TestTime::limit(15000)));
@@ -95,7 +123,7 @@ protected:
         EXPECT_TRUE(alive<POSTransactionsScreenController>().isEmpty());
         EXPECT_TRUE(alive<POSReturnInvoiceController>().isEmpty());
         EXPECT_TRUE(alive<POSPaymentEntryController>().isEmpty());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 0; }, TestTime::limit(10000)));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == noticesLeft; }, TestTime::limit(10000)));
     }
 
     [[nodiscard]] bool storedShiftOpen() const
@@ -148,12 +176,12 @@ protected:
     SyncLedger sync;
     IssuedInvoices invoices{sync};
     PaymentEntryLedger entries;
-    HeldClosing closing;
+    HeldAnswers closing;
     int homeDepth = 0;
     QString shiftId;
 };
 
-TEST_P(ClosedShiftScreenshot, ASaleCreatedWhileTheCloseIsOnItsWayGoesIntoNoClosedShift)
+TEST_P(ClosedShiftScreenshot, ASaleCreatedWhileTheCloseIsOnItsWayIsNotRecordedAndTheCashierIsTold)
 {
     ASSERT_NO_FATAL_FAILURE(startDay(QStringLiteral("sales_01_open_shift")));
     const QString sold = sellWater(QStringLiteral("sales_02_sale"));
@@ -183,11 +211,14 @@ TEST_P(ClosedShiftScreenshot, ASaleCreatedWhileTheCloseIsOnItsWayGoesIntoNoClose
     }
     ASSERT_NO_FATAL_FAILURE(pay(0, QString::number(cart().grandTotal(), 'f', 2)));
     ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("createButton")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sales() && sales()->isBusy(); }, TestTime::limit(10000)));
+    ASSERT_NO_FATAL_FAILURE(toldNotRecorded(QStringLiteral("this_sale"), QStringLiteral("not_recorded_shift_closing")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sales() && !sales()->isBusy(); }, TestTime::limit(10000)));
     snap(QStringLiteral("sales_04_created_while_closing"));
+    EXPECT_EQ(storedRecords(), QStringList{sold});
 
-    ASSERT_NO_FATAL_FAILURE(releaseTheClose(salesDepth - 1));
+    ASSERT_NO_FATAL_FAILURE(releaseTheClose(salesDepth - 1, 1));
     snap(QStringLiteral("sales_05_screen_gone"));
+    ASSERT_NO_FATAL_FAILURE(acknowledgeNotice());
     EXPECT_EQ(storedRecords(), QStringList{sold});
     EXPECT_EQ(heldRecords(), QStringList{sold});
     EXPECT_EQ(submittedDrafts().size(), 1);
@@ -199,10 +230,91 @@ TEST_P(ClosedShiftScreenshot, ASaleCreatedWhileTheCloseIsOnItsWayGoesIntoNoClose
     EXPECT_EQ(sales(), nullptr);
 }
 
+// The close's answer is cut after the service closed the shift. Back on the sales screen, the
+// next sale is not recorded into a shift that may be closed: the cashier is told why and offered to
+// settle it, and closing again, refused as the shift is closed already, closes it on this till.
+TEST_P(ClosedShiftScreenshot, AfterALostCloseASaleIsNotRecordedAndTheCloseIsSettledFromThere)
+{
+    ASSERT_NO_FATAL_FAILURE(startDay(QStringLiteral("lost_01_open_shift")));
+    const QString sold = sellWater(QStringLiteral("lost_02_sale"));
+    ASSERT_FALSE(sold.isEmpty());
+    click(QStringLiteral("newButton"));
+    ASSERT_TRUE(reaches(StateKind::LoadedState));
+    int salesDepth = depth();
+
+    // Landscape closes from the sales screen, portrait from the point-of-sale home.
+    if (isLandscape()) {
+        ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("closeShiftButton")));
+    } else {
+        ASSERT_NO_FATAL_FAILURE(backHome(homeDepth));
+        ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("moduleHeader")));
+        ASSERT_TRUE(settlesAt(homeDepth + 1));
+        ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("posHomeCloseShift")));
+    }
+    POSCloseShiftController *closer = waitFor<POSCloseShiftController>();
+    ASSERT_NE(closer, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closer->amounts().size() == 2; }, TestTime::limit(15000)));
+    FakeService::Fault cut;
+    cut.dropConnection = true;
+    service.fault(QStringLiteral("POST"), QStringLiteral("/api/pos/shifts/*"), cut);
+    ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("closeShiftButton")));
+    ASSERT_TRUE(TestTime::waitUntil([&] { return closer->message() == POSTexts::text(QStringLiteral("close_shift_answer_lost")); }, 15000,
+                                    [&] { return closer->message(); }));
+    service.clearFaults();
+    ASSERT_TRUE(shifts.shifts().front().closing.has_value());
+    snap(QStringLiteral("lost_03_answer_lost"));
+    ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("appBarBack")));
+    if (isLandscape()) {
+        ASSERT_TRUE(settlesAt(salesDepth));
+    } else {
+        ASSERT_TRUE(settlesAt(homeDepth + 1));
+        ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("appBarHome")));
+        ASSERT_TRUE(settlesAt(homeDepth));
+        ASSERT_NO_FATAL_FAILURE(openFeature(QStringLiteral("sales")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sales() != nullptr && sales()->isLoaded(); }, TestTime::limit(20000)));
+        ASSERT_TRUE(reaches(StateKind::LoadedState));
+        salesDepth = depth();
+    }
+
+    ASSERT_NO_FATAL_FAILURE(scanWater(2));
+    if (isLandscape()) {
+        ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("checkoutButton")));
+        ASSERT_TRUE(reaches(StateKind::CheckoutState));
+    }
+    ASSERT_NO_FATAL_FAILURE(pay(0, QString::number(cart().grandTotal(), 'f', 2)));
+    const int salesRequests = int(sync.arrivals().size());
+    ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("createButton")));
+    ASSERT_NO_FATAL_FAILURE(toldNotRecorded(QStringLiteral("this_sale"), QStringLiteral("not_recorded_shift_may_be_closed")));
+    EXPECT_EQ(sales()->sendNotice(), topDialogText());
+    EXPECT_FALSE(sales()->isBusy());
+    snap(QStringLiteral("lost_04_sale_not_recorded"));
+    EXPECT_EQ(storedRecords(), QStringList{sold});
+
+    // "Close shift": the closing screen, whose close the service refuses as the shift is closed.
+    ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("confirmButton")));
+    closer = waitFor<POSCloseShiftController>();
+    ASSERT_NE(closer, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closer->amounts().size() == 2; }, TestTime::limit(15000)));
+    ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("closeShiftButton")));
+    ASSERT_TRUE(TestTime::waitUntil([&] { return topDialogText().contains(QStringLiteral("The shift is already closed")); }, 15000,
+                                    [&] { return topDialogText(); }));
+    snap(QStringLiteral("lost_05_close_on_this_till"));
+    ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("confirmButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !storedShiftOpen(); }, TestTime::limit(15000)));
+    ASSERT_TRUE(settlesAt(salesDepth - 1));
+    EXPECT_TRUE(alive<POSTransactionsScreenController>().isEmpty());
+    snap(QStringLiteral("lost_06_closed"));
+
+    EXPECT_EQ(storedRecords(), QStringList{sold});
+    EXPECT_EQ(heldRecords(), QStringList{sold});
+    EXPECT_EQ(int(sync.arrivals().size()), salesRequests) << "nothing more reached the service for the shift";
+    EXPECT_EQ(closedWithCount(), 1);
+}
+
 // The invoice search's close button: the close is left on its way and the cashier starts a return
-// of the day's sale. Created as the answer comes, it is refunded into no closed shift, and both the
-// return and the search go.
-TEST_P(ClosedShiftScreenshot, AReturnCreatedWhileTheCloseIsOnItsWayGoesIntoNoClosedShift)
+// of the day's sale. Created before the answer comes, it is refunded into no shift and said so;
+// both the return and the search go with the shift.
+TEST_P(ClosedShiftScreenshot, AReturnCreatedWhileTheCloseIsOnItsWayIsNotRecordedAndTheCashierIsTold)
 {
     ASSERT_NO_FATAL_FAILURE(startDay(QStringLiteral("return_01_open_shift")));
     const QString sold = sellWater(QStringLiteral("return_02_sale"));
@@ -225,20 +337,21 @@ TEST_P(ClosedShiftScreenshot, AReturnCreatedWhileTheCloseIsOnItsWayGoesIntoNoClo
     ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("paymentMethod_0")));
     ASSERT_NO_FATAL_FAILURE(typeInto(QStringLiteral("amountPaidField"), QString::number(returns->outstanding(), 'f', 2)));
     ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("createButton")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !alive<POSReturnInvoiceController>().isEmpty() && returns->state()->isLoading(); },
-                                TestTime::limit(10000)));
+    ASSERT_NO_FATAL_FAILURE(toldNotRecorded(QStringLiteral("this_return"), QStringLiteral("not_recorded_shift_closing")));
+    EXPECT_EQ(returns->stage(), QStringLiteral("loaded"));
     snap(QStringLiteral("return_04_created_while_closing"));
 
-    ASSERT_NO_FATAL_FAILURE(releaseTheClose(homeDepth));
+    ASSERT_NO_FATAL_FAILURE(releaseTheClose(homeDepth, 1));
     snap(QStringLiteral("return_05_screens_gone"));
+    ASSERT_NO_FATAL_FAILURE(acknowledgeNotice());
     EXPECT_EQ(storedRecords(), QStringList{sold});
     EXPECT_EQ(heldRecords(), QStringList{sold});
     EXPECT_EQ(closedWithCount(), 1);
 }
 
 // The payment entry's own close button in landscape, the point-of-sale home's in portrait: an
-// entry submitted as the answer comes is paid into no closed shift, and the screen goes.
-TEST_P(ClosedShiftScreenshot, APaymentEntrySubmittedWhileTheCloseIsOnItsWayGoesIntoNoClosedShift)
+// entry submitted before the answer comes is paid into no shift and said so, and the screen goes.
+TEST_P(ClosedShiftScreenshot, APaymentEntrySubmittedWhileTheCloseIsOnItsWayIsNotRecordedAndTheCashierIsTold)
 {
     ASSERT_NO_FATAL_FAILURE(startDay(QStringLiteral("entry_01_open_shift")));
     ASSERT_NO_FATAL_FAILURE(backHome(homeDepth));
@@ -272,14 +385,15 @@ TEST_P(ClosedShiftScreenshot, APaymentEntrySubmittedWhileTheCloseIsOnItsWayGoesI
     ASSERT_NO_FATAL_FAILURE(typeInto(QStringLiteral("paymentEntryAmount"), QStringLiteral("10")));
     ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("invoiceCheck_INV-0002")));
     ASSERT_NO_FATAL_FAILURE(click(QStringLiteral("submitEntry")));
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        const auto submitting = std::dynamic_pointer_cast<POSInvoicesLoadedState>(entry->state());
-        return submitting && submitting->isSubmitting();
-    }, TestTime::limit(10000)));
+    ASSERT_NO_FATAL_FAILURE(toldNotRecorded(QStringLiteral("this_payment_entry"), QStringLiteral("not_recorded_shift_closing")));
+    const auto submitting = std::dynamic_pointer_cast<POSInvoicesLoadedState>(entry->state());
+    EXPECT_TRUE(submitting && !submitting->isSubmitting());
+    EXPECT_FALSE(entry->isEntryLocked());
     snap(QStringLiteral("entry_03_submitted_while_closing"));
 
-    ASSERT_NO_FATAL_FAILURE(releaseTheClose(entryDepth - 1));
+    ASSERT_NO_FATAL_FAILURE(releaseTheClose(entryDepth - 1, 1));
     snap(QStringLiteral("entry_04_screen_gone"));
+    ASSERT_NO_FATAL_FAILURE(acknowledgeNotice());
     EXPECT_TRUE(heldRecords().isEmpty());
     EXPECT_EQ(entries.arrivals(), 0);
     const auto repository = await(m_state->posSessionManager()->databaseController().getPOSTransactionRepository());

@@ -1,5 +1,5 @@
 #include "cashier_session.h"
-#include "held_closing.h"
+#include "support/held_answers.h"
 #include "identity/login_screen_controller.h"
 #include "issued_invoices.h"
 #include "pos_v3/controllers/pos_texts.h"
@@ -186,7 +186,7 @@ protected:
     SyncLedger sync;
     IssuedInvoices invoices{sync};
     SubmitAnswers answers;
-    HeldClosing closing;
+    HeldAnswers closing;
 };
 
 TEST_P(ForceOnlineDayScreenshot, TheClosedShiftExpectsWhatTheServiceHoldsAndEachRecordIsHeldOnce)

@@ -276,6 +276,7 @@ POSRecordLife::Kind POSSaleCheckout::kind()
 {
     POSTransactionsController &sales = m_sales;
     return {
+        .recordName = sales.isReturns() ? QStringLiteral("this_return") : QStringLiteral("this_sale"),
         .refusedKey = QStringLiteral("sale_refused"),
         .answerLostKey = QStringLiteral("sale_answer_lost"),
         .notStoredLog = QStringLiteral("The sale could not be stored: "),

@@ -19,7 +19,8 @@ class PolicyPresenter;
 class PrintService;
 
 // What the sales and return screens show, ask and reach outside their record; each screen passes
-// the app's own. The return screen asks no questions, downloads nothing and leaves the sync alone.
+// the app's own. The return screen asks only whether to close a shift that may be closed, downloads
+// nothing and leaves the sync alone.
 struct POSScreenServices
 {
     // Asks a yes-or-no question with its confirming and cancelling button texts; true when confirmed.

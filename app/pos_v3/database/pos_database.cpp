@@ -110,7 +110,7 @@ QCoro::Task<std::shared_ptr<POSDatabase>> POSDatabase::open(const QString &path)
         POSStoreCleanClose::forget(path);
         POSQueryIndexes::ensureQueryIndexes(*connection);
         POSPaymentEntrySendDAO::ensureTable(*connection);
-        POSShiftDAO::ensureUnansweredClosesTable(*connection);
+        POSShiftDAO::ensureCloseTables(*connection);
         database->m_hasItemSearchIndex = POSItemSearchIndex::ensure(*connection);
         useDurableJournal(*connection);
         connection->setCheckpointOnClose(true);

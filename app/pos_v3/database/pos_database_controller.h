@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pos_v3/database/pos_record_claims.h"
 #include "pos_database.h"
 #include "pos_v3/database/repositories/pos_customer_repository.h"
 #include "pos_v3/database/repositories/pos_lookups_repository.h"
@@ -32,6 +33,8 @@ public:
 
     [[nodiscard]] QString dbName() const;
     [[nodiscard]] QString databasePath() const;
+    // What of the store's records is in hand outside its sync, for the whole process.
+    [[nodiscard]] std::shared_ptr<POSRecordClaims> recordClaims() const { return POSRecordClaims::of(databasePath()); }
 
     // The open database, from the cache or opened now; fails with a clear error when it cannot be opened.
     QCoro::Task<std::shared_ptr<POSDatabase>> database();

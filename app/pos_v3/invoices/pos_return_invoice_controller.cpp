@@ -7,6 +7,7 @@
 #include "controls/window_orientation.h"
 #include "configuration/policy_presenter.h"
 #include "configuration/service_configuration.h"
+#include "controls/app_dialog_service.h"
 #include "controls/app_layout_metrics.h"
 #include "controls/device_helper.h"
 #include "controls/shortcut_key_filter.h"
@@ -55,6 +56,7 @@ POSReturnInvoiceController::Services servicesOfRun()
         .presenter = screen.presenter,
         .policy = screen.errorPolicy(),
         .onlineSource = &AppOfflineController::instance(),
+        .confirm = &AppDialogService::confirm,
         .deviceId = [] { return DeviceHelper::getDeviceId(); },
         .printService = PrintService::forScreens(),
         .sender = manager ? manager->sender() : nullptr,

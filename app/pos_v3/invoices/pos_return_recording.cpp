@@ -23,6 +23,7 @@ POSReturnRecording::POSReturnRecording(POSReturnInvoiceController &screen)
 POSRecordLife::Kind POSReturnRecording::kind()
 {
     return {
+        .recordName = QStringLiteral("this_return"),
         .refusedKey = QStringLiteral("return_refused"),
         .answerLostKey = QStringLiteral("return_answer_lost"),
         .notStoredLog = QStringLiteral("The return could not be stored: "),

@@ -2,10 +2,12 @@
 
 #include "app_model.h"
 #include "configuration/policy_presenter.h"
+#include "configuration/detached_task.h"
 #include "configuration/send_answer.h"
 #include "pos_v3/controllers/pos_printer_controller.h"
 #include "pos_v3/controllers/pos_texts.h"
 #include "pos_v3/managers/pos_record_sender.h"
+#include "pos_v3/managers/pos_unrecorded_notice.h"
 #include "string_extensions.h"
 
 #include <QPointer>
@@ -42,6 +44,9 @@ QCoro::Task<std::optional<POSRecordLife::Stored>> POSRecordLife::store(std::shar
     POSTransaction record = build(deviceId);
     const LoggerWithTag logger = m_logger;
     const QString notStored = m_kind.notStoredLog;
+    const QString recordName = m_kind.recordName;
+    PolicyPresenter *const presenter = m_services.presenter;
+    const POSScreenServices::Confirm confirm = m_services.confirm;
     POSRecordSender::StoredTransaction stored;
     try {
         auto storing = m_services.sender->storeTransaction(record);
@@ -50,6 +55,13 @@ QCoro::Task<std::optional<POSRecordLife::Stored>> POSRecordLife::store(std::shar
         logger.error(notStored + QString::fromUtf8(error.what()));
     }
     busy->setLoading(false);
+    if (stored.gate != POSShiftGate::Open) {
+        // Said even when the screen has gone with its shift: the cashier may hold the money of it.
+        if (self && stored.gate == POSShiftGate::MayBeClosed)
+            m_kind.setSendNotice(POSUnrecordedNotice::text(stored.gate, recordName));
+        startDetached(POSUnrecordedNotice::tell(stored.gate, recordName, presenter, confirm), logger);
+        co_return std::nullopt;
+    }
     // A record stored as the screen went is the sync's once its claim goes with this frame.
     if (!stored.saved || !self || !isCurrent())
         co_return std::nullopt;

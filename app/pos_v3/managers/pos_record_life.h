@@ -41,7 +41,9 @@ public:
     // What a screen does its own way; its states carry the record (POSRecorded) from creation on.
     struct Kind
     {
-        // The keys of what the screen says of its record's answers, and what its log says of a failed store.
+        // The keys of what names the record ("this_sale") and of what the screen says of its record's
+        // answers, and what its log says of a failed store.
+        QString recordName;
         QString refusedKey;
         QString answerLostKey;
         QString notStoredLog;
@@ -75,7 +77,8 @@ public:
     // Whether the screen still shows what the record is stored from.
     using StillCurrent = std::function<bool()>;
     // Builds the record with the till's device id and stores it with what it does to the stock, the
-    // state busy meanwhile; none when it was not stored, or the screen went or moved on.
+    // state busy meanwhile; none when it was not stored, or the screen went or moved on. A record its
+    // shift kept out is said to the cashier by name.
     QCoro::Task<std::optional<Stored>> store(std::shared_ptr<POSTransactionsInitialState> busy, Build build, StillCurrent isCurrent);
     // Sends the created record as `request` (with `timed`, as the sender's) and says what the answer
     // means: true once the service took it, or once the sync sends it (an answer lost off forced

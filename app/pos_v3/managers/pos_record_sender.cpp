@@ -63,7 +63,8 @@ POSRecordSender::POSRecordSender(Services services, POSDatabaseController store,
       m_services(std::move(services)),
       m_store(std::move(store)),
       m_userId(std::move(userId)),
-      m_sync(std::move(sync))
+      m_sync(std::move(sync)),
+      m_claims(m_store.recordClaims())
 {
     startDetached(loadEntries(), m_logger);
 }
@@ -72,20 +73,30 @@ POSRecordSender::POSRecordSender(Services services, POSDatabaseController store,
 
 QCoro::Task<POSRecordSender::StoredTransaction> POSRecordSender::storeTransaction(POSTransaction &record)
 {
-    StoredTransaction stored;
-    auto checking = mayRecordInto(record.shiftId);
-    if (!co_await std::move(checking)) {
-        m_logger.info(QStringLiteral("Shift %1 is closed: nothing more is recorded into it").arg(record.shiftId));
-        stored.shiftClosed = true;
-        co_return stored;
-    }
-    const QPointer<POSSyncTransactionController> sync = m_sync();
-    const std::shared_ptr<const void> storing = sync ? sync->storingRecord() : nullptr;
+    const QPointer<POSRecordSender> self(this);
+    const LoggerWithTag logger = m_logger;
+    const std::shared_ptr<POSRecordClaims> claims = m_claims;
+    const std::shared_ptr<const void> storing = claims->storing();
     POSDatabaseController store = m_store;
     const auto repository = co_await store.getPOSTransactionRepository();
-    stored.saved = co_await repository->createTransaction(record);
-    if (stored.saved && sync)
-        stored.claim = sync->claim(*record.posTransactionId);
+    StoredTransaction stored;
+    if (!self)
+        co_return stored;
+    stored.gate = closing(record.shiftId);
+    if (stored.gate != POSShiftGate::Open) {
+        logger.info(QStringLiteral("Shift %1 is being closed: nothing more is recorded into it").arg(record.shiftId));
+        co_return stored;
+    }
+    // From the check to the write nothing waits: a close that begins later counts the record, and the
+    // write itself checks what the store holds of the shift's closes.
+    auto writing = repository->createTransaction(record);
+    const POSShiftWrite written = co_await std::move(writing);
+    stored.gate = written.gate;
+    stored.saved = written.stored();
+    if (stored.saved)
+        stored.claim = claims->claim(*record.posTransactionId);
+    else
+        logger.info(QStringLiteral("Shift %1 is closed or may be: nothing more is recorded into it").arg(record.shiftId));
     co_return stored;
 }
 
@@ -101,12 +112,13 @@ QCoro::Task<SendAnswer<POSDraftInvoiceOutputModel>> POSRecordSender::submitTrans
     const Delay delay = m_services.delay;
     const LoggerWithTag logger = m_logger;
     const POSDatabaseController store = m_store;
+    const std::shared_ptr<POSRecordClaims> claims = m_claims;
     const QString localId = record.posTransactionId.value_or(QString());
     auto launch = [&]() {
         auto flight = std::make_shared<POSRecordFlight>();
-        // Until the request has ended the sync must not send the record, whatever the callers do.
-        if (sync)
-            flight->claim = sync->claim(localId);
+        // Until the request has ended no sync may send the record, whatever the callers do, and
+        // whoever signs in meanwhile.
+        flight->claim = claims->claim(localId);
         // Sent again, the record is the same record: the service keeps it once.
         request.deviceId = record.deviceId;
         request.timestamp = POSTimestamp::toUtcText(record.timestamp);
@@ -182,6 +194,15 @@ QCoro::Task<> POSRecordSender::fly(std::shared_ptr<POSRecordFlight> flight, QPoi
 
 // ---- Payment entries ---------------------------------------------------------------------------
 
+POSRecordSender::EntryAnswer POSRecordSender::notRecorded(POSShiftGate gate)
+{
+    EntryAnswer answer;
+    answer.recorded = false;
+    answer.sent.mayBeHeld = false;
+    answer.gate = gate;
+    return answer;
+}
+
 QCoro::Task<> POSRecordSender::loadEntries()
 {
     const QPointer<POSRecordSender> self(this);
@@ -248,24 +269,33 @@ QCoro::Task<POSRecordSender::EntryAnswer> POSRecordSender::submitPaymentEntry(PO
         // Written down before it goes: a stop after this still sends it, one before it sent nothing.
         const LoggerWithTag logger = m_logger;
         POSDatabaseController store = m_store;
-        POSPaymentEntrySend held;
+        const QString userId = m_userId;
+        const QString shiftId = entry.shiftId;
+        POSRecordedPaymentEntry recorded;
         try {
             const auto repository = co_await store.getPOSTransactionRepository();
-            auto recording = repository->recordPaymentEntry(m_userId, {std::move(input), std::move(entry), std::nullopt, false});
-            held = co_await std::move(recording);
+            if (!self)
+                co_return notRecorded();
+            // As for a sale: from the check to the write nothing waits.
+            recorded.write.gate = closing(shiftId);
+            if (recorded.write) {
+                auto recording = repository->recordPaymentEntry(userId, {std::move(input), std::move(entry), std::nullopt, false});
+                recorded = co_await std::move(recording);
+            }
         } catch (const std::exception &error) {
             logger.error(QStringLiteral("Payment entry %1 could not be recorded, so it was not sent: ").arg(localId)
                          + QString::fromUtf8(error.what()));
-            EntryAnswer unrecorded;
-            unrecorded.recorded = false;
-            unrecorded.sent.mayBeHeld = false;
-            co_return unrecorded;
+            co_return notRecorded();
+        }
+        if (!recorded.write) {
+            logger.info(QStringLiteral("Shift %1 is closed or may be: payment entry %2 was not recorded").arg(shiftId, localId));
+            co_return notRecorded(recorded.write.gate);
         }
         // Gone, the entry waits in the store for this cashier's next sign-in.
         if (!self)
             co_return EntryAnswer{};
         if (!m_pendingEntries.contains(localId)) {
-            m_pendingEntries.insert(localId, PendingEntry{held.input});
+            m_pendingEntries.insert(localId, PendingEntry{recorded.held.input});
             emit pendingEntriesChanged();
         }
     }
@@ -421,20 +451,42 @@ QCoro::Task<SendAnswer<POSOpenShiftOutputModel>> POSRecordSender::openShift(QStr
     co_return answer;
 }
 
+POSRecordSender::CloseUnderWay POSRecordSender::beginClose(const QString &shiftId)
+{
+    m_closing[shiftId] += 1;
+    return CloseUnderWay(nullptr, [self = QPointer<POSRecordSender>(this), shiftId](const void *) {
+        if (self && --self->m_closing[shiftId] <= 0)
+            self->m_closing.remove(shiftId);
+    });
+}
+
+POSShiftGate POSRecordSender::closing(const QString &shiftId) const
+{
+    return m_closing.value(shiftId) > 0 ? POSShiftGate::Closing : POSShiftGate::Open;
+}
+
 QCoro::Task<SendAnswer<POSCloseShiftOutputModel>> POSRecordSender::closeShift(QString openShiftId, POSCloseShiftInputModel input)
 {
     const QPointer<POSRecordSender> self(this);
+    // Nothing is recorded into the shift while its close is under way, whoever began it.
+    const CloseUnderWay underWay = beginClose(openShiftId);
+    const LoggerWithTag logger = m_logger;
     POSDatabaseController store = m_store;
     SendAnswer<POSCloseShiftOutputModel> answer;
+    const auto shifts = co_await store.getPOSShiftRepository();
     // Never two closes of one shift at once: the second hears what became of the first.
     do {
-        auto waiting = mayRecordInto(openShiftId);
-        const bool open = co_await std::move(waiting);
+        while (self && m_closesOnTheirWay.contains(openShiftId)) {
+            const std::shared_ptr<QPromise<void>> earlier = m_closesOnTheirWay.value(openShiftId);
+            co_await earlier->future();
+        }
+        auto reading = shifts->isShiftClosed(openShiftId);
+        const bool closed = co_await std::move(reading);
         if (!self) {
             answer.outcome = SendOutcome::Unknown;
             co_return answer;
         }
-        if (!open) {
+        if (closed) {
             answer.outcome = SendOutcome::Taken;
             answer.data = POSCloseShiftOutputModel{};
             co_return answer;
@@ -450,19 +502,24 @@ QCoro::Task<SendAnswer<POSCloseShiftOutputModel>> POSRecordSender::closeShift(QS
         onItsWay->finish();
     });
     const std::shared_ptr<const POSClient> client = m_services.client;
-    auto sending = sendRecord(client->closeShift(openShiftId, std::move(input)), m_services.policy, false, m_services.delay);
+    const UnauthorizedHandler policy = m_services.policy;
+    const Delay delay = m_services.delay;
+    // Written before the request goes: a till stopped while it is out holds the shift as maybe closed
+    // after the restart, and the service's refusal of the next close then becomes a question.
+    auto marking = shifts->beginClose(openShiftId);
+    const bool lostBefore = co_await std::move(marking);
+    auto sending = sendRecord(client->closeShift(openShiftId, std::move(input)), policy, false, delay);
     answer = co_await std::move(sending);
     if (answer.isTaken() && !answer.data)
         answer.outcome = SendOutcome::Unknown;
-    // A close that may have reached the service may have closed the shift there: the till keeps that
-    // in its store, so that a restart does not leave every later close refused for good.
-    if (answer.isUnknown() && answer.mayBeHeld && !answer.signedOut) {
-        const auto shifts = co_await store.getPOSShiftRepository();
-        co_await shifts->markCloseUnanswered(openShiftId);
-    }
     if (answer.isTaken()) {
-        auto recording = recordShiftClosed(openShiftId);
+        auto recording = recordShiftClosed(store, self, logger, openShiftId);
         co_await std::move(recording);
+    } else if (!lostBefore && (answer.isRefused() || !answer.mayBeHeld || answer.signedOut)) {
+        // Heard, and the shift is open at the service: nothing of this close stays. A close lost
+        // before stays remembered, so that this refusal can ask whether the service closed it then.
+        auto forgetting = shifts->forgetClose(openShiftId);
+        co_await std::move(forgetting);
     }
     co_return answer;
 }
@@ -477,34 +534,26 @@ QCoro::Task<bool> POSRecordSender::closeAnswerWasLost(QString shiftId) const
 QCoro::Task<> POSRecordSender::closeShiftOnTill(QString shiftId)
 {
     m_logger.info(QStringLiteral("Shift %1 is closed on this till after a close whose answer was lost").arg(shiftId));
-    auto recording = recordShiftClosed(std::move(shiftId));
+    auto recording = recordShiftClosed(m_store, this, m_logger, std::move(shiftId));
     co_await std::move(recording);
 }
 
-QCoro::Task<> POSRecordSender::recordShiftClosed(QString shiftId)
+QCoro::Task<> POSRecordSender::keepShiftOpen(QString shiftId)
 {
-    // Copied first: the answer is written down even when this sender has gone meanwhile.
-    const QPointer<POSRecordSender> self(this);
-    const LoggerWithTag logger = m_logger;
+    m_logger.info(QStringLiteral("Shift %1 stays open on this till after a refused close").arg(shiftId));
     POSDatabaseController store = m_store;
+    const auto shifts = co_await store.getPOSShiftRepository();
+    co_await shifts->keepOpen(std::move(shiftId));
+}
+
+QCoro::Task<> POSRecordSender::recordShiftClosed(POSDatabaseController store, QPointer<POSRecordSender> self, LoggerWithTag logger,
+                                                 QString shiftId)
+{
+    // Written down even when this sender has gone meanwhile.
     const auto shifts = co_await store.getPOSShiftRepository();
     co_await shifts->setShiftAsClosed(shiftId);
     logger.info(QStringLiteral("Shift %1 is closed").arg(shiftId));
     if (self)
-        emit shiftClosed(shiftId);
+        emit self->shiftClosed(shiftId);
     ServiceConfiguration::eventBus().fire(POSShiftStateChangedEvent{false});
-}
-
-QCoro::Task<bool> POSRecordSender::mayRecordInto(QString shiftId)
-{
-    const QPointer<POSRecordSender> self(this);
-    POSDatabaseController store = m_store;
-    while (self) {
-        const std::shared_ptr<QPromise<void>> closing = m_closesOnTheirWay.value(shiftId);
-        if (!closing)
-            break;
-        co_await closing->future();
-    }
-    const auto shifts = co_await store.getPOSShiftRepository();
-    co_return !co_await shifts->isShiftClosed(shiftId);
 }

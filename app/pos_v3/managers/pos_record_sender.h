@@ -8,6 +8,7 @@
 #include "pos_v3/models/pos_client.h"
 #include "pos_v3/models/pos_payment_entry.h"
 #include "pos_v3/models/pos_profile.h"
+#include "pos_v3/models/pos_shift_gate.h"
 #include "pos_v3/models/pos_sync_transaction_controller.h"
 #include "pos_v3/models/pos_transaction.h"
 
@@ -75,12 +76,12 @@ public:
     {
         bool saved = false;
         POSRecordClaim claim;
-        // Not saved: its shift was closed meanwhile.
-        bool shiftClosed = false;
+        // Not saved: its shift is closed, being closed, or may be closed.
+        POSShiftGate gate = POSShiftGate::Open;
     };
-    // Stores a sale or return with what it does to the stock, unless its shift is closed (or closes
-    // while the record waits for a close on its way). A store failure reaches the caller. The
-    // record is written to (its local id) when the task ends, so it must outlive the task.
+    // Stores a sale or return with what it does to the stock, unless its shift is closed, being
+    // closed on this till, or may be closed (its close went unanswered). A store failure reaches the
+    // caller. The record is written to (its local id) when the task ends, so it must outlive the task.
     QCoro::Task<StoredTransaction> storeTransaction(POSTransaction &record);
     // Sends a stored sale or return as the draft invoice recorded with it, and writes the answer:
     // taken, it is marked sent; refused, it is taken back with what it did to the stock; unknown, it
@@ -96,6 +97,8 @@ public:
         SendAnswer<POSSubmitPaymentEntryOutputModel> sent;
         // False when the till could not write the entry down: then it was not sent.
         bool recorded = true;
+        // Not recorded: its shift is closed, being closed, or may be closed.
+        POSShiftGate gate = POSShiftGate::Open;
     };
     // Writes the entry and what is still to send of it into the store, in one database transaction
     // under its local id, then sends it and writes the answer: taken, it is marked sent; unknown, it
@@ -115,16 +118,21 @@ public:
 
     // Taken, the shift is stored as the user's open shift and announced.
     QCoro::Task<SendAnswer<POSOpenShiftOutputModel>> openShift(QString userId, POSProfile profile, POSOpenShiftInputModel input);
+    // While the returned guard lives a close of the shift is under way: nothing new is recorded into
+    // it. A screen takes it before its close's first wait, so a record either reaches the store
+    // before the close counts the shift or is kept out.
+    using CloseUnderWay = std::shared_ptr<const void>;
+    [[nodiscard]] CloseUnderWay beginClose(const QString &shiftId);
     // Taken, the shift is closed in the store and announced. A close of a shift whose close is on its
     // way waits for that answer first, and is taken without going when that one closed the shift.
+    // Until its answer is heard the shift is held as maybe closed, in the store, after a restart too.
     QCoro::Task<SendAnswer<POSCloseShiftOutputModel>> closeShift(QString openShiftId, POSCloseShiftInputModel input);
     // An earlier close of the shift got no answer, before or after a restart: the service may hold it closed.
     QCoro::Task<bool> closeAnswerWasLost(QString shiftId) const;
     // The cashier settles a close whose answer was lost: the shift is closed as a taken close closes it.
     QCoro::Task<> closeShiftOnTill(QString shiftId);
-    // Whether a record may still go into the shift: waits while a close of it is on its way, then
-    // false once the till holds the shift closed.
-    QCoro::Task<bool> mayRecordInto(QString shiftId);
+    // The cashier settles it the other way: the shift stays open and takes records again.
+    QCoro::Task<> keepShiftOpen(QString shiftId);
 
 signals:
     // The service closed the shift: its session is over.
@@ -146,11 +154,15 @@ private:
     static QCoro::Task<> fly(std::shared_ptr<POSRecordFlight> flight, QPointer<POSRecordSender> self, POSDatabaseController store,
                              std::shared_ptr<const POSClient> client, UnauthorizedHandler policy, Delay delay, LoggerWithTag logger,
                              QString localId, ValidateTransactionInputModel request);
+    // An entry the till did not write down, so did not send; kept out by its shift's gate when one is given.
+    [[nodiscard]] static EntryAnswer notRecorded(POSShiftGate gate = POSShiftGate::Open);
     QCoro::Task<> loadEntries();
     QCoro::Task<> whenEntriesLoaded();
     QCoro::Task<EntryAnswer> sendEntry(QString localId);
     // The shift is closed in the store and every screen of it learns that.
-    QCoro::Task<> recordShiftClosed(QString shiftId);
+    static QCoro::Task<> recordShiftClosed(POSDatabaseController store, QPointer<POSRecordSender> self, LoggerWithTag logger,
+                                           QString shiftId);
+    [[nodiscard]] POSShiftGate closing(const QString &shiftId) const;
     void releaseEntry(const QString &localId);
     void retryEntriesLater();
     QCoro::Task<> retryEntries();
@@ -172,4 +184,7 @@ private:
     bool m_retrying = false;
     // By shift id, the close on its way; finished once its answer is written down.
     QHash<QString, std::shared_ptr<QPromise<void>>> m_closesOnTheirWay;
+    // By shift id, how many closes are under way, from their first step to their answer.
+    QHash<QString, int> m_closing;
+    std::shared_ptr<POSRecordClaims> m_claims;
 };

@@ -23,7 +23,8 @@ POSSyncTransactionController::POSSyncTransactionController(std::shared_ptr<const
                                                            QObject *parent)
     : QObject(parent), m_client(std::move(client)), m_onlineSource(onlineSource),
       m_databaseController(std::move(databaseController)), m_syncInterval(syncInterval),
-      m_failedSyncInterval(failedSyncInterval), m_policy(std::move(policy)), m_delay(std::move(delay))
+      m_failedSyncInterval(failedSyncInterval), m_policy(std::move(policy)), m_delay(std::move(delay)),
+      m_claims(m_databaseController.recordClaims())
 {
     startDetached(serialised([this, online = readOnline()] { return updateSyncStatus(online); }), m_logger);
     const QMetaObject *source = onlineSource->metaObject();
@@ -98,24 +99,6 @@ QCoro::Task<> POSSyncTransactionController::whenTicksIdle()
         auto idle = nextEmission(this, &POSSyncTransactionController::ticksIdle);
         co_await std::move(idle);
     }
-}
-
-POSRecordClaim POSSyncTransactionController::claim(const QString &localId)
-{
-    m_claimed[localId] += 1;
-    return POSRecordClaim(nullptr, [sync = QPointer<POSSyncTransactionController>(this), localId](const void *) {
-        if (sync && --sync->m_claimed[localId] <= 0)
-            sync->m_claimed.remove(localId);
-    });
-}
-
-std::shared_ptr<const void> POSSyncTransactionController::storingRecord()
-{
-    ++m_storing;
-    return std::shared_ptr<const void>(nullptr, [sync = QPointer<POSSyncTransactionController>(this)](const void *) {
-        if (sync)
-            --sync->m_storing;
-    });
 }
 
 QCoro::Task<> POSSyncTransactionController::serialised(std::function<QCoro::Task<>()> operation)
@@ -324,9 +307,9 @@ QCoro::Task<QStringList> POSSyncTransactionController::syncBatch(bool syncFailed
         co_return QStringList();
     }
     // A record stored meanwhile may be in the batch before its screen claimed it.
-    if (m_storing > 0)
+    if (m_claims->isStoring())
         co_return QStringList();
-    sales.removeIf([this](const POSTransaction &sale) { return m_claimed.contains(*sale.posTransactionId); });
+    sales.removeIf([this](const POSTransaction &sale) { return m_claims->isClaimed(*sale.posTransactionId); });
     if (sales.isEmpty())
         co_return QStringList();
     logger.info(QStringLiteral("Syncing a batch of %1 unsynced transactions").arg(sales.size()));

@@ -60,12 +60,6 @@ public:
     // left queued are then retried by the timers while the till is online.
     QCoro::Task<> sendQueuedNow();
 
-    // Keeps every path of the sync off the record with this local id while the claim lives.
-    [[nodiscard]] POSRecordClaim claim(const QString &localId);
-    // While the returned guard lives a record is being stored and not claimed yet: a tick that reads
-    // the store meanwhile sends nothing.
-    [[nodiscard]] std::shared_ptr<const void> storingRecord();
-
 signals:
     void unsyncedCountChanged();
     void ticksIdle();
@@ -130,8 +124,8 @@ private:
     bool m_disposed = false;
     quint64 m_nextTicket = 0;
     quint64 m_servingTicket = 0;
-    // Claims by local id: a screen's and its send's may overlap.
-    QHash<QString, int> m_claimed;
-    int m_storing = 0;
+    // The store's claims: a claimed record is left alone, and a tick that reads the store while a
+    // record is stored and not claimed yet sends nothing.
+    std::shared_ptr<POSRecordClaims> m_claims;
     QMetaObject::Connection m_onlineSubscription;
 };

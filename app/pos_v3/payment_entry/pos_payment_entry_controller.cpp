@@ -5,6 +5,7 @@
 #include "pos_v3/managers/pos_shift_navigation.h"
 #include "configuration/detached_task.h"
 #include "configuration/policy_presenter.h"
+#include "controls/app_dialog_service.h"
 #include "generic_listing/listing_item_selector.h"
 #include "pos_v3/controllers/pos_texts.h"
 #include "pos_v3/helpers/print_service.h"
@@ -49,7 +50,8 @@ POSPaymentEntryController::Dependencies runningApp()
     POSSessionManager *manager = services.posSessionManager ? services.posSessionManager() : nullptr;
     // The screens' print service, as the sales and return screens print through.
     return {&services.model(), manager ? manager->session() : nullptr, services.errorPolicy(), services.presenter,
-            std::make_shared<POSPrinterController>(PrintService::forScreens()), manager ? manager->sender() : nullptr};
+            std::make_shared<POSPrinterController>(PrintService::forScreens()), manager ? manager->sender() : nullptr,
+            &AppDialogService::confirm};
 }
 
 } // namespace
@@ -364,12 +366,6 @@ QCoro::Task<> POSPaymentEntryController::submitPaymentEntry()
         co_return;
     entry->setSubmitting(true);
     const QPointer<POSPaymentEntryController> self(this);
-    // An entry made while its shift closes is no entry of that shift: the screen goes instead.
-    auto checking = m_deps.sender->mayRecordInto(m_deps.session->openShift().openShiftId);
-    if (!co_await std::move(checking) || !self) {
-        entry->setSubmitting(false);
-        co_return;
-    }
     POSDatabaseController database = m_deps.session->dbController();
     const QString userId = m_deps.appModel->userId();
     const auto shifts = co_await database.getPOSShiftRepository();
@@ -386,9 +382,23 @@ QCoro::Task<> POSPaymentEntryController::submitPaymentEntry()
     const POSSubmitPaymentEntryInputModel input = submission(*entry, shift->openShiftId);
     setClaimedEntry(input.localId.value_or(QString()));
     setSendNotice({});
+    PolicyPresenter *const presenter = m_deps.presenter;
+    const POSUnrecordedNotice::Confirm confirm = m_deps.confirm;
     auto sending = m_deps.sender->submitPaymentEntry(input, localRecord(*entry, input, shift->openShiftId));
     const POSRecordSender::EntryAnswer answer = co_await std::move(sending);
     entry->setSubmitting(false);
+    if (answer.gate != POSShiftGate::Open) {
+        // Nothing went into a shift that is closed, being closed or may be closed: said by name, even
+        // when the screen has gone with its shift.
+        const QString record = QStringLiteral("this_payment_entry");
+        if (self) {
+            setClaimedEntry({});
+            if (answer.gate == POSShiftGate::MayBeClosed)
+                setSendNotice(POSUnrecordedNotice::text(answer.gate, record));
+        }
+        co_await POSUnrecordedNotice::tell(answer.gate, record, presenter, confirm);
+        co_return;
+    }
     // Gone with its screen, the entry is as the sender wrote it down.
     if (!self)
         co_return;

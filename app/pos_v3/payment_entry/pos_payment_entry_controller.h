@@ -8,6 +8,7 @@
 #include "pos_v3/controllers/pos_printer_controller.h"
 #include "pos_v3/managers/pos_record_sender.h"
 #include "pos_v3/managers/pos_session.h"
+#include "pos_v3/managers/pos_unrecorded_notice.h"
 #include "pos_v3/models/pos_client.h"
 #include "pos_v3/payment_entry/pos_payment_entry_state.h"
 
@@ -52,6 +53,8 @@ public:
         std::shared_ptr<POSPrinterController> printer;
         // What sends the entry and writes the service's answer; it outlives the screen.
         QPointer<POSRecordSender> sender;
+        // Asks whether to close a shift that may be closed when an entry could not go into it.
+        POSUnrecordedNotice::Confirm confirm{};
     };
 
     static constexpr int unpaidInvoicesPageSize = 9999;

@@ -211,6 +211,8 @@ QCoro::Task<bool> POSCloseShiftController::closeShift()
         co_return false;
     const QPointer<POSCloseShiftController> guard(this);
     const QString shiftId = shift->openShift.openShiftId;
+    // From here on nothing new goes into the shift, so what the close counts is what it holds.
+    const POSRecordSender::CloseUnderWay underWay = m_sessionManager->sender()->beginClose(shiftId);
     POSDatabaseController store = m_sessionManager->databaseController();
     QCoro::Task<bool> queued = sendQueuedSales(store, shiftId);
     if (!co_await std::move(queued) || !guard)
@@ -316,7 +318,13 @@ QCoro::Task<bool> POSCloseShiftController::settleRefusal(QString shiftId, QStrin
     if (closedMeanwhile)
         co_return true;
     if (!confirmed || !sender) {
-        setLoading(false, POSTexts::text(QStringLiteral("shift_kept_open"), {isolated}));
+        // The cashier read the reason and holds the shift open at the service: records go into it again.
+        if (sender) {
+            QCoro::Task<> keeping = sender->keepShiftOpen(shiftId);
+            co_await std::move(keeping);
+        }
+        if (guard)
+            setLoading(false, POSTexts::text(QStringLiteral("shift_kept_open"), {isolated}));
         co_return false;
     }
     setLoading(true);

@@ -127,7 +127,7 @@ TEST_P(POSDatabaseSwitchTest, ConcurrentSalesAfterSwitchingBackAreAllStored)
     std::vector<POSTransaction> sales;
     for (int number = 0; number < 2 * salesPerRepository; ++number)
         sales.push_back(sampleSale(number + 1));
-    std::vector<QCoro::Task<bool>> writes;
+    std::vector<QCoro::Task<POSShiftWrite>> writes;
     for (int number = 0; number < 2 * salesPerRepository; ++number)
         writes.push_back((number % 2 ? after : before)->createTransaction(sales[std::size_t(number)]));
     // Every write is awaited even when one fails, so the count says how many were refused.

@@ -19,6 +19,8 @@
 #include "support/test_time.h"
 #include "support/fake_online_flag.h"
 #include "support/fake_policy_presenter.h"
+#include "support/held_answers.h"
+#include "support/manual_clock.h"
 #include "support/pos_service_test.h"
 #include "support/pos_session_fixture.h"
 #include "sync_ledger.h"
@@ -926,6 +928,54 @@ TEST_F(POSReturnInvoiceControllerTest, AfterALostAnswerTheRetryFinishesTheReturn
     await(controller->submitAndComplete());
     EXPECT_EQ(ledger.arrivals().begin()->second, 2);
     EXPECT_EQ(stockOf("PARA-500"), 124);
+}
+
+// The return's timed send gives up while its request is still out; the cashier signs out and in
+// again. What is on its way belongs to the till: the new sign-in's sync leaves the return alone
+// until the first request's answer comes, which is written down, and the service received it once.
+TEST_F(POSReturnInvoiceControllerTest, AReturnStillOnItsWayIsNotSentAgainByTheSyncOfALaterSignIn)
+{
+    ManualClock clock;
+    const auto syncOfSignIn = [&] {
+        return &till->manager->ensureSync({.client = std::make_shared<const POSClient>(makeLogger("sync"), model),
+                                           .onlineSource = &online,
+                                           .policy = UnauthorizedHandler(presenter, []() -> QCoro::Task<> { co_return; }),
+                                           .delay = clock.delay()});
+    };
+    syncOfSignIn();
+    auto controller = validated();
+    pay(*controller, 40);
+    HeldAnswers held;
+    held.install(service, QStringLiteral("POST"), QStringLiteral("/api/pos/create-update-validate-draft-invoice"));
+    held.hold();
+    auto creating = controller->createTransaction();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held.isHoldingAnAnswer(); }, TestTime::limit(10000)));
+    clock.advance(UnauthorizedHandler::timedCallLimit);
+    await(std::move(creating));
+    ASSERT_EQ(controller->stage(), "created");
+    const QString localId = controller->stateAs<POSReturnInvoiceCreatedState>()->transaction.posTransactionId.value_or(QString());
+
+    // Signed out, the screen goes with the session; signed in again, a new sync runs.
+    controller.reset();
+    till->manager->stopSync();
+    POSSyncTransactionController *sync = syncOfSignIn();
+    await(sync->sendQueuedNow());
+    const auto sentBySync = [&] {
+        int sent = 0;
+        for (const FakeService::Request &request : service.requestsTo(QStringLiteral("POST"), QStringLiteral("/api/pos/sync"))) {
+            for (const QJsonValue record : request.json()[QStringLiteral("transactions")].toArray())
+                sent += int(record[QStringLiteral("localId")].toString() == localId);
+        }
+        return sent;
+    };
+    EXPECT_EQ(sentBySync(), 0) << "the first request is still out";
+    EXPECT_EQ(ledger.arrivals(), (std::map<QString, int>{{localId, 1}}));
+
+    held.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return synced().size() == 1; }, TestTime::limit(10000)));
+    await(sync->sendQueuedNow());
+    EXPECT_EQ(sentBySync(), 0);
+    EXPECT_EQ(ledger.arrivals(), (std::map<QString, int>{{localId, 1}}));
 }
 
 // A return the service refuses outright is no refund: its record leaves the store, the cart can be

@@ -335,7 +335,7 @@ TEST_F(POSSyncTransactionControllerTest, AClaimedSaleIsLeftAloneByEveryPathUntil
     online.set(false);
     const QStringList ids = queue(2);
     auto &sync = start();
-    POSRecordClaim claim = sync.claim(ids[0]);
+    POSRecordClaim claim = m_store.recordClaims()->claim(ids[0]);
     await(sync.refresh());
     settle();
     await(sync.sendQueuedNow());
@@ -350,11 +350,33 @@ TEST_F(POSSyncTransactionControllerTest, AClaimedSaleIsLeftAloneByEveryPathUntil
     EXPECT_EQ(sync.unsyncedCount(), 0);
 }
 
+// What is in hand belongs to the till, not to one sync: after a sign-out and a sign-in the new sync
+// leaves a record alone while the request of the old one's sender is still out.
+TEST_F(POSSyncTransactionControllerTest, AClaimMadeBeforeASignInStillHoldsTheNextSync)
+{
+    online.set(false);
+    const QStringList ids = queue(2, true);
+    auto &before = start();
+    POSRecordClaim inFlight = m_store.recordClaims()->claim(ids[0]);
+    before.dispose();
+    m_controller.reset();
+
+    auto &after = start();
+    await(after.sendQueuedNow());
+    ASSERT_EQ(batches().size(), 1u);
+    EXPECT_EQ(batches()[0], QStringList{ids[1]});
+
+    inFlight.reset();
+    await(after.sendQueuedNow());
+    ASSERT_EQ(batches().size(), 2u);
+    EXPECT_EQ(batches()[1], QStringList{ids[0]});
+}
+
 // A record is stored before its screen claims it: a tick that reads the store meanwhile sends nothing.
 TEST_F(POSSyncTransactionControllerTest, ATickReadingTheStoreWhileARecordIsStoredSendsNothing)
 {
     auto &sync = start();
-    std::shared_ptr<const void> storing = sync.storingRecord();
+    std::shared_ptr<const void> storing = m_store.recordClaims()->storing();
     const QStringList ids = queue(1, true);
     await(sync.sendQueuedNow());
     EXPECT_TRUE(batches().empty());

@@ -8,10 +8,14 @@
 #include "shift_test_fixture.h"
 #include "string_extensions.h"
 #include "support/fake_online_flag.h"
+#include "support/held_answers.h"
+#include "in_memory_credential_store.h"
 #include "support/manual_clock.h"
 #include "support/test_time.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QProcess>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -115,6 +119,33 @@ protected:
                 return *shift.closing;
         }
         return {};
+    }
+
+    // The cashier's payment entry of `amount` received in cash into the shift.
+    static POSSubmitPaymentEntryInputModel entryInput(const QString &shiftId, const QString &localId, double amount)
+    {
+        POSSubmitPaymentEntryInputModel input;
+        input.posProfileId = POSSessionFixture::kProfile;
+        input.modeOfPayment = kCash.id.value();
+        input.customerId = QStringLiteral("CUST-1");
+        input.totalAmount = amount;
+        input.referenceDate = QStringLiteral("2026-12-14T10:00:00.000");
+        input.openShiftId = shiftId;
+        input.localId = localId;
+        return input;
+    }
+
+    POSRecordSender::EntryAnswer payIn(const QString &shiftId, const QString &localId, double amount)
+    {
+        return await(manager->sender()->submitPaymentEntry(entryInput(shiftId, localId, amount),
+                                                           entry(shiftId, QStringLiteral("Receive"), QStringLiteral("Cash"), amount)));
+    }
+
+    // The shift's sales, returns and entries the till stored.
+    qsizetype storedRecords(const QString &shiftId)
+    {
+        auto repository = await(manager->databaseController().getPOSTransactionRepository());
+        return await(repository->getShiftTransactions(shiftId)).size() + await(repository->getShiftPaymentEntries(shiftId)).size();
     }
 
     FakeOnlineFlag online;
@@ -539,6 +570,165 @@ TEST_F(POSCloseShiftControllerTest, ASaleQueuedAtCloseAnywayIsSentWithNoShiftOpe
     EXPECT_EQ(sales.recorded().count(*offline.posTransactionId), 1u);
     EXPECT_EQ(sales.resends(), 0);
     EXPECT_FALSE(storedShift()) << "no new shift was needed";
+}
+
+
+// The close begins in the same turn as a sale and an entry are recorded: what reached the store
+// first is counted and closed with the shift, what came after is kept out and says why. While the
+// close's answer is lost nothing goes in; a later refusal the cashier reads as the shift still open
+// lets records in again.
+TEST_F(POSCloseShiftControllerTest, NothingGoesIntoAShiftWhileItsCloseIsUnderWayOrItsAnswerIsLost)
+{
+    const QString shiftId = openShift(100, 0);
+    POSSessionFixture::storeProfile(*manager);
+    const POSSessionPtr session = await(manager->ensureSessionOpened()).value();
+    auto controller = makeController();
+    POSRecordSender &sender = *manager->sender();
+
+    POSTransaction first = sale(shiftId, 10, kCash, 10);
+    POSTransaction second = sale(shiftId, 20, kCash, 20);
+    FakeService::Fault cut;
+    cut.dropConnection = true;
+    service.fault(QStringLiteral("POST"), QStringLiteral("/api/pos/shifts/*"), cut);
+    auto storingFirst = sender.storeTransaction(first);
+    auto closing = controller->closeShift();
+    auto storingSecond = sender.storeTransaction(second);
+    auto paying = sender.submitPaymentEntry(entryInput(shiftId, QStringLiteral("ENTRY-1"), 30),
+                                            entry(shiftId, QStringLiteral("Receive"), QStringLiteral("Cash"), 30));
+    EXPECT_TRUE(await(std::move(storingFirst)).saved);
+    const POSRecordSender::StoredTransaction kept = await(std::move(storingSecond));
+    EXPECT_FALSE(kept.saved);
+    EXPECT_EQ(kept.gate, POSShiftGate::Closing);
+    const POSRecordSender::EntryAnswer keptEntry = await(std::move(paying));
+    EXPECT_FALSE(keptEntry.recorded);
+    EXPECT_EQ(keptEntry.gate, POSShiftGate::Closing);
+    EXPECT_FALSE(await(std::move(closing)));
+    ASSERT_TRUE(shifts.shifts().front().closing.has_value()) << "the service closed it before the answer was cut";
+    EXPECT_EQ(closingRequest()[QStringLiteral("transactionsCount")].toInt(), 1);
+    EXPECT_EQ(storedRecords(shiftId), 1);
+    service.clearFaults();
+
+    // The answer is lost: the shift may be closed at the service, and nothing goes into it.
+    POSTransaction third = sale(shiftId, 30, kCash, 30);
+    const POSRecordSender::StoredTransaction refused = await(sender.storeTransaction(third));
+    EXPECT_FALSE(refused.saved);
+    EXPECT_EQ(refused.gate, POSShiftGate::MayBeClosed);
+    EXPECT_EQ(payIn(shiftId, QStringLiteral("ENTRY-2"), 30).gate, POSShiftGate::MayBeClosed);
+    EXPECT_EQ(storedRecords(shiftId), 1);
+    EXPECT_EQ(service.requestsTo(QStringLiteral("POST"), QStringLiteral("/api/pos/payment-entries")).size(), 0u);
+    EXPECT_FALSE(session->isShiftClosed());
+
+    // The service refuses the next close; the cashier reads the reason as the shift being open.
+    closeAnyway = false;
+    EXPECT_FALSE(await(controller->closeShift()));
+    ASSERT_EQ(questions.size(), 1);
+    POSTransaction fourth = sale(shiftId, 40, kCash, 40);
+    EXPECT_TRUE(await(sender.storeTransaction(fourth)).saved);
+    EXPECT_EQ(storedRecords(shiftId), 2);
+
+    // The service did close it then: the next refusal asks again, and the till closes the shift.
+    closeAnyway = true;
+    EXPECT_TRUE(await(controller->closeShift()));
+    EXPECT_EQ(questions.size(), 2);
+    EXPECT_TRUE(session->isShiftClosed());
+    POSTransaction fifth = sale(shiftId, 50, kCash, 50);
+    EXPECT_EQ(await(sender.storeTransaction(fifth)).gate, POSShiftGate::Closed);
+    EXPECT_EQ(payIn(shiftId, QStringLiteral("ENTRY-3"), 30).gate, POSShiftGate::Closed);
+}
+
+// A close that reached nobody leaves the shift open: its answer was heard.
+TEST_F(POSCloseShiftControllerTest, ACloseThatCouldNotBeSentOrWasRefusedLeavesTheShiftTakingRecords)
+{
+    const QString shiftId = openShift(100, 0);
+    POSSessionFixture::storeProfile(*manager);
+    ASSERT_TRUE(await(manager->ensureSessionOpened()).isRight());
+    const auto controller = makeController();
+    const QString closes = QStringLiteral("/api/pos/shifts/*");
+    const FakeService::Handler ledger = service.handler(QStringLiteral("POST"), closes);
+    for (const bool reached : {false, true}) {
+        SCOPED_TRACE(reached ? "refused" : "service down");
+        if (reached) {
+            service.handle(QStringLiteral("POST"), closes, [](const FakeService::Request &) {
+                return FakeService::Response{422, R"({"data":null,"errorMessage":"The counted amounts are missing"})"};
+            });
+        } else {
+            service.stop();
+        }
+        EXPECT_FALSE(await(controller->closeShift()));
+        if (reached)
+            service.handle(QStringLiteral("POST"), closes, ledger);
+        else
+            ASSERT_GT(service.start(service.port()), 0);
+        EXPECT_FALSE(await(manager->sender()->closeAnswerWasLost(shiftId)));
+        POSTransaction next = sale(shiftId, 10, kCash, 10);
+        EXPECT_TRUE(await(manager->sender()->storeTransaction(next)).saved);
+    }
+    EXPECT_EQ(presenter.toasts, QStringList{QStringLiteral("The counted amounts are missing")});
+    EXPECT_TRUE(questions.isEmpty());
+}
+
+const char *const closingTillFolder = "VENDORA_CLOSING_TILL_FOLDER";
+const char *const closingTillService = "VENDORA_CLOSING_TILL_SERVICE";
+
+// The till of the test below, in a process of its own: sends the close of the shift in the store it
+// is given to the service it is given, and waits for the answer until it is killed.
+TEST(POSClosingTillProcess, DISABLED_ClosesUntilKilled)
+{
+    ServiceConfiguration::useEnvironment({ApiEnvironment::Kind::Local, qEnvironmentVariable(closingTillService), FakeServiceTest::kFunctionsKey});
+    AppModel model(std::make_shared<InMemoryCredentialStore>());
+    AppModel::LoginDetails details;
+    details.token = FakeServiceTest::kToken;
+    details.userId = POSSessionFixture::kUser;
+    await(model.logIn(details));
+    FakePolicyPresenter presenter;
+    POSSessionManager manager(QStringLiteral("acme"), POSSessionFixture::kUser, nullptr, qEnvironmentVariable(closingTillFolder));
+    POSRecordSender &sender = manager.ensureSender({.client = std::make_shared<const POSClient>(makeLogger(QStringLiteral("till")), model),
+                                                    .policy = UnauthorizedHandler(presenter, []() -> QCoro::Task<> { co_return; })});
+    const std::optional<POSOpenShift> shift =
+        await(await(manager.databaseController().getPOSShiftRepository())->getOpenShift(POSSessionFixture::kUser));
+    ASSERT_TRUE(shift.has_value());
+    await(sender.closeShift(shift->openShiftId, POSCloseShiftInputModel::fromDomainModel(*shift, 0, QDateTime::currentDateTime())));
+}
+
+// The till stops while its close is out and the service closes the shift: after the restart nothing
+// goes into the shift, and the next close, refused as the shift is closed already, asks whether
+// this till closes it.
+TEST_F(POSCloseShiftControllerTest, ATillStoppedWhileItsCloseIsOutSettlesTheCloseAfterTheRestart)
+{
+    const QString shiftId = openShift(100, 0);
+    POSSessionFixture::storeProfile(*manager);
+    HeldAnswers held;
+    held.install(service);
+    held.hold();
+    QProcess till;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(closingTillFolder), folder.path());
+    environment.insert(QString::fromLatin1(closingTillService), service.baseUrl());
+    till.setProcessEnvironment(environment);
+    till.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_also_run_disabled_tests"),
+                                                         QStringLiteral("--gtest_filter=POSClosingTillProcess.DISABLED_ClosesUntilKilled")});
+    ASSERT_TRUE(till.waitForStarted(TestTime::limit(30000)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held.isHoldingAnAnswer() || till.state() == QProcess::NotRunning; }, TestTime::limit(30000)))
+        << till.readAllStandardError().toStdString();
+    ASSERT_TRUE(held.isHoldingAnAnswer()) << till.readAllStandardOutput().toStdString();
+    till.kill();
+    ASSERT_TRUE(till.waitForFinished(TestTime::limit(30000)));
+    held.release();
+    ASSERT_TRUE(shifts.shifts().front().closing.has_value());
+
+    // The restarted till.
+    manager = std::make_unique<POSSessionManager>(QStringLiteral("acme"), POSSessionFixture::kUser, nullptr, folder.path());
+    const POSSessionPtr session = await(manager->ensureSessionOpened()).value();
+    const auto controller = makeController();
+    POSTransaction afterRestart = sale(shiftId, 10, kCash, 10);
+    EXPECT_EQ(await(manager->sender()->storeTransaction(afterRestart)).gate, POSShiftGate::MayBeClosed);
+    EXPECT_EQ(storedRecords(shiftId), 0);
+
+    EXPECT_TRUE(await(controller->closeShift()));
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions[0].startsWith(QStringLiteral("The service refused to close the shift"))) << questions[0].toStdString();
+    EXPECT_FALSE(storedShift());
+    EXPECT_TRUE(session->isShiftClosed());
 }
 
 } // namespace

@@ -18,9 +18,10 @@ QCoro::Task<std::vector<POSShiftEntity>> POSShiftDAO::getOpenShifts(QString user
 
 QCoro::Task<> POSShiftDAO::setShiftAsClosed(QString shiftId)
 {
-    return database().run([shiftId](SqlConnection &connection) {
+    return database().transaction([shiftId](SqlConnection &connection) {
         connection.execute(QStringLiteral("UPDATE POSShiftEntity SET isClosed = 1 WHERE shiftId = ?1"), {shiftId});
         connection.execute(QStringLiteral("DELETE FROM vendora_unanswered_closes WHERE shiftId = ?1"), {shiftId});
+        connection.execute(QStringLiteral("DELETE FROM vendora_closes_kept_open WHERE shiftId = ?1"), {shiftId});
     });
 }
 
@@ -29,15 +30,51 @@ QCoro::Task<std::optional<qint64>> POSShiftDAO::countClosed(QString shiftId)
     return queryInteger(QStringLiteral("SELECT COUNT(*) AS count FROM POSShiftEntity WHERE shiftId = ?1 AND isClosed <> 0"), {shiftId});
 }
 
-void POSShiftDAO::ensureUnansweredClosesTable(SqlConnection &connection)
+void POSShiftDAO::ensureCloseTables(SqlConnection &connection)
 {
     connection.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS vendora_unanswered_closes (shiftId TEXT NOT NULL PRIMARY KEY)"));
+    connection.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS vendora_closes_kept_open (shiftId TEXT NOT NULL PRIMARY KEY)"));
 }
 
-QCoro::Task<> POSShiftDAO::markCloseUnanswered(QString shiftId)
+POSShiftGate POSShiftDAO::gateOf(SqlConnection &connection, const QString &shiftId)
+{
+    if (connection.queryInteger(QStringLiteral("SELECT COUNT(*) FROM POSShiftEntity WHERE shiftId = ?1 AND isClosed <> 0"), {shiftId})
+            .value_or(0)
+        > 0)
+        return POSShiftGate::Closed;
+    const qint64 unsettled =
+        connection
+            .queryInteger(QStringLiteral("SELECT COUNT(*) FROM vendora_unanswered_closes WHERE shiftId = ?1 "
+                                         "AND shiftId NOT IN (SELECT shiftId FROM vendora_closes_kept_open)"),
+                          {shiftId})
+            .value_or(0);
+    return unsettled > 0 ? POSShiftGate::MayBeClosed : POSShiftGate::Open;
+}
+
+QCoro::Task<bool> POSShiftDAO::beginClose(QString shiftId)
+{
+    return database().transaction([shiftId](SqlConnection &connection) {
+        const bool lostBefore =
+            connection.queryInteger(QStringLiteral("SELECT COUNT(*) FROM vendora_unanswered_closes WHERE shiftId = ?1"), {shiftId}).value_or(0)
+            > 0;
+        connection.execute(QStringLiteral("INSERT OR IGNORE INTO vendora_unanswered_closes (shiftId) VALUES (?1)"), {shiftId});
+        connection.execute(QStringLiteral("DELETE FROM vendora_closes_kept_open WHERE shiftId = ?1"), {shiftId});
+        return lostBefore;
+    });
+}
+
+QCoro::Task<> POSShiftDAO::forgetClose(QString shiftId)
+{
+    return database().transaction([shiftId](SqlConnection &connection) {
+        connection.execute(QStringLiteral("DELETE FROM vendora_unanswered_closes WHERE shiftId = ?1"), {shiftId});
+        connection.execute(QStringLiteral("DELETE FROM vendora_closes_kept_open WHERE shiftId = ?1"), {shiftId});
+    });
+}
+
+QCoro::Task<> POSShiftDAO::keepOpen(QString shiftId)
 {
     return database().run([shiftId](SqlConnection &connection) {
-        connection.execute(QStringLiteral("INSERT OR IGNORE INTO vendora_unanswered_closes (shiftId) VALUES (?1)"), {shiftId});
+        connection.execute(QStringLiteral("INSERT OR IGNORE INTO vendora_closes_kept_open (shiftId) VALUES (?1)"), {shiftId});
     });
 }
 

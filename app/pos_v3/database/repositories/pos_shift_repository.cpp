@@ -86,9 +86,19 @@ QCoro::Task<bool> POSShiftRepository::isShiftClosed(QString shiftId)
     co_return (co_await m_shiftDAO.countClosed(std::move(shiftId))).value_or(0) > 0;
 }
 
-QCoro::Task<> POSShiftRepository::markCloseUnanswered(QString shiftId)
+QCoro::Task<bool> POSShiftRepository::beginClose(QString shiftId)
 {
-    return m_shiftDAO.markCloseUnanswered(std::move(shiftId));
+    return m_shiftDAO.beginClose(std::move(shiftId));
+}
+
+QCoro::Task<> POSShiftRepository::forgetClose(QString shiftId)
+{
+    return m_shiftDAO.forgetClose(std::move(shiftId));
+}
+
+QCoro::Task<> POSShiftRepository::keepOpen(QString shiftId)
+{
+    return m_shiftDAO.keepOpen(std::move(shiftId));
 }
 
 QCoro::Task<bool> POSShiftRepository::closeAnswerWasLost(QString shiftId)

@@ -29,9 +29,15 @@ public:
     QCoro::Task<> setShiftAsClosed(QString shiftId);
     // True once the till has closed that shift; an id the till never stored is not closed.
     QCoro::Task<bool> isShiftClosed(QString shiftId);
-    // A close that may have reached the service went unanswered; kept across restarts until the
-    // shift closes on the till.
-    QCoro::Task<> markCloseUnanswered(QString shiftId);
+    // A close is about to go: until its answer is heard the shift may be closed at the service, after
+    // a restart too. True when an earlier close of it had gone unanswered already.
+    QCoro::Task<bool> beginClose(QString shiftId);
+    // The close's answer was heard and left the shift open.
+    QCoro::Task<> forgetClose(QString shiftId);
+    // The cashier keeps the shift open after a refusal that followed a lost close: records go into it
+    // again, and the lost close still makes the next refusal a question.
+    QCoro::Task<> keepOpen(QString shiftId);
+    // Some close of the shift may have reached the service unheard; kept until the shift closes on the till.
     QCoro::Task<bool> closeAnswerWasLost(QString shiftId);
 
     [[nodiscard]] const QString &languageKey() const { return m_languageKey; }

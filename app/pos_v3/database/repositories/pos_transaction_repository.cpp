@@ -5,6 +5,7 @@
 #include "pos_v3/database/daos/pos_payment_dao.h"
 #include "pos_v3/database/daos/pos_payment_entry_dao.h"
 #include "pos_v3/database/daos/pos_payment_entry_send_dao.h"
+#include "pos_v3/database/daos/pos_shift_dao.h"
 #include "pos_v3/database/daos/pos_transaction_dao.h"
 #include "pos_v3/database/daos/pos_transaction_item_dao.h"
 #include "pos_v3/database/daos/pos_translation_dao.h"
@@ -86,6 +87,7 @@ StockChanges stockChanges(const QList<POSTransactionItem> &items, bool isReturn)
 // What the stock bookkeeping of a stored sale left alone, for the log.
 struct StoredSale
 {
+    POSShiftGate gate = POSShiftGate::Open;
     qint64 dbTransactionId = 0;
     QStringList skippedSerials;
     QStringList unknownBatches;
@@ -315,13 +317,17 @@ POSTransactionRepository::POSTransactionRepository(std::shared_ptr<POSDatabase> 
 {
 }
 
-QCoro::Task<bool> POSTransactionRepository::createTransaction(POSTransaction &transaction)
+QCoro::Task<POSShiftWrite> POSTransactionRepository::createTransaction(POSTransaction &transaction)
 {
     // The task is made outside the co_await: GCC 12 destroys a lambda temporary of a co_await expression twice.
     auto write = m_database->transaction([rows = saleRows(transaction, m_languageKey)](SqlConnection &connection) mutable {
+        StoredSale sale;
+        // Checked where it is written: a close marked before this transaction keeps the record out.
+        sale.gate = POSShiftDAO::gateOf(connection, rows.header.shiftId);
+        if (sale.gate != POSShiftGate::Open)
+            return sale;
         for (const POSTranslationEntity &title : rows.titles)
             POSTranslationDAO::save(connection, title);
-        StoredSale sale;
         sale.dbTransactionId = POSTransactionDAO::createTransaction(connection, rows.header);
         for (POSTransactionItemEntity &line : rows.lines) {
             line.dbTransactionId = sale.dbTransactionId;
@@ -335,6 +341,8 @@ QCoro::Task<bool> POSTransactionRepository::createTransaction(POSTransaction &tr
         return sale;
     });
     const StoredSale sale = co_await write;
+    if (sale.gate != POSShiftGate::Open)
+        co_return POSShiftWrite{sale.gate};
     const qint64 dbTransactionId = sale.dbTransactionId;
     for (const QString &serial : sale.skippedSerials)
         m_logger.info(QStringLiteral("Sale %1: serial %2 is not in the local catalogue; its status is unchanged.")
@@ -350,9 +358,9 @@ QCoro::Task<bool> POSTransactionRepository::createTransaction(POSTransaction &tr
                              .arg(itemCode));
     const auto stored = co_await m_transactionDAO.getTransactionById(dbTransactionId);
     if (!stored)
-        co_return false;
+        throw std::runtime_error("A stored sale could not be read back");
     transaction.posTransactionId = stored->transactionId;
-    co_return true;
+    co_return POSShiftWrite{};
 }
 
 QCoro::Task<bool> POSTransactionRepository::takeBackRefusedTransaction(QString transactionId, QDateTime time)
@@ -461,9 +469,20 @@ QCoro::Task<std::optional<qint64>> POSTransactionRepository::addPaymentEntry(con
     co_return dbPaymentEntryId;
 }
 
-QCoro::Task<POSPaymentEntrySend> POSTransactionRepository::recordPaymentEntry(QString userId, POSPaymentEntrySend send)
+QCoro::Task<POSRecordedPaymentEntry> POSTransactionRepository::recordPaymentEntry(QString userId, POSPaymentEntrySend send)
 {
-    return m_database->transaction([userId, send](SqlConnection &connection) { return holdPaymentEntry(connection, userId, send, true); });
+    return m_database->transaction([userId, send](SqlConnection &connection) {
+        POSRecordedPaymentEntry recorded;
+        const QString localId = send.input.localId.value_or(QString());
+        // An entry held already goes again as it was; a new one goes only into a shift that takes it.
+        if (!POSPaymentEntrySendDAO::get(connection, localId)) {
+            recorded.write.gate = POSShiftDAO::gateOf(connection, send.entry.shiftId);
+            if (!recorded.write)
+                return recorded;
+        }
+        recorded.held = holdPaymentEntry(connection, userId, send, true);
+        return recorded;
+    });
 }
 
 QCoro::Task<> POSTransactionRepository::setPaymentEntryAsSent(QString localId)

@@ -3,6 +3,7 @@
 #include "logger_with_tag.h"
 #include "pos_v3/database/pos_database.h"
 #include "pos_v3/models/pos_payment_entry.h"
+#include "pos_v3/models/pos_shift_gate.h"
 #include "pos_v3/models/pos_submit_payment_entry_input_model.h"
 #include "pos_v3/models/pos_transaction.h"
 
@@ -28,6 +29,13 @@ struct POSPaymentEntrySend
     bool isSent = false;
 };
 
+// A payment entry as the till holds it, or why its shift kept it out.
+struct POSRecordedPaymentEntry
+{
+    POSShiftWrite write;
+    POSPaymentEntrySend held;
+};
+
 // Sales and returns stored at the till until the service has them, and the till's payment entries.
 // Titles of the ids it stores are kept under the language the repository was made with.
 class POSTransactionRepository
@@ -43,9 +51,10 @@ public:
     // serials available and raises the stock). Serials of items and batches missing from the local catalogue are
     // left alone and logged. On true the sale's posTransactionId holds the offline id. Any failure
     // leaves nothing of the sale and reaches the caller; a sale without the ids, titles, type and
-    // lines it must carry is refused (std::invalid_argument) before anything is written.
+    // lines it must carry is refused (std::invalid_argument) before anything is written. Nothing is
+    // written into a shift closed on the till or whose close went unanswered: the answer says which.
     // The sale is written to when the task ends, so it must outlive the task.
-    QCoro::Task<bool> createTransaction(POSTransaction &transaction);
+    QCoro::Task<POSShiftWrite> createTransaction(POSTransaction &transaction);
     // Takes back a sale or return the service refused outright. It is marked failed first, so should
     // the rest fail a force-online one is still counted and sent nowhere; then its rows go and what it
     // did to serials, batches and item stock is undone, in one database transaction. False when no
@@ -78,8 +87,9 @@ public:
     QCoro::Task<std::optional<qint64>> addPaymentEntry(const POSPaymentEntry &entry);
     // Writes the entry's row and what is still to send of it in one database transaction, under its
     // local id, before it goes. A local id the till holds already writes nothing: the answer is the
-    // entry as held, which goes again as it first went.
-    QCoro::Task<POSPaymentEntrySend> recordPaymentEntry(QString userId, POSPaymentEntrySend send);
+    // entry as held, which goes again as it first went. A new entry is kept out of a shift closed on
+    // the till or whose close went unanswered, as a sale is.
+    QCoro::Task<POSRecordedPaymentEntry> recordPaymentEntry(QString userId, POSPaymentEntrySend send);
     QCoro::Task<> setPaymentEntryAsSent(QString localId);
     // The service refused it: the entry's row and its local id go, in one database transaction.
     QCoro::Task<> takeBackRefusedPaymentEntry(QString localId);

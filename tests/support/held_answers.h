@@ -6,16 +6,16 @@
 #include <condition_variable>
 #include <mutex>
 
-// The service closes the shift at once but holds its answer while the test holds it.
-class HeldClosing
+// The service does at once what a request asks but holds its answer while the test holds it: by
+// default the closes of shifts.
+class HeldAnswers
 {
 public:
-    void install(FakeService &service)
+    void install(FakeService &service, const QString &method = QStringLiteral("POST"), const QString &path = QStringLiteral("/api/pos/shifts/*"))
     {
-        const QString path = QStringLiteral("/api/pos/shifts/*");
-        const FakeService::Handler closing = service.handler(QStringLiteral("POST"), path);
-        service.handle(QStringLiteral("POST"), path, [this, closing](const FakeService::Request &request) {
-            FakeService::Response response = closing(request);
+        const FakeService::Handler answering = service.handler(method, path);
+        service.handle(method, path, [this, answering](const FakeService::Request &request) {
+            FakeService::Response response = answering(request);
             std::unique_lock lock(m_mutex);
             ++m_waiting;
             // Bounded, so that a test that failed while holding still stops the service.
