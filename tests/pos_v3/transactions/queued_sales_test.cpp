@@ -60,9 +60,12 @@ protected:
     // As when the app is closed and started again: the till's memory is new, its store the same.
     void restart()
     {
+        // What the old run held, its sale in progress among it, is gone once the work it started ends.
+        const std::weak_ptr<POSSession> previous = till->session;
         screen.reset();
         till->session.reset();
         till->manager = std::make_unique<POSSessionManager>(QStringLiteral("acme"), POSSessionFixture::kUser, nullptr, till->folder.path());
+        ASSERT_TRUE(waitFor([&] { return previous.expired(); }));
         till->session = await(till->manager->ensureSessionOpened()).value();
     }
 
