@@ -383,6 +383,8 @@ TEST_F(POSPaymentEntryControllerTest, AnEntrysAnswerMeansTheSameWhetherItsScreen
     const std::chrono::milliseconds transferTimeout = HttpTransport::transferTimeout();
     const QString path = QStringLiteral("/api/pos/payment-entries");
     POSRecordSender &entries = sender();
+    const auto store = await(till.manager->databaseController().getPOSTransactionRepository());
+    qsizetype receiptsWaiting = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         controller = std::make_unique<Controller>(Controller::Dependencies{
@@ -446,6 +448,9 @@ TEST_F(POSPaymentEntryControllerTest, AnEntrysAnswerMeansTheSameWhetherItsScreen
         if (!c.screenGoes) {
             EXPECT_EQ(stateAs<POSEntrySubmittedState>() != nullptr, made);
         }
+        // The receipt of an entry whose screen went before its answer waits to be printed.
+        receiptsWaiting += c.screenGoes && made ? 1 : 0;
+        EXPECT_EQ(await(store->getWaitingReceipts(kUser)).size(), receiptsWaiting);
     }
 }
 
@@ -478,4 +483,15 @@ TEST_F(POSPaymentEntryControllerTest, AnEntryWhoseAnswerNeverCameGoesAgainAfterA
     EXPECT_EQ(resent.value(QStringLiteral("salesInvoices")).toArray().size(), 1);
 
     EXPECT_TRUE(await(store->getUnsentPaymentEntries(kUser)).isEmpty()) << "an answered entry is not kept unsent";
+
+    // No screen waited for that answer: the entry screen offers its receipt until it is printed.
+    controller = makeController(restarted);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->waitingReceipts().size() == 1; }, TestTime::limit(10000)));
+    EXPECT_EQ(controller->waitingReceiptsText(), POSTexts::text(QStringLiteral("payment_entry_receipts_waiting"), {QStringLiteral("1")}));
+    EXPECT_TRUE(controller->waitingReceipts().first().receipt.contains(QStringLiteral("50.00")));
+    const int printedBefore = printDialogs;
+    await(controller->printWaitingReceipt());
+    EXPECT_EQ(printDialogs, printedBefore + 1);
+    EXPECT_TRUE(controller->waitingReceiptsText().isEmpty());
+    EXPECT_TRUE(await(store->getWaitingReceipts(kUser)).isEmpty()) << "printed, it is offered no more";
 }
