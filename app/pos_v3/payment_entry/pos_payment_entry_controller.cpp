@@ -9,6 +9,7 @@
 #include "pos_v3/controllers/pos_texts.h"
 #include "pos_v3/helpers/print_service.h"
 #include "pos_v3/helpers/receipt_print_error.h"
+#include "pos_v3/models/as_fixed_str.h"
 #include "pos_v3/managers/pos_session_manager.h"
 #include "screen_services.h"
 
@@ -16,6 +17,7 @@
 #include <QPointer>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -188,11 +190,22 @@ void POSPaymentEntryController::selectCustomer(const ListingItemOutputModel &cus
 
 ListingParams POSPaymentEntryController::listParams(const POSPaymentEntryMasterDataLoadedState &state)
 {
+    const QString mode = paymentModeString(state.mode());
     const QVariantMap initialValues{{QStringLiteral("pos_profile_id"), m_profileId},
                                     {QStringLiteral("customer_id"), state.customerId()},
-                                    {QStringLiteral("mode"), QStringList{paymentModeString(state.mode())}}};
+                                    {QStringLiteral("mode"), QStringList{mode}}};
     m_filterControllers = ListingControllerFactory::createFiltersControllers(initialValues, state.invoicesMetaData());
-    return ListingControllerFactory::getFiltersControllersValues(m_filterControllers, state.invoicesMetaData());
+    ListingParams params = ListingControllerFactory::getFiltersControllersValues(m_filterControllers, state.invoicesMetaData());
+    // The invoices are the chosen customer's still to pay, also where the listing leaves a filter undescribed.
+    const ListingParams asked{{QStringLiteral("pos_profile_id"), {m_profileId}},
+                              {QStringLiteral("customer_id"), {state.customerId()}},
+                              {QStringLiteral("mode"), {mode}}};
+    for (const auto &[id, values] : asked) {
+        const bool sent = std::ranges::any_of(params, [&id](const auto &param) { return param.first == id; });
+        if (!sent && !values.constFirst().isEmpty())
+            params.append({id, values});
+    }
+    return params;
 }
 
 QCoro::Task<> POSPaymentEntryController::getUnpaidInvoices()
@@ -221,6 +234,9 @@ QCoro::Task<> POSPaymentEntryController::getUnpaidInvoices()
             m_logger.error(QStringLiteral("An unpaid invoice of the listing cannot be read"));
             co_return;
         }
+        // Paid in full, to the cent: nothing is left to allocate to it.
+        if (round2((*invoice)->outstandingAmount) == 0)
+            continue;
         invoices << *invoice;
     }
     // The customer may have been cleared or the entry submitted while the invoices were on their way.
