@@ -6,6 +6,7 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace DemoListings {
@@ -65,6 +66,19 @@ QJsonObject metaData()
             {QStringLiteral("qr"), lookup(QStringLiteral("code"), QStringLiteral("Scan"))}};
 }
 
+// What a payment entry asks its customer's unpaid invoices by: the till's profile, the customer and
+// the entry's mode.
+QJsonObject invoicesMetaData()
+{
+    QJsonObject mode = filter(QStringLiteral("DropDown"), QStringLiteral("mode"), QStringLiteral("Mode"));
+    mode.insert(QStringLiteral("lookups"), QJsonArray{lookup(QStringLiteral("Receive"), QStringLiteral("Receive")),
+                                                      lookup(QStringLiteral("Pay"), QStringLiteral("Pay"))});
+    return {{QStringLiteral("filters"),
+             QJsonArray{filter(QStringLiteral("Equality"), QStringLiteral("pos_profile_id"), QStringLiteral("Profile")),
+                        filter(QStringLiteral("Equality"), QStringLiteral("customer_id"), QStringLiteral("Customer")), mode}},
+            {QStringLiteral("search"), lookup(QStringLiteral("q"), QStringLiteral("Invoice number"))}};
+}
+
 // One demo row with what the filters look at.
 struct Row
 {
@@ -73,6 +87,9 @@ struct Row
     QString group;
     bool hasCredit = false;
     QDateTime created;
+    // An invoice's customer and what it still owes.
+    QString customerId;
+    double outstanding = 0;
 };
 
 const QStringList kFirstNames{QStringLiteral("Amal"), QStringLiteral("Basel"), QStringLiteral("Dina"), QStringLiteral("Fadi"),
@@ -97,9 +114,15 @@ QList<Row> customers()
                          {QStringLiteral("actions"), QJsonArray()},
                          {QStringLiteral("links"), QJsonArray()}};
         rows.append({item, name + QLatin1Char(' ') + phone, index % 2 ? QStringLiteral("wholesale") : QStringLiteral("retail"),
-                     index % 3 == 0, start.addDays(index)});
+                     index % 3 == 0, start.addDays(index), {}, 0});
     }
     return rows;
+}
+
+// Three invoices to a customer from the second one on, so the first owes nothing.
+QString invoiceCustomer(int index)
+{
+    return QStringLiteral("CUST-%1").arg(index / 3 + 2, 4, 10, QLatin1Char('0'));
 }
 
 QList<Row> invoices(const QString &baseUrl)
@@ -124,7 +147,8 @@ QList<Row> invoices(const QString &baseUrl)
             {QStringLiteral("links"), QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("pdf")},
                                                              {QStringLiteral("title"), QStringLiteral("Invoice")},
                                                              {QStringLiteral("url"), baseUrl + documentsPath + number + QStringLiteral(".pdf")}}}}};
-        rows.append({item, number, index % 2 ? QStringLiteral("wholesale") : QStringLiteral("retail"), outstanding > 0, date});
+        rows.append({item, number, index % 2 ? QStringLiteral("wholesale") : QStringLiteral("retail"), outstanding > 0, date,
+                     invoiceCustomer(index), outstanding});
     }
     return rows;
 }
@@ -150,6 +174,9 @@ FakeService::Response page(const FakeService::Request &request, QList<Row> rows)
     const QString search = values(request, QStringLiteral("q")).value(0);
     const QStringList groups = values(request, QStringLiteral("customer_group"));
     const QStringList credit = values(request, QStringLiteral("has_credit"));
+    const QStringList customer = values(request, QStringLiteral("customer_id"));
+    // A payment entry asks by its mode for what is still to pay.
+    const bool unpaidOnly = !values(request, QStringLiteral("mode")).isEmpty();
     std::optional<QDateTime> since;
     if (const QStringList texts = values(request, QStringLiteral("since")); !texts.isEmpty()) {
         since = QDateTime::fromString(texts.constFirst(), Qt::ISODateWithMs);
@@ -159,7 +186,8 @@ FakeService::Response page(const FakeService::Request &request, QList<Row> rows)
     rows.removeIf([&](const Row &row) {
         return (!search.isEmpty() && !row.searchable.contains(search, Qt::CaseInsensitive))
             || (!groups.isEmpty() && !groups.contains(row.group))
-            || (!credit.isEmpty() && (credit.constFirst() == QLatin1String("true")) != row.hasCredit) || (since && row.created < *since);
+            || (!credit.isEmpty() && (credit.constFirst() == QLatin1String("true")) != row.hasCredit) || (since && row.created < *since)
+            || (!customer.isEmpty() && row.customerId != customer.constFirst()) || (unpaidOnly && std::abs(row.outstanding) < 0.005);
     });
     if (values(request, QStringLiteral("sort")).value(0) == QLatin1String("name_desc"))
         std::reverse(rows.begin(), rows.end());
@@ -208,9 +236,10 @@ QByteArray onePagePdf(const QString &title)
 void install(FakeService &service, const QString &token)
 {
     service.acceptToken(token);
-    const auto metaDataAnswer = [](const FakeService::Request &) { return success(metaData()); };
-    service.handle(QStringLiteral("GET"), QStringLiteral("/api/listing/customers/metadata"), metaDataAnswer);
-    service.handle(QStringLiteral("GET"), QStringLiteral("/api/listing/sales-invoices/metadata"), metaDataAnswer);
+    service.handle(QStringLiteral("GET"), QStringLiteral("/api/listing/customers/metadata"),
+                   [](const FakeService::Request &) { return success(metaData()); });
+    service.handle(QStringLiteral("GET"), QStringLiteral("/api/listing/sales-invoices/metadata"),
+                   [](const FakeService::Request &) { return success(invoicesMetaData()); });
     service.handle(QStringLiteral("GET"), QStringLiteral("/api/listing/customers"),
                    [](const FakeService::Request &request) { return page(request, customers()); });
     service.handle(QStringLiteral("GET"), QStringLiteral("/api/listing/sales-invoices"), [](const FakeService::Request &request) {

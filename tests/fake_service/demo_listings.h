@@ -4,8 +4,9 @@
 #include "fake_service.h"
 
 // The server-described listings "customers" and "sales-invoices" (metadata, pages by offset and
-// count, search, the four filter kinds, sort) and the invoices' PDF documents. The service accepts
-// the token from then on.
+// count, search, the four filter kinds, sort) and the invoices' PDF documents. The invoices go three
+// to a customer from CUST-0002 on; asked by a payment entry's mode, only those still to pay are
+// listed. The service accepts the token from then on.
 namespace DemoListings {
 
 inline constexpr int customerCount = 65;

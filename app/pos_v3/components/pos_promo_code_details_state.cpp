@@ -2,6 +2,7 @@
 
 #include "configuration/policy_presenter.h"
 #include "pos_v3/controllers/pos_texts.h"
+#include "pos_v3/models/as_fixed_str.h"
 #include "pos_v3/managers/pos_customer_transaction.h"
 
 POSPromoCodeDetailsState::POSPromoCodeDetailsState(POSCustomerTransaction &sale, PolicyPresenter &presenter, QObject *parent)
@@ -17,7 +18,7 @@ void POSPromoCodeDetailsState::apply()
     }
     m_sale.promoDiscount = promoDiscount;
     m_sale.promoCode = m_code;
-    m_presenter.showToast(POSTexts::text(QStringLiteral("promo_code_discount"), {POSTexts::plainNumber(promoDiscount)}));
+    m_presenter.showToast(POSTexts::text(QStringLiteral("promo_code_discount"), {asFixed(promoDiscount)}));
     emit closeRequested();
 }
 

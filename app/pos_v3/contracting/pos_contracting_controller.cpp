@@ -1,7 +1,7 @@
 #include "pos_v3/contracting/pos_contracting_controller.h"
 
 #include "app_localizations.h"
-#include "pos_v3/controllers/pos_texts.h"
+#include "pos_v3/models/as_fixed_str.h"
 
 #include <QLocale>
 #include <QPointer>
@@ -64,7 +64,7 @@ QList<CodedEntry> countriesOf(const QList<Country> &countries)
 
 QString amountOrZero(const std::optional<double> &amount)
 {
-    return amount ? POSTexts::plainNumber(*amount) : QStringLiteral("0");
+    return amount ? asFixed(*amount) : QStringLiteral("0");
 }
 
 // A field's text read as a finite number.
@@ -297,10 +297,10 @@ void POSContractingController::setSelectedContract(const Contract &contract)
     m_selectedContract = contract;
     m_editedShares = 0;
     m_isEditable = AppLocalizations::text(contract.isEditable ? QStringLiteral("yes") : QStringLiteral("no"));
-    m_maximumAmountCoverage = POSTexts::plainNumber(contract.maxAmountCoverage);
-    m_sharedValuePercentage = POSTexts::plainNumber(contract.sharedValuePercentage);
-    m_maximumConsumerSharedValueAmount = POSTexts::plainNumber(contract.maxConsumerSharedValueAmount);
-    m_discount = POSTexts::plainNumber(contract.discount);
+    m_maximumAmountCoverage = asFixed(contract.maxAmountCoverage);
+    m_sharedValuePercentage = asFixed(contract.sharedValuePercentage);
+    m_maximumConsumerSharedValueAmount = asFixed(contract.maxConsumerSharedValueAmount);
+    m_discount = asFixed(contract.discount);
     m_consumerRequiredAmount = amountOrZero(loaded->consumerRequiredAmount);
     m_contractorRequiredAmount = amountOrZero(loaded->contractorRequiredAmount);
     emit selectionChanged();

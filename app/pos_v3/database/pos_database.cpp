@@ -31,6 +31,7 @@
 #include "daos/pos_master_data_load_state_dao.h"
 #include "daos/pos_payment_dao.h"
 #include "daos/pos_payment_entry_dao.h"
+#include "daos/pos_payment_entry_receipt_dao.h"
 #include "daos/pos_payment_entry_send_dao.h"
 #include "daos/pos_payment_method_dao.h"
 #include "daos/pos_profile_customer_group_dao.h"
@@ -110,6 +111,7 @@ QCoro::Task<std::shared_ptr<POSDatabase>> POSDatabase::open(const QString &path)
         POSStoreCleanClose::forget(path);
         POSQueryIndexes::ensureQueryIndexes(*connection);
         POSPaymentEntrySendDAO::ensureTable(*connection);
+        POSPaymentEntryReceiptDAO::ensureTable(*connection);
         POSShiftDAO::ensureCloseTables(*connection);
         database->m_hasItemSearchIndex = POSItemSearchIndex::ensure(*connection);
         useDurableJournal(*connection);

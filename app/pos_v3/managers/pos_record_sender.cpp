@@ -218,17 +218,17 @@ QCoro::Task<> POSRecordSender::loadEntries()
         if (previous.exists()) {
             const QString path = m_services.previousEntriesFile;
             const POSPreviousEntryFile::Reading reading = previous.read();
-            if (!reading.failure.isEmpty()) {
-                const QString kept = previous.keepAside();
-                if (kept.isEmpty())
-                    unmovable = QFileInfo(path).fileName();
-                logger.error(QStringLiteral("Unsent payment entries in %1 cannot be read (%2); the file is kept as %3")
-                                 .arg(path, reading.failure, kept.isEmpty() ? QStringLiteral("it was, as it cannot be moved") : kept));
-            } else {
+            if (!reading.entries.isEmpty()) {
                 auto moving = repository->movePaymentEntriesIn(userId, reading.entries);
                 co_await std::move(moving);
-                previous.remove();
                 logger.info(QStringLiteral("%1 unsent payment entries moved into the store from %2").arg(reading.entries.size()).arg(path));
+            }
+            const QString kept = previous.settle(reading);
+            if (!reading.failure.isEmpty()) {
+                if (kept.isEmpty())
+                    unmovable = QFileInfo(path).fileName();
+                logger.error(QStringLiteral("Unsent payment entries in %1 cannot be read (%2); they are kept as %3")
+                                 .arg(path, reading.failure, kept.isEmpty() ? QStringLiteral("they were, as the file cannot be moved") : kept));
             }
         }
         auto reading = repository->getUnsentPaymentEntries(userId);
@@ -318,13 +318,17 @@ QCoro::Task<POSRecordSender::EntryAnswer> POSRecordSender::sendEntry(QString loc
     auto sending = sendRecord(client->submitPaymentEntry(input), m_services.policy, false, m_services.delay);
     EntryAnswer answer;
     answer.sent = co_await std::move(sending);
+    // A screen that claims the entry prints its receipt; otherwise it is kept for the entry screen to offer.
+    std::optional<QString> unheardReceipt;
+    if (answer.sent.isTaken() && answer.sent.data && (!self || !m_entryClaims.contains(localId)))
+        unheardReceipt = answer.sent.data->receipt;
     // Written down whether this sender is still there or not; an unknown answer leaves the entry
     // recorded and unsent, as it was.
     if (!answer.sent.isUnknown()) {
         try {
             const auto repository = co_await store.getPOSTransactionRepository();
             auto writing = answer.sent.isTaken()
-                               ? writeDown(repository->setPaymentEntryAsSent(localId), logger,
+                               ? writeDown(repository->setPaymentEntryAsSent(localId, unheardReceipt), logger,
                                            QStringLiteral("Payment entry %1 was taken but not marked sent").arg(localId))
                                : writeDown(repository->takeBackRefusedPaymentEntry(localId), logger,
                                            QStringLiteral("Payment entry %1 was refused and stays stored").arg(localId));

@@ -20,7 +20,7 @@ Item {
         anchors.top: parent.top
         anchors.left: parent.left
         anchors.right: parent.right
-        anchors.bottom: notice.top
+        anchors.bottom: waitingReceipts.top
         anchors.margins: AppTheme.smallSpacing
         visible: root.loaded
         columns: 2
@@ -161,7 +161,16 @@ Item {
     // Tab never leaves the keyboard on a control scrolled out of a panel (under the buttons).
     AppFocusScroller { flickable: paymentDetails }
     AppFocusScroller { flickable: entryDetails }
-    // Under the grid, outside its layout: its wrapped height never feeds back into it.
+    // Under the grid, outside its layout: their wrapped heights never feed back into it.
+    POSWaitingReceiptsWidget {
+        id: waitingReceipts
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: notice.top
+        anchors.margins: visible ? AppTheme.smallSpacing : 0
+        height: implicitHeight
+        controller: root.controller
+    }
     POSSendNotice {
         id: notice
         anchors.left: parent.left

@@ -42,6 +42,10 @@ AppDirectionalScaffold {
             ColumnLayout {
                 anchors.fill: parent
                 spacing: AppTheme.smallSpacing
+                POSWaitingReceiptsWidget {
+                    Layout.fillWidth: true
+                    controller: root.controller
+                }
                 POSSendNotice {
                     Layout.fillWidth: true
                     text: root.controller.notice

@@ -10,6 +10,7 @@
 #include "pos_v3/controllers/pos_texts.h"
 #include "pos_v3/helpers/print_service.h"
 #include "pos_v3/helpers/receipt_print_error.h"
+#include "pos_v3/models/as_fixed_str.h"
 #include "pos_v3/managers/pos_session_manager.h"
 #include "screen_services.h"
 
@@ -17,6 +18,7 @@
 #include <QPointer>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -69,8 +71,12 @@ POSPaymentEntryController::POSPaymentEntryController(Dependencies dependencies, 
         throw std::logic_error("The payment entry needs a point-of-sale session");
     connect(this, &POSPaymentEntryController::sendNoticeChanged, this, &POSPaymentEntryController::noticeChanged);
     connect(this, &POSPaymentEntryController::entryLockedChanged, this, &POSPaymentEntryController::noticeChanged);
-    if (m_deps.sender)
+    if (m_deps.sender) {
         connect(m_deps.sender, &POSRecordSender::pendingEntriesChanged, this, &POSPaymentEntryController::noticeChanged);
+        // An answer the sender wrote down may have brought a receipt no screen printed.
+        connect(m_deps.sender, &POSRecordSender::pendingEntriesChanged, this, [this] { start(loadWaitingReceipts()); });
+    }
+    start(loadWaitingReceipts());
     // Nothing more is paid into a closed shift: the screen goes, whoever closed it.
     connect(m_deps.session.get(), &POSSession::shiftClosed, this, &POSPaymentEntryController::shiftEnded);
     if (m_deps.session->isShiftClosed())
@@ -186,11 +192,22 @@ void POSPaymentEntryController::selectCustomer(const ListingItemOutputModel &cus
 
 ListingParams POSPaymentEntryController::listParams(const POSPaymentEntryMasterDataLoadedState &state)
 {
+    const QString mode = paymentModeString(state.mode());
     const QVariantMap initialValues{{QStringLiteral("pos_profile_id"), m_profileId},
                                     {QStringLiteral("customer_id"), state.customerId()},
-                                    {QStringLiteral("mode"), QStringList{paymentModeString(state.mode())}}};
+                                    {QStringLiteral("mode"), QStringList{mode}}};
     m_filterControllers = ListingControllerFactory::createFiltersControllers(initialValues, state.invoicesMetaData());
-    return ListingControllerFactory::getFiltersControllersValues(m_filterControllers, state.invoicesMetaData());
+    ListingParams params = ListingControllerFactory::getFiltersControllersValues(m_filterControllers, state.invoicesMetaData());
+    // The invoices are the chosen customer's still to pay, also where the listing leaves a filter undescribed.
+    const ListingParams asked{{QStringLiteral("pos_profile_id"), {m_profileId}},
+                              {QStringLiteral("customer_id"), {state.customerId()}},
+                              {QStringLiteral("mode"), {mode}}};
+    for (const auto &[id, values] : asked) {
+        const bool sent = std::ranges::any_of(params, [&id](const auto &param) { return param.first == id; });
+        if (!sent && !values.constFirst().isEmpty())
+            params.append({id, values});
+    }
+    return params;
 }
 
 QCoro::Task<> POSPaymentEntryController::getUnpaidInvoices()
@@ -219,6 +236,9 @@ QCoro::Task<> POSPaymentEntryController::getUnpaidInvoices()
             m_logger.error(QStringLiteral("An unpaid invoice of the listing cannot be read"));
             co_return;
         }
+        // Paid in full, to the cent: nothing is left to allocate to it.
+        if (round2((*invoice)->outstandingAmount) == 0)
+            continue;
         invoices << *invoice;
     }
     // The customer may have been cleared or the entry submitted while the invoices were on their way.
@@ -450,6 +470,60 @@ QCoro::Task<> POSPaymentEntryController::printReceipt()
         submitted->countPrint();
 }
 
+QString POSPaymentEntryController::waitingReceiptsText() const
+{
+    if (m_waitingReceipts.isEmpty())
+        return {};
+    return POSTexts::text(QStringLiteral("payment_entry_receipts_waiting"), {QString::number(m_waitingReceipts.size())});
+}
+
+QCoro::Task<> POSPaymentEntryController::loadWaitingReceipts()
+{
+    const QPointer<POSPaymentEntryController> self(this);
+    const int read = ++m_waitingReceiptsRead;
+    POSDatabaseController database = m_deps.session->dbController();
+    const QString userId = m_deps.appModel->userId();
+    const auto repository = co_await database.getPOSTransactionRepository();
+    if (!self)
+        co_return;
+    auto reading = repository->getWaitingReceipts(userId);
+    QList<POSWaitingReceipt> receipts = co_await std::move(reading);
+    if (!self || read != m_waitingReceiptsRead)
+        co_return;
+    m_waitingReceipts = std::move(receipts);
+    emit waitingReceiptsChanged();
+}
+
+QCoro::Task<> POSPaymentEntryController::printWaitingReceipt()
+{
+    if (m_waitingReceipts.isEmpty() || m_printingWaitingReceipt)
+        co_return;
+    const POSWaitingReceipt waiting = m_waitingReceipts.constFirst();
+    m_printingWaitingReceipt = true;
+    emit waitingReceiptsChanged();
+    // The screen may close while the receipt renders: the printer and the store outlive it.
+    const QPointer<POSPaymentEntryController> self(this);
+    const std::shared_ptr<POSPrinterController> printer = m_deps.printer;
+    const LoggerWithTag logger = m_logger;
+    POSDatabaseController database = m_deps.session->dbController();
+    try {
+        QCoro::Task<bool> printing = printer->printReceipt(waiting.receipt, std::nullopt);
+        if (co_await std::move(printing)) {
+            const auto repository = co_await database.getPOSTransactionRepository();
+            auto marking = repository->setReceiptPrinted(waiting.localId);
+            co_await std::move(marking);
+        }
+    } catch (const std::exception &error) {
+        logger.error(QStringLiteral("The receipt of payment entry %1 was not printed: ").arg(waiting.localId) + QString::fromUtf8(error.what()));
+    }
+    if (!self)
+        co_return;
+    m_printingWaitingReceipt = false;
+    emit waitingReceiptsChanged();
+    auto loading = loadWaitingReceipts();
+    co_await std::move(loading);
+}
+
 void POSPaymentEntryController::toast(const QString &text) const
 {
     if (m_deps.presenter)
@@ -509,6 +583,11 @@ void POSPaymentEntryController::submit()
 void POSPaymentEntryController::print()
 {
     start(printReceipt());
+}
+
+void POSPaymentEntryController::printWaiting()
+{
+    start(printWaitingReceipt());
 }
 
 void POSPaymentEntryController::setReceive(bool receive)

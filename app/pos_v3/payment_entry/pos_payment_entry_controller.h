@@ -41,6 +41,10 @@ class POSPaymentEntryController : public QObject
     // What the screen says under the entry: the send notice, why the entry cannot be changed while
     // it is locked, and what the till knows of entries it may never send.
     Q_PROPERTY(QString notice READ notice NOTIFY noticeChanged)
+    // Receipts of the cashier's entries that the service took when no screen waited for the answer
+    // (after a restart, or once their screen had closed): offered here until printed. Empty while none waits.
+    Q_PROPERTY(QString waitingReceiptsText READ waitingReceiptsText NOTIFY waitingReceiptsChanged)
+    Q_PROPERTY(bool printingWaitingReceipt READ isPrintingWaitingReceipt NOTIFY waitingReceiptsChanged)
 
 public:
     // Everything a controller talks to; the screen's default comes from the running app.
@@ -71,6 +75,9 @@ public:
     [[nodiscard]] const QString &sendNotice() const { return m_sendNotice; }
     [[nodiscard]] bool isEntryLocked() const;
     [[nodiscard]] QString notice() const;
+    [[nodiscard]] const QList<POSWaitingReceipt> &waitingReceipts() const { return m_waitingReceipts; }
+    [[nodiscard]] QString waitingReceiptsText() const;
+    [[nodiscard]] bool isPrintingWaitingReceipt() const { return m_printingWaitingReceipt; }
 
     QCoro::Task<> getMasterData();
     QCoro::Task<> getUnpaidInvoices();
@@ -80,6 +87,9 @@ public:
     QCoro::Task<> clearSelections();
     QCoro::Task<> submitPaymentEntry();
     QCoro::Task<> printReceipt();
+    QCoro::Task<> loadWaitingReceipts();
+    // Prints the oldest waiting receipt; once printed it is offered no more.
+    QCoro::Task<> printWaitingReceipt();
 
     // The person selector's answer: the chosen row, or the same one again when it was dismissed.
     void selectCustomer(const ListingItemOutputModel &customer);
@@ -92,6 +102,7 @@ public:
     Q_INVOKABLE void newEntry();
     Q_INVOKABLE void submit();
     Q_INVOKABLE void print();
+    Q_INVOKABLE void printWaiting();
     // Receive or Pay: a change turns a deposit off and reloads the invoices for the new mode.
     Q_INVOKABLE void setReceive(bool receive);
     // A deposit sends no invoices, so the selection goes whichever way the toggle moves.
@@ -115,6 +126,7 @@ signals:
     void sendNoticeChanged();
     void entryLockedChanged();
     void noticeChanged();
+    void waitingReceiptsChanged();
     // The session's shift was closed: the screen goes.
     void shiftEnded();
 
@@ -155,4 +167,8 @@ private:
     // While this screen shows an entry that went, only its Submit sends it again.
     POSRecordClaim m_entryClaim;
     QString m_claimedEntry;
+    QList<POSWaitingReceipt> m_waitingReceipts;
+    bool m_printingWaitingReceipt = false;
+    // Only the latest read of the waiting receipts may change them.
+    int m_waitingReceiptsRead = 0;
 };

@@ -2,7 +2,7 @@
 
 namespace {
 
-// The demo's sales invoices: INV-0002 owes 56.25, INV-0003 62.50, INV-0001 nothing.
+// The demo's first customer with invoices, CUST-0002: INV-0002 owes 56.25, INV-0003 62.50, INV-0001 nothing.
 class UnpaidInvoicesTest : public HeldService
 {
 protected:
@@ -11,7 +11,7 @@ protected:
     {
         std::map<QString, QString> owed;
         const QString mode = unpaid ? QStringLiteral("&mode=Receive") : QString();
-        const Answer listed = get(QStringLiteral("/api/listing/sales-invoices?offset=0&count=9999&customer_id=CUST-1") + mode);
+        const Answer listed = get(QStringLiteral("/api/listing/sales-invoices?offset=0&count=9999&customer_id=CUST-0002") + mode);
         for (const QJsonValue row : listed.data().value(QStringLiteral("items")).toArray()) {
             for (const QJsonValue property : row[QStringLiteral("data")].toArray()) {
                 if (property[QStringLiteral("id")].toString() == QStringLiteral("outstanding"))
@@ -32,7 +32,7 @@ protected:
         return post(QStringLiteral("/api/pos/payment-entries"), {{QStringLiteral("localId"), localId},
                                                                  {QStringLiteral("posProfileId"), QStringLiteral("MAIN-TILL")},
                                                                  {QStringLiteral("modeOfPayment"), QStringLiteral("Cash")},
-                                                                 {QStringLiteral("customerId"), QStringLiteral("CUST-1")},
+                                                                 {QStringLiteral("customerId"), QStringLiteral("CUST-0002")},
                                                                  {QStringLiteral("mode"), QStringLiteral("Receive")},
                                                                  {QStringLiteral("totalAmount"), total},
                                                                  {QStringLiteral("salesInvoices"), invoices}});

@@ -68,14 +68,14 @@ TEST_F(ContractingTest, ANewFormLoadsTheContractsOfTheCustomer)
 TEST_F(ContractingTest, AChosenContractShowsItsFiguresAndWhetherTheSharesMayChange)
 {
     const auto gold = formWith(QStringLiteral("Gold Plan"));
-    EXPECT_EQ(contractFigures(*gold), (QStringList{QStringLiteral("Yes"), QStringLiteral("5000.0"), QStringLiteral("20.0"),
-                                                   QStringLiteral("150.0"), QStringLiteral("10.0"), QStringLiteral("0"),
+    EXPECT_EQ(contractFigures(*gold), (QStringList{QStringLiteral("Yes"), QStringLiteral("5000.00"), QStringLiteral("20.00"),
+                                                   QStringLiteral("150.00"), QStringLiteral("10.00"), QStringLiteral("0"),
                                                    QStringLiteral("0")}));
     EXPECT_TRUE(gold->sharesEditable());
 
     const auto silver = formWith(QStringLiteral("Silver Plan"));
-    EXPECT_EQ(contractFigures(*silver), (QStringList{QStringLiteral("No"), QStringLiteral("2000.5"), QStringLiteral("30.0"),
-                                                     QStringLiteral("100.0"), QStringLiteral("5.0"), QStringLiteral("0"),
+    EXPECT_EQ(contractFigures(*silver), (QStringList{QStringLiteral("No"), QStringLiteral("2000.50"), QStringLiteral("30.00"),
+                                                     QStringLiteral("100.00"), QStringLiteral("5.00"), QStringLiteral("0"),
                                                      QStringLiteral("0")}));
     EXPECT_TRUE(silver->hasSelectedContract());
     EXPECT_FALSE(silver->sharesEditable());
@@ -255,7 +255,7 @@ TEST_F(ContractingTest, TheSaleChangesOnlyWhenTheFormSaves)
     EXPECT_EQ(reopened->consumerGender(), QStringLiteral("Female"));
     await(reopened->init());
     ASSERT_TRUE(reopened->hasSelectedContract());
-    EXPECT_EQ(reopened->sharedValuePercentage(), QStringLiteral("25.0"));
+    EXPECT_EQ(reopened->sharedValuePercentage(), QStringLiteral("25.00"));
 
     // Edited and closed without saving: nothing of the sale changed.
     reopened->setSharedValuePercentage(QStringLiteral("40"));

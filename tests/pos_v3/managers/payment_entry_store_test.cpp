@@ -23,6 +23,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 
 // A payment entry is written into the store with what is still to send of it before it goes: a till
 // stopped between any two writes holds it once after the restart and still sends it, and the file
@@ -133,20 +134,25 @@ protected:
         return POSSessionManager(QStringLiteral("acme"), kUser, nullptr, till).previousEntriesFile();
     }
 
-    // The file the previous version kept: each entry with the row it wrote for it, when it named one.
+    // One entry as the previous version kept it, with the row it wrote for it when it named one.
+    static QJsonObject keptEntry(const POSSubmitPaymentEntryInputModel &input, std::optional<qint64> storedId = std::nullopt)
+    {
+        const POSPaymentEntry row = entryRow(input);
+        QJsonObject entry{{"input", QJsonDocument::fromJson(input.toJson().toJson()).object()},
+                          {"entry", QJsonObject{{"shiftId", row.shiftId}, {"userId", row.userId}, {"customerId", row.customerId},
+                                                {"currency", row.currency}, {"mode", row.mode}, {"modeOfPayment", row.modeOfPayment},
+                                                {"amount", row.amount}, {"timestamp", row.timestamp}}}};
+        if (storedId)
+            entry.insert(QStringLiteral("storedId"), *storedId);
+        return entry;
+    }
+
+    // The file the previous version kept.
     void writePreviousFile(const QList<std::pair<POSSubmitPaymentEntryInputModel, std::optional<qint64>>> &entries) const
     {
         QJsonArray kept;
-        for (const auto &[input, storedId] : entries) {
-            const POSPaymentEntry row = entryRow(input);
-            QJsonObject entry{{"input", QJsonDocument::fromJson(input.toJson().toJson()).object()},
-                              {"entry", QJsonObject{{"shiftId", row.shiftId}, {"userId", row.userId}, {"customerId", row.customerId},
-                                                    {"currency", row.currency}, {"mode", row.mode}, {"modeOfPayment", row.modeOfPayment},
-                                                    {"amount", row.amount}, {"timestamp", row.timestamp}}}};
-            if (storedId)
-                entry.insert(QStringLiteral("storedId"), *storedId);
-            kept.append(entry);
-        }
+        for (const auto &[input, storedId] : entries)
+            kept.append(keptEntry(input, storedId));
         QFile file(previousFile());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QJsonDocument(QJsonObject{{"entries", kept}}).toJson());
@@ -281,6 +287,8 @@ TEST_F(PaymentEntryStoreTest, AStopBetweenAnyTwoWritesLeavesOneRowPerLocalIdAndT
             EXPECT_EQ(rowsOf(id), wroteBeforeTheStop ? 1 : 0) << "and the till's books once, as the service does";
         }
         EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM vendora_payment_entry_sends WHERE isSent = 0")), 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM vendora_payment_entry_receipts")), wroteBeforeTheStop ? ids.size() : 0)
+            << "no screen heard the answers: their receipts wait to be printed";
         EXPECT_FALSE(QFileInfo::exists(previousFile())) << "moved in once, then removed";
     }
 }
@@ -342,35 +350,59 @@ TEST_F(PaymentEntryStoreTest, APreviousVersionsFileIsMovedInOnce)
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM POSPaymentEntryEntity")), 3);
 }
 
-// A file the previous version left that cannot be read holds entries that may never reach the
-// service: it is kept aside under a name no later write takes, and the till says so.
-TEST_F(PaymentEntryStoreTest, AnUnreadableFileOfThePreviousVersionIsKeptAsideAndSaid)
+// What the previous version left may not read, in part or at all: every entry that reads whole
+// goes, and only what cannot be read is kept aside, under a name no later write takes, and said.
+TEST_F(PaymentEntryStoreTest, OnlyWhatCannotBeReadOfThePreviousVersionsFileIsKeptAsideAndSaid)
 {
     const auto good = entryInput(QStringLiteral("GOOD"), 10);
-    const QByteArray whole = QJsonDocument(QJsonObject{{"entries", QJsonArray{QJsonObject{
-                                               {"input", QJsonDocument::fromJson(good.toJson().toJson()).object()}}}}})
-                                 .toJson();
+    const QByteArray whole = QJsonDocument(QJsonObject{{"entries", QJsonArray{keptEntry(good)}}}).toJson();
+    POSSubmitPaymentEntryInputModel unnamed = entryInput(QStringLiteral("UNNAMED"), 30);
+    unnamed.localId.reset();
+    const QJsonObject withoutLocalId = keptEntry(unnamed);
+    enum class Kind { File, Folder, LinkToNowhere, LinkToItself };
     struct Case
     {
         const char *name;
-        // The file's bytes; none makes a folder of that name.
-        std::optional<QByteArray> content;
+        Kind kind;
+        QByteArray content;
+        // The entries that go; the entries kept aside when some went.
+        QStringList sent;
+        QJsonArray keptEntries;
     };
     const Case cases[] = {
-        {"garbled", QByteArray("{\"entries\": [{\"input\": 7}]}")},
-        {"cut short", whole.left(whole.size() / 2)},
-        {"empty", QByteArray()},
-        {"a folder", std::nullopt},
+        {"one entry without its local id among complete ones", Kind::File,
+         QJsonDocument(QJsonObject{{"entries", QJsonArray{keptEntry(entryInput(QStringLiteral("FIRST"), 10)), withoutLocalId,
+                                                          keptEntry(entryInput(QStringLiteral("SECOND"), 20))}}})
+             .toJson(),
+         {QStringLiteral("FIRST"), QStringLiteral("SECOND")}, QJsonArray{withoutLocalId}},
+        {"garbled", Kind::File, QByteArray("{\"entries\": [{\"input\": 7}]}"), {}, {}},
+        {"cut short", Kind::File, whole.left(whole.size() / 2), {}, {}},
+        {"empty", Kind::File, QByteArray(), {}, {}},
+        {"a folder", Kind::Folder, {}, {}, {}},
+        {"a link that leads nowhere", Kind::LinkToNowhere, {}, {}, {}},
+        {"a link to itself", Kind::LinkToItself, {}, {}, {}},
     };
     QStringList keptSoFar;
+    int sentSoFar = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.content) {
+        const std::filesystem::path path = QFile::encodeName(previousFile()).toStdString();
+        switch (c.kind) {
+        case Kind::File: {
             QFile file(previousFile());
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(*c.content);
-        } else {
+            file.write(c.content);
+            break;
+        }
+        case Kind::Folder:
             ASSERT_TRUE(QDir().mkpath(previousFile()));
+            break;
+        case Kind::LinkToNowhere:
+            std::filesystem::create_symlink(path.parent_path() / "nowhere.json", path);
+            break;
+        case Kind::LinkToItself:
+            std::filesystem::create_symlink(path, path);
+            break;
         }
         POSSessionManager manager(QStringLiteral("acme"), kUser, nullptr, till);
         const LogCapture log;
@@ -379,25 +411,36 @@ TEST_F(PaymentEntryStoreTest, AnUnreadableFileOfThePreviousVersionIsKeptAsideAnd
                                                         .policy = UnauthorizedHandler(presenter, []() -> QCoro::Task<> { co_return; })});
         await(sender.sendPendingEntriesNow());
 
-        EXPECT_FALSE(QFileInfo::exists(previousFile()));
+        EXPECT_FALSE(QFileInfo::exists(previousFile()) || QFileInfo(previousFile()).isSymLink()) << "nothing stands at its path";
         const QFileInfo previous(previousFile());
-        const QStringList kept = previous.dir().entryList({previous.fileName() + QStringLiteral(".unreadable-*")}, QDir::AllEntries);
+        const QStringList kept =
+            previous.dir().entryList({previous.fileName() + QStringLiteral(".unreadable-*")}, QDir::AllEntries | QDir::System);
         ASSERT_EQ(kept.size(), keptSoFar.size() + 1) << "a file of its own, none written over";
         QString added;
         for (const QString &name : kept)
             added = keptSoFar.contains(name) ? added : name;
-        const QString keptPath = previous.dir().filePath(added);
-        if (c.content) {
-            QFile file(keptPath);
+        const QFileInfo keptFile(previous.dir().filePath(added));
+        if (c.kind == Kind::File) {
+            QFile file(keptFile.filePath());
             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-            EXPECT_EQ(file.readAll(), *c.content) << "kept as it was";
+            if (c.sent.isEmpty())
+                EXPECT_EQ(file.readAll(), c.content) << "kept as it was";
+            else
+                EXPECT_EQ(QJsonDocument::fromJson(file.readAll())[QStringLiteral("entries")].toArray(), c.keptEntries) << "only what cannot be read";
         } else {
-            EXPECT_TRUE(QFileInfo(keptPath).isDir());
+            EXPECT_EQ(keptFile.isDir(), c.kind == Kind::Folder);
+            EXPECT_EQ(keptFile.isSymLink(), c.kind != Kind::Folder);
         }
         keptSoFar << added;
         EXPECT_TRUE(log.contains(QStringLiteral("cannot be read"))) << "logged";
         EXPECT_EQ(sender.unsentEntriesWarning(),
                   POSTexts::text(QStringLiteral("payment_entries_may_be_unsent"), {StringExtensions::isolated(keptSoFar.join(QStringLiteral(", ")))}));
-        EXPECT_EQ(ledger.arrivals(), 0);
+        for (const QString &id : c.sent) {
+            SCOPED_TRACE(id.toStdString());
+            EXPECT_EQ(heldOnce(id), 1u);
+            EXPECT_EQ(rowsOf(id), 1);
+        }
+        sentSoFar += int(c.sent.size());
+        EXPECT_EQ(ledger.arrivals(), sentSoFar);
     }
 }

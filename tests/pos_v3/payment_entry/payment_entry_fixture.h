@@ -97,13 +97,19 @@ protected:
                      invoiceRow(QStringLiteral("INV-C"), QStringLiteral("-30"))});
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(folder.filePath(QStringLiteral("receipt.pdf")));
-        controller = std::make_unique<Controller>(Controller::Dependencies{
+        controller = makeController(sender());
+    }
+
+    // A screen's controller over the till's sender, printing through the counting printer.
+    std::unique_ptr<Controller> makeController(POSRecordSender &entries)
+    {
+        return std::make_unique<Controller>(Controller::Dependencies{
             &model, till.session, UnauthorizedHandler(presenter, []() -> QCoro::Task<> { co_return; }), &presenter,
             std::make_shared<POSPrinterController>(std::make_shared<PrintService>(printer, [printed = printed](QPrinter &) -> QCoro::Task<bool> {
                 ++*printed;
                 co_return true;
             })),
-            &sender()});
+            &entries});
     }
 
     void TearDown() override

@@ -291,6 +291,41 @@ TEST_P(PaymentEntryScreenshot, AnUnreadableFileOfUnsentEntriesIsSaid)
     }
 }
 
+// An entry the service took once no screen waited for its answer: the entry screen offers its
+// receipt beside its buttons until it is printed, in either shape.
+TEST_P(PaymentEntryScreenshot, AReceiptNoScreenPrintedIsOfferedUntilPrinted)
+{
+    const auto store = await(till.manager->databaseController().getPOSTransactionRepository());
+    for (const QSize size : {QSize(1280, 800), QSize(800, 1280)}) {
+        SCOPED_TRACE(size.width());
+        POSSubmitPaymentEntryInputModel input;
+        input.localId = QStringLiteral("LATE-%1").arg(size.width());
+        input.customerId = QStringLiteral("CUST-1");
+        input.openShiftId = openShift().openShiftId;
+        input.totalAmount = 25;
+        const POSPaymentEntry row{input.openShiftId, kUser, input.customerId, QStringLiteral("EGP"), QStringLiteral("Receive"),
+                                  QStringLiteral("Cash"), 25, QStringLiteral("2026-12-14T10:00:00.000Z")};
+        await(store->recordPaymentEntry(kUser, {input, row, std::nullopt, false}));
+        await(store->setPaymentEntryAsSent(*input.localId, QStringLiteral("<html><body><h1>Payment entry PE-9</h1></body></html>")));
+        controller = makeController(sender());
+        showEntry(size);
+        // The scene finds visible items only.
+        const auto offered = [&] { return m_scene.find(QStringLiteral("waitingReceipts")) != nullptr; };
+        const QString said = POSTexts::text(QStringLiteral("payment_entry_receipts_waiting"), {QStringLiteral("1")});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return offered() && controller->waitingReceiptsText() == said; }, TestTime::limit(10000)));
+        m_scene.capture(QStringLiteral("payment_entry_receipt_waiting_%1").arg(size.width() > size.height() ? "landscape" : "portrait"));
+
+        const int printedBefore = printDialogs;
+        QQuickItem *print = m_scene.find(QStringLiteral("printWaitingReceipt"));
+        ASSERT_NE(print, nullptr);
+        m_scene.click(print);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return printDialogs == printedBefore + 1 && !offered(); }, TestTime::limit(20000)));
+        EXPECT_TRUE(await(store->getWaitingReceipts(kUser)).isEmpty());
+        m_scene.close();
+        controller.reset();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, PaymentEntryScreenshot, ::testing::Values("en", "ar"));
 
 TEST_P(PaymentEntryFits, InvoiceNumbersKeepTheirColumn)

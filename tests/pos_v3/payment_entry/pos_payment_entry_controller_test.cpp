@@ -1,12 +1,14 @@
 #include "payment_entry_fixture.h"
 
 #include "controls/print_helper.h"
+#include "demo_listings.h"
 #include "http_transport.h"
 #include "pos_v3/controllers/pos_texts.h"
 #include "pos_v3/database/pos_database.h"
 #include "pos_v3/helpers/headless_browser.h"
 #include "support/screenshots.h"
 #include "support/test_time.h"
+#include "unpaid_invoices.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -383,6 +385,8 @@ TEST_F(POSPaymentEntryControllerTest, AnEntrysAnswerMeansTheSameWhetherItsScreen
     const std::chrono::milliseconds transferTimeout = HttpTransport::transferTimeout();
     const QString path = QStringLiteral("/api/pos/payment-entries");
     POSRecordSender &entries = sender();
+    const auto store = await(till.manager->databaseController().getPOSTransactionRepository());
+    qsizetype receiptsWaiting = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         controller = std::make_unique<Controller>(Controller::Dependencies{
@@ -446,6 +450,9 @@ TEST_F(POSPaymentEntryControllerTest, AnEntrysAnswerMeansTheSameWhetherItsScreen
         if (!c.screenGoes) {
             EXPECT_EQ(stateAs<POSEntrySubmittedState>() != nullptr, made);
         }
+        // The receipt of an entry whose screen went before its answer waits to be printed.
+        receiptsWaiting += c.screenGoes && made ? 1 : 0;
+        EXPECT_EQ(await(store->getWaitingReceipts(kUser)).size(), receiptsWaiting);
     }
 }
 
@@ -478,4 +485,69 @@ TEST_F(POSPaymentEntryControllerTest, AnEntryWhoseAnswerNeverCameGoesAgainAfterA
     EXPECT_EQ(resent.value(QStringLiteral("salesInvoices")).toArray().size(), 1);
 
     EXPECT_TRUE(await(store->getUnsentPaymentEntries(kUser)).isEmpty()) << "an answered entry is not kept unsent";
+
+    // No screen waited for that answer: the entry screen offers its receipt until it is printed.
+    controller = makeController(restarted);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->waitingReceipts().size() == 1; }, TestTime::limit(10000)));
+    EXPECT_EQ(controller->waitingReceiptsText(), POSTexts::text(QStringLiteral("payment_entry_receipts_waiting"), {QStringLiteral("1")}));
+    EXPECT_TRUE(controller->waitingReceipts().first().receipt.contains(QStringLiteral("50.00")));
+    const int printedBefore = printDialogs;
+    await(controller->printWaitingReceipt());
+    EXPECT_EQ(printDialogs, printedBefore + 1);
+    EXPECT_TRUE(controller->waitingReceiptsText().isEmpty());
+    EXPECT_TRUE(await(store->getWaitingReceipts(kUser)).isEmpty()) << "printed, it is offered no more";
+}
+
+// The service's listing declares the filters the unpaid invoices are asked by: the entry screen
+// offers the chosen customer's invoices still to pay, and one paid in full is offered no more.
+TEST_F(POSPaymentEntryControllerTest, TheServiceOffersTheChosenCustomersInvoicesStillToPay)
+{
+    DemoListings::install(service, FakeServiceTest::kToken);
+    UnpaidInvoices::install(service, ledger);
+    const auto offered = [&](const QString &customerId) {
+        await(controller->getMasterData());
+        controller->selectCustomer(customerRow(customerId));
+        await(controller->getUnpaidInvoices());
+        QStringList ids;
+        if (const auto loaded = stateAs<POSInvoicesLoadedState>()) {
+            for (const POSUnpaidInvoicePtr &invoice : loaded->invoices())
+                ids << invoice->id.value_or(QString());
+        }
+        return ids;
+    };
+    // The demo's INV-0001 and INV-0005 owe nothing.
+    EXPECT_EQ(offered(QStringLiteral("CUST-0002")), (QStringList{QStringLiteral("INV-0002"), QStringLiteral("INV-0003")}));
+    EXPECT_EQ(offered(QStringLiteral("CUST-0003")), (QStringList{QStringLiteral("INV-0004"), QStringLiteral("INV-0006")}));
+    EXPECT_EQ(offered(QStringLiteral("CUST-0001")), QStringList());
+
+    offered(QStringLiteral("CUST-0002"));
+    const auto entry = stateAs<POSInvoicesLoadedState>();
+    ASSERT_NE(entry, nullptr);
+    controller->setAmount(56.25);
+    select(*entry, {QStringLiteral("INV-0002")});
+    await(controller->submitPaymentEntry());
+    ASSERT_NE(stateAs<POSEntrySubmittedState>(), nullptr);
+    EXPECT_EQ(offered(QStringLiteral("CUST-0002")), QStringList{QStringLiteral("INV-0003")}) << "paid in full";
+}
+
+// The till asks for the chosen customer's invoices by the entry's mode also where the listing leaves
+// those filters undescribed, and offers none that is paid to the cent.
+TEST_F(POSPaymentEntryControllerTest, TheTillAsksByCustomerAndModeAndOffersNoInvoicePaidToTheCent)
+{
+    const QString listing = QStringLiteral("/api/listing/sales-invoices");
+    service.onJson(QStringLiteral("GET"), listing + QStringLiteral("/metadata"),
+                   envelope(QJsonObject{{QStringLiteral("filters"), QJsonArray{filter(QStringLiteral("Equality"), QStringLiteral("pos_profile_id"))}}}));
+    setInvoices({invoiceRow(QStringLiteral("INV-A"), QStringLiteral("60")), invoiceRow(QStringLiteral("INV-PAID"), QStringLiteral("0.00")),
+                 invoiceRow(QStringLiteral("INV-CENT"), QStringLiteral("0.004")), invoiceRow(QStringLiteral("INV-C"), QStringLiteral("-30"))});
+    const auto entry = withInvoices();
+    EXPECT_EQ(service.requestsTo(QStringLiteral("GET"), listing).at(0).target,
+              listing + QStringLiteral("?offset=0&count=9999&pos_profile_id=MAIN-TILL&customer_id=CUST-1&mode=Receive"));
+    QStringList ids;
+    for (const POSUnpaidInvoicePtr &invoice : entry->invoices())
+        ids << invoice->id.value_or(QString());
+    EXPECT_EQ(ids, (QStringList{QStringLiteral("INV-A"), QStringLiteral("INV-C")}));
+
+    controller->setReceive(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service.requestsTo(QStringLiteral("GET"), listing).size() == 2; }, TestTime::limit(5000)));
+    EXPECT_TRUE(service.requestsTo(QStringLiteral("GET"), listing).at(1).target.endsWith(QStringLiteral("&customer_id=CUST-1&mode=Pay")));
 }

@@ -88,7 +88,7 @@ TEST_P(PromoCodeScreenshot, TheLinkOpensTheDialogWhichAppliesAndClearsTheCode)
     ASSERT_TRUE(QTest::qWaitFor([&] { return openDialogs() == 0; }, TestTime::limit(5000)));
     EXPECT_EQ(sale().promoCode, QStringLiteral("SPRING"));
     EXPECT_DOUBLE_EQ(sale().promoDiscount, 10.0);
-    EXPECT_EQ(presenter.toasts.last(), text("promo_code_discount").replace(QStringLiteral("%s"), QStringLiteral("10.0")));
+    EXPECT_EQ(presenter.toasts.last(), text("promo_code_discount").replace(QStringLiteral("%s"), QStringLiteral("10.00")));
     // The code changes no total.
     EXPECT_DOUBLE_EQ(cart().grandTotal(), 25);
 

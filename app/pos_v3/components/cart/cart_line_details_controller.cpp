@@ -16,9 +16,9 @@ CartLineDetailsController::CartLineDetailsController(Setup setup, CartLinePtr li
     : QObject(parent), m_setup(std::move(setup)), m_line(std::move(line))
 {
     m_unitRate = m_line->priceRate();
-    m_discountPercentText = POSTexts::plainNumber(m_line->enteredDiscountPercent());
-    m_discountValueText = POSTexts::plainNumber(m_line->enteredDiscountValue());
-    m_rateText = POSTexts::plainNumber(m_line->enteredRate());
+    m_discountPercentText = asFixed(m_line->enteredDiscountPercent());
+    m_discountValueText = asFixed(m_line->enteredDiscountValue());
+    m_rateText = asFixed(m_line->enteredRate());
     m_batchText = m_line->batchNumber.value_or(QString());
     m_expiryDateText = m_line->expiryDate.value_or(QString());
     m_serialText = m_line->serialNumber.value_or(QString());
@@ -287,7 +287,7 @@ QCoro::Task<> CartLineDetailsController::updateRateController(double factor)
     double discount = 0;
     if (*percent > 0) {
         discount = round2(*percent * m_unitRate / 100);
-        m_discountValueText = POSTexts::plainNumber(discount);
+        m_discountValueText = asFixed(discount);
     }
     // The discount saved is the one shown: the same share of the new unit's price.
     m_discountValue = discount;

@@ -45,7 +45,7 @@ QString ItemDetailsController::stockText() const
 
 QString ItemDetailsController::maxDiscountText() const
 {
-    return POSTexts::plainNumber(m_setup.item.maxAllowedDiscountPercent) + QStringLiteral(" %");
+    return asFixed(m_setup.item.maxAllowedDiscountPercent) + QStringLiteral(" %");
 }
 
 QVariantList ItemDetailsController::portraitRows() const

@@ -1,7 +1,7 @@
 #include "pos_alternatives_controller.h"
 
 #include "pos_v3/components/cart/quantity_text.h"
-#include "pos_v3/controllers/pos_texts.h"
+#include "pos_v3/models/as_fixed_str.h"
 
 POSAlternativesController::POSAlternativesController(QList<POSItem> alternatives, QString currencyTitle, POSItemController &items,
                                                      QObject *parent)
@@ -14,7 +14,7 @@ QVariantList POSAlternativesController::rows() const
     QVariantList rows;
     for (const POSItem &item : m_shown) {
         rows << QVariantMap{{QStringLiteral("title"), item.title.value_or(QString())},
-                            {QStringLiteral("priceText"), POSTexts::plainNumber(item.priceListRate) + QLatin1Char(' ') + m_currencyTitle}};
+                            {QStringLiteral("priceText"), asFixed(item.priceListRate) + QLatin1Char(' ') + m_currencyTitle}};
     }
     return rows;
 }

@@ -4,6 +4,7 @@
 #include "pos_v3/database/daos/pos_item_serial_dao.h"
 #include "pos_v3/database/daos/pos_payment_dao.h"
 #include "pos_v3/database/daos/pos_payment_entry_dao.h"
+#include "pos_v3/database/daos/pos_payment_entry_receipt_dao.h"
 #include "pos_v3/database/daos/pos_payment_entry_send_dao.h"
 #include "pos_v3/database/daos/pos_shift_dao.h"
 #include "pos_v3/database/daos/pos_transaction_dao.h"
@@ -485,9 +486,14 @@ QCoro::Task<POSRecordedPaymentEntry> POSTransactionRepository::recordPaymentEntr
     });
 }
 
-QCoro::Task<> POSTransactionRepository::setPaymentEntryAsSent(QString localId)
+QCoro::Task<> POSTransactionRepository::setPaymentEntryAsSent(QString localId, std::optional<QString> unheardReceipt)
 {
-    return m_database->run([localId](SqlConnection &connection) { POSPaymentEntrySendDAO::markSent(connection, localId); });
+    return m_database->transaction([localId, unheardReceipt](SqlConnection &connection) {
+        POSPaymentEntrySendDAO::markSent(connection, localId);
+        const std::optional<POSPaymentEntrySendEntity> held = POSPaymentEntrySendDAO::get(connection, localId);
+        if (unheardReceipt && held)
+            POSPaymentEntryReceiptDAO::keep(connection, {localId, held->userId, *unheardReceipt});
+    });
 }
 
 QCoro::Task<> POSTransactionRepository::takeBackRefusedPaymentEntry(QString localId)
@@ -526,4 +532,19 @@ QCoro::Task<QList<POSPaymentEntry>> POSTransactionRepository::getShiftPaymentEnt
         entries.append({row.shiftId, row.userId, row.customerId, row.currency, row.mode, row.modeOfPayment, row.amount,
                         row.timestamp});
     co_return entries;
+}
+
+QCoro::Task<QList<POSWaitingReceipt>> POSTransactionRepository::getWaitingReceipts(QString userId)
+{
+    return m_database->run([userId](SqlConnection &connection) {
+        QList<POSWaitingReceipt> receipts;
+        for (const POSPaymentEntryReceiptEntity &row : POSPaymentEntryReceiptDAO::ofUser(connection, userId))
+            receipts.append({row.localId, row.receipt});
+        return receipts;
+    });
+}
+
+QCoro::Task<> POSTransactionRepository::setReceiptPrinted(QString localId)
+{
+    return m_database->run([localId](SqlConnection &connection) { POSPaymentEntryReceiptDAO::remove(connection, localId); });
 }

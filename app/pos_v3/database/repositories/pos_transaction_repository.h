@@ -36,6 +36,14 @@ struct POSRecordedPaymentEntry
     POSPaymentEntrySend held;
 };
 
+// The receipt of a payment entry the service took when no screen waited for its answer.
+struct POSWaitingReceipt
+{
+    QString localId;
+    // The service's HTML.
+    QString receipt;
+};
+
 // Sales and returns stored at the till until the service has them, and the till's payment entries.
 // Titles of the ids it stores are kept under the language the repository was made with.
 class POSTransactionRepository
@@ -90,7 +98,8 @@ public:
     // entry as held, which goes again as it first went. A new entry is kept out of a shift closed on
     // the till or whose close went unanswered, as a sale is.
     QCoro::Task<POSRecordedPaymentEntry> recordPaymentEntry(QString userId, POSPaymentEntrySend send);
-    QCoro::Task<> setPaymentEntryAsSent(QString localId);
+    // With a receipt no screen heard, that receipt is kept for printing in the same database transaction.
+    QCoro::Task<> setPaymentEntryAsSent(QString localId, std::optional<QString> unheardReceipt = std::nullopt);
     // The service refused it: the entry's row and its local id go, in one database transaction.
     QCoro::Task<> takeBackRefusedPaymentEntry(QString localId);
     // The user's entries not yet known to be at the service, in the order they were recorded.
@@ -100,6 +109,9 @@ public:
     // names, else one of exactly its fields that no local id holds.
     QCoro::Task<> movePaymentEntriesIn(QString userId, QList<POSPaymentEntrySend> sends);
     QCoro::Task<QList<POSPaymentEntry>> getShiftPaymentEntries(QString shiftId);
+    // The receipts kept of the user's entries that no screen printed, in the order they were kept.
+    QCoro::Task<QList<POSWaitingReceipt>> getWaitingReceipts(QString userId);
+    QCoro::Task<> setReceiptPrinted(QString localId);
 
     [[nodiscard]] const QString &languageKey() const { return m_languageKey; }
 

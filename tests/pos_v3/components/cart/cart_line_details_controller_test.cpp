@@ -315,12 +315,44 @@ TEST_F(CartLineDetailsControllerTest, RateDiscountAndUnitStayInStep)
     controller->chooseUnit(QStringLiteral("Dozen"), 12);
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller->unitRate() == 600; }, TestTime::limit(5000)));
     EXPECT_EQ(controller->property("rateText").toString(), QStringLiteral("570.00"));
+    EXPECT_EQ(controller->property("discountValueText").toString(), QStringLiteral("30.00"));
     controller->setProperty("rateText", QStringLiteral("540"));
     controller->onRateChanged();
     EXPECT_EQ(controller->property("discountPercentText").toString(), QStringLiteral("10.00"));
     controller->chooseUnit(QStringLiteral("Dozen"), 12);
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller->property("rateText").toString() == QStringLiteral("540.00"); }, TestTime::limit(5000)));
     EXPECT_EQ(controller->unitRate(), 600);
+}
+
+// The sheet opens with the line's money and percent in cents, as the till charges them: a return
+// line of 11.33 on a list price of 12.00 shows a discount of 0.67 and 5.58 %, not the double's digits.
+TEST_F(CartLineDetailsControllerTest, TheSheetOpensWithTheLinesMoneyAndPercentInCents)
+{
+    struct Case
+    {
+        const char *name;
+        double listPrice;
+        double rate;
+        QString discount;
+        QString percent;
+        QString rateText;
+    };
+    const Case cases[] = {
+        {"a discount of 0.67 on 12.00", 12, 11.33, QStringLiteral("0.67"), QStringLiteral("5.58"), QStringLiteral("11.33")},
+        {"a third off 10.00", 10, 10 - 10.0 / 3, QStringLiteral("3.33"), QStringLiteral("33.33"), QStringLiteral("6.67")},
+        {"whole amounts", 50, 40, QStringLiteral("10.00"), QStringLiteral("20.00"), QStringLiteral("40.00")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const CartLinePtr line = add(QStringLiteral("PLAIN"));
+        line->setPriceRate(c.listPrice);
+        line->setEnteredRate(c.rate);
+        line->setEnteredDiscountValue(c.listPrice - c.rate);
+        auto controller = editor(line, QStringLiteral("Returns"));
+        EXPECT_EQ(controller->property("discountValueText").toString(), c.discount);
+        EXPECT_EQ(controller->property("discountPercentText").toString(), c.percent);
+        EXPECT_EQ(controller->property("rateText").toString(), c.rateText);
+    }
 }
 
 TEST_F(CartLineDetailsControllerTest, TheDiscountFieldsFollowEachOther)

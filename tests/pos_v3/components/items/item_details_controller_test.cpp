@@ -76,7 +76,7 @@ TEST_F(ItemDetailsControllerTest, DrugBoxesShowOnlyWithAValueAndTheCapsReadWithA
                                           POSTexts::text(QStringLiteral("max_allowed")), POSTexts::text(QStringLiteral("shape_type")),
                                           POSTexts::text(QStringLiteral("generic_name"))}));
     EXPECT_EQ(valueOf(boxes, QStringLiteral("price")), QStringLiteral("85.00 EGP"));
-    EXPECT_EQ(valueOf(boxes, QStringLiteral("max_discount")), QStringLiteral("10.0 %"));
+    EXPECT_EQ(valueOf(boxes, QStringLiteral("max_discount")), QStringLiteral("10.00 %"));
     EXPECT_EQ(valueOf(boxes, QStringLiteral("max_allowed")), QString());
     EXPECT_EQ(details.arabicName(), QStringLiteral("أموكسيسيلين"));
 

@@ -189,7 +189,7 @@ TEST_F(POSItemListControllerTest, AlternativesNarrowToAPriceRangeAndComeBackWhen
     EXPECT_EQ(prices(), (QList<double>{5.0, 7.5, 10.0}));
     alternatives.toEdited(QString());
     EXPECT_EQ(prices().size(), 5);
-    EXPECT_EQ(alternatives.rows().at(3).toMap().value(QStringLiteral("priceText")), QStringLiteral("10.0 EGP"));
+    EXPECT_EQ(alternatives.rows().at(3).toMap().value(QStringLiteral("priceText")), QStringLiteral("10.00 EGP"));
 }
 
 TEST_F(POSItemListControllerTest, TheItemMenuIsEmptyBeforeTheSaleLoadsAndLeavesReplacementModeWithNothingChosen)
