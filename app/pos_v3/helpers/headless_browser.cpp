@@ -3,11 +3,9 @@
 #include "configuration/detached_task.h"
 #include "pos_v3/helpers/receipt_print_error.h"
 
-#include <QCoroSignal>
 #include <QCoreApplication>
-#include <QPointer>
+#include <QCoroFuture>
 #include <QFileInfo>
-#include <QTimer>
 #include <QLibraryInfo>
 #include <QMarginsF>
 #include <QPageLayout>
@@ -21,12 +19,13 @@
 #ifdef Q_OS_UNIX
 #include <unistd.h>
 #endif
-#include <memory>
 #include <utility>
 
 namespace {
 
 constexpr std::chrono::seconds kTimeLimit{30};
+// How long a dropped page may take to end its load or print before it goes all the same.
+constexpr std::chrono::seconds kWorkEndLimit{10};
 // 35 pixels at 96 pixels per inch on every side.
 constexpr double kMarginInches = 35.0 / 96.0;
 
@@ -47,6 +46,21 @@ public:
 
 // The one renderer of the app, made on first use.
 QPointer<HeadlessBrowser> sharedBrowser;
+// Set once the application quits: the renderer does not start again in this process.
+bool closedForGood = false;
+
+LoggerWithTag logger()
+{
+    return makeLogger(QStringLiteral("Headless Browser"));
+}
+
+// Answers a wait once: a promise answered already keeps its first answer.
+template<typename T>
+void settle(QPromise<T> &promise, T value)
+{
+    promise.addResult(value);
+    promise.finish();
+}
 
 QPageLayout receiptLayout()
 {
@@ -67,19 +81,28 @@ void lockDown(QWebEngineSettings &settings)
 
 } // namespace
 
-HeadlessBrowser::HeadlessBrowser() = default;
+HeadlessBrowser::HeadlessBrowser(QObject *application) : QObject(application)
+{
+    m_stepLimit.setSingleShot(true);
+    m_stepLimit.setInterval(kTimeLimit);
+    connect(&m_stepLimit, &QTimer::timeout, this, [this] { endStep(StepEnd::TimedOut); });
+}
 
 // Reached with a page left only where the event loop no longer runs: all of it goes at once, each
 // page before its profile.
 HeadlessBrowser::~HeadlessBrowser()
 {
-    m_quitAsked = false;
-    if (m_page)
-        m_page->disconnect(this);
-    m_page.reset();
-    m_profile.reset();
-    const QList<QPointer<QObject>> dropped = std::exchange(m_dropped, {});
-    for (const QPointer<QObject> &object : dropped)
+    closedForGood = true;
+    for (QPromise<bool> &waiting : m_waiting)
+        settle(waiting, false);
+    endStep(StepEnd::Closed);
+    QList<QPointer<QObject>> left = std::exchange(m_dropped, {});
+    left << QPointer<QObject>(m_page.data()) << QPointer<QObject>(m_profile.data());
+    for (const QPointer<QObject> &object : left) {
+        if (object)
+            object->disconnect(this);
+    }
+    for (const QPointer<QObject> &object : left)
         delete object.data();
 }
 
@@ -92,23 +115,23 @@ void HeadlessBrowser::prepareProcess()
 #endif
 }
 
-HeadlessBrowser &HeadlessBrowser::shared()
+HeadlessBrowser *HeadlessBrowser::shared()
 {
-    if (!sharedBrowser) {
-        sharedBrowser = new HeadlessBrowser;
+    if (!sharedBrowser && !closedForGood) {
+        QCoreApplication *application = QCoreApplication::instance();
+        sharedBrowser = new HeadlessBrowser(application);
         // WebEngine must see its pages end before the application does: the quit waits for them.
-        QCoreApplication::instance()->installEventFilter(sharedBrowser);
-        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, sharedBrowser,
-                         [] { delete sharedBrowser.data(); });
+        application->installEventFilter(sharedBrowser);
+        QObject::connect(application, &QCoreApplication::aboutToQuit, sharedBrowser, [] { delete sharedBrowser.data(); });
     }
-    return *sharedBrowser;
+    return sharedBrowser && !sharedBrowser->m_quitAsked ? sharedBrowser.data() : nullptr;
 }
 
 void HeadlessBrowser::warmUp()
 {
-    HeadlessBrowser &browser = shared();
-    if (!browser.m_page && !browser.m_busy)
-        startDetached(browser.start(), makeLogger(QStringLiteral("Headless Browser")));
+    HeadlessBrowser *browser = shared();
+    if (browser && !browser->m_page && !browser->m_busy)
+        startDetached(browser->start(), logger());
 }
 
 QCoro::Task<> HeadlessBrowser::start()
@@ -117,24 +140,21 @@ QCoro::Task<> HeadlessBrowser::start()
     const QPointer<HeadlessBrowser> self(this);
     m_busy = true;
     QWebEnginePage &warm = page();
-    auto loaded = stepEnd();
+    const QFuture<StepEnd> loaded = beginStep(Work::Loading);
     warm.setHtml(QStringLiteral("<html><body></body></html>"));
-    co_await std::move(loaded);
-    if (self) {
-        m_busy = false;
-        emit idle();
-    }
+    co_await loaded;
+    if (self)
+        passTurn();
 }
 
 QWebEnginePage &HeadlessBrowser::page()
 {
     if (!m_page) {
         // An off-the-record profile keeps no cache or cookies on disk; it owns its interceptor.
-        m_profile = std::make_unique<QWebEngineProfile>();
-        m_profile->setUrlRequestInterceptor(new InlineOnlyInterceptor(m_profile.get()));
-        m_page = std::make_unique<QWebEnginePage>(m_profile.get());
+        m_profile = new QWebEngineProfile(this);
+        m_profile->setUrlRequestInterceptor(new InlineOnlyInterceptor(m_profile));
+        m_page = new QWebEnginePage(m_profile, this);
         lockDown(*m_page->settings());
-        m_rendererStopped = false;
         // Where no event loop ran to its end, the page goes as the application object does, before
         // WebEngine's own clean-up, which was registered as the profile was made.
         static const bool cleanUpAtExit = [] {
@@ -142,10 +162,10 @@ QWebEnginePage &HeadlessBrowser::page()
             return true;
         }();
         Q_UNUSED(cleanUpAtExit);
-        connect(m_page.get(), &QWebEnginePage::loadFinished, this, &HeadlessBrowser::stepEnded);
-        connect(m_page.get(), &QWebEnginePage::pdfPrintingFinished, this,
-                [this](const QString &, bool written) { emit stepEnded(written); });
-        connect(m_page.get(), &QWebEnginePage::renderProcessTerminated, this,
+        connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) { onWorkEnded(Work::Loading, ok); });
+        connect(m_page, &QWebEnginePage::pdfPrintingFinished, this,
+                [this](const QString &, bool written) { onWorkEnded(Work::Printing, written); });
+        connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
                 [this](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
                     onRendererStopped(int(status), exitCode);
                 });
@@ -153,29 +173,69 @@ QWebEnginePage &HeadlessBrowser::page()
     return *m_page;
 }
 
-void HeadlessBrowser::onRendererStopped(int status, int exitCode)
+QFuture<bool> HeadlessBrowser::turn()
 {
-    makeLogger(QStringLiteral("Headless Browser"))
-        .error(QStringLiteral("The receipt renderer stopped (status %1, exit code %2); the next receipt starts a new one")
-                   .arg(status)
-                   .arg(exitCode));
-    m_rendererStopped = true;
-    emit stepEnded(false);
-    dropPage();
+    QPromise<bool> &waiting = m_waiting.emplace_back();
+    waiting.start();
+    return waiting.future();
 }
 
-QCoro::Task<std::optional<bool>> HeadlessBrowser::stepEnd()
+void HeadlessBrowser::passTurn()
 {
-    auto ended = qCoro(this, &HeadlessBrowser::stepEnded, kTimeLimit);
-    co_return co_await std::move(ended);
+    if (m_waiting.empty()) {
+        m_busy = false;
+        return;
+    }
+    // The page stays taken, by the receipt whose wait this ends.
+    QPromise<bool> next = std::move(m_waiting.front());
+    m_waiting.pop_front();
+    settle(next, true);
+}
+
+QFuture<HeadlessBrowser::StepEnd> HeadlessBrowser::beginStep(Work work)
+{
+    Q_ASSERT(!m_step);
+    m_work = work;
+    m_step.emplace();
+    m_step->start();
+    m_stepLimit.start();
+    return m_step->future();
+}
+
+void HeadlessBrowser::endStep(StepEnd end)
+{
+    m_stepLimit.stop();
+    if (!m_step)
+        return;
+    settle(*m_step, end);
+    m_step.reset();
+}
+
+void HeadlessBrowser::onWorkEnded(Work work, bool ok)
+{
+    if (m_work != work)
+        return;
+    m_work = Work::None;
+    endStep(ok ? StepEnd::Done : StepEnd::Failed);
+}
+
+void HeadlessBrowser::onRendererStopped(int status, int exitCode)
+{
+    logger().error(QStringLiteral("The receipt renderer stopped (status %1, exit code %2); the next receipt starts a new one")
+                       .arg(status)
+                       .arg(exitCode));
+    m_work = Work::None;
+    endStep(StepEnd::RendererStopped);
+    dropPage();
 }
 
 void HeadlessBrowser::dropPage()
 {
     if (!m_page)
         return;
-    QWebEnginePage *page = m_page.release();
-    const QPointer<QWebEngineProfile> profile = m_profile.release();
+    QWebEnginePage *page = std::exchange(m_page, nullptr);
+    const QPointer<QWebEngineProfile> profile = std::exchange(m_profile, nullptr);
+    const Work work = std::exchange(m_work, Work::None);
     page->disconnect(this);
     m_dropped << QPointer<QObject>(page) << QPointer<QObject>(profile.data());
     connect(page, &QObject::destroyed, profile.data(), [profile] { QTimer::singleShot(0, [profile] { delete profile.data(); }); });
@@ -184,27 +244,60 @@ void HeadlessBrowser::dropPage()
         if (m_quitAsked && m_dropped.isEmpty())
             QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
     });
-    page->deleteLater();
+    if (work == Work::None) {
+        page->deleteLater();
+        return;
+    }
+    // Chromium fails its own checks when a page goes with a load or a print under way. A load is
+    // not stopped: stopped before it has started, it never reports its end.
+    if (work == Work::Loading)
+        connect(page, &QWebEnginePage::loadFinished, page, &QObject::deleteLater);
+    else
+        connect(page, &QWebEnginePage::pdfPrintingFinished, page, &QObject::deleteLater);
+    connect(page, &QWebEnginePage::renderProcessTerminated, page, &QObject::deleteLater);
+    QTimer::singleShot(kWorkEndLimit, page, [page] {
+        logger().error(QStringLiteral("The receipt page did not end its work within %1 seconds of being dropped; it goes all the same")
+                           .arg(kWorkEndLimit.count()));
+        page->deleteLater();
+    });
+}
+
+void HeadlessBrowser::closeForQuit()
+{
+    m_quitAsked = true;
+    closedForGood = true;
+    // Nothing new starts: the receipts waiting their turn fail now, and so does the one under way,
+    // while its page ends its work.
+    for (QPromise<bool> &waiting : m_waiting)
+        settle(waiting, false);
+    m_waiting.clear();
+    endStep(StepEnd::Closed);
+    dropPage();
 }
 
 bool HeadlessBrowser::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::Quit || watched != QCoreApplication::instance() || (!m_page && m_dropped.isEmpty()))
+    if (event->type() != QEvent::Quit || watched != QCoreApplication::instance())
         return QObject::eventFilter(watched, event);
-    // A receipt still printing fails with the page; the application quits once the page is gone.
-    m_quitAsked = true;
-    emit stepEnded(false);
-    dropPage();
-    return true;
+    if (!m_quitAsked)
+        closeForQuit();
+    // The quit comes again once the last page and profile have gone.
+    return !m_dropped.isEmpty();
 }
 
 QCoro::Task<> HeadlessBrowser::printToPdf(QString html, QString pdfPath)
 {
-    const QPointer<HeadlessBrowser> browser = &shared();
-    while (browser && browser->m_busy)
-        co_await qCoro(browser.data(), &HeadlessBrowser::idle);
-    if (!browser)
-        throw ReceiptPrintError(QStringLiteral("The receipt renderer was closed"));
+    QPointer<HeadlessBrowser> browser = shared();
+    if (browser && browser->m_busy) {
+        const QFuture<bool> turn = browser->turn();
+        if (!co_await turn)
+            browser = nullptr;
+    }
+    if (!browser || browser->m_quitAsked) {
+        if (browser)
+            browser->passTurn();
+        throw ReceiptPrintError(QStringLiteral("The receipt renderer closed with the app before the receipt was laid out"));
+    }
     browser->m_busy = true;
     try {
         QCoro::Task<> printing = browser->print(std::move(html), std::move(pdfPath));
@@ -212,45 +305,42 @@ QCoro::Task<> HeadlessBrowser::printToPdf(QString html, QString pdfPath)
     } catch (...) {
         if (browser) {
             browser->dropPage();
-            browser->m_busy = false;
-            emit browser->idle();
+            browser->passTurn();
         }
         throw;
     }
-    if (browser) {
-        browser->m_busy = false;
-        emit browser->idle();
-    }
+    if (browser)
+        browser->passTurn();
 }
 
-void HeadlessBrowser::throwWhenPageGone(const QPointer<HeadlessBrowser> &self, const QString &step)
+void HeadlessBrowser::throwWhenCut(const QPointer<HeadlessBrowser> &self, const QPointer<QWebEnginePage> &page, StepEnd end,
+                                   const QString &step)
 {
-    if (self && self->m_page)
-        return;
-    if (self && self->m_rendererStopped)
+    if (!self || self->m_quitAsked || end == StepEnd::Closed)
+        throw ReceiptPrintError(QStringLiteral("The receipt renderer closed with the app while the receipt was %1").arg(step));
+    if (end == StepEnd::RendererStopped || !page || self->m_page.data() != page.data())
         throw ReceiptPrintError(QStringLiteral("The receipt renderer stopped while the receipt was %1").arg(step));
-    throw ReceiptPrintError(QStringLiteral("The receipt renderer was closed"));
 }
 
 QCoro::Task<> HeadlessBrowser::print(QString html, QString pdfPath)
 {
     const QPointer<HeadlessBrowser> self(this);
-    QWebEnginePage &warm = page();
-    auto loading = stepEnd();
-    warm.setHtml(html);
-    const std::optional<bool> loaded = co_await std::move(loading);
-    throwWhenPageGone(self, QStringLiteral("laid out"));
-    if (!loaded || !*loaded)
-        throw ReceiptPrintError(loaded ? QStringLiteral("The receipt page did not load")
-                                       : QStringLiteral("The receipt page did not load within 30 seconds"));
+    const QPointer<QWebEnginePage> used = &page();
+    const QFuture<StepEnd> loading = beginStep(Work::Loading);
+    used->setHtml(html);
+    const StepEnd loaded = co_await loading;
+    throwWhenCut(self, used, loaded, QStringLiteral("laid out"));
+    if (loaded != StepEnd::Done)
+        throw ReceiptPrintError(loaded == StepEnd::TimedOut ? QStringLiteral("The receipt page did not load within 30 seconds")
+                                                            : QStringLiteral("The receipt page did not load"));
 
-    auto printing = stepEnd();
-    m_page->printToPdf(pdfPath, receiptLayout());
-    const std::optional<bool> printed = co_await std::move(printing);
-    throwWhenPageGone(self, QStringLiteral("printed"));
-    if (!printed)
+    const QFuture<StepEnd> printing = beginStep(Work::Printing);
+    used->printToPdf(pdfPath, receiptLayout());
+    const StepEnd printed = co_await printing;
+    throwWhenCut(self, used, printed, QStringLiteral("printed"));
+    if (printed == StepEnd::TimedOut)
         throw ReceiptPrintError(QStringLiteral("The receipt did not turn into a PDF within 30 seconds"));
-    if (!*printed || !QFileInfo(pdfPath).isFile())
+    if (printed != StepEnd::Done || !QFileInfo(pdfPath).isFile())
         throw ReceiptPrintError(QStringLiteral("The receipt PDF could not be written to %1").arg(pdfPath));
 }
 
