@@ -395,9 +395,14 @@ QCoro::Task<POSCartController::Message> POSCartController::checkSerial(QString i
 
 QCoro::Task<std::vector<POSBatch>> POSCartController::getBatches(QString batch, QString itemCode, QString serial)
 {
+    const QPointer<POSCartController> self(this);
     if (!serial.isEmpty()) {
-        if (auto found = co_await getBatchBySerialNumber(itemCode, serial))
+        auto bySerial = getBatchBySerialNumber(itemCode, serial);
+        if (auto found = co_await std::move(bySerial))
             co_return std::vector<POSBatch>{std::move(*found)};
+        // Gone meanwhile, with the session it looked in.
+        if (!self)
+            co_return std::vector<POSBatch>{};
     }
     co_return co_await getBatchListByItemCode(itemCode, batch);
 }
