@@ -1,21 +1,28 @@
 // Stores a pharmacy catalogue of 100,000 items (or the count given) through the item repository,
 // beside a plain SQLite prepared-insert loop writing the same rows, then times each kind of item
-// search and barcode lookups at a tenth of the catalogue and at the whole of it.
+// search (short texts and common words in every field, found or not) and barcode lookups at a tenth
+// of the catalogue and at the whole of it. Last, it opens the whole store as an older version left
+// it and times the search index's catch-up beside the same build in plain SQLite, and barcode
+// lookups and searches meanwhile.
 //
 // Ratios per item: 1 tax, 1.3 barcodes, 1.5 units, 1.5 prices; 70% drugs with 1.5 active ingredients;
 // 60% batch-tracked with 2 batches (one in ten expired); 5% serial-tracked with 5 serials.
 
 #include "pos_v3/database/pos_database.h"
+#include "pos_v3/database/pos_database_opening.h"
+#include "pos_v3/database/pos_item_search_index.h"
 #include "pos_v3/database/repositories/pos_item_repository.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QDate>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include <QCoroTask>
+#include <QCoroTimer>
 
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
@@ -274,97 +281,151 @@ QList<Filter> advanced(const QString &title, const QString &ingredient)
     return filters;
 }
 
-// The item texts' trigram lookup of the filters' non-empty values (what the index answers first), as
-// one statement; none when no value can be looked up.
-std::string ftsLookup(const QList<Filter> &filters)
-{
-    QStringList phrases;
-    for (const Filter &filter : filters) {
-        if (filter.value.size() >= 3 && (filter.column == u"id" || filter.column == u"title" || filter.column == u"description"))
-            phrases << QStringLiteral("'{itemCode itemTitle description} : \"' || ? || '\"'");
-    }
-    if (phrases.isEmpty())
-        return {};
-    return QStringLiteral("SELECT rowid FROM vendora_search_POSItemEntity WHERE vendora_search_POSItemEntity MATCH %1 LIMIT 20")
-        .arg(phrases.join(QStringLiteral(" || ' OR ' || ")))
-        .toStdString();
-}
-
-std::vector<std::string> ftsTexts(const QList<Filter> &filters)
-{
-    std::vector<std::string> texts;
-    for (const Filter &filter : filters) {
-        if (filter.value.size() >= 3 && (filter.column == u"id" || filter.column == u"title" || filter.column == u"description"))
-            texts.push_back(filter.value.toLower().toStdString());
-    }
-    return texts;
-}
-
-QCoro::Task<> timeSearches(POSDatabase &database, POSItemRepository &repository, int itemCount, QTextStream &out)
+QList<LocalizedObject> allGroups()
 {
     QList<LocalizedObject> groups;
     for (int group = 0; group < groupCount; ++group)
         groups.append(LocalizedObject(QStringLiteral("GROUP-%1").arg(group), QString()));
-    struct Query
-    {
-        const char *name;
-        QList<Filter> filters;
-        QString mode;
-        int offset;
+    return groups;
+}
+
+struct Query
+{
+    QString name;
+    QList<Filter> filters;
+    QString mode;
+    int offset = 0;
+    // Timed beside one plain statement over the view too (seconds each at a million items).
+    bool beside = false;
+};
+
+// One field of the advanced form with a text, the others empty.
+Query field(const char *column, const QString &text, const char *what)
+{
+    QList<Filter> filters = advanced(QString(), QString());
+    for (Filter &filter : filters) {
+        if (filter.column == QLatin1String(column))
+            filter.value = text;
+    }
+    return {QStringLiteral("advanced %1 \"%2\", %3").arg(QLatin1String(column), text, QLatin1String(what)), filters,
+            POSItemRepository::advancedSearch};
+}
+
+Query pair(const QString &title, const QString &ingredient)
+{
+    return {QStringLiteral("advanced title \"%1\" and ingredient \"%2\"").arg(title, ingredient), advanced(title, ingredient),
+            POSItemRepository::advancedSearch};
+}
+
+Query typed(const QString &text, const char *what, bool beside = false)
+{
+    return {QStringLiteral("standard \"%1\", %2").arg(text, QLatin1String(what)), standard(text), POSItemRepository::standardSearch,
+            0, beside};
+}
+
+// What a cashier types: the short texts typed first and common words, in every field, found or not.
+std::vector<Query> queriesFor(int itemCount)
+{
+    const int middle = itemCount / 2;
+    return {
+        {QStringLiteral("browse, first page"), {}, POSItemRepository::standardSearch, 0, true},
+        {QStringLiteral("browse, page 50"), {}, POSItemRepository::standardSearch, 1000, true},
+        typed(QStringLiteral("amoxi"), "common word", true),
+        typed(code(itemCount - 7).toLower(), "whole item code", true),
+        typed(batchId(middle, 1).toLower(), "batch number", true),
+        typed(QStringLiteral("zzzz"), "no match", true),
+        typed(QStringLiteral("1"), "one digit"),
+        typed(QStringLiteral("pa"), "two letters"),
+        typed(QStringLiteral("ac"), "two letters"),
+        typed(QStringLiteral("q"), "one letter, no match"),
+        typed(QStringLiteral("qx"), "two letters, no match"),
+        typed(barcode(middle, 0), "whole barcode"),
+        typed(QStringLiteral("sn%1-3").arg(middle / 20 * 20 + 7), "serial number"),
+        {QStringLiteral("standard \"amoxi\", page 50"), standard(QStringLiteral("amoxi")), POSItemRepository::standardSearch, 1000},
+        field("id", QStringLiteral("1"), "one digit"),
+        field("id", QStringLiteral("item-0001"), "common start"),
+        field("id", QStringLiteral("x9"), "no match"),
+        field("title", QStringLiteral("pa"), "two letters"),
+        field("title", QStringLiteral("vita"), "common word"),
+        field("title", QStringLiteral("qx"), "no match"),
+        field("batchNumber", QStringLiteral("1"), "one digit"),
+        field("batchNumber", QStringLiteral("b0012"), "common start"),
+        field("batchNumber", QStringLiteral("b9x"), "no match"),
+        field("itemGroupId", QStringLiteral("1"), "one digit"),
+        field("itemGroupId", QStringLiteral("group-1"), "common word"),
+        field("itemGroupId", QStringLiteral("zz"), "no match"),
+        field("serialNumber", QStringLiteral("1"), "one digit"),
+        field("serialNumber", QStringLiteral("sn10"), "common start"),
+        field("serialNumber", QStringLiteral("snx"), "no match"),
+        field("description", QStringLiteral("1"), "one digit"),
+        field("description", QStringLiteral("pack of 3"), "common words"),
+        field("description", QStringLiteral("zz"), "no match"),
+        field("drugActiveIngredient", QStringLiteral("1"), "one digit"),
+        field("drugActiveIngredient", QStringLiteral("ing-7"), "common start"),
+        field("drugActiveIngredient", QStringLiteral("ing-9999"), "no match"),
+        pair(QStringLiteral("vita"), QStringLiteral("ing-12")),
+        pair(QStringLiteral("vita"), QStringLiteral("ing-7")),
+        pair(QStringLiteral("amoxi"), QStringLiteral("ing-12")),
+        pair(QStringLiteral("para"), QStringLiteral("ing-1")),
+        pair(QStringLiteral("vita"), QStringLiteral("ing-1")),
+        pair(QStringLiteral("zinc"), QStringLiteral("ing-3")),
+        pair(QStringLiteral("pa"), QStringLiteral("1")),
     };
-    const std::vector<Query> queries{
-        {"browse, first page", {}, POSItemRepository::standardSearch, 0},
-        {"browse, page 50", {}, POSItemRepository::standardSearch, 1000},
-        {"standard, common word", standard(QStringLiteral("amoxi")), POSItemRepository::standardSearch, 0},
-        {"standard, whole item code", standard(code(itemCount - 7)), POSItemRepository::standardSearch, 0},
-        {"standard, batch number", standard(batchId(itemCount / 2, 1)), POSItemRepository::standardSearch, 0},
-        {"standard, no match", standard(QStringLiteral("zzzz")), POSItemRepository::standardSearch, 0},
-        {"advanced, title and ingredient", advanced(QStringLiteral("vita"), QStringLiteral("ing-12")),
-         POSItemRepository::advancedSearch, 0},
-    };
+}
+
+QCoro::Task<> timeSearches(POSDatabase &database, POSItemRepository &repository, int itemCount, QTextStream &out)
+{
+    const QList<LocalizedObject> groups = allGroups();
     std::vector<double> all;
-    std::vector<double> allPlain;
-    for (const Query &query : queries) {
+    double worst = 0;
+    QString worstName;
+    for (const Query &query : queriesFor(itemCount)) {
         std::vector<double> millis;
+        qsizetype found = 0;
         for (int run = 0; run < 20; ++run) {
             QElapsedTimer timer;
             timer.start();
             const auto results = co_await repository.searchItems(20, query.filters, true, query.offset, groups, query.mode);
             millis.push_back(double(timer.nsecsElapsed()) / 1e6);
+            found = results.size();
         }
-        std::vector<std::string> values;
-        for (const LocalizedObject &group : groups)
-            values.push_back(group.id->toStdString());
-        for (const Filter &filter : query.filters)
-            values.push_back(filter.value.toLower().toStdString());
-        const bool advanced = query.mode == POSItemRepository::advancedSearch;
-        // The task is made outside the co_await: GCC 12 destroys a lambda temporary of a co_await expression twice.
-        auto timing = database.run([sql = viewStatement(query.filters, advanced, query.offset), values](SqlConnection &connection) {
-            return timePlain(connection.handle(), sql, std::vector<std::vector<std::string>>(5, values));
-        });
-        const std::vector<double> plain = co_await std::move(timing);
-        auto lookUp = database.run([lookup = ftsLookup(query.filters), texts = ftsTexts(query.filters)](SqlConnection &connection) {
-            return lookup.empty() ? std::vector<double>() : timePlain(connection.handle(), lookup, std::vector<std::vector<std::string>>(5, texts));
-        });
-        const std::vector<double> lookups = co_await std::move(lookUp);
         const Percentiles p = percentiles(millis);
-        const Percentiles pp = percentiles(plain);
         all.insert(all.end(), millis.begin(), millis.end());
-        allPlain.insert(allPlain.end(), plain.begin(), plain.end());
-        out << "  search at " << itemCount << " items, " << query.name << ": p50 " << p.p50 << " ms, p95 " << p.p95
-            << " ms (" << verdict(p.p95, 16) << " for 16 ms); plain SQLite, one statement over the view: p50 "
-            << pp.p50 << " ms, p95 " << pp.p95 << " ms";
-        if (!lookups.empty()) {
-            const Percentiles pl = percentiles(lookups);
-            out << "; plain FTS5 trigram lookup of the item texts, first 20 rows: p50 " << pl.p50 << " ms, p95 " << pl.p95 << " ms";
+        if (p.p95 > worst) {
+            worst = p.p95;
+            worstName = query.name;
+        }
+        out << "  search at " << itemCount << " items, " << query.name;
+        if (const QString ingredient = query.filters.value(6).value; query.mode == POSItemRepository::advancedSearch && !ingredient.isEmpty()) {
+            auto counting = database.run([ingredient](SqlConnection &connection) {
+                return *connection.queryInteger(QStringLiteral("SELECT count(DISTINCT drugActiveIngredient) FROM "
+                                                               "POSDrugItemActiveIngredientEntity WHERE drugActiveIngredient "
+                                                               "LIKE '%' || ?1 || '%'"),
+                                                {ingredient});
+            });
+            out << " (held by " << co_await std::move(counting) << " stored ingredients)";
+        }
+        out << ", " << found << " found: p50 " << p.p50 << " ms, p95 " << p.p95 << " ms (" << verdict(p.p95, 16) << " for 16 ms)";
+        if (query.beside) {
+            std::vector<std::string> values;
+            for (const LocalizedObject &group : groups)
+                values.push_back(group.id->toStdString());
+            for (const Filter &filter : query.filters)
+                values.push_back(filter.value.toLower().toStdString());
+            const bool advanced = query.mode == POSItemRepository::advancedSearch;
+            // The task is made outside the co_await: GCC 12 destroys a lambda temporary of a co_await expression twice.
+            auto timing = database.run([sql = viewStatement(query.filters, advanced, query.offset), values](SqlConnection &connection) {
+                return timePlain(connection.handle(), sql, std::vector<std::vector<std::string>>(3, values));
+            });
+            const Percentiles pp = percentiles(co_await std::move(timing));
+            out << "; plain SQLite, one statement over the view: p50 " << pp.p50 << " ms, p95 " << pp.p95 << " ms";
         }
         out << Qt::endl;
     }
     const Percentiles p = percentiles(all);
-    const Percentiles pp = percentiles(allPlain);
-    out << "Item search at " << itemCount << " items, all typical queries: p50 " << p.p50 << " ms, p95 " << p.p95
-        << " ms (target p95 < 100 ms: " << verdict(p.p95, 100) << "; aim 16 ms: " << verdict(p.p95, 16)
-        << "); plain SQLite over the view: p50 " << pp.p50 << " ms, p95 " << pp.p95 << " ms" << Qt::endl;
+    out << "Item search at " << itemCount << " items, every query above: p50 " << p.p50 << " ms, p95 " << p.p95
+        << " ms; the slowest query's p95 " << worst << " ms (" << worstName << "; every kind under 16 ms: "
+        << verdict(worst, 16) << ")" << Qt::endl;
 }
 
 QCoro::Task<> timeBarcodes(POSDatabase &database, POSItemRepository &repository, int itemCount, QTextStream &out)
@@ -416,6 +477,162 @@ QCoro::Task<> timeBarcodes(POSDatabase &database, POSItemRepository &repository,
         << " ms, p95 " << pp.p95 << " ms" << Qt::endl;
 }
 
+// The store as an older version left it: without this version's search index, and with the
+// previous version's trigram index of the items' texts and barcodes in its place, still noting writes.
+QCoro::Task<> makeOlder(const QString &path)
+{
+    const auto database = co_await POSDatabase::open(path);
+    auto stripping = database->run([](SqlConnection &connection) {
+        connection.transaction([](SqlConnection &inTransaction) {
+            for (const QString &trigger : inTransaction.queryTexts(QStringLiteral(
+                     "SELECT name FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'vendora\\_item\\_grams%' ESCAPE '\\'")))
+                inTransaction.execute(QStringLiteral("DROP TRIGGER `%1`").arg(trigger));
+            for (const char *table : {"vendora_item_grams", "vendora_item_grams_texts", "vendora_item_grams_noted",
+                                      "vendora_item_grams_building"})
+                inTransaction.execute(QStringLiteral("DROP TABLE `%1`").arg(QLatin1String(table)));
+            inTransaction.executeScript(QStringLiteral(
+                "CREATE VIRTUAL TABLE vendora_search_POSItemEntity USING fts5(itemCode, itemTitle, itemGroupId, description, "
+                "tokenize = 'trigram');"
+                "INSERT INTO vendora_search_POSItemEntity (itemCode, itemTitle, itemGroupId, description) "
+                "SELECT itemCode, itemTitle, itemGroupId, description FROM POSItemEntity;"
+                "CREATE VIRTUAL TABLE vendora_search_POSItemBarcodeEntity USING fts5(barcode, tokenize = 'trigram');"
+                "INSERT INTO vendora_search_POSItemBarcodeEntity (rowid, barcode) SELECT dbId, barcode FROM POSItemBarcodeEntity;"
+                "CREATE TABLE vendora_search_POSItemEntity_pending (rowKey TEXT NOT NULL);"
+                "CREATE TRIGGER vendora_search_POSItemEntity_insert AFTER INSERT ON POSItemEntity BEGIN "
+                "INSERT INTO vendora_search_POSItemEntity_pending (rowKey) VALUES (new.itemCode); END"));
+        });
+    });
+    co_await std::move(stripping);
+}
+
+// Until the search index has read what was written (in the background, making way for any
+// statement that waits: the store's own figure is watched, not asked).
+QCoro::Task<> caughtUp(const POSDatabase &database)
+{
+    while (database.isCatchingUpItemSearchIndex())
+        co_await QCoro::sleepFor(std::chrono::milliseconds(20));
+}
+
+// The plain way: the whole index made with one statement each in one transaction, on a copy.
+double plainRebuildSeconds(const QString &path)
+{
+    SqlConnection connection(path);
+    POSDatabaseOpening::useDurableJournal(connection);
+    QElapsedTimer timer;
+    timer.start();
+    POSItemSearchIndex::ensure(connection);
+    connection.transaction([](SqlConnection &inTransaction) { POSItemSearchIndex::rebuild(inTransaction); });
+    return double(timer.elapsed()) / 1000.0;
+}
+
+// A scanner's pace: a barcode every 100 ms until told to stop.
+QCoro::Task<> scanMeanwhile(POSItemRepository &repository, int itemCount, const bool &stop, std::vector<double> &millis)
+{
+    std::mt19937 random(11);
+    while (!stop) {
+        QElapsedTimer timer;
+        timer.start();
+        // Named first: GCC 12 destroys a temporary argument of a co_await expression twice.
+        auto lookup = repository.tryFindByBarcode(barcode(int(random() % unsigned(itemCount)), 0));
+        co_await std::move(lookup);
+        millis.push_back(double(timer.nsecsElapsed()) / 1e6);
+        co_await QCoro::sleepFor(std::chrono::milliseconds(100));
+    }
+}
+
+// A cashier's pace: a search every second, one text many items hold and then one few do.
+QCoro::Task<> searchMeanwhile(POSItemRepository &repository, int itemCount, const bool &stop, std::vector<double> &common,
+                              std::vector<double> &rare)
+{
+    const QList<LocalizedObject> groups = allGroups();
+    for (int run = 0; !stop; ++run) {
+        const bool isCommon = run % 2 == 0;
+        QElapsedTimer timer;
+        timer.start();
+        auto search = repository.searchItems(20, standard(isCommon ? QStringLiteral("amoxi") : batchId(itemCount / 2 + run, 1).toLower()),
+                                             true, 0, groups, POSItemRepository::standardSearch);
+        co_await std::move(search);
+        (isCommon ? common : rare).push_back(double(timer.nsecsElapsed()) / 1e6);
+        co_await QCoro::sleepFor(std::chrono::seconds(1));
+    }
+}
+
+QString figures(const std::vector<double> &millis)
+{
+    if (millis.empty())
+        return QStringLiteral("none");
+    const Percentiles p = percentiles(millis);
+    return QStringLiteral("%1 of them, p50 %2 ms, p95 %3 ms, longest %4 ms")
+        .arg(millis.size())
+        .arg(p.p50)
+        .arg(p.p95)
+        .arg(*std::ranges::max_element(millis));
+}
+
+// How long after the open the index holds every item (the store's own figure says so), and how long
+// until the earlier index is cleared.
+QCoro::Task<std::pair<double, double>> catchUpSeconds(const std::shared_ptr<POSDatabase> &database, const QElapsedTimer &sinceOpen)
+{
+    while (database->itemSearchIndexProgress() < 1)
+        co_await QCoro::sleepFor(std::chrono::milliseconds(20));
+    const double complete = double(sinceOpen.elapsed()) / 1000.0;
+    co_await caughtUp(*database);
+    co_return std::pair{complete, double(sinceOpen.elapsed()) / 1000.0};
+}
+
+// The first open of a store an older version left, beside building the same index in plain SQLite in
+// one transaction: once with nothing else to do, once with a scanner and a cashier at work meanwhile.
+QCoro::Task<> timeOlderStore(const QString &folder, const QString &path, int itemCount, QTextStream &out)
+{
+    co_await makeOlder(path);
+    const QString copy = folder + QStringLiteral("/POS-copy.db");
+    QFile::copy(path, copy);
+    const double plain = plainRebuildSeconds(copy);
+    QFile::remove(copy);
+
+    QFile::copy(path, copy);
+    QElapsedTimer timer;
+    timer.start();
+    std::pair<double, double> idle;
+    qint64 idleOpenMillis = 0;
+    {
+        const auto database = co_await POSDatabase::open(copy);
+        idleOpenMillis = timer.elapsed();
+        idle = co_await catchUpSeconds(database, timer);
+    }
+    QFile::remove(copy);
+
+    timer.restart();
+    const auto database = co_await POSDatabase::open(path);
+    const qint64 openMillis = timer.elapsed();
+    POSItemRepository repository(database);
+    bool stop = false;
+    std::vector<double> scans;
+    std::vector<double> common;
+    std::vector<double> rare;
+    QCoro::Task<> scanning = scanMeanwhile(repository, itemCount, stop, scans);
+    QCoro::Task<> searching = searchMeanwhile(repository, itemCount, stop, common, rare);
+    const std::pair<double, double> busy = co_await catchUpSeconds(database, timer);
+    stop = true;
+    co_await std::move(scanning);
+    co_await std::move(searching);
+
+    out << "Older store of " << itemCount << " items, without this version's search index (the previous version's in its place): "
+        << "first open " << openMillis << " ms (" << idleOpenMillis << " ms for a copy, which the store checks whole as a file "
+        << "it did not close); with nothing else to do the index caught up " << idle.first
+        << " s after the open, beside " << plain << " s for the same build in plain SQLite in one transaction (no slower: "
+        << verdict(idle.first, plain * 1.0001) << "), and the earlier index was cleared " << idle.second
+        << " s after the open" << Qt::endl;
+    out << "  with a scanner and a cashier at work: the index caught up " << busy.first
+        << " s after it, the earlier index cleared " << busy.second << " s after it" << Qt::endl;
+    out << "  meanwhile barcode lookups every 100 ms: " << figures(scans) << " (target p95 < 2 ms: "
+        << verdict(percentiles(scans).p95, 2) << ")" << Qt::endl;
+    out << "  meanwhile searches of a common word, every 2 s: " << figures(common) << Qt::endl;
+    out << "  meanwhile searches of a batch number, every 2 s (the items are read in code order while the sales screen "
+           "says the catalogue is being prepared): "
+        << figures(rare) << Qt::endl;
+}
+
 QCoro::Task<int> run(const QString &folder, int large, QTextStream &out)
 {
     const int small = large / 10;
@@ -432,31 +649,40 @@ QCoro::Task<int> run(const QString &folder, int large, QTextStream &out)
             << qRound(plainRate) << " items per second" << Qt::endl;
     }
 
-    const auto database = co_await POSDatabase::open(folder + QStringLiteral("/POS-bench.db"));
-    POSItemRepository repository(database);
-    QElapsedTimer timer;
-    timer.start();
-    co_await storeThroughRepository(repository, 0, small);
-    const qint64 smallMillis = timer.elapsed();
-    out << "Repository: " << small << " items with their rows in " << double(smallMillis) / 1000.0 << " s" << Qt::endl;
-    co_await timeSearches(*database, repository, small, out);
-    co_await timeBarcodes(*database, repository, small, out);
+    const QString path = folder + QStringLiteral("/POS-bench.db");
+    {
+        const auto database = co_await POSDatabase::open(path);
+        POSItemRepository repository(database);
+        QElapsedTimer timer;
+        timer.start();
+        co_await storeThroughRepository(repository, 0, small);
+        const qint64 smallMillis = timer.elapsed();
+        co_await caughtUp(*database);
+        out << "Repository: " << small << " items with their rows in " << double(smallMillis) / 1000.0
+            << " s; the search index held them " << double(timer.elapsed() - smallMillis) / 1000.0 << " s later" << Qt::endl;
+        co_await timeSearches(*database, repository, small, out);
+        co_await timeBarcodes(*database, repository, small, out);
 
-    timer.restart();
-    co_await storeThroughRepository(repository, small, large - small);
-    const double seconds = double(smallMillis + timer.elapsed()) / 1000.0;
-    out << "Repository: " << large << " items with their rows in " << seconds << " s, " << qRound(large / seconds)
-        << " items per second, " << qRound(100 * large / seconds / plainRate) << "% of the plain loop's rate (target at "
-        << "least 50%: " << verdict(large / seconds / plainRate, 0.5, false) << ")" << Qt::endl;
-    co_await timeSearches(*database, repository, large, out);
-    co_await timeBarcodes(*database, repository, large, out);
+        timer.restart();
+        co_await storeThroughRepository(repository, small, large - small);
+        const double seconds = double(smallMillis + timer.elapsed()) / 1000.0;
+        const qint64 storedMillis = timer.elapsed();
+        co_await caughtUp(*database);
+        out << "Repository: " << large << " items with their rows in " << seconds << " s, " << qRound(large / seconds)
+            << " items per second, " << qRound(100 * large / seconds / plainRate) << "% of the plain loop's rate (target at "
+            << "least 50%: " << verdict(large / seconds / plainRate, 0.5, false) << "); the search index held them "
+            << double(timer.elapsed() - storedMillis) / 1000.0 << " s later" << Qt::endl;
+        co_await timeSearches(*database, repository, large, out);
+        co_await timeBarcodes(*database, repository, large, out);
 
-    // Storing the same catalogue again goes through the update path of every upsert.
-    timer.restart();
-    co_await storeThroughRepository(repository, 0, large);
-    const double again = double(timer.elapsed()) / 1000.0;
-    out << "Repository, same catalogue again: " << again << " s, " << qRound(large / again) << " items per second ("
-        << "first download " << seconds << " s; no slower: " << verdict(again, seconds * 1.0001) << ")" << Qt::endl;
+        // Storing the same catalogue again goes through the update path of every upsert.
+        timer.restart();
+        co_await storeThroughRepository(repository, 0, large);
+        const double again = double(timer.elapsed()) / 1000.0;
+        out << "Repository, same catalogue again: " << again << " s, " << qRound(large / again) << " items per second ("
+            << "first download " << seconds << " s; no slower: " << verdict(again, seconds * 1.0001) << ")" << Qt::endl;
+    }
+    co_await timeOlderStore(folder, path, large, out);
     co_return 0;
 }
 

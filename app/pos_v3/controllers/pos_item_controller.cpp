@@ -95,6 +95,11 @@ QCoro::Task<std::optional<POSItem>> POSItemController::tryFindByBarcode(QString 
     return withRepo<std::optional<POSItem>>([barcode](POSItemRepository &repository) { return repository.tryFindByBarcode(barcode); });
 }
 
+QCoro::Task<double> POSItemController::searchIndexProgress()
+{
+    return withRepo<double>([](POSItemRepository &repository) -> QCoro::Task<double> { co_return repository.searchIndexProgress(); });
+}
+
 QCoro::Task<std::optional<POSItem>> POSItemController::getItemById(QString itemCode)
 {
     return withRepo<std::optional<POSItem>>([itemCode](POSItemRepository &repository) { return repository.tryGetById(itemCode); });

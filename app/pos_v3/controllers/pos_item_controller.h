@@ -58,6 +58,8 @@ public:
     // Each item the service answers takes its stock in the profile's warehouse; the others keep theirs.
     QCoro::Task<> updateItemsQuantities(QList<POSItem> &items);
     QCoro::Task<std::optional<POSItem>> tryFindByBarcode(QString barcode);
+    // The store's search index progress (POSItemRepository::searchIndexProgress).
+    QCoro::Task<double> searchIndexProgress();
     QCoro::Task<std::optional<POSItem>> getItemById(QString itemCode);
     QCoro::Task<QStringList> getItemGroups();
     QCoro::Task<std::vector<POSItemUnitOfMeasurementEntity>> getItemUOMs(QString itemCode);

@@ -51,30 +51,20 @@
 #include "pos_query_indexes.h"
 #include "pos_store_clean_close.h"
 
+#include <QCoroTimer>
+#include <QElapsedTimer>
+#include <QScopeGuard>
+
 namespace {
 
-// How many noted rows one background step indexes: little enough that a search or a sale queued
-// behind it hardly waits.
-constexpr qint64 backgroundCatchUp = 2000;
-
-// Indexes what the open left to index, a step at a time, so that the worker runs other statements
-// in between; stops when the index holds every row or the database is closed.
-QCoro::Task<> catchUpSearchIndex(std::weak_ptr<POSDatabase> weak)
-{
-    for (;;) {
-        QCoro::Task<bool> step;
-        {
-            const std::shared_ptr<POSDatabase> database = weak.lock();
-            if (!database)
-                co_return;
-            step = database->run([](SqlConnection &connection) {
-                return POSItemSearchIndex::catchUp(connection, backgroundCatchUp);
-            });
-        }
-        if (co_await std::move(step))
-            co_return;
-    }
-}
+// How long a step of the item search index's catch-up runs while nothing else waits.
+constexpr qint64 catchUpStepMillis = 2000;
+// How often the catch-up commits: often while other work comes (what that waits for at a commit is
+// short), seldom once the worker has been left to it a while (fewer, longer commits cost less).
+constexpr qint64 busyCommitMillis = 25;
+// How long the catch-up leaves the worker to others after it made way for them: a search or a sale
+// is a few statements one after the other, which need not each wait for a step.
+constexpr auto catchUpPause = std::chrono::milliseconds(20);
 
 } // namespace
 
@@ -87,6 +77,7 @@ POSDatabase::POSDatabase(QString path) : m_path(std::move(path))
 
 POSDatabase::~POSDatabase()
 {
+    m_closing = true;
     m_daos.clear();
     m_worker.start([this] {
         if (!m_connection)
@@ -114,13 +105,85 @@ QCoro::Task<std::shared_ptr<POSDatabase>> POSDatabase::open(const QString &path)
         POSPaymentEntryReceiptDAO::ensureTable(*connection);
         POSShiftDAO::ensureCloseTables(*connection);
         database->m_hasItemSearchIndex = POSItemSearchIndex::ensure(*connection);
+        if (database->m_hasItemSearchIndex && !POSItemSearchIndex::isComplete(*connection))
+            database->m_itemSearchIndexProgress = 0;
         useDurableJournal(*connection);
         connection->setCheckpointOnClose(true);
         database->m_connection = std::move(connection);
     });
-    if (database->m_hasItemSearchIndex)
-        startDetached(catchUpSearchIndex(database), makeLogger(QStringLiteral("POS Database")));
+    database->catchUpItemSearchIndex();
     co_return database;
+}
+
+void POSDatabase::catchUpItemSearchIndex()
+{
+    if (!m_hasItemSearchIndex)
+        return;
+    m_catchUpAsked = true;
+    if (m_catchingUp)
+        return;
+    m_catchingUp = true;
+    startDetached(catchingUp(weak_from_this()), makeLogger(QStringLiteral("POS Database")));
+}
+
+QCoro::Task<> POSDatabase::catchingUp(std::weak_ptr<POSDatabase> weak)
+{
+    // However the steps end, a later write starts them again.
+    const auto ended = qScopeGuard([weak] {
+        if (const std::shared_ptr<POSDatabase> database = weak.lock())
+            database->m_catchingUp = false;
+    });
+    struct Step
+    {
+        POSItemSearchIndex::CatchUp done;
+        bool complete = false;
+        // Whether it ended to make way for other work.
+        bool madeWay = false;
+        // Before the first step: how much the index has to read.
+        qint64 toRead = 0;
+    };
+    qint64 toRead = 0;
+    qint64 read = 0;
+    qint64 commitMillis = busyCommitMillis;
+    for (bool first = true;; first = false) {
+        QCoro::Task<Step> stepping;
+        {
+            const std::shared_ptr<POSDatabase> database = weak.lock();
+            if (!database)
+                co_return;
+            // What a write asks from now on, this step or a later one reads.
+            database->m_catchUpAsked = false;
+            stepping = database->run([database = database.get(), first, commitMillis](SqlConnection &connection) {
+                Step step;
+                if (first)
+                    step.toRead = POSItemSearchIndex::itemsToRead(connection);
+                QElapsedTimer running;
+                running.start();
+                step.done = POSItemSearchIndex::catchUp(
+                    connection,
+                    [database, &running, &step] {
+                        step.madeWay = database->m_waiting > 0;
+                        return step.madeWay || database->m_closing || running.elapsed() >= catchUpStepMillis;
+                    },
+                    commitMillis);
+                step.complete = POSItemSearchIndex::isComplete(connection);
+                return step;
+            });
+        }
+        const Step step = co_await std::move(stepping);
+        if (first)
+            toRead = step.toRead;
+        read += step.done.itemsRead;
+        const std::shared_ptr<POSDatabase> database = weak.lock();
+        if (!database)
+            co_return;
+        database->m_itemSearchIndexProgress = step.complete ? 1.0 : std::min(0.99, double(read) / double(std::max<qint64>(toRead, 1)));
+        if (step.done.finished && !database->m_catchUpAsked)
+            co_return;
+        commitMillis = step.madeWay ? busyCommitMillis : std::min(2 * commitMillis, catchUpStepMillis);
+        if (step.madeWay)
+            co_await QCoro::sleepFor(catchUpPause);
+    }
 }
 
 POSShiftDAO &POSDatabase::shiftDAO()

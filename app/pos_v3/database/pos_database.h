@@ -10,6 +10,7 @@
 #include <QString>
 #include <QThreadPool>
 
+#include <atomic>
 #include <memory>
 #include <typeindex>
 #include <unordered_map>
@@ -61,7 +62,7 @@ class POSProfileCustomerGroupDAO;
 // The organisation's open point-of-sale database: one connection, used only on its own worker
 // thread, where every statement runs in the order it was issued; results come back as tasks
 // awaited on the calling thread. DAOs are made on first use and kept for the database's life.
-class POSDatabase
+class POSDatabase : public std::enable_shared_from_this<POSDatabase>
 {
 public:
     static constexpr int schemaVersion = 15;
@@ -77,8 +78,17 @@ public:
     [[nodiscard]] const QString &path() const { return m_path; }
     // Set when this open upgraded an older file.
     [[nodiscard]] const std::optional<POSUpgradeReport> &upgradeReport() const { return m_upgradeReport; }
-    // Whether the item search can look its texts up in the trigram index (POSItemSearchIndex).
+    // Whether the item search can look its texts up in its index (POSItemSearchIndex).
     [[nodiscard]] bool hasItemSearchIndex() const { return m_hasItemSearchIndex; }
+    // How far the item search index has read what it does not hold yet, from 0 to 1: below 1 the
+    // search reads the items alone, which takes long in a large store.
+    [[nodiscard]] double itemSearchIndexProgress() const { return m_itemSearchIndexProgress; }
+    // Has the item search index read what it does not hold yet (what writes noted since, or every
+    // item of a store just opened without it), in the background, a step at a time: a step ends as
+    // soon as other work waits for the worker. A catch-up already on its way takes it along.
+    void catchUpItemSearchIndex();
+    // Whether that catch-up is on its way.
+    [[nodiscard]] bool isCatchingUpItemSearchIndex() const { return m_catchingUp; }
 
     // Runs work on the worker thread with the connection; exceptions reach the awaiting caller.
     template<typename Work, typename Result = std::invoke_result_t<Work &, SqlConnection &>>
@@ -155,6 +165,9 @@ public:
 private:
     explicit POSDatabase(QString path);
 
+    // The steps of catchUpItemSearchIndex(), until nothing is left or the database goes.
+    static QCoro::Task<> catchingUp(std::weak_ptr<POSDatabase> weak);
+
     // Failures travel beside the future rather than through it, so every one reaches the awaiter as thrown.
     template<typename Work, typename Result = std::invoke_result_t<Work &>>
     QCoro::Task<Result> onWorker(Work work)
@@ -168,7 +181,9 @@ private:
         auto done = std::make_shared<QPromise<void>>();
         QFuture<void> finished = done->future();
         done->start();
-        m_worker.start([outcome, done, work = std::move(work)]() mutable {
+        ++m_waiting;
+        m_worker.start([this, outcome, done, work = std::move(work)]() mutable {
+            --m_waiting;
             try {
                 if constexpr (std::is_void_v<Result>)
                     work();
@@ -189,6 +204,14 @@ private:
     QString m_path;
     std::optional<POSUpgradeReport> m_upgradeReport;
     bool m_hasItemSearchIndex = false;
+    // Jobs handed to the worker that have not started yet.
+    std::atomic<int> m_waiting = 0;
+    std::atomic<bool> m_closing = false;
+    std::atomic<double> m_itemSearchIndexProgress = 1;
+    // Whether a catch-up is on its way, and whether a write asked for one since its last step began;
+    // read and written on the calling thread only.
+    bool m_catchingUp = false;
+    bool m_catchUpAsked = false;
     QThreadPool m_worker;
     std::unique_ptr<SqlConnection> m_connection;
     std::unordered_map<std::type_index, std::unique_ptr<POSDao>> m_daos;

@@ -1,56 +1,80 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
+
+#include <functional>
 
 class SqlConnection;
 
-// A trigram index of the texts the item search reads (item codes, titles, groups and descriptions,
-// with the keys of the item's active ingredients; batch ids, serial numbers, barcodes), kept in step
-// with the item tables: triggers note the rows written, and catchUp indexes them. It tells
-// which rows may contain a text, in any letter case, without reading every row; the search still
-// tests those rows with its own LIKE, so what it finds does not depend on the index. Like the query
-// indexes it lives beside the file format, whose version and tables stay as they are.
+// An index of the texts the item search reads: each item's code, title, group and description, with
+// the ids of its batches, its serial numbers, barcodes and active ingredients, held as the pieces of
+// one, two and three characters they contain, each piece under its field. It names the items that
+// may hold a text in a field without reading every row; the search still tests those items with its
+// own LIKE, so what it finds does not depend on the index. Triggers note the items whose texts
+// change, whatever writes them, and the index reads them again. Like the query indexes it lives beside
+// the file format, whose version and tables stay as they are, and only plain SQLite reads and writes
+// it, so an older app still opens and writes the file.
 namespace POSItemSearchIndex {
 
-// Makes the index when it is missing or differs from ours, with every stored row noted for catchUp,
-// so that opening a large store does not wait for its indexing; answers whether it is there. A
-// SQLite without the full-text module leaves the search to the tables alone.
+enum class Field { Code, Title, Group, Description, Batch, Serial, Barcode, Ingredient };
+
+// Makes the index when it is missing or differs from ours, replacing any earlier form of it; a new
+// one reads the stored items afterwards (catchUp), so that opening a large store does not wait for
+// it. Answers whether it is there: a SQLite without the full-text module leaves the search to the
+// tables alone.
 bool ensure(SqlConnection &connection);
 
-// Indexes the first rows written since it last ran, whatever wrote them: at most `limit` noted rows
-// of each table, all of them when negative, in one transaction. True when every row is indexed:
-// only then may a search trust the index to name every row that holds a text.
-bool catchUp(SqlConnection &connection, qint64 limit);
+// Makes the index anew and reads every item, in the caller's transaction: the plain way to build it,
+// which a store in use cannot wait for (catchUp builds it in steps).
+void rebuild(SqlConnection &connection);
 
-// The statement answering the distinct stored active ingredients that contain the LIKE pattern bound
-// to the placeholder.
-[[nodiscard]] QString ingredientsLike(const QString &pattern);
+// Reads again the items noted since it last ran, at most the first `limit` notes; answers
+// isComplete().
+bool indexNoted(SqlConnection &connection, qint64 limit);
 
-// The keys under which the items' index holds the stored active ingredients that contain the text
-// of the LIKE literal, ignoring case as LIKE does: at most `limit` of them.
-[[nodiscard]] QStringList ingredientKeys(SqlConnection &connection, const QString &likeLiteral, qint64 limit);
+// Reads the noted items, then the items a new index has not read yet, then clears what an earlier
+// form of the index left, a slice at a time, until `enough` answers true between slices or nothing is
+// left to do; it commits at the latest every `commitMillis`. At a commit the full-text index writes
+// out what it gathered, which takes the longer the more it gathered, and merges its pieces, which
+// costs the more the more pieces there are. Answers how many notes and items it read, and whether
+// it is done.
+struct CatchUp
+{
+    qint64 itemsRead = 0;
+    bool finished = false;
+};
+CatchUp catchUp(SqlConnection &connection, const std::function<bool()> &enough, qint64 commitMillis);
 
-// The lookup of the items holding an ingredient of one of the keys.
-[[nodiscard]] QString ingredientLookup(const QStringList &keys);
+// How many notes and items the index has still to read, about.
+[[nodiscard]] qint64 itemsToRead(SqlConnection &connection);
 
-// Whether the index holds the column of the table.
-[[nodiscard]] bool holds(const QString &table, const QString &column);
+// Whether the index holds every stored item as it is now: only then may a search trust it to name
+// every item that holds a text.
+[[nodiscard]] bool isComplete(SqlConnection &connection);
 
-// Whether a text can be looked up: trigrams need three characters.
+// Whether a text can be looked up.
 [[nodiscard]] bool canLookUp(const QString &text);
 
-// The lookup of rows where one of the columns contains the text, ignoring case; lookups combine
-// with " OR " and " AND ".
-[[nodiscard]] QString lookup(const QStringList &columns, const QString &text);
+// The lookup of items that may hold the text in the field, ignoring case: those holding the rarest
+// `pieces` of its pieces (of three characters, or the text itself when shorter), as a sample of the
+// items tells them, leaving out past the rarest a piece more than an eighth of the items hold unless
+// every piece is asked for (std::numeric_limits<qsizetype>::max()). Every item holding the text is
+// among them. Lookups combine with " OR " and " AND ".
+[[nodiscard]] QString lookup(SqlConnection &connection, Field field, const QString &text, qsizetype pieces);
 
-// The statement answering the item codes whose rows of the table fit the lookup bound to the placeholder.
-[[nodiscard]] QString itemCodes(const QString &table, const QString &placeholder);
+// How many items the index holds, about (from its sample).
+[[nodiscard]] qint64 itemsHeld(SqlConnection &connection);
 
-// The statement answering the row ids (dbId) of the child table's rows that fit the lookup.
-[[nodiscard]] QString rowIds(const QString &table, const QString &placeholder);
+// How many items fit the lookup, counting no further than the limit.
+[[nodiscard]] qint64 countUpTo(SqlConnection &connection, const QString &lookup, qint64 limit);
 
-// How many rows of the table fit the lookup, counting no further than the limit.
-[[nodiscard]] qint64 countUpTo(SqlConnection &connection, const QString &table, const QString &lookup, qint64 limit);
+// The statement answering the codes of the items that fit the lookup bound to the placeholder, and
+// whose texts (the column `k.texts` of textsTable()) pass the test, when one is given.
+[[nodiscard]] QString itemCodes(const QString &placeholder, const QString &textsTest);
+
+// The table of every item's texts (all its fields one after the other) by item code, which
+// isComplete() keeps as the tables hold them: an item whose texts do not contain a text holds it
+// in none of its fields.
+[[nodiscard]] QString textsTable();
 
 } // namespace POSItemSearchIndex

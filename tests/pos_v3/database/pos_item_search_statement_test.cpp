@@ -77,6 +77,15 @@ protected:
         await(repository.saveItems(items));
         await(repository.saveBatches(batches));
         await(repository.saveSerials(serials));
+        waitForIndex();
+    }
+
+    // The index reads what was written in the background: until it has, the search reads the items alone.
+    void waitForIndex()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return count("vendora_item_grams_noted") == 0 && count("vendora_item_grams_building") == 0;
+        }, TestTime::limit(20000)));
     }
 
     // Every group of the fixture, in stock or not: the page of a standard search as the repository
@@ -173,11 +182,16 @@ TEST_F(POSItemSearchStatementTest, GivesThePagesOfOneStatementOverTheView)
     for (const char *text : {"para", "50%", "_", "l1", "l12-1", "s4", "62", "ing-3", "it01", "g2", "zzz", "",
                              "باراسيتامول", "أموكسي", "amox", "moxi", "AMOXI", "cillin f", "élan", "ÉLAN", "crème",
                              "αλφα", "ΑΛΦΑ", "ωmega", "6221234", "2345", "t01", "l12", "s4-", "zzzz", "ing-", "ng-",
-                             "a\"b\"c", "(it0)*", "{it0} :", "50% -"}) {
+                             "a\"b\"c", "(it0)*", "{it0} :", "50% -", "pa", "ac", "1", "a", "Z", "%", " ", "-2", "ب",
+                             "٥", "é", "É", "Ω", "ω", "qx", "q", "\u00a0"}) {
         queries.append({filtersFor(searchColumns, QStringList(searchColumns.size(), QString::fromUtf8(text)))});
         queries.append({filtersFor(advancedColumns, QStringList(advancedColumns.size(), QString::fromUtf8(text))), true});
     }
     for (const QStringList &form : QList<QStringList>{{"", "para"},
+                                                      {"", "pa"},
+                                                      {"1", "a"},
+                                                      {"", "", "", "", "", "", "1"},
+                                                      {"", "c", "", "", "", "", "g"},
                                                       {"", "", "l"},
                                                       {"", "", "", "", "s"},
                                                       {"", "zinc", "", "", "", "", "ing"},
@@ -230,23 +244,38 @@ TEST_F(POSItemSearchStatementTest, CandidatesTheIndexNamesPassTheTestsOfTheirOwn
     }
 }
 
-// Past the index's limit of rows holding a text, the page is read in code order instead: the pages
-// must still be the view's, near the start and deep in the list.
+// Past the index's limit of items holding a text, the page is read in code order instead, a slice
+// at a time: the pages must still be the view's, near the start and deep in the list. Texts many
+// items hold each may be held by few together, and a short text by many stored ingredients.
 TEST_F(POSItemSearchStatementTest, ManyItemsHoldingTheTextGiveTheViewsPages)
 {
     QList<POSItem> items;
-    for (int number = 0; number < 5200; ++number)
-        items.append(catalogueItem(QStringLiteral("TAB%1").arg(number, 4, 10, QLatin1Char('0')),
-                                   QStringLiteral("Tablet %1").arg(number % 50), QStringLiteral("G%1").arg(number % 4),
-                                   number % 3 - 1, {QStringLiteral("629%1").arg(number)}));
+    for (int number = 0; number < 5200; ++number) {
+        POSItem item = catalogueItem(QStringLiteral("TAB%1").arg(number, 4, 10, QLatin1Char('0')),
+                                     QStringLiteral("%1 %2").arg(number < 4100 ? "Tablet" : "Syrup").arg(number % 50),
+                                     QStringLiteral("G%1").arg(number % 4), number % 3 - 1, {QStringLiteral("629%1").arg(number)});
+        ItemDrugInfo &info = item.drugInfo.emplace();
+        info.activeIngredients = {QStringLiteral("ing-%1").arg(number % 700)};
+        if (number >= 1100)
+            info.activeIngredients << QStringLiteral("Aspirin");
+        items.append(item);
+    }
     await(POSItemRepository(m_database).saveItems(items));
+    waitForIndex();
 
     const QList<std::pair<QList<Filter>, bool>> queries{
         {filtersFor(searchColumns, QStringList(searchColumns.size(), "tablet")), false},
         {filtersFor(searchColumns, QStringList(searchColumns.size(), "629")), false},
         {filtersFor(searchColumns, QStringList(searchColumns.size(), "TAB0")), false},
+        {filtersFor(searchColumns, QStringList(searchColumns.size(), "1")), false},
+        {filtersFor(searchColumns, QStringList(searchColumns.size(), "sy")), false},
         {filtersFor(advancedColumns, {"tab", "tablet 4"}), true},
         {filtersFor(advancedColumns, {"", "tablet"}), true},
+        {filtersFor(advancedColumns, {"", "tablet", "", "", "", "", "aspirin"}), true},
+        {filtersFor(advancedColumns, {"", "syr", "", "", "", "", "ing-1"}), true},
+        {filtersFor(advancedColumns, {"", "", "", "", "", "", "1"}), true},
+        {filtersFor(advancedColumns, {"", "t", "", "", "", "", "ing-6"}), true},
+        {filtersFor(advancedColumns, {"", "syrup", "", "", "", "", "ing-69"}), true},
     };
     for (const auto &[filters, advanced] : queries) {
         for (const QStringList &groups : QList<QStringList>{{"G0", "G1", "G2"}, {"G3"}}) {
@@ -320,10 +349,15 @@ TEST_F(POSItemSearchStatementTest, FindsWhatTheTablesHoldAfterEveryWrite)
         }
     }
 
-    const QStringList rebuilds{"DROP TABLE vendora_search_POSItemBarcodeEntity",
-                               "DROP TRIGGER vendora_search_POSItemEntity_update",
-                               "DROP TABLE vendora_search_POSItemEntity; DROP TABLE vendora_search_POSItemEntity_key",
-                               "DROP TABLE vendora_search_ingredients"};
+    // An index lost in part or whole, or left in an earlier form by an older version, is made again.
+    const QStringList rebuilds{
+        "DROP TABLE vendora_item_grams",
+        "DROP TRIGGER vendora_item_grams_POSItemBarcodeEntity_update",
+        "DROP TABLE vendora_item_grams_texts",
+        "CREATE TABLE vendora_search_POSItemEntity_pending (rowKey TEXT NOT NULL);"
+        "CREATE TRIGGER vendora_search_POSItemEntity_insert AFTER INSERT ON POSItemEntity BEGIN "
+        "INSERT INTO vendora_search_POSItemEntity_pending (rowKey) VALUES (new.itemCode); END;"
+        "CREATE VIRTUAL TABLE vendora_search_POSItemBatchEntity USING fts5(batchId, tokenize = 'trigram')"};
     for (const QString &rebuild : rebuilds) {
         SCOPED_TRACE(rebuild.toStdString());
         exec(rebuild);
@@ -331,27 +365,33 @@ TEST_F(POSItemSearchStatementTest, FindsWhatTheTablesHoldAfterEveryWrite)
         EXPECT_TRUE(m_database->hasItemSearchIndex());
         EXPECT_EQ(standardPage("amoxicillin"), (QStringList{"NM2", "NM3"}));
         EXPECT_EQ(standardPage("6221234"), (QStringList{"NM0", "NM1", "NM2", "NM3", "NM4", "NM5", "NM6", "NM7"}));
-        EXPECT_TRUE(QTest::qWaitFor([&] {
-            return count("vendora_search_POSItemBarcodeEntity") == count("POSItemBarcodeEntity")
-                   && count("vendora_search_POSItemEntity") == count("POSItemEntity");
-        }, TestTime::limit(20000)));
-        EXPECT_EQ(count("POSDrugItemActiveIngredientEntity", "drugActiveIngredient NOT IN (SELECT value FROM vendora_search_ingredients)"), 0);
+        waitForIndex();
+        EXPECT_EQ(count("vendora_item_grams_texts"), count("POSItemEntity"));
+        EXPECT_EQ(count("sqlite_master", "name LIKE 'vendora_search_%'"), 0);
+        EXPECT_EQ(standardPage("6221234"), (QStringList{"NM0", "NM1", "NM2", "NM3", "NM4", "NM5", "NM6", "NM7"}));
     }
 }
 
 // Rows another writer left to index are indexed after the open, a step at a time, while searches
-// read the tables and find what the view finds.
+// read the items and find what the view finds.
 TEST_F(POSItemSearchStatementTest, AStoreOpensWithoutIndexingWhatWasWrittenAndIndexesItAfterwards)
 {
     exec("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 12000) "
          "INSERT INTO POSItemEntity (itemCode, itemTitle, itemGroupId, isBatchRequired, isSerialRequired, "
          "maxAllowedDiscountPercent, priceListRate, quantity, defaultUOM, description) "
          "SELECT printf('BLK%05d', x), 'Bulk ' || (x % 40), 'G1', 0, 0, 0, 1, 1, 'Box', '' FROM n");
+    exec("DROP TABLE vendora_item_grams");
     reopen();
     const qint64 items = count("POSItemEntity");
-    EXPECT_LT(count("vendora_search_POSItemEntity"), items);
+    EXPECT_LT(count("vendora_item_grams_texts"), items);
+    EXPECT_LT(m_database->itemSearchIndexProgress(), 1);
+    for (const char *text : {"bulk 17", "blk0", "k 3", "zz"}) {
+        const QList<Filter> filters = filtersFor(searchColumns, QStringList(searchColumns.size(), text));
+        EXPECT_EQ(throughTheRepository(20, filters, false, 40, {"G1"}, false), overTheView(20, filters, false, 40, {"G1"}, false));
+    }
+    waitForIndex();
+    EXPECT_EQ(count("vendora_item_grams_texts"), items);
+    EXPECT_EQ(m_database->itemSearchIndexProgress(), 1);
     const QList<Filter> filters = filtersFor(searchColumns, QStringList(searchColumns.size(), "bulk 17"));
-    EXPECT_EQ(throughTheRepository(20, filters, false, 40, {"G1"}, false), overTheView(20, filters, false, 40, {"G1"}, false));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return count("vendora_search_POSItemEntity") == items; }, TestTime::limit(20000)));
     EXPECT_EQ(throughTheRepository(20, filters, false, 40, {"G1"}, false), overTheView(20, filters, false, 40, {"G1"}, false));
 }

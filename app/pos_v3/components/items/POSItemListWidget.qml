@@ -59,6 +59,15 @@ ColumnLayout {
             onClicked: root.list.openScanner()
         }
     }
+    Label {
+        objectName: "catalogueNote"
+        Layout.fillWidth: true
+        visible: root.list.catalogueNote !== ""
+        text: root.list.catalogueNote
+        wrapMode: Text.WordWrap
+        font.family: AppTheme.fontFamily
+        color: AppTheme.grey
+    }
     // The landscape list controls take a line of their own: the panel is too narrow for one row.
     RowLayout {
         Layout.fillWidth: true

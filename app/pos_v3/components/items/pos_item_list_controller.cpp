@@ -11,6 +11,7 @@
 #include "pos_v3/models/pos_transaction_type.h"
 
 #include <QGuiApplication>
+#include <QtMath>
 #include <QWindow>
 
 #include <algorithm>
@@ -42,6 +43,8 @@ POSItemListController::POSItemListController(POSItemController &items, POSSessio
     m_debounce.setInterval(debounce);
     connect(&m_debounce, &QTimer::timeout, this, [this] { filterItems(m_searchText); });
     connect(&m_items, &POSItemController::isListViewChanged, this, &POSItemListController::isListViewChanged);
+    m_catalogueCheck.setInterval(std::chrono::seconds(1));
+    connect(&m_catalogueCheck, &QTimer::timeout, this, [this] { followCatalogue(); });
 }
 
 void POSItemListController::followOnline(QObject *source)
@@ -184,6 +187,33 @@ void POSItemListController::loadLookups()
         if (self)
             co_await self->loadActiveIngredients();
     }(this);
+    followCatalogue();
+}
+
+QCoro::Task<> POSItemListController::followCatalogue()
+{
+    const QPointer<POSItemListController> self(this);
+    double progress = 1;
+    try {
+        auto asking = m_items.searchIndexProgress();
+        progress = co_await std::move(asking);
+    } catch (const std::exception &failure) {
+        // A store that cannot be opened says so itself; the list has nothing to add.
+        makeLogger(QStringLiteral("POSItemList")).error(QStringLiteral("The store's catalogue is not known: ") + QString::fromUtf8(failure.what()));
+    }
+    if (!self)
+        co_return;
+    const QString note = progress < 1
+                             ? POSTexts::text(QStringLiteral("catalogue_preparing"), {QString::number(qFloor(progress * 100)) + QLatin1Char('%')})
+                             : QString();
+    if (progress < 1)
+        m_catalogueCheck.start();
+    else
+        m_catalogueCheck.stop();
+    if (note != m_catalogueNote) {
+        m_catalogueNote = note;
+        emit catalogueNoteChanged();
+    }
 }
 
 GenericFilterScreenState *POSItemListController::advancedSearchForm()

@@ -38,6 +38,9 @@ class POSItemListController : public QObject
     Q_PROPERTY(bool extrasEnabled READ extrasEnabled CONSTANT)
     Q_PROPERTY(bool showScanButton MEMBER m_showScanButton CONSTANT)
     Q_PROPERTY(bool online READ isOnline NOTIFY onlineChanged)
+    // While the store prepares its catalogue for search (after an older store opened), what is done
+    // of it; empty once it is ready.
+    Q_PROPERTY(QString catalogueNote READ catalogueNote NOTIFY catalogueNoteChanged)
 
 public:
     enum class ItemListMode { fullViewMode, limitedMode };
@@ -77,8 +80,10 @@ public:
     QCoro::Task<> loadItemGroups();
     [[nodiscard]] QStringList itemGroupTitles() const;
     QCoro::Task<> loadActiveIngredients();
-    // Once, when the view starts: the suggestions of the advanced form.
+    // Once, when the view starts: the suggestions of the advanced form, and the catalogue's
+    // preparation followed until it is ready.
     Q_INVOKABLE void loadLookups();
+    [[nodiscard]] const QString &catalogueNote() const { return m_catalogueNote; }
     [[nodiscard]] const QStringList &activeIngredients() const { return m_activeIngredients; }
 
     // The advanced form over the values last applied; applying it runs the advanced search.
@@ -129,11 +134,13 @@ signals:
     void autoAddChanged();
     // The scanner sheet is about to open (a full view closes itself to make room).
     void scannerOpening();
+    void catalogueNoteChanged();
 
 private:
     [[nodiscard]] QVariantMap card(int key, const POSItem &item) const;
     [[nodiscard]] QString itemGroupId(const QString &title) const;
     [[nodiscard]] POSItemListController *makeFullView();
+    QCoro::Task<> followCatalogue();
 
     POSItemController &m_items;
     POSSessionPtr m_session;
@@ -150,6 +157,9 @@ private:
     QString m_searchText;
     bool m_hasText = false;
     QTimer m_debounce;
+    // Asks how far the catalogue's preparation is, while it is not ready.
+    QTimer m_catalogueCheck;
+    QString m_catalogueNote;
     std::map<int, SearchItemResult> m_results;
     QList<LocalizedObject> m_itemGroups;
     QStringList m_activeIngredients;

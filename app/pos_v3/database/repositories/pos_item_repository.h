@@ -51,6 +51,10 @@ public:
     static void setMatchedFields(const QList<Filter> &filters, const POSItemView &row,
                                  QMap<QString, QString> &matchedFields);
 
+    // How far the search index has read the stored items since the store opened, from 0 to 1: below 1
+    // the search reads the items alone and may take long in a large store.
+    [[nodiscard]] double searchIndexProgress() const { return m_database->itemSearchIndexProgress(); }
+
     QCoro::Task<std::optional<POSItem>> tryFindByBarcode(QString barcode);
     QCoro::Task<std::optional<POSItem>> tryGetById(QString itemCode);
     // The items of the rows, in order, with their taxes, barcodes, drug details and units: four queries.
@@ -87,8 +91,6 @@ public:
 private:
     // The fully loaded item of a row found by a lookup, or none.
     QCoro::Task<std::optional<POSItem>> loadItem(std::optional<POSItemEntity> row);
-    // Brings the search index up to the rows just written (a failure leaves them to the next search).
-    QCoro::Task<> indexWrittenRows();
 
     LoggerWithTag m_logger = makeLogger(QStringLiteral("POS Item Repository"));
     std::shared_ptr<POSDatabase> m_database;
