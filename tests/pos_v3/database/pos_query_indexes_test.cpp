@@ -22,7 +22,12 @@ protected:
         }));
     }
 
-    qint64 ours() { return count(QStringLiteral("sqlite_master"), QStringLiteral("type = 'index' AND name LIKE 'vendora\\_%' ESCAPE '\\'")); }
+    // The query indexes; the item search index keeps one of its own beside them.
+    qint64 ours()
+    {
+        return count(QStringLiteral("sqlite_master"), QStringLiteral("type = 'index' AND name LIKE 'vendora\\_%' ESCAPE '\\' "
+                                                                     "AND name NOT LIKE 'vendora\\_item\\_grams%' ESCAPE '\\'"));
+    }
 };
 
 } // namespace
