@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <stdexcept>
 
 namespace {
@@ -101,8 +100,6 @@ QString joined(const QStringList &parts, bool advanced)
 constexpr double candidateCost = 8;
 constexpr qint64 fewestCandidates = 500;
 constexpr qint64 mostCandidates = 20000;
-// How many of a text's pieces a lookup takes first, the rarest.
-constexpr qsizetype rarestPieces = 3;
 // How many items one slice of reading in code order passes over at most.
 constexpr qint64 sliceItems = 4096;
 
@@ -132,7 +129,7 @@ Plan planOf(SqlConnection &connection, const QList<BoundFilter> &filters, bool a
     }
     if (lookedUp.isEmpty())
         return {};
-    const auto lookupOf = [&](qsizetype pieces) {
+    const auto lookupOf = [&](POSItemSearchIndex::Pieces pieces) {
         QStringList lookups;
         for (const BoundFilter *filter : std::as_const(lookedUp))
             lookups << POSItemSearchIndex::lookup(connection, *columnOf(*filter).field, filter->text, pieces);
@@ -141,7 +138,7 @@ Plan planOf(SqlConnection &connection, const QList<BoundFilter> &filters, bool a
     const qint64 limit = std::clamp(qint64(std::sqrt(double(pageEnd) * double(POSItemSearchIndex::itemsHeld(connection)) / candidateCost)),
                                     fewestCandidates, mostCandidates);
     // The rarest pieces first; when they name too many items, all the pieces, which may name few.
-    for (const qsizetype pieces : {rarestPieces, std::numeric_limits<qsizetype>::max()}) {
+    for (const POSItemSearchIndex::Pieces pieces : {POSItemSearchIndex::Pieces::Rarest, POSItemSearchIndex::Pieces::Every}) {
         const QString lookup = lookupOf(pieces);
         const qint64 count = POSItemSearchIndex::countUpTo(connection, lookup, limit + 1);
         if (count == 0)

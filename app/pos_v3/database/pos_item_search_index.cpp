@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <array>
-#include <limits>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -56,6 +55,8 @@ constexpr qint64 sliceItems = 64;
 constexpr qint64 catchUpCheckpointPages = 8000;
 // One item in this many is in the sample.
 constexpr qint64 sampleEvery = 64;
+// How many of a text's pieces a lookup takes first, the rarest.
+constexpr qsizetype rarestPieces = 3;
 // A piece held by more than this share of the items (one in so many) is common.
 constexpr qint64 commonPieceShare = 8;
 // How many rows of an earlier form's table one slice of its clearing deletes.
@@ -522,7 +523,7 @@ bool POSItemSearchIndex::canLookUp(const QString &text)
     return !text.isEmpty() && !text.contains(QChar::Null);
 }
 
-QString POSItemSearchIndex::lookup(SqlConnection &connection, Field field, const QString &text, qsizetype pieces)
+QString POSItemSearchIndex::lookup(SqlConnection &connection, Field field, const QString &text, Pieces pieces)
 {
     // An item holding the text holds every piece of it: the rarest few pieces name few items at
     // little cost, where all of them, the common ones too, cost a pass over as many items as the
@@ -531,14 +532,17 @@ QString POSItemSearchIndex::lookup(SqlConnection &connection, Field field, const
     for (const QString &token : tokensOf(field, text))
         counted.append({sampledItems(connection, token), token});
     std::ranges::sort(counted);
-    // Past the rarest, a piece most items hold narrows little and costs a pass over all of them.
-    const qint64 common = sampledItems(connection, QString()) / commonPieceShare;
-    QStringList chosen;
-    for (const auto &[items, token] : counted.first(std::min(pieces, counted.size()))) {
-        if (!chosen.isEmpty() && pieces != std::numeric_limits<qsizetype>::max() && items > common)
-            break;
-        chosen << QLatin1Char('"') + token + QLatin1Char('"');
+    if (pieces == Pieces::Rarest) {
+        // Past the rarest, a piece most items hold narrows little and costs a pass over all of them.
+        const qint64 common = sampledItems(connection, QString()) / commonPieceShare;
+        qsizetype taken = std::min(rarestPieces, counted.size());
+        while (taken > 1 && counted[taken - 1].first > common)
+            --taken;
+        counted.resize(taken);
     }
+    QStringList chosen;
+    for (const auto &[items, token] : std::as_const(counted))
+        chosen << QLatin1Char('"') + token + QLatin1Char('"');
     return QLatin1Char('(') + chosen.join(QStringLiteral(" AND ")) + QLatin1Char(')');
 }
 

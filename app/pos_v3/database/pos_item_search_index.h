@@ -55,12 +55,14 @@ CatchUp catchUp(SqlConnection &connection, const std::function<bool()> &enough, 
 // Whether a text can be looked up.
 [[nodiscard]] bool canLookUp(const QString &text);
 
-// The lookup of items that may hold the text in the field, ignoring case: those holding the rarest
-// `pieces` of its pieces (of three characters, or the text itself when shorter), as a sample of the
-// items tells them, leaving out past the rarest a piece more than an eighth of the items hold unless
-// every piece is asked for (std::numeric_limits<qsizetype>::max()). Every item holding the text is
-// among them. Lookups combine with " OR " and " AND ".
-[[nodiscard]] QString lookup(SqlConnection &connection, Field field, const QString &text, qsizetype pieces);
+// Which pieces of a text a lookup takes: the rarest few, as a sample of the items tells them,
+// leaving out past the rarest a piece more than an eighth of the items hold; or every piece.
+enum class Pieces { Rarest, Every };
+
+// The lookup of items that may hold the text in the field, ignoring case: those holding its pieces
+// (of three characters, or the text itself when shorter) that `pieces` takes. Every item holding the
+// text is among them. Lookups combine with " OR " and " AND ".
+[[nodiscard]] QString lookup(SqlConnection &connection, Field field, const QString &text, Pieces pieces);
 
 // How many items the index holds, about (from its sample).
 [[nodiscard]] qint64 itemsHeld(SqlConnection &connection);
