@@ -598,6 +598,7 @@ QCoro::Task<> timeOlderStore(const QString &folder, const QString &path, int ite
     {
         const auto database = co_await POSDatabase::open(copy);
         idleOpenMillis = timer.elapsed();
+        timer.restart();
         idle = co_await catchUpSeconds(database, timer);
     }
     QFile::remove(copy);
@@ -605,6 +606,7 @@ QCoro::Task<> timeOlderStore(const QString &folder, const QString &path, int ite
     timer.restart();
     const auto database = co_await POSDatabase::open(path);
     const qint64 openMillis = timer.elapsed();
+    timer.restart();
     POSItemRepository repository(database);
     bool stop = false;
     std::vector<double> scans;

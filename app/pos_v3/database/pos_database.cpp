@@ -51,19 +51,21 @@
 #include "pos_query_indexes.h"
 #include "pos_store_clean_close.h"
 
+#include <SQLiteCpp/Exception.h>
+
 #include <QCoroTimer>
 #include <QElapsedTimer>
 #include <QScopeGuard>
 
+#include <sqlite3.h>
+
 namespace {
 
-// How long a step of the item search index's catch-up runs while nothing else waits.
-constexpr qint64 catchUpStepMillis = 2000;
-// How often the catch-up commits: often while other work comes (what that waits for at a commit is
-// short), seldom once the worker has been left to it a while (fewer, longer commits cost less).
-constexpr qint64 busyCommitMillis = 25;
-// How long the catch-up leaves the worker to others after it made way for them: a search or a sale
-// is a few statements one after the other, which need not each wait for a step.
+// How long a step of the item search index's catch-up runs, in one transaction, while no write
+// waits for it: fewer, longer commits cost less, and a stop loses no more than a step's work.
+constexpr qint64 catchUpStepMillis = 30000;
+// How long the catch-up leaves the store to a write it made way for: a sale is a few transactions one
+// after the other, which need not each wait for a step.
 constexpr auto catchUpPause = std::chrono::milliseconds(20);
 
 } // namespace
@@ -73,12 +75,18 @@ POSDatabase::POSDatabase(QString path) : m_path(std::move(path))
     // One thread that never expires: the connection belongs to it.
     m_worker.setMaxThreadCount(1);
     m_worker.setExpiryTimeout(-1);
+    m_builder.setMaxThreadCount(1);
+    m_builder.setExpiryTimeout(-1);
 }
 
 POSDatabase::~POSDatabase()
 {
     m_closing = true;
     m_daos.clear();
+    // A step under way ends at its next slice; the builder's connection closes before the worker's,
+    // which copies the log into the file as the last one.
+    m_builder.start([this] { m_builderConnection.reset(); });
+    m_builder.waitForDone();
     m_worker.start([this] {
         if (!m_connection)
             return;
@@ -109,10 +117,34 @@ QCoro::Task<std::shared_ptr<POSDatabase>> POSDatabase::open(const QString &path)
             database->m_itemSearchIndexProgress = 0;
         useDurableJournal(*connection);
         connection->setCheckpointOnClose(true);
+        sqlite3_busy_handler(connection->handle().getHandle(), &POSDatabase::waitForLock, database);
         database->m_connection = std::move(connection);
     });
     database->catchUpItemSearchIndex();
     co_return database;
+}
+
+int POSDatabase::waitForLock(void *database, int attempt)
+{
+    thread_local QElapsedTimer waited;
+    if (attempt == 0)
+        waited.start();
+    ++static_cast<POSDatabase *>(database)->m_lockWaits;
+    if (waited.elapsed() >= SqlConnection::busyTimeoutMs)
+        return 0;
+    sqlite3_sleep(1);
+    return 1;
+}
+
+int POSDatabase::builderWaitsForLock(void *database, int attempt)
+{
+    thread_local QElapsedTimer waited;
+    if (attempt == 0)
+        waited.start();
+    if (static_cast<POSDatabase *>(database)->m_closing || waited.elapsed() >= SqlConnection::busyTimeoutMs)
+        return 0;
+    sqlite3_sleep(1);
+    return 1;
 }
 
 void POSDatabase::catchUpItemSearchIndex()
@@ -133,46 +165,20 @@ QCoro::Task<> POSDatabase::catchingUp(std::weak_ptr<POSDatabase> weak)
         if (const std::shared_ptr<POSDatabase> database = weak.lock())
             database->m_catchingUp = false;
     });
-    struct Step
-    {
-        POSItemSearchIndex::CatchUp done;
-        bool complete = false;
-        // Whether it ended to make way for other work.
-        bool madeWay = false;
-        // Before the first step: how much the index has to read.
-        qint64 toRead = 0;
-    };
-    qint64 toRead = 0;
+    qint64 toRead = -1;
     qint64 read = 0;
-    qint64 commitMillis = busyCommitMillis;
-    for (bool first = true;; first = false) {
-        QCoro::Task<Step> stepping;
+    for (;;) {
+        QCoro::Task<CatchUpStep> stepping;
         {
             const std::shared_ptr<POSDatabase> database = weak.lock();
             if (!database)
                 co_return;
             // What a write asks from now on, this step or a later one reads.
             database->m_catchUpAsked = false;
-            stepping = database->run([database = database.get(), first, commitMillis](SqlConnection &connection) {
-                Step step;
-                if (first)
-                    step.toRead = POSItemSearchIndex::itemsToRead(connection);
-                QElapsedTimer running;
-                running.start();
-                step.done = POSItemSearchIndex::catchUp(
-                    connection,
-                    [database, &running, &step] {
-                        step.madeWay = database->m_waiting > 0;
-                        return step.madeWay || database->m_closing || running.elapsed() >= catchUpStepMillis;
-                    },
-                    commitMillis);
-                step.complete = POSItemSearchIndex::isComplete(connection);
-                return step;
-            });
+            stepping = onPool(database->m_builder, [database = database.get(), toRead, read] { return database->catchUpStep(toRead, read); });
         }
-        const Step step = co_await std::move(stepping);
-        if (first)
-            toRead = step.toRead;
+        const CatchUpStep step = co_await std::move(stepping);
+        toRead = step.toRead;
         read += step.done.itemsRead;
         const std::shared_ptr<POSDatabase> database = weak.lock();
         if (!database)
@@ -180,10 +186,44 @@ QCoro::Task<> POSDatabase::catchingUp(std::weak_ptr<POSDatabase> weak)
         database->m_itemSearchIndexProgress = step.complete ? 1.0 : std::min(0.99, double(read) / double(std::max<qint64>(toRead, 1)));
         if (step.done.finished && !database->m_catchUpAsked)
             co_return;
-        commitMillis = step.madeWay ? busyCommitMillis : std::min(2 * commitMillis, catchUpStepMillis);
         if (step.madeWay)
             co_await QCoro::sleepFor(catchUpPause);
     }
+}
+
+POSDatabase::CatchUpStep POSDatabase::catchUpStep(qint64 toRead, qint64 read)
+{
+    if (!m_builderConnection) {
+        m_builderConnection = std::make_unique<SqlConnection>(m_path, false);
+        m_builderConnection->setCheckpointOnClose(false);
+        POSDatabaseOpening::useDurableJournal(*m_builderConnection);
+        sqlite3_busy_handler(m_builderConnection->handle().getHandle(), &POSDatabase::builderWaitsForLock, this);
+    }
+    SqlConnection &connection = *m_builderConnection;
+    CatchUpStep step;
+    step.toRead = toRead >= 0 ? toRead : POSItemSearchIndex::itemsToRead(connection);
+    const quint64 lockWaits = m_lockWaits;
+    QElapsedTimer running;
+    running.start();
+    try {
+        step.done = POSItemSearchIndex::catchUp(
+            connection,
+            [this, lockWaits, read, &running, &step](qint64 itemsRead) {
+                // A long catch-up shows its progress as it goes.
+                if (m_itemSearchIndexProgress < 1)
+                    m_itemSearchIndexProgress = std::min(0.99, double(read + itemsRead) / double(std::max<qint64>(step.toRead, 1)));
+                step.madeWay = m_lockWaits != lockWaits;
+                return step.madeWay || m_closing || running.elapsed() >= catchUpStepMillis;
+            },
+            catchUpStepMillis);
+    } catch (const SQLite::Exception &error) {
+        // A long write of the worker held the store: the next step tries again.
+        if (error.getErrorCode() != SQLITE_BUSY || m_closing)
+            throw;
+        step.madeWay = true;
+    }
+    step.complete = POSItemSearchIndex::isComplete(connection);
+    return step;
 }
 
 POSShiftDAO &POSDatabase::shiftDAO()

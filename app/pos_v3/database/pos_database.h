@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pos_database_opening.h"
+#include "pos_item_search_index.h"
 #include "sql_connection.h"
 
 #include <QCoroFuture>
@@ -61,7 +62,8 @@ class POSProfileCustomerGroupDAO;
 
 // The organisation's open point-of-sale database: one connection, used only on its own worker
 // thread, where every statement runs in the order it was issued; results come back as tasks
-// awaited on the calling thread. DAOs are made on first use and kept for the database's life.
+// awaited on the calling thread. DAOs are made on first use and kept for the database's life. The
+// item search index catches up on a second connection and thread of its own.
 class POSDatabase : public std::enable_shared_from_this<POSDatabase>
 {
 public:
@@ -85,7 +87,7 @@ public:
     [[nodiscard]] double itemSearchIndexProgress() const { return m_itemSearchIndexProgress; }
     // Has the item search index read what it does not hold yet (what writes noted since, or every
     // item of a store just opened without it), in the background, a step at a time: a step ends as
-    // soon as other work waits for the worker. A catch-up already on its way takes it along.
+    // soon as a write of the worker waits for it. A catch-up already on its way takes it along.
     void catchUpItemSearchIndex();
     // Whether that catch-up is on its way.
     [[nodiscard]] bool isCatchingUpItemSearchIndex() const { return m_catchingUp; }
@@ -167,10 +169,23 @@ private:
 
     // The steps of catchUpItemSearchIndex(), until nothing is left or the database goes.
     static QCoro::Task<> catchingUp(std::weak_ptr<POSDatabase> weak);
+    struct CatchUpStep
+    {
+        POSItemSearchIndex::CatchUp done;
+        bool complete = false;
+        // Whether it ended to make way for a write.
+        bool madeWay = false;
+        // How much the catch-up has to read in all, counted before its first step.
+        qint64 toRead = 0;
+    };
+    // One step on the builder's connection, until a write of the worker waits for it, the database
+    // closes or its time is up; the progress moves with every slice. `toRead` is below 0 before the
+    // first step; `read` is what the steps before read.
+    CatchUpStep catchUpStep(qint64 toRead, qint64 read);
 
     // Failures travel beside the future rather than through it, so every one reaches the awaiter as thrown.
     template<typename Work, typename Result = std::invoke_result_t<Work &>>
-    QCoro::Task<Result> onWorker(Work work)
+    static QCoro::Task<Result> onPool(QThreadPool &pool, Work work)
     {
         struct Outcome
         {
@@ -181,9 +196,7 @@ private:
         auto done = std::make_shared<QPromise<void>>();
         QFuture<void> finished = done->future();
         done->start();
-        ++m_waiting;
-        m_worker.start([this, outcome, done, work = std::move(work)]() mutable {
-            --m_waiting;
+        pool.start([outcome, done, work = std::move(work)]() mutable {
             try {
                 if constexpr (std::is_void_v<Result>)
                     work();
@@ -200,12 +213,22 @@ private:
         if constexpr (!std::is_void_v<Result>)
             co_return std::move(*outcome->value);
     }
+    template<typename Work>
+    auto onWorker(Work work)
+    {
+        return onPool(m_worker, std::move(work));
+    }
+    // The worker's connection waits for a lock the builder holds a millisecond at a time, up to the
+    // store's busy timeout, and counts its waits: the builder commits as soon as it sees one.
+    static int waitForLock(void *database, int attempt);
+    // The builder's connection waits the same way, but no longer once the database closes.
+    static int builderWaitsForLock(void *database, int attempt);
 
     QString m_path;
     std::optional<POSUpgradeReport> m_upgradeReport;
     bool m_hasItemSearchIndex = false;
-    // Jobs handed to the worker that have not started yet.
-    std::atomic<int> m_waiting = 0;
+    // How often the worker's connection waited for a lock.
+    std::atomic<quint64> m_lockWaits = 0;
     std::atomic<bool> m_closing = false;
     std::atomic<double> m_itemSearchIndexProgress = 1;
     // Whether a catch-up is on its way, and whether a write asked for one since its last step began;
@@ -214,5 +237,10 @@ private:
     bool m_catchUpAsked = false;
     QThreadPool m_worker;
     std::unique_ptr<SqlConnection> m_connection;
+    // The item search index's catch-up runs on a thread and a connection of its own, so that the
+    // worker's reads never wait for it: it only writes the index, and a write of the worker waits
+    // for one slice of it and its commit. The connection opens the file only as it is.
+    QThreadPool m_builder;
+    std::unique_ptr<SqlConnection> m_builderConnection;
     std::unordered_map<std::type_index, std::unique_ptr<POSDao>> m_daos;
 };

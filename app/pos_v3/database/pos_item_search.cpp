@@ -5,6 +5,8 @@
 #include "search_input.h"
 #include "sql_connection.h"
 
+#include <QElapsedTimer>
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -100,8 +102,14 @@ QString joined(const QStringList &parts, bool advanced)
 constexpr double candidateCost = 8;
 constexpr qint64 fewestCandidates = 500;
 constexpr qint64 mostCandidates = 20000;
-// How many items one slice of reading in code order passes over at most.
-constexpr qint64 sliceItems = 4096;
+// Reading in code order, a slice takes about this long, so that a scan or a sale waits no longer for
+// it; the first slice passes over a few items, through their texts or alone, and each next one over
+// as many as the last one's pace fits in that time.
+constexpr double sliceMillis = 1;
+constexpr qint64 firstSliceThroughTexts = 2048;
+constexpr qint64 firstSliceAlone = 64;
+constexpr qint64 fewestSliceItems = 16;
+constexpr qint64 mostSliceItems = 16384;
 
 // What finds the page: nothing can fit, the few items the index names, or reading items in code order.
 struct Plan
@@ -138,8 +146,12 @@ Plan planOf(SqlConnection &connection, const QList<BoundFilter> &filters, bool a
     const qint64 limit = std::clamp(qint64(std::sqrt(double(pageEnd) * double(POSItemSearchIndex::itemsHeld(connection)) / candidateCost)),
                                     fewestCandidates, mostCandidates);
     // The rarest pieces first; when they name too many items, all the pieces, which may name few.
+    QString tried;
     for (const POSItemSearchIndex::Pieces pieces : {POSItemSearchIndex::Pieces::Rarest, POSItemSearchIndex::Pieces::Every}) {
         const QString lookup = lookupOf(pieces);
+        if (lookup == tried)
+            break;
+        tried = lookup;
         const qint64 count = POSItemSearchIndex::countUpTo(connection, lookup, limit + 1);
         if (count == 0)
             return {Plan::Kind::Nothing, {}};
@@ -251,7 +263,9 @@ POSItemSearch::POSItemSearch(int pageSize, const QList<Filter> &filters, bool hi
 
     // The texts of an item that holds a filter's text in a field hold it too: where the index holds
     // every item, a test of them turns most items away at the cost of one read.
+    // Filters of one text test the texts once: the standard search gives every field the same text.
     QStringList textsTests;
+    QStringList testedTexts;
     for (const BoundFilter &filter : std::as_const(m_filters)) {
         if (m_advanced && filter.text.isEmpty())
             continue;
@@ -260,6 +274,9 @@ POSItemSearch::POSItemSearch(int pageSize, const QList<Filter> &filters, bool hi
                 return;
             continue;
         }
+        if (testedTexts.contains(filter.text))
+            continue;
+        testedTexts << filter.text;
         textsTests << filterMatch(QStringLiteral("k.texts"), filter.placeholder, false, false);
     }
     if (!textsTests.isEmpty())
@@ -299,8 +316,11 @@ POSItemSearch::Page POSItemSearch::findPage(SqlConnection &connection, bool inde
 
 void POSItemSearch::readSlice(SqlConnection &connection, Page &page, bool indexed) const
 {
+    QElapsedTimer reading;
+    reading.start();
     // Where the index holds every item, the items are read through their texts, which turn most away.
     const bool throughTexts = indexed && !m_textsTest.isEmpty();
+    const qint64 sliceItems = page.sliceItems > 0 ? page.sliceItems : throughTexts ? firstSliceThroughTexts : firstSliceAlone;
     const QString table = throughTexts ? POSItemSearchIndex::textsTable() : QStringLiteral("POSItemEntity");
     // The slice ends at the item so many items on, or with the last item.
     const QStringList end = connection.queryTexts(
@@ -334,6 +354,8 @@ void POSItemSearch::readSlice(SqlConnection &connection, Page &page, bool indexe
     page.complete = page.take == 0 || end.isEmpty();
     if (!end.isEmpty())
         page.after = end.front();
+    const double pace = sliceMillis / std::max(double(reading.nsecsElapsed()) / 1e6, 0.01);
+    page.sliceItems = std::clamp(qint64(double(sliceItems) * std::clamp(pace, 0.5, 2.0)), fewestSliceItems, mostSliceItems);
 }
 
 std::pair<QString, SqlParams> POSItemSearch::viewRows(const QStringList &itemCodes) const

@@ -35,6 +35,8 @@ public:
         std::optional<QString> after;
         qint64 skip = 0;
         qint64 take = 0;
+        // How many items the next slice passes over: as many as take about a millisecond.
+        qint64 sliceItems = 0;
     };
 
     // Asks the index first when it holds every item (`indexed`), and reads the first slice of items

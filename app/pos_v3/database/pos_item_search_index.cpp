@@ -464,8 +464,8 @@ bool POSItemSearchIndex::indexNoted(SqlConnection &connection, qint64 limit)
     return isComplete(connection);
 }
 
-POSItemSearchIndex::CatchUp POSItemSearchIndex::catchUp(SqlConnection &connection, const std::function<bool()> &enough,
-                                                        qint64 commitMillis)
+POSItemSearchIndex::CatchUp POSItemSearchIndex::catchUp(SqlConnection &connection,
+                                                        const std::function<bool(qint64 itemsRead)> &enough, qint64 commitMillis)
 {
     // The index can always be read again: its commits need not wait for the disk, so that what waits
     // for the worker does not wait for them either (a later commit that waits takes them along), and
@@ -490,9 +490,15 @@ POSItemSearchIndex::CatchUp POSItemSearchIndex::catchUp(SqlConnection &connectio
                 if (notes == 0) {
                     const qint64 read = buildSlice(inTransaction);
                     done.itemsRead += read;
+                    // Once it holds every item the index is committed, and searches use it, before
+                    // what an earlier form left is cleared.
+                    if (read == 0 && done.itemsRead > 0) {
+                        stop = true;
+                        break;
+                    }
                     done.finished = read == 0 && !clearEarlierSlice(inTransaction);
                 }
-                stop = enough();
+                stop = enough(done.itemsRead);
             } while (!done.finished && !stop && batch.elapsed() < commitMillis);
         });
     }
@@ -532,14 +538,15 @@ QString POSItemSearchIndex::lookup(SqlConnection &connection, Field field, const
     for (const QString &token : tokensOf(field, text))
         counted.append({sampledItems(connection, token), token});
     std::ranges::sort(counted);
-    if (pieces == Pieces::Rarest) {
-        // Past the rarest, a piece most items hold narrows little and costs a pass over all of them.
-        const qint64 common = sampledItems(connection, QString()) / commonPieceShare;
-        qsizetype taken = std::min(rarestPieces, counted.size());
+    // Past the rarest, a piece most items hold narrows little and costs a pass over all of them:
+    // every piece is taken only when all are that common.
+    const qint64 common = sampledItems(connection, QString()) / commonPieceShare;
+    qsizetype taken = pieces == Pieces::Rarest ? std::min(rarestPieces, counted.size()) : counted.size();
+    if (pieces == Pieces::Rarest || (!counted.isEmpty() && counted.front().first <= common)) {
         while (taken > 1 && counted[taken - 1].first > common)
             --taken;
-        counted.resize(taken);
     }
+    counted.resize(taken);
     QStringList chosen;
     for (const auto &[items, token] : std::as_const(counted))
         chosen << QLatin1Char('"') + token + QLatin1Char('"');

@@ -33,17 +33,17 @@ void rebuild(SqlConnection &connection);
 bool indexNoted(SqlConnection &connection, qint64 limit);
 
 // Reads the noted items, then the items a new index has not read yet, then clears what an earlier
-// form of the index left, a slice at a time, until `enough` answers true between slices or nothing is
-// left to do; it commits at the latest every `commitMillis`. At a commit the full-text index writes
-// out what it gathered, which takes the longer the more it gathered, and merges its pieces, which
-// costs the more the more pieces there are. Answers how many notes and items it read, and whether
-// it is done.
+// form of the index left, a slice at a time, until `enough` (told how many notes and items were read
+// so far) answers true between slices, it has just read the last item, or nothing is left to do; it
+// commits at the latest every `commitMillis`. At a commit the full-text index writes out what it
+// gathered, which takes the longer the more it gathered, and merges its pieces, which costs the
+// more the more pieces there are. Answers how many notes and items it read, and whether it is done.
 struct CatchUp
 {
     qint64 itemsRead = 0;
     bool finished = false;
 };
-CatchUp catchUp(SqlConnection &connection, const std::function<bool()> &enough, qint64 commitMillis);
+CatchUp catchUp(SqlConnection &connection, const std::function<bool(qint64 itemsRead)> &enough, qint64 commitMillis);
 
 // How many notes and items the index has still to read, about.
 [[nodiscard]] qint64 itemsToRead(SqlConnection &connection);
@@ -55,8 +55,9 @@ CatchUp catchUp(SqlConnection &connection, const std::function<bool()> &enough, 
 // Whether a text can be looked up.
 [[nodiscard]] bool canLookUp(const QString &text);
 
-// Which pieces of a text a lookup takes: the rarest few, as a sample of the items tells them,
-// leaving out past the rarest a piece more than an eighth of the items hold; or every piece.
+// Which pieces of a text a lookup takes: the rarest few, as a sample of the items tells them; or
+// every piece. Either leaves out, past the rarest, a piece more than an eighth of the items hold,
+// unless every piece is that common.
 enum class Pieces { Rarest, Every };
 
 // The lookup of items that may hold the text in the field, ignoring case: those holding its pieces

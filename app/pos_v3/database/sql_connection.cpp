@@ -19,8 +19,8 @@ void SqlValue::bindTo(SQLite::Statement &statement, int index) const
         m_value);
 }
 
-SqlConnection::SqlConnection(const QString &path)
-    : m_database(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOFOLLOW, busyTimeoutMs)
+SqlConnection::SqlConnection(const QString &path, bool create)
+    : m_database(path.toStdString(), SQLite::OPEN_READWRITE | (create ? SQLite::OPEN_CREATE : 0) | SQLite::OPEN_NOFOLLOW, busyTimeoutMs)
 {
     // Enforced on every connection; the setting belongs to the connection, not to the file.
     m_database.exec("PRAGMA foreign_keys = ON");

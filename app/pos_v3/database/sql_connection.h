@@ -50,8 +50,9 @@ public:
     // How long a statement waits for a lock held by another connection before it gives up.
     static constexpr int busyTimeoutMs = 5000;
 
-    // Opens or creates the file; a path that is a symbolic link is not followed.
-    explicit SqlConnection(const QString &path);
+    // Opens or creates the file; a path that is a symbolic link is not followed. A second connection
+    // to a file in use opens it only when it is there (`create` false).
+    explicit SqlConnection(const QString &path, bool create = true);
 
     [[nodiscard]] SQLite::Database &handle() { return m_database; }
 

@@ -80,11 +80,13 @@ protected:
         waitForIndex();
     }
 
-    // The index reads what was written in the background: until it has, the search reads the items alone.
+    // The index reads what was written in the background: until it has, the search reads the items
+    // alone. Then it clears what an earlier form of it left.
     void waitForIndex()
     {
         ASSERT_TRUE(QTest::qWaitFor([&] {
-            return count("vendora_item_grams_noted") == 0 && count("vendora_item_grams_building") == 0;
+            return !m_database->isCatchingUpItemSearchIndex() && count("vendora_item_grams_noted") == 0
+                   && count("vendora_item_grams_building") == 0;
         }, TestTime::limit(20000)));
     }
 
@@ -104,6 +106,17 @@ protected:
         const QString path = m_database->path();
         m_database.reset();
         m_database = await(POSDatabase::open(path));
+    }
+
+    // 12,000 items another writer left, which the index reads after the open.
+    void reopenWithBulkItemsToIndex()
+    {
+    exec("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 12000) "
+         "INSERT INTO POSItemEntity (itemCode, itemTitle, itemGroupId, isBatchRequired, isSerialRequired, "
+         "maxAllowedDiscountPercent, priceListRate, quantity, defaultUOM, description) "
+         "SELECT printf('BLK%05d', x), 'Bulk ' || (x % 40), 'G1', 0, 0, 0, 1, 1, 'Box', '' FROM n");
+    exec("DROP TABLE vendora_item_grams");
+    reopen();
     }
 
     // One statement over the view: its conditions, one row per item code, the page.
@@ -376,22 +389,40 @@ TEST_F(POSItemSearchStatementTest, FindsWhatTheTablesHoldAfterEveryWrite)
 // read the items and find what the view finds.
 TEST_F(POSItemSearchStatementTest, AStoreOpensWithoutIndexingWhatWasWrittenAndIndexesItAfterwards)
 {
-    exec("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 12000) "
-         "INSERT INTO POSItemEntity (itemCode, itemTitle, itemGroupId, isBatchRequired, isSerialRequired, "
-         "maxAllowedDiscountPercent, priceListRate, quantity, defaultUOM, description) "
-         "SELECT printf('BLK%05d', x), 'Bulk ' || (x % 40), 'G1', 0, 0, 0, 1, 1, 'Box', '' FROM n");
-    exec("DROP TABLE vendora_item_grams");
-    reopen();
+    reopenWithBulkItemsToIndex();
     const qint64 items = count("POSItemEntity");
     EXPECT_LT(count("vendora_item_grams_texts"), items);
     EXPECT_LT(m_database->itemSearchIndexProgress(), 1);
+    // Writes at both ends of the items while the index reads every item, on a connection of its
+    // own: each item written is read again.
+    await(POSItemRepository(m_database).save(catalogueItem("BLK99999", "Fresh mint", "G1", 3)));
+    exec("UPDATE POSItemEntity SET itemTitle = 'Renamed mint' WHERE itemCode IN ('BLK00017', 'BLK11997')");
+    exec("DELETE FROM POSItemEntity WHERE itemCode IN ('BLK00057', 'BLK11957')");
     for (const char *text : {"bulk 17", "blk0", "k 3", "zz"}) {
         const QList<Filter> filters = filtersFor(searchColumns, QStringList(searchColumns.size(), text));
         EXPECT_EQ(throughTheRepository(20, filters, false, 40, {"G1"}, false), overTheView(20, filters, false, 40, {"G1"}, false));
     }
     waitForIndex();
-    EXPECT_EQ(count("vendora_item_grams_texts"), items);
+    EXPECT_EQ(count("vendora_item_grams_texts"), count("POSItemEntity"));
     EXPECT_EQ(m_database->itemSearchIndexProgress(), 1);
-    const QList<Filter> filters = filtersFor(searchColumns, QStringList(searchColumns.size(), "bulk 17"));
-    EXPECT_EQ(throughTheRepository(20, filters, false, 40, {"G1"}, false), overTheView(20, filters, false, 40, {"G1"}, false));
+    for (const char *text : {"bulk 17", "mint", "blk0005", "blk1195"}) {
+        const QList<Filter> filters = filtersFor(searchColumns, QStringList(searchColumns.size(), text));
+        EXPECT_EQ(throughTheRepository(20, filters, false, 40, {"G1"}, false), overTheView(20, filters, false, 40, {"G1"}, false))
+            << text;
+        EXPECT_EQ(throughTheRepository(20, filters, false, 0, {"G1"}, false), overTheView(20, filters, false, 0, {"G1"}, false))
+            << text;
+    }
+    EXPECT_EQ(standardPage("mint"), (QStringList{"BLK00017", "BLK11997", "BLK99999"}));
+}
+
+// A store closed while its index reads every item keeps what was read, and goes on at the next open.
+TEST_F(POSItemSearchStatementTest, AStoreClosedWhileItsIndexCatchesUpGoesOnAtTheNextOpen)
+{
+    reopenWithBulkItemsToIndex();
+    ASSERT_TRUE(m_database->isCatchingUpItemSearchIndex());
+    reopen();
+    waitForIndex();
+    EXPECT_EQ(count("vendora_item_grams_texts"), count("POSItemEntity"));
+    EXPECT_EQ(m_database->itemSearchIndexProgress(), 1);
+    EXPECT_EQ(standardPage("bulk 17").size(), 100);
 }

@@ -47,16 +47,25 @@ public:
     // The customer tables' name for the same list upsert.
     QCoro::Task<> insertOrUpdateList(std::vector<Entity> rows) { return saveEntities(std::move(rows)); }
 
-protected:
     // The rows whose column (a fixed name) holds one of the values, one bound placeholder per value;
     // an empty "IN ()" matches no row.
+    static std::vector<Entity> rowsWithAny(SqlConnection &connection, const char *column, const QStringList &values)
+    {
+        return connection.query<Entity>(QStringLiteral("SELECT * FROM %1 WHERE %2 IN (%3)")
+                                            .arg(QLatin1String(Entity::tableName), QLatin1String(column),
+                                                 numberedPlaceholders(values.size(), 1)),
+                                        SqlParams(values.cbegin(), values.cend()));
+    }
+    static std::vector<Entity> rowsOfItems(SqlConnection &connection, const QStringList &itemCodes)
+    {
+        return rowsWithAny(connection, "itemCode", itemCodes);
+    }
+
+protected:
     QCoro::Task<std::vector<Entity>> rowsWithAny(const char *column, const QStringList &values)
     {
-        SqlParams params(values.cbegin(), values.cend());
-        return this->template query<Entity>(QStringLiteral("SELECT * FROM %1 WHERE %2 IN (%3)")
-                                                .arg(QLatin1String(Entity::tableName), QLatin1String(column),
-                                                     numberedPlaceholders(values.size(), 1)),
-                                            std::move(params));
+        return this->database().run(
+            [column, values](SqlConnection &connection) { return rowsWithAny(connection, column, values); });
     }
     QCoro::Task<std::vector<Entity>> rowsOfItems(const QStringList &itemCodes) { return rowsWithAny("itemCode", itemCodes); }
     QCoro::Task<std::vector<Entity>> rowsOfCustomers(const QStringList &customerIds)

@@ -15,15 +15,23 @@ public:
 
     QCoro::Task<std::optional<POSItemEntity>> getById(QString itemCode)
     {
-        return queryOne<POSItemEntity>(QStringLiteral("SELECT * FROM POSItemEntity WHERE itemCode = ?1"), {itemCode});
+        return database().run([itemCode = std::move(itemCode)](SqlConnection &connection) { return byId(connection, itemCode); });
+    }
+
+    static std::optional<POSItemEntity> byId(SqlConnection &connection, const QString &itemCode)
+    {
+        return connection.queryOne<POSItemEntity>(QStringLiteral("SELECT * FROM POSItemEntity WHERE itemCode = ?1"), {itemCode});
     }
 
     // Exact and case-sensitive; when several items share the barcode the first found wins.
+    static std::optional<POSItemEntity> itemByBarcode(SqlConnection &connection, const QString &barcode)
+    {
+        return connection.queryOne<POSItemEntity>(QStringLiteral("SELECT e.* FROM POSItemEntity AS e JOIN POSItemBarcodeEntity AS b "
+                                                                 "ON e.itemCode = b.itemCode WHERE b.barcode = ?1 LIMIT 1"),
+                                                  {barcode});
+    }
     QCoro::Task<std::optional<POSItemEntity>> getItemByBarcode(QString barcode)
     {
-        return queryOne<POSItemEntity>(
-            QStringLiteral("SELECT e.* FROM POSItemEntity AS e JOIN POSItemBarcodeEntity AS b "
-                           "ON e.itemCode = b.itemCode WHERE b.barcode = ?1 LIMIT 1"),
-            {barcode});
+        return database().run([barcode = std::move(barcode)](SqlConnection &connection) { return itemByBarcode(connection, barcode); });
     }
 };

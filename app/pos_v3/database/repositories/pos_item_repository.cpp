@@ -105,6 +105,23 @@ QList<POSItem> assembleItems(const std::vector<POSItemEntity> &rows, const std::
     return items;
 }
 
+// The items of the rows, in order, read in one go: a scan waits for no other work between its reads.
+QList<POSItem> itemsOf(SqlConnection &connection, const std::vector<POSItemEntity> &rows)
+{
+    const QStringList codes = itemCodesOf(rows);
+    return assembleItems(rows, ItemTaxDAO::rowsOfItems(connection, codes), POSItemBarcodeDAO::rowsOfItems(connection, codes),
+                         DrugInfoDAO::rowsOfItems(connection, codes), POSItemUnitOfMeasurementDAO::rowsOfItems(connection, codes),
+                         POSDrugItemActiveIngredientDAO::rowsOfItems(connection, codes));
+}
+
+// The fully loaded item of a row found by a lookup, or none.
+std::optional<POSItem> itemOf(SqlConnection &connection, std::optional<POSItemEntity> row)
+{
+    if (!row)
+        return std::nullopt;
+    return itemsOf(connection, {std::move(*row)}).front();
+}
+
 } // namespace
 
 POSItemRepository::POSItemRepository(std::shared_ptr<POSDatabase> database)
@@ -144,24 +161,35 @@ QCoro::Task<QList<SearchItemResult>> POSItemRepository::searchItems(int pageSize
         });
         page = co_await std::move(reading);
     }
+    // The page's rows of the view and its items, read in one go.
     auto [sql, params] = search->viewRows(page.itemCodes);
-    auto query = m_database->run([sql, params](SqlConnection &connection) { return connection.query<POSItemView>(sql, params); });
-    const std::vector<POSItemView> rows = co_await std::move(query);
-    m_logger.info(QString::number(rows.size()) + QStringLiteral(" record(s) from query: ") + sql);
+    struct Found
+    {
+        std::vector<POSItemView> rows;
+        QList<POSItem> items;
+    };
+    auto query = m_database->run([sql, params](SqlConnection &connection) {
+        Found found{connection.query<POSItemView>(sql, params), {}};
+        std::vector<POSItemEntity> itemRows;
+        for (const POSItemView &row : found.rows) {
+            std::optional<POSItemEntity> itemRow = POSItemDAO::byId(connection, row.id);
+            if (!itemRow)
+                throw std::runtime_error("The item " + row.id.toStdString() + " of the search has no stored row.");
+            itemRows.push_back(std::move(*itemRow));
+        }
+        found.items = itemsOf(connection, itemRows);
+        return found;
+    });
+    const Found found = co_await std::move(query);
+    const QList<POSItem> &items = found.items;
+    m_logger.info(QString::number(found.rows.size()) + QStringLiteral(" record(s) from query: ") + sql);
 
-    std::vector<POSItemEntity> itemRows;
     QList<QMap<QString, QString>> matched;
-    for (const POSItemView &row : rows) {
+    for (const POSItemView &row : found.rows) {
         QMap<QString, QString> fields;
         setMatchedFields(filters, row, fields);
         matched.append(fields);
-        auto itemRow = co_await m_database->itemDAO().getById(row.id);
-        if (!itemRow)
-            throw std::runtime_error("The item " + row.id.toStdString() + " of the search has no stored row.");
-        itemRows.push_back(std::move(*itemRow));
     }
-
-    const QList<POSItem> items = co_await mapEntities(std::move(itemRows));
     QList<SearchItemResult> results;
     for (qsizetype i = 0; i < items.size(); ++i) {
         SearchItemResult result{items.at(i), std::nullopt};
@@ -191,36 +219,24 @@ void POSItemRepository::setMatchedFields(const QList<Filter> &filters, const POS
 QCoro::Task<std::optional<POSItem>> POSItemRepository::tryFindByBarcode(QString barcode)
 {
     SearchInput::checkLength(barcode, "A barcode");
-    auto row = co_await m_database->itemDAO().getItemByBarcode(std::move(barcode));
-    co_return co_await loadItem(std::move(row));
+    auto finding = m_database->run([barcode = std::move(barcode)](SqlConnection &connection) {
+        return itemOf(connection, POSItemDAO::itemByBarcode(connection, barcode));
+    });
+    co_return co_await std::move(finding);
 }
 
 QCoro::Task<std::optional<POSItem>> POSItemRepository::tryGetById(QString itemCode)
 {
     SearchInput::checkLength(itemCode, "An item code");
-    auto row = co_await m_database->itemDAO().getById(std::move(itemCode));
-    co_return co_await loadItem(std::move(row));
-}
-
-QCoro::Task<std::optional<POSItem>> POSItemRepository::loadItem(std::optional<POSItemEntity> row)
-{
-    if (!row)
-        co_return std::nullopt;
-    std::vector<POSItemEntity> rows{std::move(*row)};
-    const QList<POSItem> items = co_await mapEntities(std::move(rows));
-    co_return items.front();
+    auto finding = m_database->run([itemCode = std::move(itemCode)](SqlConnection &connection) {
+        return itemOf(connection, POSItemDAO::byId(connection, itemCode));
+    });
+    co_return co_await std::move(finding);
 }
 
 QCoro::Task<QList<POSItem>> POSItemRepository::mapEntities(std::vector<POSItemEntity> rows)
 {
-    const QStringList codes = itemCodesOf(rows);
-    const auto taxes = co_await m_database->itemTaxDAO().getByItemCodes(codes);
-    const auto barcodes = co_await m_database->itemBarcodeDAO().getByItemCodes(codes);
-    const auto drugs = co_await m_database->drugItemDAO().getByItemCodes(codes);
-    const auto units = co_await m_database->itemUnitOfMeasurementDAO().getByItemCodes(codes);
-    const auto ingredients = co_await m_database->drugItemActiveIngredientDAO().getByItemCodes(codes);
-
-    co_return assembleItems(rows, taxes, barcodes, drugs, units, ingredients);
+    return m_database->run([rows = std::move(rows)](SqlConnection &connection) { return itemsOf(connection, rows); });
 }
 
 QCoro::Task<std::optional<ItemPrice>> POSItemRepository::getItemPrice(QString itemCode, QString batchId)

@@ -57,7 +57,7 @@ public:
 
     QCoro::Task<std::optional<POSItem>> tryFindByBarcode(QString barcode);
     QCoro::Task<std::optional<POSItem>> tryGetById(QString itemCode);
-    // The items of the rows, in order, with their taxes, barcodes, drug details and units: four queries.
+    // The items of the rows, in order, with their taxes, barcodes, drug details, units and ingredients.
     QCoro::Task<QList<POSItem>> mapEntities(std::vector<POSItemEntity> rows);
 
     QCoro::Task<std::optional<ItemPrice>> getItemPrice(QString itemCode, QString batchId);
@@ -89,9 +89,6 @@ public:
     QCoro::Task<> save(POSItem item);
 
 private:
-    // The fully loaded item of a row found by a lookup, or none.
-    QCoro::Task<std::optional<POSItem>> loadItem(std::optional<POSItemEntity> row);
-
     LoggerWithTag m_logger = makeLogger(QStringLiteral("POS Item Repository"));
     std::shared_ptr<POSDatabase> m_database;
     POSItemBatchDAO &m_itemBatchDAO;
