@@ -477,11 +477,21 @@ QCoro::Task<> timeBarcodes(POSDatabase &database, POSItemRepository &repository,
         << " ms, p95 " << pp.p95 << " ms" << Qt::endl;
 }
 
+// Until the search index has read what was written (in the background, on a connection of its
+// own: the store's own figure is watched, not asked).
+QCoro::Task<> caughtUp(const POSDatabase &database)
+{
+    while (database.isCatchingUpItemSearchIndex())
+        co_await QCoro::sleepFor(std::chrono::milliseconds(20));
+}
+
 // The store as an older version left it: without this version's search index, and with the
 // previous version's trigram index of the items' texts and barcodes in its place, still noting writes.
 QCoro::Task<> makeOlder(const QString &path)
 {
     const auto database = co_await POSDatabase::open(path);
+    // The index's own catch-up is done before its tables go.
+    co_await caughtUp(*database);
     auto stripping = database->run([](SqlConnection &connection) {
         connection.transaction([](SqlConnection &inTransaction) {
             for (const QString &trigger : inTransaction.queryTexts(QStringLiteral(
@@ -503,14 +513,6 @@ QCoro::Task<> makeOlder(const QString &path)
         });
     });
     co_await std::move(stripping);
-}
-
-// Until the search index has read what was written (in the background, making way for any
-// statement that waits: the store's own figure is watched, not asked).
-QCoro::Task<> caughtUp(const POSDatabase &database)
-{
-    while (database.isCatchingUpItemSearchIndex())
-        co_await QCoro::sleepFor(std::chrono::milliseconds(20));
 }
 
 // The plain way: the whole index made with one statement each in one transaction, on a copy.
