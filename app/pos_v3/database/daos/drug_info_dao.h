@@ -12,6 +12,4 @@ public:
     static QString lookupColumn() { return QStringLiteral("itemCode"); }
     static QString lookupValue(const DrugInfoEntity &row) { return row.itemCode; }
     static QString keyOf(const DrugInfoEntity &row) { return row.itemCode; }
-
-    QCoro::Task<std::vector<DrugInfoEntity>> getByItemCodes(const QStringList &itemCodes) { return rowsOfItems(itemCodes); }
 };

@@ -12,6 +12,4 @@ public:
     static QString lookupColumn() { return QStringLiteral("itemCode"); }
     static QString lookupValue(const ItemTaxEntity &row) { return row.itemCode; }
     static QString keyOf(const ItemTaxEntity &row) { return row.itemCode + QChar(0x1f) + row.id; }
-
-    QCoro::Task<std::vector<ItemTaxEntity>> getByItemCodes(const QStringList &itemCodes) { return rowsOfItems(itemCodes); }
 };

@@ -16,9 +16,4 @@ public:
     {
         return row.itemCode + QChar(0x1f) + row.drugActiveIngredient;
     }
-
-    QCoro::Task<std::vector<POSDrugItemActiveIngredientEntity>> getByItemCodes(const QStringList &itemCodes)
-    {
-        return rowsOfItems(itemCodes);
-    }
 };

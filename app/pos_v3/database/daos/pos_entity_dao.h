@@ -67,7 +67,6 @@ protected:
         return this->database().run(
             [column, values](SqlConnection &connection) { return rowsWithAny(connection, column, values); });
     }
-    QCoro::Task<std::vector<Entity>> rowsOfItems(const QStringList &itemCodes) { return rowsWithAny("itemCode", itemCodes); }
     QCoro::Task<std::vector<Entity>> rowsOfCustomers(const QStringList &customerIds)
     {
         return rowsWithAny("customerId", customerIds);

@@ -12,9 +12,4 @@ public:
     static QString lookupColumn() { return QStringLiteral("itemCode"); }
     static QString lookupValue(const POSItemBarcodeEntity &row) { return row.itemCode; }
     static QString keyOf(const POSItemBarcodeEntity &row) { return row.barcode + QChar(0x1f) + row.itemCode; }
-
-    QCoro::Task<std::vector<POSItemBarcodeEntity>> getByItemCodes(const QStringList &itemCodes)
-    {
-        return rowsOfItems(itemCodes);
-    }
 };

@@ -13,11 +13,6 @@ public:
     static QString lookupValue(const POSItemEntity &row) { return row.itemCode; }
     static QString keyOf(const POSItemEntity &row) { return row.itemCode; }
 
-    QCoro::Task<std::optional<POSItemEntity>> getById(QString itemCode)
-    {
-        return database().run([itemCode = std::move(itemCode)](SqlConnection &connection) { return byId(connection, itemCode); });
-    }
-
     static std::optional<POSItemEntity> byId(SqlConnection &connection, const QString &itemCode)
     {
         return connection.queryOne<POSItemEntity>(QStringLiteral("SELECT * FROM POSItemEntity WHERE itemCode = ?1"), {itemCode});
@@ -29,9 +24,5 @@ public:
         return connection.queryOne<POSItemEntity>(QStringLiteral("SELECT e.* FROM POSItemEntity AS e JOIN POSItemBarcodeEntity AS b "
                                                                  "ON e.itemCode = b.itemCode WHERE b.barcode = ?1 LIMIT 1"),
                                                   {barcode});
-    }
-    QCoro::Task<std::optional<POSItemEntity>> getItemByBarcode(QString barcode)
-    {
-        return database().run([barcode = std::move(barcode)](SqlConnection &connection) { return itemByBarcode(connection, barcode); });
     }
 };

@@ -17,11 +17,6 @@ public:
         return row.unitOfMeasurement + QChar(0x1f) + row.itemCode;
     }
 
-    QCoro::Task<std::vector<POSItemUnitOfMeasurementEntity>> getByItemCodes(const QStringList &itemCodes)
-    {
-        return rowsOfItems(itemCodes);
-    }
-
     // The first stored row of that unit and item.
     QCoro::Task<std::optional<POSItemUnitOfMeasurementEntity>> getUomByItemCode(QString unitName, QString itemCode)
     {

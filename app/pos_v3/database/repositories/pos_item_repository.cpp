@@ -234,11 +234,6 @@ QCoro::Task<std::optional<POSItem>> POSItemRepository::tryGetById(QString itemCo
     co_return co_await std::move(finding);
 }
 
-QCoro::Task<QList<POSItem>> POSItemRepository::mapEntities(std::vector<POSItemEntity> rows)
-{
-    return m_database->run([rows = std::move(rows)](SqlConnection &connection) { return itemsOf(connection, rows); });
-}
-
 QCoro::Task<std::optional<ItemPrice>> POSItemRepository::getItemPrice(QString itemCode, QString batchId)
 {
     const auto row = co_await m_database->itemPriceDAO().getItemPrice(std::move(itemCode), std::move(batchId));

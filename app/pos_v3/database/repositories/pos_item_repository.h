@@ -57,8 +57,6 @@ public:
 
     QCoro::Task<std::optional<POSItem>> tryFindByBarcode(QString barcode);
     QCoro::Task<std::optional<POSItem>> tryGetById(QString itemCode);
-    // The items of the rows, in order, with their taxes, barcodes, drug details, units and ingredients.
-    QCoro::Task<QList<POSItem>> mapEntities(std::vector<POSItemEntity> rows);
 
     QCoro::Task<std::optional<ItemPrice>> getItemPrice(QString itemCode, QString batchId);
     QCoro::Task<std::optional<ItemUnitOfMeasurement>> getUnitOfMeasurement(QString unitName, QString itemCode);
