@@ -61,6 +61,25 @@
 
 namespace {
 
+// A connection's wait for a lock another holds, a millisecond at a time: whether it waited, or the
+// store's busy timeout has passed since the first attempt.
+bool waitAMillisecond(int attempt)
+{
+    thread_local QElapsedTimer waited;
+    if (attempt == 0)
+        waited.start();
+    if (waited.elapsed() >= SqlConnection::busyTimeoutMs)
+        return false;
+    sqlite3_sleep(1);
+    return true;
+}
+
+// How far a catch-up that has read so much of what it has to read is: below 1 until it is complete.
+double progressOf(qint64 read, qint64 toRead)
+{
+    return std::min(0.99, double(read) / double(std::max<qint64>(toRead, 1)));
+}
+
 // How long a step of the item search index's catch-up runs, in one transaction, while no write
 // waits for it: fewer, longer commits cost less, and a stop loses no more than a step's work.
 constexpr qint64 catchUpStepMillis = 30000;
@@ -126,25 +145,13 @@ QCoro::Task<std::shared_ptr<POSDatabase>> POSDatabase::open(const QString &path)
 
 int POSDatabase::waitForLock(void *database, int attempt)
 {
-    thread_local QElapsedTimer waited;
-    if (attempt == 0)
-        waited.start();
     ++static_cast<POSDatabase *>(database)->m_lockWaits;
-    if (waited.elapsed() >= SqlConnection::busyTimeoutMs)
-        return 0;
-    sqlite3_sleep(1);
-    return 1;
+    return waitAMillisecond(attempt);
 }
 
 int POSDatabase::builderWaitsForLock(void *database, int attempt)
 {
-    thread_local QElapsedTimer waited;
-    if (attempt == 0)
-        waited.start();
-    if (static_cast<POSDatabase *>(database)->m_closing || waited.elapsed() >= SqlConnection::busyTimeoutMs)
-        return 0;
-    sqlite3_sleep(1);
-    return 1;
+    return !static_cast<POSDatabase *>(database)->m_closing && waitAMillisecond(attempt);
 }
 
 void POSDatabase::catchUpItemSearchIndex()
@@ -183,7 +190,7 @@ QCoro::Task<> POSDatabase::catchingUp(std::weak_ptr<POSDatabase> weak)
         const std::shared_ptr<POSDatabase> database = weak.lock();
         if (!database)
             co_return;
-        database->m_itemSearchIndexProgress = step.complete ? 1.0 : std::min(0.99, double(read) / double(std::max<qint64>(toRead, 1)));
+        database->m_itemSearchIndexProgress = step.complete ? 1.0 : progressOf(read, toRead);
         if (step.done.finished && !database->m_catchUpAsked)
             co_return;
         if (step.madeWay)
@@ -211,7 +218,7 @@ POSDatabase::CatchUpStep POSDatabase::catchUpStep(qint64 toRead, qint64 read)
             [this, lockWaits, read, &running, &step](qint64 itemsRead) {
                 // A long catch-up shows its progress as it goes.
                 if (m_itemSearchIndexProgress < 1)
-                    m_itemSearchIndexProgress = std::min(0.99, double(read + itemsRead) / double(std::max<qint64>(step.toRead, 1)));
+                    m_itemSearchIndexProgress = progressOf(read + itemsRead, step.toRead);
                 step.madeWay = m_lockWaits != lockWaits;
                 return step.madeWay || m_closing || running.elapsed() >= catchUpStepMillis;
             },

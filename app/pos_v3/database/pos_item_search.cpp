@@ -262,8 +262,8 @@ POSItemSearch::POSItemSearch(int pageSize, const QList<Filter> &filters, bool hi
     m_itemTest = (tests + passTests).join(QStringLiteral(" AND "));
 
     // The texts of an item that holds a filter's text in a field hold it too: where the index holds
-    // every item, a test of them turns most items away at the cost of one read.
-    // Filters of one text test the texts once: the standard search gives every field the same text.
+    // every item, a test of them turns most items away at the cost of one read. Filters of one text
+    // test the texts once: the standard search gives every field the same text.
     QStringList textsTests;
     QStringList testedTexts;
     for (const BoundFilter &filter : std::as_const(m_filters)) {
