@@ -136,7 +136,7 @@ bool KeyboardWedgeScanner::takePress(QWindow *window, const QKeyEvent &key)
                 const Run run = std::exchange(m_run, Run());
                 m_holdBack.stop();
                 m_held.clear();
-                takeBack(code->second == 0 ? run.beforeFirst : run.beforeLast);
+                takeBack(run.fieldsBefore.at(code->second - run.firstStart));
                 m_swallowEnterRelease = true;
                 emit codeRead(code->first);
                 return true;
@@ -152,7 +152,7 @@ bool KeyboardWedgeScanner::takePress(QWindow *window, const QKeyEvent &key)
     if (!continues) {
         // After a pause a key goes on at once: whether a burst begins shows only with the next one.
         endRun();
-        m_run.beforeFirst = m_run.beforeLast = fieldOf(window);
+        m_run.fieldsBefore = {fieldOf(window)};
         m_run.keys.append(key.text());
         return false;
     }
@@ -165,9 +165,14 @@ bool KeyboardWedgeScanner::takePress(QWindow *window, const QKeyEvent &key)
         return true;
     }
     release();
-    // Before a burst, each key that goes on may be where a code starts.
-    if (m_run.burstStart < 0)
-        m_run.beforeLast = fieldOf(window);
+    // Before a burst, each key that goes on may be where a code starts, unless a person typed it.
+    if (m_run.burstStart < 0) {
+        if (gap > kMaxHiccupMs) {
+            m_run.firstStart = m_run.keys.size() - 1;
+            m_run.fieldsBefore.clear();
+        }
+        m_run.fieldsBefore.append(fieldOf(window));
+    }
     return false;
 }
 
@@ -190,9 +195,11 @@ std::optional<std::pair<QString, qsizetype>> KeyboardWedgeScanner::codeOfRun() c
 {
     if (m_run.burstStart < 0)
         return std::nullopt;
-    // The keys since the pause are the code when they read as a scanner's, wherever its late keys
-    // fell; when they do not, a person typed before the scan, and the code starts with the burst.
-    for (const qsizetype start : {qsizetype(0), m_run.burstStart}) {
+    // Keys before the burst may be its first ones handed on late, but never across a gap at a
+    // person's pace: however fast the rest of a code, letters typed just before it are not part of
+    // it. The code starts with the earliest key from which the keys read as a scanner's, wherever its
+    // late keys fell; at the latest it starts with the burst.
+    for (qsizetype start = m_run.firstStart; start <= m_run.burstStart; ++start) {
         const QString code = m_run.keys.mid(start).join(QString());
         if (code.size() >= kMinCodeLength && scannerPaced(m_run.gaps.mid(start)))
             return std::pair{code, start};

@@ -20,10 +20,11 @@ class QWindow;
 // Enter into the focused window. A code is told from typing by its terminator and its pace, read
 // from the keys' own time stamps: the keys since the last pause, ending in Enter, three quarters of
 // them at least at a scanner's pace, wherever the others fall. A busy machine may hand the keys on
-// bunched or late: a late key does not split a code, not even among its first ones, and keys of a
-// burst that went on to the field while the app was busy are taken back once the burst ends in a
-// code. Keys since the pause too slow to be a scanner's were a person's, typed just before a scan:
-// they stay, and the code is the burst alone. The first key after a pause goes on at once, so typing
+// bunched or late: a late key does not split a code once its burst has begun, a key before the burst
+// belongs to it when it came no later than a hiccup, and keys of a burst that went on to the field
+// while the app was busy are taken back once the burst ends in a code. A key followed by a gap at a
+// person's pace before the burst was a person's, typed just before a scan: it stays, and so does
+// every key before it. The first key after a pause goes on at once, so typing
 // echoes without delay; once a burst has begun, keys are held back while it still reads as a
 // scanner's. A burst that ends in a code never stays in the focused control; anything else reaches
 // it in the order it was typed.
@@ -34,6 +35,8 @@ class KeyboardWedgeScanner : public QObject
 public:
     // A scanner types faster than this between two keys; people do not.
     static constexpr qint64 kMaxKeyGapMs = 30;
+    // The longest a scanner's key comes late before its burst; a longer gap is a person's pace.
+    static constexpr qint64 kMaxHiccupMs = 80;
     // A longer gap is a pause: the next key begins anew. Up to it a key of a scanner's burst may
     // come late on a busy machine.
     static constexpr qint64 kPauseMs = 300;
@@ -81,9 +84,10 @@ private:
         QList<qint64> gaps;
         // Where a burst begins: the first key followed by a key at a scanner's pace; -1 before.
         qsizetype burstStart = -1;
-        // The field before the run's first key, and before the last key that went on before the burst.
-        FieldBefore beforeFirst;
-        FieldBefore beforeLast;
+        // The first key a code may start with: the first since the pause, or after the last gap at a
+        // person's pace before the burst. The field before each key from it on that went on before the burst.
+        qsizetype firstStart = 0;
+        QList<FieldBefore> fieldsBefore;
     };
 
     // True when the key was taken from the window: held back, or the Enter that ended a code.

@@ -169,11 +169,14 @@ TEST(KeyboardWedgeScanner, ABurstEndingInEnterIsACodeAndLeavesTheFieldAsItWas)
          {{QStringLiteral("6221000"), 4}, {QStringLiteral("0"), 90, 0}, {QStringLiteral("000"), 4, 0}, {QStringLiteral("3"), 250, 0},
           {QStringLiteral("1\r"), 4, 0}},
          {QStringLiteral("6221000000031")}, QString()},
-        {"the key after the first late", {{QStringLiteral("6"), 4}, {QStringLiteral("221000000031\r"), 4, 120}},
+        {"the key after the first a hiccup late", {{QStringLiteral("6"), 4}, {QStringLiteral("221000000031\r"), 4, 60}},
          {QStringLiteral("6221000000031")}, QString()},
+        // A gap at a person's pace is no hiccup: the key before it was typed, as a letter is.
+        {"the key after the first at a person's pace", {{QStringLiteral("6"), 4}, {QStringLiteral("221000000031\r"), 4, 120}},
+         {QStringLiteral("221000000031")}, QStringLiteral("6")},
         // Too many keys at a person's pace to be a scan's first keys handed on late.
-        {"a person's keys right before a burst", {{QStringLiteral("para"), 150}, {QStringLiteral("6281001\r"), 4, 150}},
-         {QStringLiteral("6281001")}, QStringLiteral("para")},
+        {"a person's keys right before a burst", {{QStringLiteral("pa"), 150}, {QStringLiteral("6281001\r"), 4, 150}},
+         {QStringLiteral("6281001")}, QStringLiteral("pa")},
         {"a person's quick pair, then typing", {{QStringLiteral("zi"), 10}, {QStringLiteral("nc\r"), 150, 0}}, {}, QStringLiteral("zinc"), 1},
     };
     for (const Case &c : cases) {
@@ -190,16 +193,20 @@ TEST(KeyboardWedgeScanner, ABurstEndingInEnterIsACodeAndLeavesTheFieldAsItWas)
 }
 
 // One scan at 4 ms a key, but for the gaps a busy machine or a person made: the code is read whole
-// while three quarters of its gaps are a scanner's, wherever the others fall, and never at a person's pace.
+// while three quarters of its gaps are a scanner's, wherever the others fall once its burst has begun;
+// a key before the burst is the code's when it came a hiccup late, and a person's when it came at a
+// person's pace. Keys at a person's pace throughout are no code.
 TEST(KeyboardWedgeScanner, AScanIsReadWholeWhereverItsLateKeysFall)
 {
     const QString scan = QStringLiteral("6221000000031\r");
+    constexpr qsizetype noCode = -1;
     struct Case
     {
         const char *name;
         // The gaps that differ from 4 ms, each before the key at its place in the scan (13 is the Enter).
         std::map<qsizetype, qint64> gapsMs;
-        bool read;
+        // Where the code read starts: the keys before it stay in the field.
+        qsizetype codeFrom;
     };
     const auto each = [](qsizetype from, qsizetype to, qint64 gapMs) {
         std::map<qsizetype, qint64> gaps;
@@ -209,21 +216,27 @@ TEST(KeyboardWedgeScanner, AScanIsReadWholeWhereverItsLateKeysFall)
     };
     std::map<qsizetype, qint64> lateThenBunched = each(2, 13, 0);
     lateThenBunched[1] = 120;
+    std::map<qsizetype, qint64> hiccupThenBunched = each(2, 13, 0);
+    hiccupThenBunched[1] = 60;
     std::map<qsizetype, qint64> quickPairs = each(1, 13, 150);
     for (qsizetype place = 1; place <= 13; place += 2)
         quickPairs[place] = 10;
     const QList<Case> cases{
-        {"the 2nd and 3rd keys late", {{1, 45}, {2, 45}}, true},
-        {"the first three late", {{1, 45}, {2, 45}, {3, 45}}, true},
-        {"the 2nd key long late", {{1, 250}}, true},
-        {"two late in the middle", {{6, 45}, {7, 45}}, true},
-        {"the last key and the Enter late", {{12, 45}, {13, 45}}, true},
-        {"three late apart", {{2, 90}, {7, 250}, {13, 60}}, true},
-        {"bunched", each(1, 13, 0), true},
-        {"bunched after a late key", lateThenBunched, true},
-        {"more than a quarter late", {{3, 45}, {6, 45}, {9, 45}, {12, 45}}, false},
-        {"a person's pace", each(1, 13, 150), false},
-        {"a person's pace with quick pairs", quickPairs, false},
+        {"the 2nd and 3rd keys late", {{1, 45}, {2, 45}}, 0},
+        {"the first three late", {{1, 45}, {2, 45}, {3, 45}}, 0},
+        {"the 2nd key a hiccup late", {{1, 80}}, 0},
+        {"the 2nd key long late", {{1, 250}}, 1},
+        {"the 3rd key long late, its burst begun", {{2, 250}}, 0},
+        {"a hiccup after a key long late", {{1, 150}, {2, 45}}, 1},
+        {"two late in the middle", {{6, 45}, {7, 45}}, 0},
+        {"the last key and the Enter late", {{12, 45}, {13, 45}}, 0},
+        {"three late apart", {{2, 90}, {7, 250}, {13, 60}}, 0},
+        {"bunched", each(1, 13, 0), 0},
+        {"bunched after a late key", lateThenBunched, 1},
+        {"bunched after a hiccup", hiccupThenBunched, 0},
+        {"more than a quarter late", {{3, 45}, {6, 45}, {9, 45}, {12, 45}}, noCode},
+        {"a person's pace", each(1, 13, 150), noCode},
+        {"a person's pace with quick pairs", quickPairs, noCode},
     };
     for (const Case &c : cases) {
         FieldWindow window;
@@ -234,10 +247,35 @@ TEST(KeyboardWedgeScanner, AScanIsReadWholeWhereverItsLateKeysFall)
             const auto gap = c.gapsMs.find(place);
             keyboard.type(scan.mid(place, 1), gap == c.gapsMs.end() ? 4 : gap->second, place == 0 ? 1000 : 0);
         }
-        const QString code = scan.chopped(1);
-        EXPECT_EQ(codesOf(read), c.read ? QStringList{code} : QStringList()) << c.name;
-        EXPECT_EQ(window.text(), c.read ? QString() : code) << c.name;
-        EXPECT_EQ(window.accepts(), c.read ? 0 : 1) << c.name;
+        const QString keys = scan.chopped(1);
+        const bool isCode = c.codeFrom != noCode;
+        EXPECT_EQ(codesOf(read), isCode ? QStringList{keys.mid(c.codeFrom)} : QStringList()) << c.name;
+        EXPECT_EQ(window.text(), isCode ? keys.left(c.codeFrom) : keys) << c.name;
+        EXPECT_EQ(window.accepts(), isCode ? 0 : 1) << c.name;
+    }
+}
+
+// Letters a person typed just before a scan stay in the field, and the scan is read alone, whatever
+// the code's length and however soon the scan follows them.
+TEST(KeyboardWedgeScanner, LettersTypedBeforeAScanAreNeverPartOfItsCode)
+{
+    const QStringList codes{QStringLiteral("6221000000031"), QStringLiteral("62210003"), QStringLiteral("6281001")};
+    const QStringList typed{QStringLiteral("p"), QStringLiteral("pa"), QStringLiteral("par"), QStringLiteral("para")};
+    for (const QString &code : codes) {
+        for (const QString &letters : typed) {
+            for (const qint64 scanAfterMs : {100, 150, 300}) {
+                FieldWindow window;
+                KeyboardWedgeScanner scanner;
+                QSignalSpy read(&scanner, &KeyboardWedgeScanner::codeRead);
+                Keyboard keyboard(window.window());
+                keyboard.type(letters, 150);
+                keyboard.type(code + QLatin1Char('\r'), 4, scanAfterMs - 4);
+                const std::string name = (letters + QLatin1Char(' ') + code).toStdString() + " after " + std::to_string(scanAfterMs) + " ms";
+                EXPECT_EQ(codesOf(read), QStringList{code}) << name;
+                EXPECT_EQ(window.text(), letters) << name;
+                EXPECT_EQ(window.accepts(), 0) << name;
+            }
+        }
     }
 }
 
