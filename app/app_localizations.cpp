@@ -11,6 +11,12 @@
 #include <QLibraryInfo>
 #include <QQmlEngine>
 
+#include <unicode/locid.h>
+#include <unicode/plurrule.h>
+#include <unicode/unistr.h>
+
+#include <memory>
+
 namespace {
 const QString kArabic = QStringLiteral("ar");
 const QStringList kRtlLanguages = {kArabic};
@@ -32,6 +38,26 @@ std::optional<QHash<QString, QString>> readTable(const QString &path)
         table.insert(member.key(), member->toString());
     }
     return table;
+}
+
+// The place-holder is filled by hand, never used as a format: the value may hold '%' itself.
+QString filled(QString text, const QString &value)
+{
+    const qsizetype placeHolder = text.indexOf(QLatin1String("%s"));
+    if (placeHolder >= 0)
+        text.replace(placeHolder, 2, value);
+    return text;
+}
+
+// The name the language's plural rules give the form of `count` ("one", "few", ...).
+QString countForm(const QString &code, qint64 count)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<icu::PluralRules> rules(icu::PluralRules::forLocale(icu::Locale(code.toLatin1().constData()), status));
+    if (U_FAILURE(status))
+        return QStringLiteral("other");
+    const icu::UnicodeString form = rules->select(static_cast<double>(count));
+    return QString(reinterpret_cast<const QChar *>(form.getBuffer()), form.length());
 }
 } // namespace
 
@@ -108,21 +134,25 @@ QString AppLocalizations::text(const QString &key)
 
 QString AppLocalizations::text(const QString &key, const QString &value)
 {
-    // The place-holder is filled by hand, never used as a format: the value may hold '%' itself.
-    QString filled = text(key);
-    const qsizetype placeHolder = filled.indexOf(QLatin1String("%s"));
-    if (placeHolder >= 0)
-        filled.replace(placeHolder, 2, value);
-    return filled;
+    return filled(text(key), value);
+}
+
+QString AppLocalizations::countText(const QString &key, qint64 count)
+{
+    const QString number = QString::number(count);
+    // A language without the text says it in English, in English's form for the count.
+    for (const QString &code : {currentLanguageCode(), languagesMap().first().first}) {
+        for (const QString &form : {countForm(code, count), QStringLiteral("other")}) {
+            if (const std::optional<QString> found = instance().lookUpIn(code, key + u'_' + form))
+                return filled(*found, number);
+        }
+    }
+    return key;
 }
 
 std::optional<QString> AppLocalizations::valueOfLang(const QString &key)
 {
-    const auto &tables = instance().m_translationsMap;
-    const auto table = tables.constFind(kArabic);
-    if (table == tables.constEnd() || !table->contains(key))
-        return std::nullopt;
-    return table->value(key);
+    return instance().lookUpIn(kArabic, key);
 }
 
 void AppLocalizations::loadTranslations(const QString &folder)
@@ -180,14 +210,21 @@ bool AppLocalizations::isSupported(const QString &code)
 QString AppLocalizations::lookUp(const QString &key) const
 {
     for (const QString &code : {currentLanguageCode(), languagesMap().first().first}) {
-        const auto table = m_translationsMap.constFind(code);
-        if (table == m_translationsMap.constEnd())
-            continue;
-        const auto text = table->constFind(key);
-        if (text != table->constEnd())
-            return *text;
+        if (std::optional<QString> found = lookUpIn(code, key))
+            return *std::move(found);
     }
     return key;
+}
+
+std::optional<QString> AppLocalizations::lookUpIn(const QString &code, const QString &key) const
+{
+    const auto table = m_translationsMap.constFind(code);
+    if (table == m_translationsMap.constEnd())
+        return std::nullopt;
+    const auto text = table->constFind(key);
+    if (text == table->constEnd())
+        return std::nullopt;
+    return *text;
 }
 
 QString AppLocalizations::Translator::translate(const char *, const char *sourceText, const char *, int) const

@@ -45,6 +45,11 @@ public:
     [[nodiscard]] static QString text(const QString &key);
     // The same with its one printf-style place-holder ("%s") filled with the value.
     [[nodiscard]] static QString text(const QString &key, const QString &value);
+    // The text of a key for a count, in the form its language gives that count: the key followed
+    // by "_zero", "_one", "_two", "_few", "_many" or "_other", as the language's plural rules name
+    // the count's form (English has "_one" and "_other"); "_other" stands in for a form the table
+    // lacks. Its "%s" is filled with the count.
+    [[nodiscard]] static QString countText(const QString &key, qint64 count);
     // The Arabic text of a key whatever the current language (receipts print Arabic titles).
     [[nodiscard]] static std::optional<QString> valueOfLang(const QString &key);
 
@@ -73,6 +78,7 @@ private:
 
     AppLocalizations();
     [[nodiscard]] QString lookUp(const QString &key) const;
+    [[nodiscard]] std::optional<QString> lookUpIn(const QString &code, const QString &key) const;
     [[nodiscard]] QString selectedLanguageName() const { return selectedLanguage().value_or(QString()); }
     [[nodiscard]] static bool isSupported(const QString &code);
 

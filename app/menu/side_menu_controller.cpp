@@ -136,7 +136,7 @@ QCoro::Task<> SideMenuController::signOut()
         if (!self)
             co_return;
         if (unsent > 0) {
-            QCoro::Task<bool> answer = m_confirm(AppLocalizations::text(QStringLiteral("unsent_sales_sign_out"), QString::number(unsent)),
+            QCoro::Task<bool> answer = m_confirm(AppLocalizations::countText(QStringLiteral("unsent_sales_sign_out"), unsent),
                                                  AppLocalizations::text(QStringLiteral("logout")),
                                                  AppLocalizations::text(QStringLiteral("cancel")));
             if (!co_await std::move(answer) || !self)

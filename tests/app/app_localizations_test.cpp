@@ -42,6 +42,66 @@ TEST_F(AppLocalizationsTest, LookupFallsBackFromCurrentToEnglishToTheKey)
     EXPECT_EQ(QCoreApplication::translate("Main", "greeting"), QStringLiteral("مرحبا")) << "qsTr in views takes the same path";
 }
 
+// Each language says a count in its own forms; a text only English has is said in English's.
+TEST_F(AppLocalizationsTest, ACountTakesTheFormItsLanguageGivesIt)
+{
+    localizations.loadTranslations(kFixture);
+    struct Case
+    {
+        const char *language;
+        qint64 count;
+        QString key;
+        QString text;
+    };
+    const Case cases[] = {
+        {"en", 1, QStringLiteral("boxes"), QStringLiteral("1 box")},
+        {"en", 0, QStringLiteral("boxes"), QStringLiteral("0 boxes")},
+        {"en", 2, QStringLiteral("boxes"), QStringLiteral("2 boxes")},
+        {"en", 21, QStringLiteral("boxes"), QStringLiteral("21 boxes")},
+        {"ar", 0, QStringLiteral("boxes"), QStringLiteral("لا صناديق")},
+        {"ar", 1, QStringLiteral("boxes"), QStringLiteral("صندوق واحد")},
+        {"ar", 2, QStringLiteral("boxes"), QStringLiteral("صندوقان")},
+        {"ar", 3, QStringLiteral("boxes"), QStringLiteral("3 صناديق")},
+        {"ar", 10, QStringLiteral("boxes"), QStringLiteral("10 صناديق")},
+        {"ar", 11, QStringLiteral("boxes"), QStringLiteral("11 صندوقًا")},
+        {"ar", 99, QStringLiteral("boxes"), QStringLiteral("99 صندوقًا")},
+        {"ar", 100, QStringLiteral("boxes"), QStringLiteral("100 صندوق")},
+        {"ar", 102, QStringLiteral("boxes"), QStringLiteral("102 صندوق")},
+        {"ar", 103, QStringLiteral("boxes"), QStringLiteral("103 صناديق")},
+        {"ar", 1, QStringLiteral("crates"), QStringLiteral("1 crate")},
+        {"ar", 5, QStringLiteral("crates"), QStringLiteral("5 crates")},
+        {"en", 3, QStringLiteral("no_such_key"), QStringLiteral("no_such_key")},
+    };
+    for (const Case &c : cases) {
+        localizations.setCurrentLanguage(QString::fromLatin1(c.language));
+        EXPECT_EQ(AppLocalizations::countText(c.key, c.count), c.text) << c.language << " " << c.count << " " << c.key.toStdString();
+    }
+}
+
+// A text said of a count has every form its language gives counts, so a translator who left one
+// out hears of it here rather than from a cashier.
+TEST_F(AppLocalizationsTest, ShippedCountTextsHaveEveryFormOfTheirLanguage)
+{
+    const QList<QPair<QString, QStringList>> forms{
+        {QStringLiteral("en"), {QStringLiteral("one"), QStringLiteral("other")}},
+        {QStringLiteral("ar"), {QStringLiteral("zero"), QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("few"), QStringLiteral("many"),
+                                QStringLiteral("other")}},
+    };
+    for (const auto &[language, names] : forms) {
+        QFile table(QStringLiteral(":/Vendora/assets/locale/localization_%1.json").arg(language));
+        ASSERT_TRUE(table.open(QIODevice::ReadOnly)) << language.toStdString();
+        const QJsonObject texts = QJsonDocument::fromJson(table.readAll()).object();
+        const QString other = QStringLiteral("_other");
+        for (const QString &key : texts.keys()) {
+            if (!key.endsWith(other))
+                continue;
+            const QString stem = key.chopped(other.size()) + u'_';
+            for (const QString &name : names)
+                EXPECT_TRUE(texts.contains(stem + name)) << language.toStdString() << ": no " << (stem + name).toStdString();
+        }
+    }
+}
+
 TEST_F(AppLocalizationsTest, ArabicValueWhateverTheCurrentLanguage)
 {
     localizations.loadTranslations(kFixture);

@@ -167,10 +167,11 @@ TEST_F(SideMenuControllerTest, SigningOutWithUnsentSalesWarnsWithTheirCount)
     for (int number : {1, 2}) {
         POSTransaction sale = sampleSale(number);
         ASSERT_TRUE(await(sales->createTransaction(sale)));
+        menu.activate(QStringLiteral("/logout"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return questions.size() == number; }, TestTime::limit(10000)));
     }
-    menu.activate(QStringLiteral("/logout"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return questions.size() == 1; }, TestTime::limit(10000)));
-    EXPECT_EQ(questions[0], QStringLiteral("2 sales have not been sent yet. They are sent after the next sign-in. Sign out anyway?"));
+    EXPECT_EQ(questions, (QStringList{QStringLiteral("1 sale has not been sent yet. It is sent after the next sign-in. Sign out anyway?"),
+                                      QStringLiteral("2 sales have not been sent yet. They are sent after the next sign-in. Sign out anyway?")}));
     QTest::qWait(10);
     EXPECT_TRUE(presenter.routes.isEmpty()) << "the cashier stayed";
 

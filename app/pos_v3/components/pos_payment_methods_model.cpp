@@ -1,8 +1,7 @@
 #include "pos_v3/components/pos_payment_methods_model.h"
 
 #include "pos_v3/controllers/pos_transactions_state.h"
-
-#include <QLocale>
+#include "pos_v3/models/as_fixed_str.h"
 
 #include <cmath>
 
@@ -77,9 +76,7 @@ void POSPaymentMethodsModel::select(int index)
 
 QString POSPaymentMethodsModel::amountText(double amount) const
 {
-    QString number = QString::number(amount, 'f', QLocale::FloatingPointShortest);
-    if (!number.contains(QLatin1Char('.')))
-        number += QStringLiteral(".0");
+    const QString number = asFixed(amount);
     return m_currencyTitle.isEmpty() ? number : number + QLatin1Char(' ') + m_currencyTitle;
 }
 

@@ -34,7 +34,7 @@ public:
     // Tapping a card selects it, also again; the selector then runs its on-change action.
     Q_INVOKABLE void select(int index);
 
-    // The card's amount: its shortest decimal form keeping one fractional digit, then the currency.
+    // The card's amount with two decimals, then the currency.
     [[nodiscard]] QString amountText(double amount) const;
     [[nodiscard]] static QString iconFor(const QString &id);
     // Height of the box of cards; doubled in landscape from five methods on.

@@ -161,13 +161,16 @@ TEST(POSPaymentMethods, CardsShowIconsAmountsInTheProfileCurrencyAndSelectionByI
                                                                          {QStringLiteral("cash"), QStringLiteral("Other")},
                                                                          {QStringLiteral("Cash"), QStringLiteral("Cash again")}});
     lines->setAmount(1, 12.5);
+    lines->setAmount(2, 3.456);
     POSLoadedStateValues selection;
     POSPaymentMethodsModel model(lines, &selection, QStringLiteral("SAR"));
     const auto role = [&](int row, int role) { return model.data(model.index(row), role); };
     EXPECT_EQ(role(0, POSPaymentMethodsModel::IconRole).toString(), QStringLiteral("qrc:/Vendora/assets/cash_icon.svg"));
     EXPECT_EQ(role(1, POSPaymentMethodsModel::IconRole).toString(), QStringLiteral("qrc:/Vendora/assets/credit_card_icon.svg"));
-    EXPECT_EQ(role(0, POSPaymentMethodsModel::AmountTextRole).toString(), QStringLiteral("0.0 SAR"));
-    EXPECT_EQ(role(1, POSPaymentMethodsModel::AmountTextRole).toString(), QStringLiteral("12.5 SAR"));
+    // Two decimals, as every other amount of the till.
+    EXPECT_EQ(role(0, POSPaymentMethodsModel::AmountTextRole).toString(), QStringLiteral("0.00 SAR"));
+    EXPECT_EQ(role(1, POSPaymentMethodsModel::AmountTextRole).toString(), QStringLiteral("12.50 SAR"));
+    EXPECT_EQ(role(2, POSPaymentMethodsModel::AmountTextRole).toString(), QStringLiteral("3.46 SAR"));
     EXPECT_TRUE(role(2, POSPaymentMethodsModel::IsSelectedRole).toBool()) << "an equal id elsewhere counts as selected";
     EXPECT_FALSE(role(1, POSPaymentMethodsModel::IsSelectedRole).toBool());
 

@@ -51,8 +51,7 @@ QCoro::Task<bool> CartLineSaveChecks::passes(Entry entry)
         co_return false;
     }
     if (exceedsMaxDiscount(entry.discount, entry.unitRate)) {
-        presenter.showToast(POSTexts::text(QStringLiteral("exceeded_max_discount_percent"),
-                                           {whole(m_line->maxAllowedDiscountPercent)}));
+        presenter.showToast(POSTexts::text(QStringLiteral("exceeded_max_discount_percent"), {asFixed(m_line->maxAllowedDiscountPercent)}));
         co_return false;
     }
     // An approval covers the quantity it was given for: lowering it, or saving other values, asks nothing.

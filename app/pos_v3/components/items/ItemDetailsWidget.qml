@@ -138,6 +138,8 @@ FocusScope {
                     model: root.details.landscapeBoxes
                     POSLandscapeItemInfoWidget {
                         required property var modelData
+                        // A box grown by its value keeps its neighbour's label level with its own.
+                        Layout.alignment: Qt.AlignTop
                         Layout.fillWidth: true
                         Layout.maximumWidth: 200
                         title: modelData.title

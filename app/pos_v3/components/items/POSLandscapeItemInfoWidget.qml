@@ -3,7 +3,8 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Vendora
 
-// A labelled value of the landscape item details: the label above a bordered box, shaded lighter when empty.
+// A labelled value of the landscape item details: the label above a bordered box, shaded lighter
+// when empty. The box grows with its value rather than cut it: a price is read whole.
 ColumnLayout {
     id: root
     property string title
@@ -21,18 +22,20 @@ ColumnLayout {
     Rectangle {
         Layout.fillWidth: true
         implicitWidth: 200
-        implicitHeight: 60
+        implicitHeight: Math.max(60, valueText.implicitHeight + 2 * valueText.anchors.margins)
         radius: 8
         border.color: AppTheme.dragHandle
         color: root.value === "" ? AppTheme.scaffoldBackground : AppTheme.surface
         Label {
+            id: valueText
             anchors.fill: parent
             anchors.margins: 8
             text: root.value
             verticalAlignment: Text.AlignVCenter
             wrapMode: Text.Wrap
-            elide: Text.ElideRight
-            maximumLineCount: 2
+            // Two lines of the Arabic font stand as high as two of the Latin one.
+            lineHeightMode: Text.FixedHeight
+            lineHeight: AppTheme.lineHeight(font.pixelSize)
             font.family: AppTheme.fontFamily
             font.bold: true
         }
