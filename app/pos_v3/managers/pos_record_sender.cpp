@@ -511,7 +511,7 @@ QCoro::Task<SendAnswer<POSCloseShiftOutputModel>> POSRecordSender::closeShift(QS
     // Written before the request goes: a till stopped while it is out holds the shift as maybe closed
     // after the restart, and the service's refusal of the next close then becomes a question.
     auto marking = shifts->beginClose(openShiftId);
-    const bool lostBefore = co_await std::move(marking);
+    const POSCloseMarks before = co_await std::move(marking);
     auto sending = sendRecord(client->closeShift(openShiftId, std::move(input)), policy, false, delay);
     answer = co_await std::move(sending);
     if (answer.isTaken() && !answer.data)
@@ -519,11 +519,12 @@ QCoro::Task<SendAnswer<POSCloseShiftOutputModel>> POSRecordSender::closeShift(QS
     if (answer.isTaken()) {
         auto recording = recordShiftClosed(store, self, logger, openShiftId);
         co_await std::move(recording);
-    } else if (!lostBefore && (answer.isRefused() || !answer.mayBeHeld || answer.signedOut)) {
-        // Heard, and the shift is open at the service: nothing of this close stays. A close lost
-        // before stays remembered, so that this refusal can ask whether the service closed it then.
-        auto forgetting = shifts->forgetClose(openShiftId);
-        co_await std::move(forgetting);
+    } else if (!answer.mayBeHeld || (answer.isRefused() && !before.unanswered)) {
+        // The close never reached the service (a 401 among them), or was refused with no close lost
+        // before it: the shift stays as it was, kept open included. A refusal after a lost close
+        // stays remembered, so that it can ask whether the service closed the shift then.
+        auto restoring = shifts->restoreClose(openShiftId, before);
+        co_await std::move(restoring);
     }
     co_return answer;
 }

@@ -1,6 +1,7 @@
 #include "pos_v3/managers/pos_session_manager.h"
 
 #include "payment_entry_ledger.h"
+#include "support/commit_stop.h"
 #include "support/fake_online_flag.h"
 #include "support/fake_policy_presenter.h"
 #include "support/log_capture.h"
@@ -18,10 +19,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sqlite3.h>
-
-#include <atomic>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 
@@ -56,57 +53,6 @@ POSPaymentEntry entryRow(const POSSubmitPaymentEntryInputModel &input)
     return {input.openShiftId, kUser, input.customerId, QStringLiteral("EGP"), QStringLiteral("Receive"), QStringLiteral("Cash"),
             input.totalAmount, QStringLiteral("2026-12-14T10:00:00.000Z")};
 }
-
-// Kills this process at a commit that writes payment entries: before it ("before:2" stops as the
-// second such commit would be made) or right after it ("after:1").
-namespace Stop {
-
-std::atomic<bool> before = false;
-std::atomic<int> at = 0;
-std::atomic<int> commits = 0;
-std::atomic<bool> touched = false;
-
-void noteChange(void *, int, const char *, const char *table, sqlite3_int64)
-{
-    if (qstrcmp(table, "POSPaymentEntryEntity") == 0 || qstrcmp(table, "vendora_payment_entry_sends") == 0)
-        touched = true;
-}
-
-int onCommit(void *)
-{
-    if (!touched)
-        return 0;
-    touched = false;
-    if (++commits == at && before)
-        std::raise(SIGKILL);
-    return 0;
-}
-
-int afterCommit(void *, sqlite3 *, const char *, int)
-{
-    if (commits == at && !before)
-        std::raise(SIGKILL);
-    return SQLITE_OK;
-}
-
-void onRollback(void *)
-{
-    touched = false;
-}
-
-void install(SqlConnection &connection, const QString &where)
-{
-    const QStringList parts = where.split(QLatin1Char(':'));
-    before = parts.value(0) == QStringLiteral("before");
-    at = parts.value(1).toInt();
-    sqlite3 *handle = connection.handle().getHandle();
-    sqlite3_update_hook(handle, noteChange, nullptr);
-    sqlite3_commit_hook(handle, onCommit, nullptr);
-    sqlite3_rollback_hook(handle, onRollback, nullptr);
-    sqlite3_wal_hook(handle, afterCommit, nullptr);
-}
-
-} // namespace Stop
 
 class PaymentEntryStoreTest : public POSServiceTest
 {
@@ -223,7 +169,9 @@ TEST(POSEntryTillProcess, DISABLED_SendsItsEntriesAndStopsWhereItIsTold)
     POSSessionManager manager(QStringLiteral("acme"), kUser, nullptr, qEnvironmentVariable(tillFolderVariable));
     const auto database = await(manager.databaseController().database());
     if (const QString stop = qEnvironmentVariable(stopVariable); !stop.isEmpty())
-        await(database->run([stop](SqlConnection &connection) { Stop::install(connection, stop); }));
+        await(database->run([stop](SqlConnection &connection) {
+            CommitStop::install(connection, stop, {QStringLiteral("POSPaymentEntryEntity"), QStringLiteral("vendora_payment_entry_sends")});
+        }));
 
     FakeOnlineFlag online;
     FakePolicyPresenter presenter;
