@@ -66,6 +66,16 @@ POSRecordSender::POSRecordSender(Services services, POSDatabaseController store,
       m_sync(std::move(sync)),
       m_claims(m_store.recordClaims())
 {
+    // Entries on their way and the screens' claims on them belong to the till: whichever sender wrote
+    // an entry's answer, this one's list follows, and what another let go may be this one's to retry.
+    connect(m_claims.get(), &POSRecordClaims::answerWritten, this, [this](const QString &localId) {
+        if (m_pendingEntries.remove(localId) > 0)
+            emit pendingEntriesChanged();
+    });
+    connect(m_claims.get(), &POSRecordClaims::entryLetGo, this, [this](const QString &localId) {
+        if (m_pendingEntries.contains(localId))
+            retryEntriesLater();
+    });
     startDetached(loadEntries(), m_logger);
 }
 
@@ -244,7 +254,7 @@ QCoro::Task<> POSRecordSender::loadEntries()
     for (const POSPaymentEntrySend &send : unsent) {
         const QString localId = send.input.localId.value_or(QString());
         if (!m_pendingEntries.contains(localId))
-            m_pendingEntries.insert(localId, PendingEntry{send.input});
+            m_pendingEntries.insert(localId, send.input);
     }
     m_entriesLoaded = true;
     emit entriesLoaded();
@@ -295,12 +305,13 @@ QCoro::Task<POSRecordSender::EntryAnswer> POSRecordSender::submitPaymentEntry(PO
         if (!self)
             co_return EntryAnswer{};
         if (!m_pendingEntries.contains(localId)) {
-            m_pendingEntries.insert(localId, PendingEntry{recorded.held.input});
+            m_pendingEntries.insert(localId, recorded.held.input);
             emit pendingEntriesChanged();
         }
     }
-    // Already on its way: this press adds nothing. Otherwise it goes again as it first went.
-    if (m_pendingEntries.value(localId).sending)
+    // Already on its way, from this sender or another: this press adds nothing. Otherwise it goes
+    // again as it first went.
+    if (m_claims->isEntryOnItsWay(localId))
         co_return EntryAnswer{};
     auto sending = sendEntry(localId);
     co_return co_await std::move(sending);
@@ -309,9 +320,10 @@ QCoro::Task<POSRecordSender::EntryAnswer> POSRecordSender::submitPaymentEntry(PO
 QCoro::Task<POSRecordSender::EntryAnswer> POSRecordSender::sendEntry(QString localId)
 {
     const QPointer<POSRecordSender> self(this);
-    PendingEntry &pending = m_pendingEntries[localId];
-    pending.sending = true;
-    const POSSubmitPaymentEntryInputModel input = pending.input;
+    const std::shared_ptr<POSRecordClaims> claims = m_claims;
+    // Until its answer is written down no other request of the entry leaves, whoever signs in meanwhile.
+    POSRecordClaim onItsWay = claims->entryOnItsWay(localId);
+    const POSSubmitPaymentEntryInputModel input = m_pendingEntries.value(localId);
     const std::shared_ptr<const POSClient> client = m_services.client;
     const LoggerWithTag logger = m_logger;
     POSDatabaseController store = m_store;
@@ -320,7 +332,7 @@ QCoro::Task<POSRecordSender::EntryAnswer> POSRecordSender::sendEntry(QString loc
     answer.sent = co_await std::move(sending);
     // A screen that claims the entry prints its receipt; otherwise it is kept for the entry screen to offer.
     std::optional<QString> unheardReceipt;
-    if (answer.sent.isTaken() && answer.sent.data && (!self || !m_entryClaims.contains(localId)))
+    if (answer.sent.isTaken() && answer.sent.data && !claims->isEntryClaimed(localId))
         unheardReceipt = answer.sent.data->receipt;
     // Written down whether this sender is still there or not; an unknown answer leaves the entry
     // recorded and unsent, as it was.
@@ -336,40 +348,25 @@ QCoro::Task<POSRecordSender::EntryAnswer> POSRecordSender::sendEntry(QString loc
         } catch (const std::exception &error) {
             logger.error(QStringLiteral("The answer to payment entry %1 was not written down: ").arg(localId) + QString::fromUtf8(error.what()));
         }
+        claims->tellAnswerWritten(localId);
     }
-    if (!self)
-        co_return answer;
-    if (answer.sent.isUnknown()) {
-        m_pendingEntries[localId].sending = false;
-        retryEntriesLater();
-    } else {
-        m_pendingEntries.remove(localId);
-    }
-    emit pendingEntriesChanged();
+    // Unknown, it goes again with whichever sender retries it.
+    onItsWay.reset();
+    if (self && answer.sent.isUnknown())
+        emit pendingEntriesChanged();
     co_return answer;
 }
 
 POSRecordClaim POSRecordSender::claimPaymentEntry(const QString &localId)
 {
-    m_entryClaims[localId] += 1;
-    return POSRecordClaim(nullptr, [self = QPointer<POSRecordSender>(this), localId](const void *) {
-        if (self)
-            self->releaseEntry(localId);
-    });
-}
-
-void POSRecordSender::releaseEntry(const QString &localId)
-{
-    if (--m_entryClaims[localId] <= 0)
-        m_entryClaims.remove(localId);
-    retryEntriesLater();
+    return m_claims->claimEntry(localId);
 }
 
 QStringList POSRecordSender::unclaimedEntries() const
 {
     QStringList ids;
     for (auto pending = m_pendingEntries.cbegin(); pending != m_pendingEntries.cend(); ++pending) {
-        if (!pending->sending && !m_entryClaims.contains(pending.key()))
+        if (!m_claims->isEntryClaimed(pending.key()) && !m_claims->isEntryOnItsWay(pending.key()))
             ids << pending.key();
     }
     return ids;
@@ -377,7 +374,8 @@ QStringList POSRecordSender::unclaimedEntries() const
 
 int POSRecordSender::pendingEntryCount(const QString &shiftId) const
 {
-    return int(std::ranges::count_if(m_pendingEntries, [&shiftId](const PendingEntry &pending) { return pending.input.openShiftId == shiftId; }));
+    return int(std::ranges::count_if(m_pendingEntries,
+                                     [&shiftId](const POSSubmitPaymentEntryInputModel &input) { return input.openShiftId == shiftId; }));
 }
 
 QString POSRecordSender::unsentEntriesWarning() const
