@@ -132,7 +132,7 @@ QCoro::Task<SendAnswer<POSDraftInvoiceOutputModel>> POSRecordSender::submitTrans
         // Sent again, the record is the same record: the service keeps it once.
         request.deviceId = record.deviceId;
         request.timestamp = POSTimestamp::toUtcText(record.timestamp);
-        startDetached(fly(flight, self, store, client, policy, delay, logger, localId, std::move(request)), logger);
+        startDetached(fly(flight, self, store, claims, client, policy, delay, logger, localId, std::move(request)), logger);
         return flight;
     };
     if (sync)
@@ -167,8 +167,9 @@ QCoro::Task<SendAnswer<POSDraftInvoiceOutputModel>> POSRecordSender::submitTrans
 }
 
 QCoro::Task<> POSRecordSender::fly(std::shared_ptr<POSRecordFlight> flight, QPointer<POSRecordSender> self, POSDatabaseController store,
-                                   std::shared_ptr<const POSClient> client, UnauthorizedHandler policy, Delay delay,
-                                   LoggerWithTag logger, QString localId, ValidateTransactionInputModel request)
+                                   std::shared_ptr<POSRecordClaims> claims, std::shared_ptr<const POSClient> client,
+                                   UnauthorizedHandler policy, Delay delay, LoggerWithTag logger, QString localId,
+                                   ValidateTransactionInputModel request)
 {
     try {
         const auto repository = co_await store.getPOSTransactionRepository();
@@ -190,6 +191,9 @@ QCoro::Task<> POSRecordSender::fly(std::shared_ptr<POSRecordFlight> flight, QPoi
                                             QStringLiteral("Sale %1 was refused and stays stored, marked failed").arg(localId));
                 co_await std::move(takingBack);
             }
+            // Whichever sync runs now, perhaps that of a later sign-in, counts what is still unsent.
+            if (!answer.isUnknown())
+                claims->tellAnswerWritten(localId);
         }
         flight->answer = std::move(answer);
     } catch (...) {

@@ -144,8 +144,8 @@ signals:
 private:
     // Sends the record and writes its answer down, whoever still waits for it.
     static QCoro::Task<> fly(std::shared_ptr<POSRecordFlight> flight, QPointer<POSRecordSender> self, POSDatabaseController store,
-                             std::shared_ptr<const POSClient> client, UnauthorizedHandler policy, Delay delay, LoggerWithTag logger,
-                             QString localId, ValidateTransactionInputModel request);
+                             std::shared_ptr<POSRecordClaims> claims, std::shared_ptr<const POSClient> client, UnauthorizedHandler policy,
+                             Delay delay, LoggerWithTag logger, QString localId, ValidateTransactionInputModel request);
     // An entry the till did not write down, so did not send; kept out by its shift's gate when one is given.
     [[nodiscard]] static EntryAnswer notRecorded(POSShiftGate gate = POSShiftGate::Open);
     QCoro::Task<> loadEntries();
