@@ -14,15 +14,34 @@ std::shared_ptr<POSRecordClaims> POSRecordClaims::of(const QString &storePath)
 
 POSRecordClaim POSRecordClaims::claim(const QString &localId)
 {
-    m_claimed[localId] += 1;
-    return POSRecordClaim(nullptr, [claims = shared_from_this(), localId](const void *) {
-        if (--claims->m_claimed[localId] <= 0)
-            claims->m_claimed.remove(localId);
-    });
+    return hold(m_claimed, localId, false);
 }
 
 std::shared_ptr<const void> POSRecordClaims::storing()
 {
     ++m_storing;
     return std::shared_ptr<const void>(nullptr, [claims = shared_from_this()](const void *) { --claims->m_storing; });
+}
+
+POSRecordClaim POSRecordClaims::claimEntry(const QString &localId)
+{
+    return hold(m_claimedEntries, localId, true);
+}
+
+POSRecordClaim POSRecordClaims::entryOnItsWay(const QString &localId)
+{
+    return hold(m_entriesOnTheirWay, localId, true);
+}
+
+POSRecordClaim POSRecordClaims::hold(QHash<QString, int> &held, const QString &localId, bool isEntry)
+{
+    held[localId] += 1;
+    return POSRecordClaim(nullptr, [claims = shared_from_this(), &held, localId, isEntry](const void *) {
+        if (--held[localId] > 0)
+            return;
+        held.remove(localId);
+        // The senders of the store retry an entry no one holds any more.
+        if (isEntry)
+            emit claims->entryLetGo(localId);
+    });
 }

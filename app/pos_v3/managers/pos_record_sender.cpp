@@ -66,6 +66,16 @@ POSRecordSender::POSRecordSender(Services services, POSDatabaseController store,
       m_sync(std::move(sync)),
       m_claims(m_store.recordClaims())
 {
+    // Entries on their way and the screens' claims on them belong to the till: whichever sender wrote
+    // an entry's answer, this one's list follows, and what another let go may be this one's to retry.
+    connect(m_claims.get(), &POSRecordClaims::answerWritten, this, [this](const QString &localId) {
+        if (m_pendingEntries.remove(localId) > 0)
+            emit pendingEntriesChanged();
+    });
+    connect(m_claims.get(), &POSRecordClaims::entryLetGo, this, [this](const QString &localId) {
+        if (m_pendingEntries.contains(localId))
+            retryEntriesLater();
+    });
     startDetached(loadEntries(), m_logger);
 }
 
@@ -122,7 +132,7 @@ QCoro::Task<SendAnswer<POSDraftInvoiceOutputModel>> POSRecordSender::submitTrans
         // Sent again, the record is the same record: the service keeps it once.
         request.deviceId = record.deviceId;
         request.timestamp = POSTimestamp::toUtcText(record.timestamp);
-        startDetached(fly(flight, self, store, client, policy, delay, logger, localId, std::move(request)), logger);
+        startDetached(fly(flight, self, store, claims, client, policy, delay, logger, localId, std::move(request)), logger);
         return flight;
     };
     if (sync)
@@ -157,8 +167,9 @@ QCoro::Task<SendAnswer<POSDraftInvoiceOutputModel>> POSRecordSender::submitTrans
 }
 
 QCoro::Task<> POSRecordSender::fly(std::shared_ptr<POSRecordFlight> flight, QPointer<POSRecordSender> self, POSDatabaseController store,
-                                   std::shared_ptr<const POSClient> client, UnauthorizedHandler policy, Delay delay,
-                                   LoggerWithTag logger, QString localId, ValidateTransactionInputModel request)
+                                   std::shared_ptr<POSRecordClaims> claims, std::shared_ptr<const POSClient> client,
+                                   UnauthorizedHandler policy, Delay delay, LoggerWithTag logger, QString localId,
+                                   ValidateTransactionInputModel request)
 {
     try {
         const auto repository = co_await store.getPOSTransactionRepository();
@@ -180,6 +191,9 @@ QCoro::Task<> POSRecordSender::fly(std::shared_ptr<POSRecordFlight> flight, QPoi
                                             QStringLiteral("Sale %1 was refused and stays stored, marked failed").arg(localId));
                 co_await std::move(takingBack);
             }
+            // Whichever sync runs now, perhaps that of a later sign-in, counts what is still unsent.
+            if (!answer.isUnknown())
+                claims->tellAnswerWritten(localId);
         }
         flight->answer = std::move(answer);
     } catch (...) {
@@ -244,7 +258,7 @@ QCoro::Task<> POSRecordSender::loadEntries()
     for (const POSPaymentEntrySend &send : unsent) {
         const QString localId = send.input.localId.value_or(QString());
         if (!m_pendingEntries.contains(localId))
-            m_pendingEntries.insert(localId, PendingEntry{send.input});
+            m_pendingEntries.insert(localId, send.input);
     }
     m_entriesLoaded = true;
     emit entriesLoaded();
@@ -295,12 +309,13 @@ QCoro::Task<POSRecordSender::EntryAnswer> POSRecordSender::submitPaymentEntry(PO
         if (!self)
             co_return EntryAnswer{};
         if (!m_pendingEntries.contains(localId)) {
-            m_pendingEntries.insert(localId, PendingEntry{recorded.held.input});
+            m_pendingEntries.insert(localId, recorded.held.input);
             emit pendingEntriesChanged();
         }
     }
-    // Already on its way: this press adds nothing. Otherwise it goes again as it first went.
-    if (m_pendingEntries.value(localId).sending)
+    // Already on its way, from this sender or another: this press adds nothing. Otherwise it goes
+    // again as it first went.
+    if (m_claims->isEntryOnItsWay(localId))
         co_return EntryAnswer{};
     auto sending = sendEntry(localId);
     co_return co_await std::move(sending);
@@ -309,9 +324,10 @@ QCoro::Task<POSRecordSender::EntryAnswer> POSRecordSender::submitPaymentEntry(PO
 QCoro::Task<POSRecordSender::EntryAnswer> POSRecordSender::sendEntry(QString localId)
 {
     const QPointer<POSRecordSender> self(this);
-    PendingEntry &pending = m_pendingEntries[localId];
-    pending.sending = true;
-    const POSSubmitPaymentEntryInputModel input = pending.input;
+    const std::shared_ptr<POSRecordClaims> claims = m_claims;
+    // Until its answer is written down no other request of the entry leaves, whoever signs in meanwhile.
+    POSRecordClaim onItsWay = claims->entryOnItsWay(localId);
+    const POSSubmitPaymentEntryInputModel input = m_pendingEntries.value(localId);
     const std::shared_ptr<const POSClient> client = m_services.client;
     const LoggerWithTag logger = m_logger;
     POSDatabaseController store = m_store;
@@ -320,7 +336,7 @@ QCoro::Task<POSRecordSender::EntryAnswer> POSRecordSender::sendEntry(QString loc
     answer.sent = co_await std::move(sending);
     // A screen that claims the entry prints its receipt; otherwise it is kept for the entry screen to offer.
     std::optional<QString> unheardReceipt;
-    if (answer.sent.isTaken() && answer.sent.data && (!self || !m_entryClaims.contains(localId)))
+    if (answer.sent.isTaken() && answer.sent.data && !claims->isEntryClaimed(localId))
         unheardReceipt = answer.sent.data->receipt;
     // Written down whether this sender is still there or not; an unknown answer leaves the entry
     // recorded and unsent, as it was.
@@ -336,40 +352,25 @@ QCoro::Task<POSRecordSender::EntryAnswer> POSRecordSender::sendEntry(QString loc
         } catch (const std::exception &error) {
             logger.error(QStringLiteral("The answer to payment entry %1 was not written down: ").arg(localId) + QString::fromUtf8(error.what()));
         }
+        claims->tellAnswerWritten(localId);
     }
-    if (!self)
-        co_return answer;
-    if (answer.sent.isUnknown()) {
-        m_pendingEntries[localId].sending = false;
-        retryEntriesLater();
-    } else {
-        m_pendingEntries.remove(localId);
-    }
-    emit pendingEntriesChanged();
+    // Unknown, it goes again with whichever sender retries it.
+    onItsWay.reset();
+    if (self && answer.sent.isUnknown())
+        emit pendingEntriesChanged();
     co_return answer;
 }
 
 POSRecordClaim POSRecordSender::claimPaymentEntry(const QString &localId)
 {
-    m_entryClaims[localId] += 1;
-    return POSRecordClaim(nullptr, [self = QPointer<POSRecordSender>(this), localId](const void *) {
-        if (self)
-            self->releaseEntry(localId);
-    });
-}
-
-void POSRecordSender::releaseEntry(const QString &localId)
-{
-    if (--m_entryClaims[localId] <= 0)
-        m_entryClaims.remove(localId);
-    retryEntriesLater();
+    return m_claims->claimEntry(localId);
 }
 
 QStringList POSRecordSender::unclaimedEntries() const
 {
     QStringList ids;
     for (auto pending = m_pendingEntries.cbegin(); pending != m_pendingEntries.cend(); ++pending) {
-        if (!pending->sending && !m_entryClaims.contains(pending.key()))
+        if (!m_claims->isEntryClaimed(pending.key()) && !m_claims->isEntryOnItsWay(pending.key()))
             ids << pending.key();
     }
     return ids;
@@ -377,7 +378,8 @@ QStringList POSRecordSender::unclaimedEntries() const
 
 int POSRecordSender::pendingEntryCount(const QString &shiftId) const
 {
-    return int(std::ranges::count_if(m_pendingEntries, [&shiftId](const PendingEntry &pending) { return pending.input.openShiftId == shiftId; }));
+    return int(std::ranges::count_if(m_pendingEntries,
+                                     [&shiftId](const POSSubmitPaymentEntryInputModel &input) { return input.openShiftId == shiftId; }));
 }
 
 QString POSRecordSender::unsentEntriesWarning() const
@@ -511,7 +513,7 @@ QCoro::Task<SendAnswer<POSCloseShiftOutputModel>> POSRecordSender::closeShift(QS
     // Written before the request goes: a till stopped while it is out holds the shift as maybe closed
     // after the restart, and the service's refusal of the next close then becomes a question.
     auto marking = shifts->beginClose(openShiftId);
-    const bool lostBefore = co_await std::move(marking);
+    const POSCloseMarks before = co_await std::move(marking);
     auto sending = sendRecord(client->closeShift(openShiftId, std::move(input)), policy, false, delay);
     answer = co_await std::move(sending);
     if (answer.isTaken() && !answer.data)
@@ -519,11 +521,12 @@ QCoro::Task<SendAnswer<POSCloseShiftOutputModel>> POSRecordSender::closeShift(QS
     if (answer.isTaken()) {
         auto recording = recordShiftClosed(store, self, logger, openShiftId);
         co_await std::move(recording);
-    } else if (!lostBefore && (answer.isRefused() || !answer.mayBeHeld || answer.signedOut)) {
-        // Heard, and the shift is open at the service: nothing of this close stays. A close lost
-        // before stays remembered, so that this refusal can ask whether the service closed it then.
-        auto forgetting = shifts->forgetClose(openShiftId);
-        co_await std::move(forgetting);
+    } else if (!answer.mayBeHeld || (answer.isRefused() && !before.unanswered)) {
+        // The close never reached the service (a 401 among them), or was refused with no close lost
+        // before it: the shift stays as it was, kept open included. A refusal after a lost close
+        // stays remembered, so that it can ask whether the service closed the shift then.
+        auto restoring = shifts->restoreClose(openShiftId, before);
+        co_await std::move(restoring);
     }
     co_return answer;
 }

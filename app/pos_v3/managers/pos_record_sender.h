@@ -142,18 +142,10 @@ signals:
     void entriesLoaded();
 
 private:
-    // An entry on its way or whose answer never came.
-    struct PendingEntry
-    {
-        // As it first went.
-        POSSubmitPaymentEntryInputModel input;
-        bool sending = false;
-    };
-
     // Sends the record and writes its answer down, whoever still waits for it.
     static QCoro::Task<> fly(std::shared_ptr<POSRecordFlight> flight, QPointer<POSRecordSender> self, POSDatabaseController store,
-                             std::shared_ptr<const POSClient> client, UnauthorizedHandler policy, Delay delay, LoggerWithTag logger,
-                             QString localId, ValidateTransactionInputModel request);
+                             std::shared_ptr<POSRecordClaims> claims, std::shared_ptr<const POSClient> client, UnauthorizedHandler policy,
+                             Delay delay, LoggerWithTag logger, QString localId, ValidateTransactionInputModel request);
     // An entry the till did not write down, so did not send; kept out by its shift's gate when one is given.
     [[nodiscard]] static EntryAnswer notRecorded(POSShiftGate gate = POSShiftGate::Open);
     QCoro::Task<> loadEntries();
@@ -163,7 +155,6 @@ private:
     static QCoro::Task<> recordShiftClosed(POSDatabaseController store, QPointer<POSRecordSender> self, LoggerWithTag logger,
                                            QString shiftId);
     [[nodiscard]] POSShiftGate closing(const QString &shiftId) const;
-    void releaseEntry(const QString &localId);
     void retryEntriesLater();
     QCoro::Task<> retryEntries();
     [[nodiscard]] QStringList unclaimedEntries() const;
@@ -176,9 +167,8 @@ private:
     // Sales and returns whose request is on its way, or whose answer came after every caller had
     // stopped waiting and was not heard yet.
     QHash<QString, std::shared_ptr<POSRecordFlight>> m_flights;
-    QHash<QString, PendingEntry> m_pendingEntries;
-    // Claims of screens by local id.
-    QHash<QString, int> m_entryClaims;
+    // This user's entries on their way or whose answer never came, each as it first went.
+    QHash<QString, POSSubmitPaymentEntryInputModel> m_pendingEntries;
     bool m_entriesLoaded = false;
     QStringList m_unreadEntryFiles;
     bool m_retrying = false;

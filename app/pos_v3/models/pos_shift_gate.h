@@ -10,6 +10,15 @@ enum class POSShiftGate {
     Closed,
 };
 
+// What the till holds of a shift's earlier closes besides the shift itself.
+struct POSCloseMarks
+{
+    // A close went unanswered: the service may hold the shift closed.
+    bool unanswered = false;
+    // After a refusal the cashier kept the shift open, so records go into it again.
+    bool keptOpen = false;
+};
+
 // What a write of a new record into a shift came to: stored, or kept out by its shift's gate.
 struct POSShiftWrite
 {

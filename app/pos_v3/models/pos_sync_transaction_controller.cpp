@@ -32,6 +32,12 @@ POSSyncTransactionController::POSSyncTransactionController(std::shared_ptr<const
     Q_ASSERT(property.hasNotifySignal());
     m_onlineSubscription = connect(onlineSource, property.notifySignal(), this,
                                    metaObject()->method(metaObject()->indexOfSlot("onOnlineChanged()")));
+    // An answer written by a screen's send, perhaps one started before this sync's sign-in, changes
+    // what is queued: the count follows at once.
+    connect(m_claims.get(), &POSRecordClaims::answerWritten, this, [this] {
+        if (!m_disposed)
+            startDetached(recount(), m_logger);
+    });
 }
 
 POSSyncTransactionController::~POSSyncTransactionController()
@@ -131,6 +137,11 @@ QCoro::Task<> POSSyncTransactionController::updateSyncStatus(bool online)
     const qint64 count = co_await updateUnsyncedCount();
     if (guard && !m_disposed)
         toggleBackgroundSync(online && count != 0);
+}
+
+QCoro::Task<> POSSyncTransactionController::recount()
+{
+    co_await updateUnsyncedCount();
 }
 
 QCoro::Task<qint64> POSSyncTransactionController::updateUnsyncedCount()

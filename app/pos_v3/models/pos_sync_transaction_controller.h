@@ -86,6 +86,7 @@ private:
     QCoro::Task<> serialised(std::function<QCoro::Task<>()> operation);
     QCoro::Task<> updateSyncStatus(bool online);
     QCoro::Task<qint64> updateUnsyncedCount();
+    QCoro::Task<> recount();
     void toggleBackgroundSync(bool on);
     void startTimer(Timer &timer, bool syncFailed);
     static void stopTimer(Timer &timer);
@@ -124,8 +125,8 @@ private:
     bool m_disposed = false;
     quint64 m_nextTicket = 0;
     quint64 m_servingTicket = 0;
-    // The store's claims: a claimed record is left alone, and a tick that reads the store while a
-    // record is stored and not claimed yet sends nothing.
+    // The store's claims: a claimed record is left alone, a tick that reads the store while a record
+    // is stored and not claimed yet sends nothing, and an answer written elsewhere is counted at once.
     std::shared_ptr<POSRecordClaims> m_claims;
     QMetaObject::Connection m_onlineSubscription;
 };

@@ -1,9 +1,13 @@
 #include "pos_v3/managers/pos_session_manager.h"
 
+#include "configuration/detached_task.h"
 #include "payment_entry_ledger.h"
+#include "support/commit_stop.h"
 #include "support/fake_online_flag.h"
 #include "support/fake_policy_presenter.h"
+#include "support/held_route.h"
 #include "support/log_capture.h"
+#include "support/manual_clock.h"
 #include "support/pos_service_test.h"
 #include "pos_v3/controllers/pos_texts.h"
 #include "string_extensions.h"
@@ -18,10 +22,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sqlite3.h>
-
-#include <atomic>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 
@@ -57,56 +57,13 @@ POSPaymentEntry entryRow(const POSSubmitPaymentEntryInputModel &input)
             input.totalAmount, QStringLiteral("2026-12-14T10:00:00.000Z")};
 }
 
-// Kills this process at a commit that writes payment entries: before it ("before:2" stops as the
-// second such commit would be made) or right after it ("after:1").
-namespace Stop {
-
-std::atomic<bool> before = false;
-std::atomic<int> at = 0;
-std::atomic<int> commits = 0;
-std::atomic<bool> touched = false;
-
-void noteChange(void *, int, const char *, const char *table, sqlite3_int64)
+// Runs a task nobody waits for and notes when it has ended.
+template<typename T>
+QCoro::Task<> notingItsEnd(QCoro::Task<T> task, std::shared_ptr<bool> ended)
 {
-    if (qstrcmp(table, "POSPaymentEntryEntity") == 0 || qstrcmp(table, "vendora_payment_entry_sends") == 0)
-        touched = true;
+    co_await std::move(task);
+    *ended = true;
 }
-
-int onCommit(void *)
-{
-    if (!touched)
-        return 0;
-    touched = false;
-    if (++commits == at && before)
-        std::raise(SIGKILL);
-    return 0;
-}
-
-int afterCommit(void *, sqlite3 *, const char *, int)
-{
-    if (commits == at && !before)
-        std::raise(SIGKILL);
-    return SQLITE_OK;
-}
-
-void onRollback(void *)
-{
-    touched = false;
-}
-
-void install(SqlConnection &connection, const QString &where)
-{
-    const QStringList parts = where.split(QLatin1Char(':'));
-    before = parts.value(0) == QStringLiteral("before");
-    at = parts.value(1).toInt();
-    sqlite3 *handle = connection.handle().getHandle();
-    sqlite3_update_hook(handle, noteChange, nullptr);
-    sqlite3_commit_hook(handle, onCommit, nullptr);
-    sqlite3_rollback_hook(handle, onRollback, nullptr);
-    sqlite3_wal_hook(handle, afterCommit, nullptr);
-}
-
-} // namespace Stop
 
 class PaymentEntryStoreTest : public POSServiceTest
 {
@@ -223,7 +180,9 @@ TEST(POSEntryTillProcess, DISABLED_SendsItsEntriesAndStopsWhereItIsTold)
     POSSessionManager manager(QStringLiteral("acme"), kUser, nullptr, qEnvironmentVariable(tillFolderVariable));
     const auto database = await(manager.databaseController().database());
     if (const QString stop = qEnvironmentVariable(stopVariable); !stop.isEmpty())
-        await(database->run([stop](SqlConnection &connection) { Stop::install(connection, stop); }));
+        await(database->run([stop](SqlConnection &connection) {
+            CommitStop::install(connection, stop, {QStringLiteral("POSPaymentEntryEntity"), QStringLiteral("vendora_payment_entry_sends")});
+        }));
 
     FakeOnlineFlag online;
     FakePolicyPresenter presenter;
@@ -313,6 +272,73 @@ TEST_F(PaymentEntryStoreTest, AnEntrySubmittedAgainAfterItWasTakenIsWrittenOnce)
     EXPECT_EQ(heldOnce(QStringLiteral("TWICE")), 1u);
     EXPECT_EQ(rowsOf(QStringLiteral("TWICE")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM POSPaymentEntryEntity WHERE amount = 40")), 1);
+}
+
+// Another cashier signs in and out while an entry's request is out, and the first cashier signs in
+// again. That request and the screen's claim on another entry belong to the till: the sender of the
+// new sign-in leaves both entries alone until the request has landed and the claim has gone, and
+// the service receives each of them as often as the till meant to send it.
+TEST_F(PaymentEntryStoreTest, AnEntryOnItsWayOrClaimedIsNotSentAgainByALaterSignIn)
+{
+    using namespace std::chrono_literals;
+    ManualClock clock;
+    FakeOnlineFlag online;
+    FakePolicyPresenter presenter;
+    const UnauthorizedHandler policy(presenter, []() -> QCoro::Task<> { co_return; });
+    const auto signIn = [&](const QString &userId) {
+        auto manager = std::make_unique<POSSessionManager>(QStringLiteral("acme"), userId, nullptr, till);
+        manager->ensureSync({.client = std::make_shared<const POSClient>(makeLogger(QStringLiteral("till")), model),
+                             .onlineSource = &online, .policy = policy, .delay = clock.delay()});
+        return manager;
+    };
+    const QString entries = QStringLiteral("/api/pos/payment-entries");
+    const auto requestsOf = [&](const QString &localId) {
+        return std::ranges::count_if(service.requestsTo(QStringLiteral("POST"), entries), [&localId](const FakeService::Request &request) {
+            return request.json()[QStringLiteral("localId")].toString() == localId;
+        });
+    };
+    const QString shiftId = openShift().openShiftId;
+
+    std::unique_ptr<POSSessionManager> cashier = signIn(kUser);
+    POSRecordSender &first = *cashier->sender();
+    // The entry screen still shows an entry whose answer was lost ...
+    ledger.dropAnswers(1);
+    const POSSubmitPaymentEntryInputModel shown = entryInput(QStringLiteral("SHOWN"), 30);
+    POSRecordClaim shownOnScreen = first.claimPaymentEntry(QStringLiteral("SHOWN"));
+    ASSERT_TRUE(await(first.submitPaymentEntry(shown, entryRow(shown))).sent.isUnknown());
+    // ... and another entry's request is out.
+    HeldRoute held(service, QStringLiteral("POST"), entries, [](const FakeService::Request &) { return true; });
+    const POSSubmitPaymentEntryInputModel flying = entryInput(QStringLiteral("FLYING"), 50);
+    const auto flown = std::make_shared<bool>(false);
+    startDetached(notingItsEnd(first.submitPaymentEntry(flying, entryRow(flying)), flown), makeLogger(QStringLiteral("test")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held.held() == 1; }, TestTime::limit(10000)));
+
+    cashier->stopSync();
+    cashier = signIn(QStringLiteral("cashier-2"));
+    cashier->stopSync();
+    cashier = signIn(kUser);
+    POSRecordSender &again = *cashier->sender();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return again.pendingEntryCount(shiftId) == 2; }, TestTime::limit(10000)));
+    clock.advance(10s);
+    const auto tried = std::make_shared<bool>(false);
+    startDetached(notingItsEnd(again.sendPendingEntriesNow(), tried), makeLogger(QStringLiteral("test")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return *tried || held.held() > 1; }, TestTime::limit(10000)));
+    EXPECT_EQ(requestsOf(QStringLiteral("FLYING")), 1) << "its first request is still out";
+    EXPECT_EQ(requestsOf(QStringLiteral("SHOWN")), 1) << "its screen still shows it";
+
+    held.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return *flown && again.pendingEntryCount(shiftId) == 1; }, TestTime::limit(10000)))
+        << "the late answer is written down, and the sender of this sign-in knows it";
+    shownOnScreen.reset();
+    clock.advance(10s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return again.pendingEntryCount(shiftId) == 0; }, TestTime::limit(10000)))
+        << "let go by its screen, the entry goes with the sender of this sign-in";
+    EXPECT_EQ(requestsOf(QStringLiteral("FLYING")), 1);
+    EXPECT_EQ(requestsOf(QStringLiteral("SHOWN")), 2);
+    EXPECT_EQ(heldOnce(QStringLiteral("FLYING")), 1u);
+    EXPECT_EQ(heldOnce(QStringLiteral("SHOWN")), 1u);
+    // The till goes before the clock its sender waits on.
+    cashier.reset();
 }
 
 // Each entry of the previous version's file goes once and keeps the one row that version wrote for

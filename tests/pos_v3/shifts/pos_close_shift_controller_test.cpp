@@ -7,6 +7,7 @@
 #include "payment_entry_ledger.h"
 #include "shift_test_fixture.h"
 #include "string_extensions.h"
+#include "support/commit_stop.h"
 #include "support/fake_online_flag.h"
 #include "support/held_answers.h"
 #include "in_memory_credential_store.h"
@@ -24,7 +25,10 @@
 #include <QTextLayout>
 #include <QTest>
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -139,6 +143,33 @@ protected:
     {
         return await(manager->sender()->submitPaymentEntry(entryInput(shiftId, localId, amount),
                                                            entry(shiftId, QStringLiteral("Receive"), QStringLiteral("Cash"), amount)));
+    }
+
+    // Whether a sale goes into the shift; one that does is sent, so that no close asks about it.
+    POSShiftGate saleGoesIn(const QString &shiftId)
+    {
+        POSTransaction next = sale(shiftId, 10, kCash, 10);
+        const POSRecordSender::StoredTransaction stored = await(manager->sender()->storeTransaction(next));
+        if (stored.saved)
+            await(await(manager->databaseController().getPOSTransactionRepository())
+                      ->setTransactionAsSynced(*next.posTransactionId, QDateTime::currentDateTime()));
+        return stored.gate;
+    }
+
+    // After a close whose answer was cut, the next is refused and the cashier keeps the shift open.
+    void keepOpenAfterALostClose()
+    {
+        ASSERT_TRUE(await(manager->ensureSessionOpened()).isRight());
+        FakeService::Fault cut;
+        cut.dropConnection = true;
+        service.fault(QStringLiteral("POST"), QStringLiteral("/api/pos/shifts/*"), cut);
+        EXPECT_FALSE(await(makeController()->closeShift()));
+        service.clearFaults();
+        const bool answer = std::exchange(closeAnyway, false);
+        EXPECT_FALSE(await(makeController()->closeShift()));
+        closeAnyway = answer;
+        ASSERT_EQ(questions.size(), 1);
+        questions.clear();
     }
 
     // The shift's sales, returns and entries the till stored.
@@ -669,12 +700,57 @@ TEST_F(POSCloseShiftControllerTest, ACloseThatCouldNotBeSentOrWasRefusedLeavesTh
     EXPECT_TRUE(questions.isEmpty());
 }
 
+// After a lost close the cashier kept the shift open. Closes that never reach the service (no
+// connection, a 401) leave it as it was: records go in, and the lost close is still remembered, so
+// the next refusal asks again.
+TEST_F(POSCloseShiftControllerTest, AShiftKeptOpenStaysOpenThroughClosesThatNeverReachedTheService)
+{
+    const QString shiftId = openShift(100, 0);
+    POSSessionFixture::storeProfile(*manager);
+    keepOpenAfterALostClose();
+    EXPECT_EQ(saleGoesIn(shiftId), POSShiftGate::Open);
+    struct Unreached
+    {
+        const char *name;
+        std::function<void()> cut;
+        std::function<void()> mend;
+    };
+    const int port = service.port();
+    const Unreached unreached[] = {
+        {"no connection", [&] { service.stop(); }, [&] { ASSERT_GT(service.start(port), 0); }},
+        {"a 401", [&] { service.revokeToken(kToken); },
+         [&] {
+             ASSERT_TRUE(QTest::qWaitFor([&] { return !model.isLoggedIn(); }, TestTime::limit(5000)));
+             service.acceptToken(kToken);
+             AppModel::LoginDetails details;
+             details.token = kToken;
+             details.userId = POSSessionFixture::kUser;
+             await(model.logIn(details));
+         }},
+    };
+    for (const Unreached &c : unreached) {
+        SCOPED_TRACE(c.name);
+        c.cut();
+        EXPECT_FALSE(await(makeController()->closeShift()));
+        c.mend();
+        EXPECT_EQ(saleGoesIn(shiftId), POSShiftGate::Open);
+        EXPECT_TRUE(await(manager->sender()->closeAnswerWasLost(shiftId)));
+    }
+    EXPECT_TRUE(questions.isEmpty()) << "a close that never reached the service asks nothing";
+
+    EXPECT_TRUE(await(makeController()->closeShift()));
+    EXPECT_EQ(questions.size(), 1);
+    EXPECT_FALSE(storedShift());
+}
+
 const char *const closingTillFolder = "VENDORA_CLOSING_TILL_FOLDER";
 const char *const closingTillService = "VENDORA_CLOSING_TILL_SERVICE";
+const char *const closingTillStop = "VENDORA_CLOSING_TILL_STOP";
 
 // The till of the test below, in a process of its own: sends the close of the shift in the store it
-// is given to the service it is given, and waits for the answer until it is killed.
-TEST(POSClosingTillProcess, DISABLED_ClosesUntilKilled)
+// is given to the service it is given, and is killed while it waits for the answer, or kills itself
+// at the write of the close's marks it is told.
+TEST(POSClosingTillProcess, DISABLED_ClosesUntilStopped)
 {
     ServiceConfiguration::useEnvironment({ApiEnvironment::Kind::Local, qEnvironmentVariable(closingTillService), FakeServiceTest::kFunctionsKey});
     AppModel model(std::make_shared<InMemoryCredentialStore>());
@@ -684,6 +760,12 @@ TEST(POSClosingTillProcess, DISABLED_ClosesUntilKilled)
     await(model.logIn(details));
     FakePolicyPresenter presenter;
     POSSessionManager manager(QStringLiteral("acme"), POSSessionFixture::kUser, nullptr, qEnvironmentVariable(closingTillFolder));
+    if (const QString stop = qEnvironmentVariable(closingTillStop); !stop.isEmpty()) {
+        const auto database = await(manager.databaseController().database());
+        await(database->run([stop](SqlConnection &connection) {
+            CommitStop::install(connection, stop, {QStringLiteral("vendora_unanswered_closes"), QStringLiteral("vendora_closes_kept_open")});
+        }));
+    }
     POSRecordSender &sender = manager.ensureSender({.client = std::make_shared<const POSClient>(makeLogger(QStringLiteral("till")), model),
                                                     .policy = UnauthorizedHandler(presenter, []() -> QCoro::Task<> { co_return; })});
     const std::optional<POSOpenShift> shift =
@@ -692,45 +774,94 @@ TEST(POSClosingTillProcess, DISABLED_ClosesUntilKilled)
     await(sender.closeShift(shift->openShiftId, POSCloseShiftInputModel::fromDomainModel(*shift, 0, QDateTime::currentDateTime())));
 }
 
-// The till stops while its close is out and the service closes the shift: after the restart nothing
-// goes into the shift, and the next close, refused as the shift is closed already, asks whether
-// this till closes it.
-TEST_F(POSCloseShiftControllerTest, ATillStoppedWhileItsCloseIsOutSettlesTheCloseAfterTheRestart)
+// The till stops in the middle of a close, its shift plainly open or kept open by the cashier after a
+// lost close, and starts again. Where the close may have reached the service unheard (a stop while it
+// is out, or before the till wrote down that it never got there) nothing goes into the shift; where
+// it cannot have (a stop before it went, or after the till wrote down that it never got there) the
+// shift is as it was. Either way the next close, refused as the service holds the shift closed,
+// asks whether this till closes it.
+TEST_F(POSCloseShiftControllerTest, ATillStoppedInTheMiddleOfACloseSettlesItAfterTheRestart)
 {
-    const QString shiftId = openShift(100, 0);
-    POSSessionFixture::storeProfile(*manager);
-    HeldAnswers held;
-    held.install(service);
-    held.hold();
-    QProcess till;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(closingTillFolder), folder.path());
-    environment.insert(QString::fromLatin1(closingTillService), service.baseUrl());
-    till.setProcessEnvironment(environment);
-    till.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_also_run_disabled_tests"),
-                                                         QStringLiteral("--gtest_filter=POSClosingTillProcess.DISABLED_ClosesUntilKilled")});
-    ASSERT_TRUE(till.waitForStarted(TestTime::limit(30000)));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return held.isHoldingAnAnswer() || till.state() == QProcess::NotRunning; }, TestTime::limit(30000)))
-        << till.readAllStandardError().toStdString();
-    ASSERT_TRUE(held.isHoldingAnAnswer()) << till.readAllStandardOutput().toStdString();
-    till.kill();
-    ASSERT_TRUE(till.waitForFinished(TestTime::limit(30000)));
-    held.release();
-    ASSERT_TRUE(shifts.shifts().front().closing.has_value());
+    struct Case
+    {
+        const char *name;
+        bool keptOpen;
+        // The write the till stops at; none: it is stopped while the service holds the close's answer.
+        const char *stop;
+        bool serviceDown;
+        POSShiftGate afterRestart;
+    };
+    const Case cases[] = {
+        {"open, stopped while its close is out", false, "", false, POSShiftGate::MayBeClosed},
+        {"kept open, stopped while its close is out", true, "", false, POSShiftGate::MayBeClosed},
+        {"kept open, stopped before its close is written down", true, "before:1", false, POSShiftGate::Open},
+        {"kept open, its close unreached, stopped before that is written down", true, "before:2", true, POSShiftGate::MayBeClosed},
+        {"kept open, its close unreached, stopped once that is written down", true, "after:2", true, POSShiftGate::Open},
+    };
+    const QString closes = QStringLiteral("/api/pos/shifts/*");
+    const FakeService::Handler ledger = service.handler(QStringLiteral("POST"), closes);
+    const int port = service.port();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir till;
+        manager = std::make_unique<POSSessionManager>(QStringLiteral("acme"), POSSessionFixture::kUser, nullptr, till.path());
+        const QString shiftId = openShift(100, 0);
+        POSSessionFixture::storeProfile(*manager);
+        if (c.keptOpen)
+            keepOpenAfterALostClose();
+        const bool held = QByteArray(c.stop).isEmpty();
+        HeldAnswers answers;
+        if (held) {
+            answers.install(service);
+            answers.hold();
+        }
+        if (c.serviceDown)
+            service.stop();
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(closingTillFolder), till.path());
+        environment.insert(QString::fromLatin1(closingTillService), service.baseUrl());
+        environment.insert(QString::fromLatin1(closingTillStop), QString::fromLatin1(c.stop));
+        process.setProcessEnvironment(environment);
+        process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_also_run_disabled_tests"),
+                                                                QStringLiteral("--gtest_filter=POSClosingTillProcess.DISABLED_ClosesUntilStopped")});
+        ASSERT_TRUE(process.waitForStarted(TestTime::limit(30000)));
+        if (held) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return answers.isHoldingAnAnswer() || process.state() == QProcess::NotRunning; },
+                                        TestTime::limit(30000)))
+                << process.readAllStandardError().toStdString();
+            ASSERT_TRUE(answers.isHoldingAnAnswer()) << process.readAllStandardOutput().toStdString();
+            process.kill();
+        }
+        ASSERT_TRUE(process.waitForFinished(TestTime::limit(30000)));
+        EXPECT_EQ(process.exitStatus(), QProcess::CrashExit) << "stopped, not ended";
+        if (held) {
+            answers.release();
+            service.handle(QStringLiteral("POST"), closes, ledger);
+        }
+        if (c.serviceDown) {
+            ASSERT_GT(service.start(port), 0);
+        }
+        const std::vector<ShiftLedger::Shift> served = shifts.shifts();
+        const auto shift = std::ranges::find(served, shiftId, &ShiftLedger::Shift::id);
+        ASSERT_NE(shift, served.end());
+        ASSERT_TRUE(shift->closing.has_value());
 
-    // The restarted till.
-    manager = std::make_unique<POSSessionManager>(QStringLiteral("acme"), POSSessionFixture::kUser, nullptr, folder.path());
-    const POSSessionPtr session = await(manager->ensureSessionOpened()).value();
-    const auto controller = makeController();
-    POSTransaction afterRestart = sale(shiftId, 10, kCash, 10);
-    EXPECT_EQ(await(manager->sender()->storeTransaction(afterRestart)).gate, POSShiftGate::MayBeClosed);
-    EXPECT_EQ(storedRecords(shiftId), 0);
+        // The restarted till.
+        manager = std::make_unique<POSSessionManager>(QStringLiteral("acme"), POSSessionFixture::kUser, nullptr, till.path());
+        const POSSessionPtr session = await(manager->ensureSessionOpened()).value();
+        const auto controller = makeController();
+        EXPECT_EQ(saleGoesIn(shiftId), c.afterRestart);
+        EXPECT_EQ(storedRecords(shiftId), c.afterRestart == POSShiftGate::Open ? 1 : 0);
 
-    EXPECT_TRUE(await(controller->closeShift()));
-    ASSERT_EQ(questions.size(), 1);
-    EXPECT_TRUE(questions[0].startsWith(QStringLiteral("The service refused to close the shift"))) << questions[0].toStdString();
-    EXPECT_FALSE(storedShift());
-    EXPECT_TRUE(session->isShiftClosed());
+        EXPECT_TRUE(await(controller->closeShift()));
+        ASSERT_EQ(questions.size(), 1);
+        EXPECT_TRUE(questions[0].startsWith(QStringLiteral("The service refused to close the shift"))) << questions[0].toStdString();
+        EXPECT_FALSE(storedShift());
+        EXPECT_TRUE(session->isShiftClosed());
+        questions.clear();
+        manager.reset();
+    }
 }
 
 } // namespace

@@ -239,6 +239,18 @@ protected:
         return giveBack;
     }
 
+    // The sale on screen in checkout paid in cash, or the return screen of a sale of one item taken
+    // before it; none when that return does not load.
+    std::unique_ptr<POSReturnInvoiceController> readyToCreate(bool isReturn)
+    {
+        if (isReturn)
+            return returnScreen(sellAndTake(1));
+        add(QStringLiteral("PARA-500"));
+        controller().startCheckout();
+        payInCash();
+        return nullptr;
+    }
+
     SyncLedger ledger;
     IssuedInvoices invoices{ledger};
     qint64 soldInCents = 0;
@@ -408,6 +420,45 @@ TEST_F(RecordSendsTest, AReturnIsNeverOnItsWayTwiceAtOnce)
     till.reset();
 }
 
+// A sale's or return's request is still out as the cashier signs out and in again. Its answer is
+// written down when it lands, and the sales screen of the new sign-in counts it at once: no tick of
+// the sync has to come first.
+TEST_F(RecordSendsTest, TheUnsentCountOfALaterSignInFollowsAnAnswerThatLandsMeanwhile)
+{
+    ManualClock clock;
+    delay = clock.delay();
+    for (const bool isReturn : {false, true}) {
+        SCOPED_TRACE(isReturn ? "return" : "sale");
+        newForceOnlineTill();
+        std::unique_ptr<POSReturnInvoiceController> giveBack = readyToCreate(isReturn);
+        ASSERT_TRUE(giveBack || !isReturn);
+        HeldRoute held(service, QStringLiteral("POST"), draftPath,
+                       [](const FakeService::Request &request) { return request.json().toObject().value("isSubmit").toBool(); });
+        startDetached(isReturn ? giveBack->createTransaction() : controller().createTransaction(), makeLogger(QStringLiteral("test")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return held.held() == 1; }, TestTime::limit(10000)));
+        const QString id = lastSubmittedId();
+
+        // Signed out, the screens go with the session; signed in again, a new sync and sales screen.
+        giveBack.reset();
+        screen.reset();
+        till->manager->stopSync();
+        till->session = await(till->manager->ensureSessionOpened()).value();
+        screen = make();
+        load();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return screen->unsyncedCount() == 1; }, TestTime::limit(5000)));
+
+        held.release();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return isSynced(id); }, TestTime::limit(10000)));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return screen->unsyncedCount() == 0; }, TestTime::limit(2000)))
+            << "still says " << screen->unsyncedCount();
+        EXPECT_EQ(ledger.recorded().count(id), 1u);
+        disarm();
+    }
+    // The till goes before the clock its sender waits on.
+    screen.reset();
+    till.reset();
+}
+
 // A 401 while a sale or return is sent signs the cashier out, and nothing else is said: no pop-up
 // claims the connection is down. The record stays counted and unsent, for the sync of the next
 // sign-in, and the service holds nothing of it.
@@ -416,15 +467,8 @@ TEST_F(RecordSendsTest, A401WhileSendingSignsOutWithoutSayingTheConnectionIsDown
     for (const bool isReturn : {false, true}) {
         SCOPED_TRACE(isReturn ? "return" : "sale");
         newForceOnlineTill();
-        std::unique_ptr<POSReturnInvoiceController> giveBack;
-        if (isReturn) {
-            giveBack = returnScreen(sellAndTake(1));
-            ASSERT_TRUE(giveBack);
-        } else {
-            add(QStringLiteral("PARA-500"));
-            controller().startCheckout();
-            payInCash();
-        }
+        std::unique_ptr<POSReturnInvoiceController> giveBack = readyToCreate(isReturn);
+        ASSERT_TRUE(giveBack || !isReturn);
         const Books before = books();
         const size_t popups = presenter.noInternetPopups.size();
         const qsizetype signOuts = presenter.routes.count(QStringLiteral("/logout"));

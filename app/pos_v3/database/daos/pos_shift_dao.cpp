@@ -51,23 +51,27 @@ POSShiftGate POSShiftDAO::gateOf(SqlConnection &connection, const QString &shift
     return unsettled > 0 ? POSShiftGate::MayBeClosed : POSShiftGate::Open;
 }
 
-QCoro::Task<bool> POSShiftDAO::beginClose(QString shiftId)
+QCoro::Task<POSCloseMarks> POSShiftDAO::beginClose(QString shiftId)
 {
     return database().transaction([shiftId](SqlConnection &connection) {
-        const bool lostBefore =
-            connection.queryInteger(QStringLiteral("SELECT COUNT(*) FROM vendora_unanswered_closes WHERE shiftId = ?1"), {shiftId}).value_or(0)
-            > 0;
+        const POSCloseMarks before{
+            connection.queryInteger(QStringLiteral("SELECT COUNT(*) FROM vendora_unanswered_closes WHERE shiftId = ?1"), {shiftId}).value_or(0) > 0,
+            connection.queryInteger(QStringLiteral("SELECT COUNT(*) FROM vendora_closes_kept_open WHERE shiftId = ?1"), {shiftId}).value_or(0) > 0};
         connection.execute(QStringLiteral("INSERT OR IGNORE INTO vendora_unanswered_closes (shiftId) VALUES (?1)"), {shiftId});
         connection.execute(QStringLiteral("DELETE FROM vendora_closes_kept_open WHERE shiftId = ?1"), {shiftId});
-        return lostBefore;
+        return before;
     });
 }
 
-QCoro::Task<> POSShiftDAO::forgetClose(QString shiftId)
+QCoro::Task<> POSShiftDAO::restoreClose(QString shiftId, POSCloseMarks before)
 {
-    return database().transaction([shiftId](SqlConnection &connection) {
-        connection.execute(QStringLiteral("DELETE FROM vendora_unanswered_closes WHERE shiftId = ?1"), {shiftId});
-        connection.execute(QStringLiteral("DELETE FROM vendora_closes_kept_open WHERE shiftId = ?1"), {shiftId});
+    return database().transaction([shiftId, before](SqlConnection &connection) {
+        if (!before.unanswered)
+            connection.execute(QStringLiteral("DELETE FROM vendora_unanswered_closes WHERE shiftId = ?1"), {shiftId});
+        if (before.keptOpen)
+            connection.execute(QStringLiteral("INSERT OR IGNORE INTO vendora_closes_kept_open (shiftId) VALUES (?1)"), {shiftId});
+        else
+            connection.execute(QStringLiteral("DELETE FROM vendora_closes_kept_open WHERE shiftId = ?1"), {shiftId});
     });
 }
 

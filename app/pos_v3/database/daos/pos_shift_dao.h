@@ -26,10 +26,10 @@ public:
     // Whether a new record may go into the shift, read inside the transaction that writes it.
     static POSShiftGate gateOf(SqlConnection &connection, const QString &shiftId);
     // Written before a close goes, so that a stop while it is out leaves the shift held as maybe
-    // closed; true when an earlier close of it had gone unanswered already.
-    QCoro::Task<bool> beginClose(QString shiftId);
-    // The close's answer was heard and the shift is open (refused, or it never reached the service).
-    QCoro::Task<> forgetClose(QString shiftId);
+    // closed; answers the marks as they were before.
+    QCoro::Task<POSCloseMarks> beginClose(QString shiftId);
+    // The close's answer was heard and leaves the shift as it was before the close began.
+    QCoro::Task<> restoreClose(QString shiftId, POSCloseMarks before);
     // A refusal after a lost close: the cashier keeps the shift open and records into it again,
     // while the lost close is still remembered for the next refusal.
     QCoro::Task<> keepOpen(QString shiftId);

@@ -86,14 +86,14 @@ QCoro::Task<bool> POSShiftRepository::isShiftClosed(QString shiftId)
     co_return (co_await m_shiftDAO.countClosed(std::move(shiftId))).value_or(0) > 0;
 }
 
-QCoro::Task<bool> POSShiftRepository::beginClose(QString shiftId)
+QCoro::Task<POSCloseMarks> POSShiftRepository::beginClose(QString shiftId)
 {
     return m_shiftDAO.beginClose(std::move(shiftId));
 }
 
-QCoro::Task<> POSShiftRepository::forgetClose(QString shiftId)
+QCoro::Task<> POSShiftRepository::restoreClose(QString shiftId, POSCloseMarks before)
 {
-    return m_shiftDAO.forgetClose(std::move(shiftId));
+    return m_shiftDAO.restoreClose(std::move(shiftId), before);
 }
 
 QCoro::Task<> POSShiftRepository::keepOpen(QString shiftId)

@@ -2,6 +2,7 @@
 
 #include "pos_v3/database/pos_database.h"
 #include "pos_v3/models/pos_open_shift.h"
+#include "pos_v3/models/pos_shift_gate.h"
 
 #include <QCoroTask>
 
@@ -30,10 +31,10 @@ public:
     // True once the till has closed that shift; an id the till never stored is not closed.
     QCoro::Task<bool> isShiftClosed(QString shiftId);
     // A close is about to go: until its answer is heard the shift may be closed at the service, after
-    // a restart too. True when an earlier close of it had gone unanswered already.
-    QCoro::Task<bool> beginClose(QString shiftId);
-    // The close's answer was heard and left the shift open.
-    QCoro::Task<> forgetClose(QString shiftId);
+    // a restart too. Answers what the store held of the shift's earlier closes.
+    QCoro::Task<POSCloseMarks> beginClose(QString shiftId);
+    // The close's answer was heard and leaves the shift as it was before that close began.
+    QCoro::Task<> restoreClose(QString shiftId, POSCloseMarks before);
     // The cashier keeps the shift open after a refusal that followed a lost close: records go into it
     // again, and the lost close still makes the next refusal a question.
     QCoro::Task<> keepOpen(QString shiftId);
