@@ -1,6 +1,7 @@
 #include "pos_v3/payment_entry/pos_payment_entry_recording.h"
 
 #include "app_model.h"
+#include "configuration/policy_presenter.h"
 #include "configuration/send_answer.h"
 #include "pos_v3/controllers/pos_texts.h"
 #include "pos_v3/helpers/receipt_print_error.h"
@@ -91,7 +92,7 @@ QCoro::Task<> POSPaymentEntryRecording::submitPaymentEntry()
     const POSSubmitPaymentEntryInputModel input = submission(*entry, shift->openShiftId);
     m_screen.setClaimedEntry(input.localId.value_or(QString()));
     m_screen.setSendNotice({});
-    PolicyPresenter *const presenter = m_screen.m_deps.presenter;
+    const QPointer<PolicyPresenter> presenter = m_screen.m_deps.presenter;
     const POSUnrecordedNotice::Confirm confirm = m_screen.m_deps.confirm;
     auto sending = m_screen.m_deps.sender->submitPaymentEntry(input, localRecord(*entry, input, shift->openShiftId));
     const POSRecordSender::EntryAnswer answer = co_await std::move(sending);
