@@ -345,6 +345,8 @@ TEST_F(POSPaymentEntryControllerTest, NewEntryAndClearingTheCustomerKeepOnlyWhat
 {
     const auto entry = withInvoices();
     controller->setReceive(false);
+    // The change of mode loads the invoices paid out; the test waits for them as the screen would.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !entry->isLoadingInvoices(); }, TestTime::limit(10000)));
     controller->setAmount(75);
     await(controller->clearCustomer());
     const auto cleared = stateAs<POSPaymentEntryMasterDataLoadedState>();
