@@ -552,4 +552,5 @@ TEST_F(POSPaymentEntryControllerTest, TheTillAsksByCustomerAndModeAndOffersNoInv
     controller->setReceive(false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return service.requestsTo(QStringLiteral("GET"), listing).size() == 2; }, TestTime::limit(5000)));
     EXPECT_TRUE(service.requestsTo(QStringLiteral("GET"), listing).at(1).target.endsWith(QStringLiteral("&customer_id=CUST-1&mode=Pay")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !entry->isLoadingInvoices(); }, TestTime::limit(10000))) << "answered before the test ends";
 }
