@@ -17,8 +17,8 @@ namespace {
 
 PolicyPresenter *runPresenter()
 {
-    // One per dialog service, never freed: the error policies that screens copied keep it, and may
-    // still report after the service has gone (the app has only one).
+    // One per dialog service, kept for the run: what screens copied of it may still report after the
+    // service has gone (the app has only one).
     static std::vector<std::unique_ptr<AppPolicyPresenter>> presenters;
     static QPointer<AppDialogService> presentedBy;
     AppDialogService *dialogs = AppDialogService::current();

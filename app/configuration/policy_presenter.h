@@ -1,14 +1,18 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QObject>
 #include <QString>
 
 // What the error policy and the small utilities show or open; the root view provides it over
-// the control kit, tests over a fake.
-class PolicyPresenter
+// the control kit, tests over a fake. What may outlive it (a call answered after its screen has
+// gone) holds it guarded, so that it never calls one that has gone.
+class PolicyPresenter : public QObject
 {
+    Q_OBJECT
+
 public:
-    virtual ~PolicyPresenter() = default;
+    ~PolicyPresenter() override = default;
 
     virtual void showToast(const QString &text) = 0;
     // Returns at once; `closesOnTapOutside` false keeps it until its close button is pressed.

@@ -17,6 +17,11 @@ UnauthorizedHandler::UnauthorizedHandler(PolicyPresenter &presenter, LogOut logO
 void UnauthorizedHandler::handleFailure(std::exception_ptr failure, bool showPopup) const
 {
     const ClassifiedFailure classified = classifyFailure(failure);
+    // Its screen has gone with the presenter: there is nothing left to show it on.
+    if (!m_presenter && classified.kind != FailureClass::Unauthorized) {
+        m_logger.error(SecretMasking::mask(classified.text));
+        return;
+    }
     switch (classified.kind) {
     case FailureClass::Unauthorized:
         logout();
@@ -41,12 +46,16 @@ void UnauthorizedHandler::handleFailure(std::exception_ptr failure, bool showPop
 void UnauthorizedHandler::logout() const
 {
     startDetached(m_logOut(), m_logger);
-    m_presenter->replaceAllRoutes(QStringLiteral("/logout"));
+    if (m_presenter)
+        m_presenter->replaceAllRoutes(QStringLiteral("/logout"));
 }
 
 void UnauthorizedHandler::showNoInternetConnectionPopup() const
 {
-    m_presenter->showNoInternetPopup(false);
+    if (m_presenter)
+        m_presenter->showNoInternetPopup(false);
+    else
+        m_logger.error(QStringLiteral("No connection to the service"));
 }
 
 QCoro::Task<> UnauthorizedHandler::showAccountDeletedDialog(const QString &willDeleteAt) const
@@ -60,6 +69,7 @@ QCoro::Task<> UnauthorizedHandler::showAccountDeletedDialog(const QString &willD
         policy.m_logger.error(QStringLiteral("Deletion date of an unknown form: ") + willDeleteAt);
     }
     const QString hint = AppLocalizations::text(QStringLiteral("account_deletion_on_hint"), date);
-    co_await policy.m_presenter->showAccountDeletedDialog(hint, AppLocalizations::text(QStringLiteral("logged_out_msg")));
+    if (policy.m_presenter)
+        co_await policy.m_presenter->showAccountDeletedDialog(hint, AppLocalizations::text(QStringLiteral("logged_out_msg")));
     policy.logout();
 }

@@ -5,6 +5,7 @@
 #include "logger_with_tag.h"
 
 #include <QCoroTask>
+#include <QPointer>
 
 #include <chrono>
 #include <exception>
@@ -15,7 +16,8 @@ class PolicyPresenter;
 
 // The error policy of service calls, held by screen controllers: a call that succeeds yields its
 // value untouched; a failure signs the user out, shows the no-connection pop-up, shows the error
-// dialog or is logged, and yields nothing.
+// dialog or is logged, and yields nothing. A call may end after its screen and the presenter have
+// gone: what would have been shown is then logged, and a 401 still signs the user out.
 class UnauthorizedHandler
 {
 public:
@@ -77,7 +79,7 @@ public:
     void handleFailure(std::exception_ptr failure, bool showPopup) const;
 
 private:
-    PolicyPresenter *m_presenter;
+    QPointer<PolicyPresenter> m_presenter;
     LogOut m_logOut;
     Delay m_delay;
     LoggerWithTag m_logger = makeLogger(QStringLiteral("UnauthorizedHandler"));

@@ -93,10 +93,10 @@ QCoro::Task<ApiResult<QJsonValue>> ContactUsController::submitMessage()
 QCoro::Task<bool> ContactUsController::send()
 {
     const QPointer<ContactUsController> self(this);
-    PolicyPresenter *presenter = m_services.presenter;
+    const QPointer<PolicyPresenter> presenter = m_services.presenter;
     const ApiResult<QJsonValue> result = co_await submitMessage();
     // A refusal tells the user the service's reason; the form keeps its values.
-    if (self && !result.isSuccess && result.error && result.error->message && !result.error->message->isEmpty())
+    if (self && presenter && !result.isSuccess && result.error && result.error->message && !result.error->message->isEmpty())
         presenter->showToast(*result.error->message);
     co_return result.isSuccess;
 }

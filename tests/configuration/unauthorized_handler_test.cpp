@@ -121,6 +121,64 @@ TEST(UnauthorizedHandlerPolicy, FiveFailureClassesUnderEveryWrapper)
     }
 }
 
+// A call may end after the screen that made it has gone with its presenter (a late answer, a test's
+// fixture torn down): what would be shown is only logged, and a 401 still signs the user out.
+TEST(UnauthorizedHandlerPolicy, AFailureAfterThePresenterHasGoneReachesNoPresenter)
+{
+    for (const bool timed : {false, true}) {
+        for (const PolicyCase &c : policyCases) {
+            SCOPED_TRACE(std::string(c.failure) + (timed ? " / timed call" : " / call"));
+            auto presenter = std::make_unique<FakePolicyPresenter>();
+            ManualClock clock;
+            int logOuts = 0;
+            const UnauthorizedHandler handler(*presenter, [&]() -> QCoro::Task<> { ++logOuts; co_return; }, clock.delay());
+            auto late = [&]() -> QCoro::Task<int> {
+                co_await qCoro(&clock, &ManualClock::moved);
+                c.raise();
+                co_return 0;
+            };
+            std::optional<std::optional<int>> result;
+            const auto calling = [&]() -> QCoro::Task<> {
+                QCoro::Task<std::optional<int>> wrapped = timed ? handler.timedCall(late()) : handler.call(late());
+                result = co_await std::move(wrapped);
+            };
+            auto call = calling();
+            presenter.reset();
+            const LogCapture log;
+            clock.advance(1s);
+
+            ASSERT_TRUE(result.has_value());
+            EXPECT_EQ(*result, std::nullopt);
+            EXPECT_EQ(logOuts, c.shown == Shown::SignOut ? 1 : 0);
+            if (c.shown != Shown::SignOut) {
+                EXPECT_TRUE(log.contains(QStringLiteral("Error:"))) << "said somewhere";
+            }
+        }
+    }
+    // A timed call that gives up after its presenter has gone.
+    auto presenter = std::make_unique<FakePolicyPresenter>();
+    ManualClock clock;
+    const UnauthorizedHandler handler(*presenter, []() -> QCoro::Task<> { co_return; }, clock.delay());
+    auto never = [&]() -> QCoro::Task<int> {
+        co_await qCoro(&clock, &ManualClock::moved);
+        co_await qCoro(&clock, &ManualClock::moved);
+        co_return 1;
+    };
+    std::optional<std::optional<int>> result;
+    const auto calling = [&]() -> QCoro::Task<> {
+        QCoro::Task<std::optional<int>> wrapped = handler.timedCall(never());
+        result = co_await std::move(wrapped);
+    };
+    auto call = calling();
+    presenter.reset();
+    const LogCapture log;
+    clock.advance(UnauthorizedHandler::timedCallLimit);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(*result, std::nullopt);
+    EXPECT_TRUE(log.contains(QStringLiteral("Error:")));
+    clock.advance(1s);
+}
+
 TEST(UnauthorizedHandlerPolicy, FailedApiResultOfTheActionPassesUntouched)
 {
     FakePolicyPresenter presenter;

@@ -5,6 +5,9 @@
 #include "fake_service.h"
 #include "http_transport.h"
 
+#include <QCoreApplication>
+#include <QNetworkReply>
+
 #include <gtest/gtest.h>
 
 // Starts the fake service on a free loopback port and makes it the app's current environment. The
@@ -26,8 +29,28 @@ protected:
 
     void TearDown() override
     {
+        endRequestsOnTheirWay();
         HttpTransport::closeIdleConnections();
         service.stop();
+    }
+
+    // What the test left on its way ends now, while the test's objects are there to hear it: a
+    // stopped service would leave it to time out a minute later, inside whichever test runs then.
+    static void endRequestsOnTheirWay()
+    {
+        // An answer heard may send another request; a few rounds end those too.
+        for (int round = 0; round < 5; ++round) {
+            bool ended = false;
+            for (QNetworkReply *reply : QCoreApplication::instance()->findChildren<QNetworkReply *>()) {
+                if (reply->isRunning()) {
+                    reply->abort();
+                    ended = true;
+                }
+            }
+            if (!ended)
+                return;
+            QCoreApplication::processEvents();
+        }
     }
 
     // The demo account ./scripts/run serves the app.

@@ -78,10 +78,10 @@ QCoro::Task<> POSSaleQuestions::noteLeavingUnsentSale()
         co_return;
     const QString localId = *created->transaction.posTransactionId;
     // The screen may be going: what the toast needs is copied.
-    PolicyPresenter *presenter = m_sales.presenter();
+    const QPointer<PolicyPresenter> presenter = m_sales.presenter();
     // Its answer may have come while the question was open.
     const bool delivered = co_await isDelivered(localId);
-    if (!delivered)
+    if (!delivered && presenter)
         presenter->showToast(text(QStringLiteral("unsent_sale_left"), {StringExtensions::isolated(localId)}));
 }
 

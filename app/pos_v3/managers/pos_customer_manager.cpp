@@ -12,7 +12,7 @@ POSCustomerManager::POSCustomerManager(const AppModel &appModel, POSSessionPtr s
 {
 }
 
-QCoro::Task<> POSCustomerManager::writeLocally(LoggerWithTag logger, PolicyPresenter &presenter,
+QCoro::Task<> POSCustomerManager::writeLocally(LoggerWithTag logger, QPointer<PolicyPresenter> presenter,
                                                POSDatabaseController controller, LocalWrite write)
 {
     try {
@@ -21,7 +21,8 @@ QCoro::Task<> POSCustomerManager::writeLocally(LoggerWithTag logger, PolicyPrese
     } catch (const std::exception &error) {
         // The service has the change already: the user must learn that this device does not.
         logger.error(QStringLiteral("The customer change was not stored locally: ") + QString::fromUtf8(error.what()));
-        presenter.showToast(POSTexts::text(QStringLiteral("customer_local_save_failed")));
+        if (presenter)
+            presenter->showToast(POSTexts::text(QStringLiteral("customer_local_save_failed")));
     }
 }
 
@@ -31,7 +32,7 @@ QCoro::Task<ApiResult<T>> POSCustomerManager::serviceFirst(QCoro::Task<ApiResult
 {
     const UnauthorizedHandler policy = m_policy;
     const LoggerWithTag logger = m_logger;
-    PolicyPresenter &presenter = m_presenter;
+    const QPointer<PolicyPresenter> presenter = &m_presenter;
     const POSDatabaseController controller = m_session->dbController();
     const std::optional<ApiResult<T>> result = co_await policy.timedCall(std::move(call));
     if (!result)
@@ -49,7 +50,7 @@ QCoro::Task<Either<QString, POSCustomerPtr>> POSCustomerManager::addNewCustomer(
     const UnauthorizedHandler policy = m_policy;
     const POSClient client = m_client;
     const LoggerWithTag logger = m_logger;
-    PolicyPresenter &presenter = m_presenter;
+    const QPointer<PolicyPresenter> presenter = &m_presenter;
     POSDatabaseController controller = m_session->dbController();
     const QString alreadyExists = POSTexts::text(QStringLiteral("customer_already_exist"));
     if (customer->phone) {

@@ -51,7 +51,7 @@ private:
     QCoro::Task<ApiResult<T>> serviceFirst(QCoro::Task<ApiResult<T>> call, bool needsData,
                                            std::function<LocalWrite(const T *)> localWrite);
     // Static, with its own copies: the manager may be gone when a service answer comes.
-    static QCoro::Task<> writeLocally(LoggerWithTag logger, PolicyPresenter &presenter, POSDatabaseController controller,
+    static QCoro::Task<> writeLocally(LoggerWithTag logger, QPointer<PolicyPresenter> presenter, POSDatabaseController controller,
                                       LocalWrite write);
 
     POSSessionPtr m_session;

@@ -6,12 +6,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonObject>
 #include <QSaveFile>
 
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 
@@ -40,6 +41,94 @@ POSPaymentEntrySend readKept(const JsonReader &json)
     return kept;
 }
 
+// Walks the file's text a JSON value at a time, so that damage part way through leaves every value
+// before it readable.
+class JsonWalk
+{
+public:
+    explicit JsonWalk(const QByteArray &text) : m_text(text) {}
+
+    // Steps over `mark` when it comes next.
+    bool take(char mark)
+    {
+        if (next() < m_text.size() && m_text.at(m_at) == mark) {
+            ++m_at;
+            return true;
+        }
+        return false;
+    }
+
+    // The text of the value that comes next, stepped over; none when the text ends inside it or
+    // no value starts here.
+    std::optional<QByteArray> value()
+    {
+        const qsizetype start = next();
+        int depth = 0;
+        bool inText = false;
+        for (qsizetype at = start; at < m_text.size(); ++at) {
+            const char c = m_text.at(at);
+            qsizetype end = -1;
+            if (inText) {
+                if (c == '\\') {
+                    ++at;
+                } else if (c == '"') {
+                    inText = false;
+                    end = depth == 0 ? at + 1 : -1;
+                }
+            } else if (c == '"') {
+                inText = true;
+            } else if (c == '{' || c == '[') {
+                ++depth;
+            } else if (depth > 0) {
+                if ((c == '}' || c == ']') && --depth == 0)
+                    end = at + 1;
+            } else if (isBlank(c) || c == ',' || c == ':' || c == '}' || c == ']') {
+                // A number, true, false or null ends where the next mark starts.
+                end = at;
+            }
+            if (end == start)
+                return std::nullopt;
+            if (end > start) {
+                m_at = end;
+                return m_text.mid(start, end - start);
+            }
+        }
+        return std::nullopt;
+    }
+
+    // All from the next value or mark on.
+    [[nodiscard]] QByteArray rest() { return m_text.mid(next()); }
+
+private:
+    static bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+    qsizetype next()
+    {
+        while (m_at < m_text.size() && isBlank(m_text.at(m_at)))
+            ++m_at;
+        return m_at;
+    }
+
+    const QByteArray &m_text;
+    qsizetype m_at = 0;
+};
+
+// Steps into the list of entries of the file's object; false when it holds none.
+bool enterEntries(JsonWalk &walk)
+{
+    if (!walk.take('{'))
+        return false;
+    while (const std::optional<QByteArray> key = walk.value()) {
+        if (!walk.take(':'))
+            return false;
+        if (QJsonDocument::fromJson('[' + *key + ']').array().at(0).toString() == entriesKey)
+            return walk.take('[');
+        if (!walk.value() || !walk.take(','))
+            return false;
+    }
+    return false;
+}
+
 // Also a link that leads nowhere or to itself: QFileInfo follows links.
 bool standsAt(const QString &path)
 {
@@ -58,34 +147,52 @@ bool POSPreviousEntryFile::exists() const
 POSPreviousEntryFile::Reading POSPreviousEntryFile::read() const
 {
     Reading reading;
-    QJsonArray entries;
-    try {
-        if (QFileInfo(m_path).isDir())
-            throw std::runtime_error("it is a folder");
-        QFile file(m_path);
-        if (!file.open(QIODevice::ReadOnly))
-            throw std::runtime_error(file.errorString().toStdString());
-        const QJsonValue document = JsonReader::parse(file.readAll());
-        const QJsonValue listed = document.toObject().value(entriesKey);
-        if (!listed.isArray())
-            throw std::runtime_error("it holds no list of entries");
-        entries = listed.toArray();
-    } catch (const std::exception &error) {
-        reading.failure = QString::fromUtf8(error.what());
+    if (QFileInfo(m_path).isDir()) {
+        reading.failure = QStringLiteral("it is a folder");
         return reading;
     }
-    // One entry that cannot be read keeps no other from the store.
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        reading.failure = file.errorString();
+        return reading;
+    }
+    const QByteArray text = file.readAll();
+    JsonWalk walk(text);
+    if (!enterEntries(walk)) {
+        reading.failure = QStringLiteral("it holds no list of entries");
+        return reading;
+    }
+    // An entry at a time: one that cannot be read keeps no other from the store, and a file cut or
+    // garbled part way keeps none before the damage.
     QStringList failures;
-    for (qsizetype index = 0; index < entries.size(); ++index) {
-        const QJsonValue entry = entries.at(index);
+    QList<QByteArray> unreadable;
+    bool listEnds = walk.take(']');
+    for (int number = 1; !listEnds; ++number) {
+        const std::optional<QByteArray> entry = walk.value();
+        if (!entry) {
+            failures << QStringLiteral("unsent payment entry %1 is cut short or garbled").arg(number);
+            unreadable << walk.rest();
+            break;
+        }
         try {
-            reading.entries << readKept(JsonReader(entry, QStringLiteral("unsent payment entry %1").arg(index + 1)));
+            const QJsonValue value = JsonReader::parse('[' + *entry + ']').toArray().at(0);
+            reading.entries << readKept(JsonReader(value, QStringLiteral("unsent payment entry %1").arg(number)));
         } catch (const std::exception &error) {
-            reading.unreadable.append(JsonReader::plain(entry));
+            unreadable << *entry;
             failures << QString::fromUtf8(error.what());
+        }
+        listEnds = walk.take(']');
+        if (!listEnds && !walk.take(',')) {
+            failures << QStringLiteral("the file is cut short or garbled after unsent payment entry %1").arg(number);
+            unreadable << walk.rest();
+            break;
         }
     }
     reading.failure = failures.join(QStringLiteral("; "));
+    if (!unreadable.isEmpty()) {
+        // Closed as the file was: a file cut short stays cut short where it was cut.
+        reading.unreadable = "{\"" + entriesKey.toUtf8() + "\": [\n" + unreadable.join(",\n") + (listEnds ? "\n]}\n" : "");
+    }
     return reading;
 }
 
@@ -123,13 +230,13 @@ QString POSPreviousEntryFile::moveAside() const
     return failure ? QString() : QFileInfo(target).fileName();
 }
 
-QString POSPreviousEntryFile::writeAside(const QJsonArray &unreadable) const
+QString POSPreviousEntryFile::writeAside(const QByteArray &unreadable) const
 {
     const QString target = asideName();
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly))
         return {};
-    file.write(QJsonDocument(QJsonObject{{entriesKey, unreadable}}).toJson());
+    file.write(unreadable);
     return file.commit() ? QFileInfo(target).fileName() : QString();
 }
 

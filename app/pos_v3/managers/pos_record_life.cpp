@@ -45,7 +45,7 @@ QCoro::Task<std::optional<POSRecordLife::Stored>> POSRecordLife::store(std::shar
     const LoggerWithTag logger = m_logger;
     const QString notStored = m_kind.notStoredLog;
     const QString recordName = m_kind.recordName;
-    PolicyPresenter *const presenter = m_services.presenter;
+    const QPointer<PolicyPresenter> presenter = m_services.presenter;
     const POSScreenServices::Confirm confirm = m_services.confirm;
     POSRecordSender::StoredTransaction stored;
     try {

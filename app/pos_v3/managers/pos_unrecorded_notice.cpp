@@ -22,7 +22,7 @@ QString text(POSShiftGate gate, const QString &record)
     return {};
 }
 
-QCoro::Task<> tell(POSShiftGate gate, QString record, PolicyPresenter *presenter, Confirm confirm)
+QCoro::Task<> tell(POSShiftGate gate, QString record, QPointer<PolicyPresenter> presenter, Confirm confirm)
 {
     const QString said = text(gate, record);
     if (said.isEmpty())

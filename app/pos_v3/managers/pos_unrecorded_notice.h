@@ -3,6 +3,7 @@
 #include "pos_v3/models/pos_shift_gate.h"
 
 #include <QCoroTask>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -22,6 +23,6 @@ using Confirm = std::function<QCoro::Task<bool>(QString title, QString confirmTe
 // Says it in a dialog, which stays when the screen leaves with its closed shift. A shift that may be
 // closed is offered to be settled: confirmed, the shift-closing screen opens, whose close then
 // hears what the service holds.
-QCoro::Task<> tell(POSShiftGate gate, QString record, PolicyPresenter *presenter, Confirm confirm);
+QCoro::Task<> tell(POSShiftGate gate, QString record, QPointer<PolicyPresenter> presenter, Confirm confirm);
 
 } // namespace POSUnrecordedNotice

@@ -1,15 +1,13 @@
 #pragma once
 
 #include "configuration/unauthorized_handler.h"
-#include "generic_listing/default_listing_client.h"
-#include "generic_listing/default_listing_meta_data_client.h"
-#include "generic_listing/listing_controller_factory.h"
 #include "logger_with_tag.h"
 #include "pos_v3/controllers/pos_printer_controller.h"
 #include "pos_v3/managers/pos_record_sender.h"
 #include "pos_v3/managers/pos_session.h"
 #include "pos_v3/managers/pos_unrecorded_notice.h"
-#include "pos_v3/models/pos_client.h"
+#include "pos_v3/payment_entry/pos_payment_entry_loader.h"
+#include "pos_v3/payment_entry/pos_payment_entry_recording.h"
 #include "pos_v3/payment_entry/pos_payment_entry_state.h"
 
 #include <QCoroTask>
@@ -75,9 +73,9 @@ public:
     [[nodiscard]] const QString &sendNotice() const { return m_sendNotice; }
     [[nodiscard]] bool isEntryLocked() const;
     [[nodiscard]] QString notice() const;
-    [[nodiscard]] const QList<POSWaitingReceipt> &waitingReceipts() const { return m_waitingReceipts; }
+    [[nodiscard]] const QList<POSWaitingReceipt> &waitingReceipts() const;
     [[nodiscard]] QString waitingReceiptsText() const;
-    [[nodiscard]] bool isPrintingWaitingReceipt() const { return m_printingWaitingReceipt; }
+    [[nodiscard]] bool isPrintingWaitingReceipt() const;
 
     QCoro::Task<> getMasterData();
     QCoro::Task<> getUnpaidInvoices();
@@ -115,8 +113,6 @@ public:
     // A touch on the locked entry: says why it cannot be changed.
     Q_INVOKABLE void explainLock() const;
 
-    // One unpaid invoice from a row of the listing; none when a field is missing or does not parse.
-    [[nodiscard]] static std::optional<POSUnpaidInvoicePtr> listingToInvoice(const ListingItemOutputModel &item);
     // Spreads `amount` over the selection in its order; every other invoice gets 0.
     static void allocate(double amount, const QList<POSUnpaidInvoicePtr> &invoices, const QList<POSUnpaidInvoicePtr> &selection);
 
@@ -131,20 +127,15 @@ signals:
     void shiftEnded();
 
 private:
+    friend class POSPaymentEntryLoader;
+    friend class POSPaymentEntryRecording;
+
     template<typename S>
     [[nodiscard]] std::shared_ptr<S> stateAs() const
     {
         return std::dynamic_pointer_cast<S>(m_state);
     }
     void setState(POSPaymentEntryStatePtr state);
-    QCoro::Task<QString> getPOSProfileId();
-    [[nodiscard]] POSPaymentEntryStatePtr validateMasterData(const POSPaymentEntryMasterData &masterData,
-                                                             const std::optional<ListingMetaDataOutputModel> &metaData) const;
-    [[nodiscard]] ListingParams listParams(const POSPaymentEntryMasterDataLoadedState &state);
-    [[nodiscard]] bool validatePaymentEntry(const POSInvoicesLoadedState &state);
-    [[nodiscard]] POSSubmitPaymentEntryInputModel submission(const POSInvoicesLoadedState &state, const QString &openShiftId) const;
-    [[nodiscard]] POSPaymentEntry localRecord(const POSInvoicesLoadedState &state, const POSSubmitPaymentEntryInputModel &input,
-                                              const QString &shiftId) const;
     void toast(const QString &text) const;
     void setSendNotice(const QString &notice);
     // The entry that went and whose answer the screen still waits for; empty releases it.
@@ -153,22 +144,14 @@ private:
 
     Dependencies m_deps;
     LoggerWithTag m_logger = makeLogger(QStringLiteral("POSPaymentEntryScreen"));
-    POSClient m_client;
-    DefaultListingMetaDataClient m_metaDataClient;
-    DefaultListingClient m_listingClient;
     POSPaymentEntryStatePtr m_state = std::make_shared<POSPaymentEntryInitialState>();
     QString m_profileId;
     QString m_sendNotice;
     // The notice is a refusal of the entry as it stood, not a lost answer.
     bool m_refusalSaid = false;
-    ListingFilterControllers m_filterControllers;
-    // Only the latest invoice load may change the state.
-    int m_invoicesRequest = 0;
     // While this screen shows an entry that went, only its Submit sends it again.
     POSRecordClaim m_entryClaim;
     QString m_claimedEntry;
-    QList<POSWaitingReceipt> m_waitingReceipts;
-    bool m_printingWaitingReceipt = false;
-    // Only the latest read of the waiting receipts may change them.
-    int m_waitingReceiptsRead = 0;
+    POSPaymentEntryLoader *m_loader = nullptr;
+    POSPaymentEntryRecording *m_recording = nullptr;
 };

@@ -35,6 +35,13 @@ public:
 using POSPaymentEntryStatePtr = std::shared_ptr<POSPaymentEntryState>;
 using POSUnpaidInvoicePtr = std::shared_ptr<POSUnpaidInvoice>;
 
+// A state leaves after the views have let go of it: they may still read it while it is replaced.
+template<typename S, typename... Args>
+std::shared_ptr<S> makePaymentEntryState(Args &&...args)
+{
+    return std::shared_ptr<S>(new S(std::forward<Args>(args)...), [](S *state) { state->deleteLater(); });
+}
+
 // Loading, or stopped with an error.
 class POSPaymentEntryInitialState : public POSPaymentEntryState
 {

@@ -230,7 +230,7 @@ QCoro::Task<bool> POSCloseShiftController::closeShift()
     const QString summary =
         POSTexts::text(QStringLiteral("shift_closed_summary"), {QString::number(transactionsCount), StringExtensions::isolated(grandTotalText()),
                                                                  StringExtensions::isolated(expectedGrandTotalText())});
-    PolicyPresenter *const presenter = m_services.presenter;
+    const QPointer<PolicyPresenter> presenter = m_services.presenter;
     const Warning onWarning = m_onWarning;
     const LoggerWithTag logger = m_logger;
     setLoading(true);

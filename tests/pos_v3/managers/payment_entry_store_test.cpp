@@ -6,6 +6,7 @@
 #include "support/fake_online_flag.h"
 #include "support/fake_policy_presenter.h"
 #include "support/held_route.h"
+#include "support/kept_payment_entry.h"
 #include "support/log_capture.h"
 #include "support/manual_clock.h"
 #include "support/pos_service_test.h"
@@ -94,14 +95,7 @@ protected:
     // One entry as the previous version kept it, with the row it wrote for it when it named one.
     static QJsonObject keptEntry(const POSSubmitPaymentEntryInputModel &input, std::optional<qint64> storedId = std::nullopt)
     {
-        const POSPaymentEntry row = entryRow(input);
-        QJsonObject entry{{"input", QJsonDocument::fromJson(input.toJson().toJson()).object()},
-                          {"entry", QJsonObject{{"shiftId", row.shiftId}, {"userId", row.userId}, {"customerId", row.customerId},
-                                                {"currency", row.currency}, {"mode", row.mode}, {"modeOfPayment", row.modeOfPayment},
-                                                {"amount", row.amount}, {"timestamp", row.timestamp}}}};
-        if (storedId)
-            entry.insert(QStringLiteral("storedId"), *storedId);
-        return entry;
+        return keptPaymentEntry(input, entryRow(input), storedId);
     }
 
     // The file the previous version kept.
@@ -401,6 +395,9 @@ TEST_F(PaymentEntryStoreTest, OnlyWhatCannotBeReadOfThePreviousVersionsFileIsKep
                                                           keptEntry(entryInput(QStringLiteral("SECOND"), 20))}}})
              .toJson(),
          {QStringLiteral("FIRST"), QStringLiteral("SECOND")}, QJsonArray{withoutLocalId}},
+        {"texts that hold quotes and brackets beside an entry without its local id", Kind::File,
+         QJsonDocument(QJsonObject{{"entries", QJsonArray{keptEntry(entryInput(QStringLiteral("QUOTED-\"]},{\\"), 10)), withoutLocalId}}}).toJson(),
+         {QStringLiteral("QUOTED-\"]},{\\")}, QJsonArray{withoutLocalId}},
         {"garbled", Kind::File, QByteArray("{\"entries\": [{\"input\": 7}]}"), {}, {}},
         {"cut short", Kind::File, whole.left(whole.size() / 2), {}, {}},
         {"empty", Kind::File, QByteArray(), {}, {}},

@@ -345,6 +345,8 @@ TEST_F(POSPaymentEntryControllerTest, NewEntryAndClearingTheCustomerKeepOnlyWhat
 {
     const auto entry = withInvoices();
     controller->setReceive(false);
+    // The change of mode loads the invoices paid out; the test waits for them as the screen would.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !entry->isLoadingInvoices(); }, TestTime::limit(10000)));
     controller->setAmount(75);
     await(controller->clearCustomer());
     const auto cleared = stateAs<POSPaymentEntryMasterDataLoadedState>();
@@ -550,4 +552,5 @@ TEST_F(POSPaymentEntryControllerTest, TheTillAsksByCustomerAndModeAndOffersNoInv
     controller->setReceive(false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return service.requestsTo(QStringLiteral("GET"), listing).size() == 2; }, TestTime::limit(5000)));
     EXPECT_TRUE(service.requestsTo(QStringLiteral("GET"), listing).at(1).target.endsWith(QStringLiteral("&customer_id=CUST-1&mode=Pay")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !entry->isLoadingInvoices(); }, TestTime::limit(10000))) << "answered before the test ends";
 }

@@ -10,6 +10,7 @@
 #include "support/commit_stop.h"
 #include "support/fake_online_flag.h"
 #include "support/held_answers.h"
+#include "support/kept_payment_entry.h"
 #include "in_memory_credential_store.h"
 #include "support/manual_clock.h"
 #include "support/test_time.h"
@@ -278,6 +279,63 @@ TEST_F(POSCloseShiftControllerTest, AnUnreadableFileOfUnsentEntriesIsSaidAtClosi
     ASSERT_EQ(kept.size(), 1);
     EXPECT_EQ(controller->unsentNote(),
               POSTexts::text(QStringLiteral("payment_entries_may_be_unsent"), {StringExtensions::isolated(kept.first())}));
+}
+
+// The previous version's file of unsent entries, cut inside its second entry, still moves its
+// first into the store: the close sends it and counts it as any entry of the shift, in the drawer
+// once when taken and not at all when refused. Only the cut entry is kept aside, and said.
+TEST_F(POSCloseShiftControllerTest, AFileOfUnsentEntriesCutInsideAnEntryStillMovesTheEntriesBeforeIt)
+{
+    struct Case
+    {
+        const char *name;
+        bool refused;
+        double expected;
+        std::size_t held;
+    };
+    const Case cases[] = {{"taken", false, 100 + 67, 1}, {"refused", true, 100, 0}};
+    PaymentEntryLedger entries;
+    entries.install(service);
+    int tills = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        manager = std::make_unique<POSSessionManager>(QStringLiteral("acme"), POSSessionFixture::kUser, nullptr,
+                                                      folder.filePath(QStringLiteral("till-%1").arg(++tills)));
+        const QString shiftId = openShift(100, 0);
+        const QString firstId = QStringLiteral("MOVED-%1").arg(tills);
+        const POSPaymentEntry firstRow = entry(shiftId, QStringLiteral("Receive"), QStringLiteral("Cash"), 67);
+        auto repository = await(manager->databaseController().getPOSTransactionRepository());
+        const std::optional<qint64> storedId = await(repository->addPaymentEntry(firstRow));
+        ASSERT_TRUE(storedId);
+        // Cut inside its second entry.
+        const QByteArray first = QJsonDocument(keptPaymentEntry(entryInput(shiftId, firstId, 67), firstRow, storedId)).toJson();
+        const QByteArray second = QJsonDocument(keptPaymentEntry(entryInput(shiftId, QStringLiteral("CUT-%1").arg(tills), 33),
+                                                                 entry(shiftId, QStringLiteral("Receive"), QStringLiteral("Cash"), 33)))
+                                      .toJson();
+        const QByteArray cut = second.left(second.size() / 2);
+        QFile file(manager->previousEntriesFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{\"entries\": [" + first + ",\n" + cut);
+        file.close();
+        if (c.refused)
+            entries.refuseWith(QStringLiteral("The invoice is paid already"));
+
+        const auto controller = makeController();
+        amount(*controller, 0).setClosingAmount(c.expected);
+        ASSERT_TRUE(await(controller->closeShift()));
+        EXPECT_DOUBLE_EQ(amount(*controller, 0).expectedClosingAmount(), c.expected);
+        EXPECT_EQ(entries.recorded().count(firstId), c.held);
+        EXPECT_EQ(entries.arrivalsOf(firstId), 1) << "moved in and sent";
+        const QFileInfo previous(manager->previousEntriesFile());
+        const QStringList aside = previous.dir().entryList({previous.fileName() + QStringLiteral(".unreadable-*")});
+        ASSERT_EQ(aside.size(), 1);
+        QFile keptAside(previous.dir().filePath(aside.first()));
+        ASSERT_TRUE(keptAside.open(QIODevice::ReadOnly));
+        const QByteArray keptText = keptAside.readAll();
+        EXPECT_TRUE(keptText.contains(cut)) << "the cut entry as it stood";
+        EXPECT_FALSE(keptText.contains(firstId.toUtf8())) << "nothing of the entry moved in";
+        EXPECT_TRUE(controller->unsentNote().contains(aside.first()));
+    }
 }
 
 // A return the service refused outright was never paid out: the drawer expects it neither in cash
