@@ -225,6 +225,8 @@ protected:
         home->modules()->featuresOf(QStringLiteral("Vendora"))->activate(0);
         ASSERT_TRUE(QTest::qWaitFor([&] { return (m_sales = screenOf(QStringLiteral("Sales"))) != nullptr; }, TestTime::limit(10000)));
         ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() == "itemSearchField"; }, TestTime::limit(10000))) << focusedName();
+        // The home page stays on screen, and in the Tab ring, until the sales page has slid in.
+        ASSERT_TRUE(settlesAt(depth()));
     }
 
     void TearDown() override
@@ -608,6 +610,8 @@ TEST_F(SalesScreenKeyboard, TabReachesTheItemCardsAndTheCartRowsWhichEnterOpens)
     const QStringList stops = tabStops();
     for (const char *control : {"itemSearchField", "customerCard", "cartRow", "checkoutButton", "newButton"})
         EXPECT_TRUE(stops.contains(QString::fromLatin1(control))) << control << " not in " << stops.join(u' ').toStdString();
+    // Nothing of the home page under the sales page.
+    EXPECT_FALSE(stops.contains(QStringLiteral("featureButton"))) << stops.join(u' ').toStdString();
     // The grid, or its current card once the cards are laid out.
     EXPECT_TRUE(stops.contains(QStringLiteral("itemGrid")) || stops.contains(QStringLiteral("itemCard"))) << stops.join(u' ').toStdString();
 
