@@ -440,10 +440,10 @@ QCoro::Task<> timeBarcodes(POSDatabase &database, POSItemRepository &repository,
 }
 
 // Until the search index holds every item (it reads what was written in the same transaction, and in
-// the background what it could not).
+// the background what it could not) and has merged what the writes added.
 QCoro::Task<> caughtUp(const POSDatabase &database)
 {
-    while (database.isCatchingUpItemSearchIndex() || database.itemSearchIndexProgress() < 1)
+    while (database.isCatchingUpItemSearchIndex() || database.isMergingItemSearchIndex() || database.itemSearchIndexProgress() < 1)
         co_await QCoro::sleepFor(std::chrono::milliseconds(20));
 }
 
@@ -577,15 +577,27 @@ QCoro::Task<> searchMeanwhile(POSDatabase &database, POSItemRepository &reposito
     }
 }
 
-// How long after the open the index holds every item (the store's own figure says so), and how long
-// until the earlier index is cleared.
-QCoro::Task<std::pair<double, double>> catchUpSeconds(const std::shared_ptr<POSDatabase> &database, const QElapsedTimer &sinceOpen)
+// How long after the open the index holds every item (the store's own figure says so), how long until
+// the earlier index is cleared, and until the new one is merged.
+struct CatchUpSeconds
 {
+    double complete = 0;
+    double cleared = 0;
+    double merged = 0;
+};
+
+QCoro::Task<CatchUpSeconds> catchUpSeconds(const std::shared_ptr<POSDatabase> &database, const QElapsedTimer &sinceOpen)
+{
+    CatchUpSeconds seconds;
     while (database->itemSearchIndexProgress() < 1)
         co_await QCoro::sleepFor(std::chrono::milliseconds(20));
-    const double complete = double(sinceOpen.elapsed()) / 1000.0;
+    seconds.complete = double(sinceOpen.elapsed()) / 1000.0;
+    while (database->isCatchingUpItemSearchIndex())
+        co_await QCoro::sleepFor(std::chrono::milliseconds(20));
+    seconds.cleared = double(sinceOpen.elapsed()) / 1000.0;
     co_await caughtUp(*database);
-    co_return std::pair{complete, double(sinceOpen.elapsed()) / 1000.0};
+    seconds.merged = double(sinceOpen.elapsed()) / 1000.0;
+    co_return seconds;
 }
 
 // The first open of a store an older version left, beside building the same index in plain SQLite in
@@ -602,7 +614,7 @@ QCoro::Task<> timeOlderStore(const QString &folder, const QString &path, int ite
     QFile::copy(path, copy);
     QElapsedTimer timer;
     timer.start();
-    std::pair<double, double> idle;
+    CatchUpSeconds idle;
     qint64 idleOpenMillis = 0;
     {
         const auto database = co_await POSDatabase::open(copy);
@@ -622,19 +634,19 @@ QCoro::Task<> timeOlderStore(const QString &folder, const QString &path, int ite
     ByProgress searches;
     QCoro::Task<> scanning = scanMeanwhile(*database, repository, barcodes, stop, scans);
     QCoro::Task<> searching = searchMeanwhile(*database, repository, kinds, stop, searches);
-    const std::pair<double, double> busy = co_await catchUpSeconds(database, timer);
+    const CatchUpSeconds busy = co_await catchUpSeconds(database, timer);
     stop = true;
     co_await std::move(scanning);
     co_await std::move(searching);
 
     out << "Older store of " << itemCount << " items, without this version's search index (an earlier one in its place): "
         << "first open " << openMillis << " ms (" << idleOpenMillis << " ms for a copy, which the store checks whole as a file "
-        << "it did not close); with nothing else to do the index caught up " << idle.first
+        << "it did not close); with nothing else to do the index caught up " << idle.complete
         << " s after the open, beside " << plain << " s for the same build in plain SQLite in one transaction (no slower: "
-        << verdict(idle.first, plain * 1.0001) << "), and the earlier index was cleared " << idle.second
-        << " s after the open" << Qt::endl;
-    out << "  with a scanner and a cashier at work: the index caught up " << busy.first
-        << " s after it, the earlier index cleared " << busy.second << " s after it" << Qt::endl;
+        << verdict(idle.complete, plain * 1.0001) << "), the earlier index was cleared " << idle.cleared
+        << " s and the new one merged " << idle.merged << " s after the open" << Qt::endl;
+    out << "  with a scanner and a cashier at work: the index caught up " << busy.complete << " s after it, the earlier index "
+        << "cleared " << busy.cleared << " s and the new one merged " << busy.merged << " s after it" << Qt::endl;
     out << "  meanwhile barcode lookups every 100 ms (target p95 < 2 ms: " << verdict(percentiles(scans.all()).p95, 2)
         << "): " << figures(scans) << Qt::endl;
     out << "  meanwhile searches, one a second, of the kinds above (target p95 < 100 ms: "
@@ -675,7 +687,8 @@ QCoro::Task<int> run(const QString &folder, int large, QTextStream &out)
         const double seconds = smallSeconds + largeSeconds;
         out << "Repository: " << large << " items in " << seconds << " s in all, " << qRound(large / seconds) << " items per second, "
             << qRound(100 * large / seconds / plainRate) << "% of the plain loop's rate; store file "
-            << QFileInfo(path).size() / 1000000 << " MB" << Qt::endl;
+            << QFileInfo(path).size() / 1000000 << " MB, its log " << QFileInfo(path + QStringLiteral("-wal")).size() / 1000000
+            << " MB" << Qt::endl;
         co_await timeSearches(*database, repository, largeKinds, large, out);
         co_await timeBarcodes(*database, repository, largeTexts.barcodes, large, out);
 

@@ -83,12 +83,12 @@ const ViewColumn &columnOf(const BoundFilter &filter)
     return viewColumns[filter.column];
 }
 
-// One filter's test on an expression: a substring, both folded; in advanced mode an empty value also
-// lets an absent one through.
-QString filterMatch(const QString &expression, const QString &placeholder, bool advanced, bool emptyValue)
+// One filter's condition on a column of the view: a substring, both folded; in advanced mode an
+// empty value also lets an absent one through.
+QString viewMatch(const QString &column, const BoundFilter &filter, bool advanced)
 {
-    const QString match = QStringLiteral("vendora_fold(%1) LIKE '%' || %2 || '%' ESCAPE '\\'").arg(expression, placeholder);
-    return advanced && emptyValue ? QStringLiteral("(%1 OR %2 IS NULL)").arg(match, expression) : match;
+    const QString match = QStringLiteral("vendora_fold(%1) LIKE '%' || %2 || '%' ESCAPE '\\'").arg(column, filter.pattern);
+    return advanced && filter.text.isEmpty() ? QStringLiteral("(%1 OR %2 IS NULL)").arg(match, column) : match;
 }
 
 // Whether any of the conditions holds, or all of them, tested one after the other until the answer
@@ -169,7 +169,7 @@ POSItemSearch::POSItemSearch(int pageSize, const QList<Filter> &filters, bool hi
         const qsizetype column = viewColumn(filter.column);
         SearchInput::checkLength(filter.value, "An item search text");
         const QString text = SearchFold::folded(filter.value);
-        m_filters.append({column, bind(SearchInput::likeLiteral(text)), text});
+        m_filters.append({column, text, bind(text), bind(SearchInput::likeLiteral(text))});
     }
 
     // No group at all compares with one empty id, so only items of an empty group id qualify.
@@ -190,7 +190,7 @@ POSItemSearch::POSItemSearch(int pageSize, const QList<Filter> &filters, bool hi
         conditions << QStringLiteral("quantity > 0.0");
     QStringList filterConditions;
     for (const BoundFilter &filter : std::as_const(m_filters))
-        filterConditions << filterMatch(QLatin1String(columnOf(filter).name), filter.placeholder, advanced, filter.text.isEmpty());
+        filterConditions << viewMatch(QLatin1String(columnOf(filter).name), filter, advanced);
     if (!filterConditions.isEmpty())
         conditions << QLatin1Char('(') + joined(filterConditions, advanced) + QLatin1Char(')');
     m_viewConditions = conditions.join(QStringLiteral(" AND "));
@@ -204,7 +204,7 @@ POSItemSearch::POSItemSearch(int pageSize, const QList<Filter> &filters, bool hi
         QStringList parts;
         for (const BoundFilter &filter : std::as_const(m_filters)) {
             if (columnOf(filter).source == source && !(advanced && filter.text.isEmpty()))
-                parts << filterMatch(prefix + QLatin1String(columnOf(filter).column), filter.placeholder, false, false);
+                parts << QStringLiteral("vendora_holds(%1, %2)").arg(prefix + QLatin1String(columnOf(filter).column), filter.part);
         }
         return parts;
     };

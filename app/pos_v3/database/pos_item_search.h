@@ -47,13 +47,14 @@ public:
     // The statement reading the view's row of each of the page's items, with its values.
     [[nodiscard]] std::pair<QString, SqlParams> viewRows(const QStringList &itemCodes) const;
 
-    // A filter with its column (a position among the view's columns), the placeholder of its LIKE
-    // pattern and its text folded.
+    // A filter with its column (a position among the view's columns), its text folded and the
+    // placeholders of that text and of its LIKE pattern.
     struct BoundFilter
     {
         qsizetype column = 0;
-        QString placeholder;
         QString text;
+        QString part;
+        QString pattern;
     };
 
 private:

@@ -522,15 +522,30 @@ bool clearEarlierSlice(SqlConnection &connection)
     return false;
 }
 
-// Merges the full-text index's segments a slice at a time, until two of a size are left nowhere:
-// every write leaves a segment of its own, and a lookup reads each segment. Answers whether it
-// merged anything.
+// Merges a slice of the full-text index's segments, of which every write leaves one more and a lookup
+// reads each: once the merging is done no two are left of a size. Answers whether it merged anything.
 bool mergeSlice(SqlConnection &connection)
 {
     const qint64 before = connection.handle().getTotalChanges();
     connection.execute(QStringLiteral("INSERT INTO `%1` (`%1`, rank) VALUES ('merge', ?1)").arg(searchTable), {mergePages});
     // FTS5 counts one change for the command itself.
     return connection.handle().getTotalChanges() - before >= 2;
+}
+
+// While the index is read or merged in the background its commits need not wait for the disk, as it
+// can always be read again, so that what waits for the worker does not wait for them either (a
+// later commit that waits takes them along), and the log is copied into the file in larger, fewer
+// steps. Answers what puts the connection's settings back.
+auto writingInBackground(SqlConnection &connection)
+{
+    const qint64 synchronous = connection.queryInteger(QStringLiteral("PRAGMA synchronous")).value_or(2);
+    const qint64 checkpointPages = connection.queryInteger(QStringLiteral("PRAGMA wal_autocheckpoint")).value_or(1000);
+    connection.execute(QStringLiteral("PRAGMA synchronous = NORMAL"));
+    connection.queryInteger(QStringLiteral("PRAGMA wal_autocheckpoint = %1").arg(catchUpCheckpointPages));
+    return qScopeGuard([&connection, synchronous, checkpointPages] {
+        connection.execute(QStringLiteral("PRAGMA synchronous = %1").arg(synchronous));
+        connection.queryInteger(QStringLiteral("PRAGMA wal_autocheckpoint = %1").arg(checkpointPages));
+    });
 }
 
 // Drops what there is of ours, makes it anew and has every item read.
@@ -596,17 +611,7 @@ void POSItemSearchIndex::indexWritten(SqlConnection &connection)
 POSItemSearchIndex::CatchUp POSItemSearchIndex::catchUp(SqlConnection &connection,
                                                         const std::function<bool(qint64 itemsRead)> &enough, qint64 commitMillis)
 {
-    // The index can always be read again: its commits need not wait for the disk, so that what waits
-    // for the worker does not wait for them either (a later commit that waits takes them along), and
-    // the log is copied into the file in larger, fewer steps.
-    const qint64 synchronous = connection.queryInteger(QStringLiteral("PRAGMA synchronous")).value_or(2);
-    const qint64 checkpointPages = connection.queryInteger(QStringLiteral("PRAGMA wal_autocheckpoint")).value_or(1000);
-    connection.execute(QStringLiteral("PRAGMA synchronous = NORMAL"));
-    connection.queryInteger(QStringLiteral("PRAGMA wal_autocheckpoint = %1").arg(catchUpCheckpointPages));
-    const auto restore = qScopeGuard([&connection, synchronous, checkpointPages] {
-        connection.execute(QStringLiteral("PRAGMA synchronous = %1").arg(synchronous));
-        connection.queryInteger(QStringLiteral("PRAGMA wal_autocheckpoint = %1").arg(checkpointPages));
-    });
+    const auto restore = writingInBackground(connection);
     CatchUp done;
     bool stop = false;
     while (!stop && !done.finished) {
@@ -625,13 +630,34 @@ POSItemSearchIndex::CatchUp POSItemSearchIndex::catchUp(SqlConnection &connectio
                         stop = true;
                         break;
                     }
-                    done.finished = read == 0 && !clearEarlierSlice(inTransaction) && !mergeSlice(inTransaction);
+                    done.finished = read == 0 && !clearEarlierSlice(inTransaction);
                 }
                 stop = enough(done.itemsRead);
             } while (!done.finished && !stop && batch.elapsed() < commitMillis);
         });
     }
     return done;
+}
+
+bool POSItemSearchIndex::merge(SqlConnection &connection, const std::function<bool()> &enough, qint64 commitMillis)
+{
+    const auto restore = writingInBackground(connection);
+    bool merging = true;
+    bool stop = false;
+    while (merging && !stop) {
+        QElapsedTimer batch;
+        batch.start();
+        connection.transaction([&](SqlConnection &inTransaction) {
+            do {
+                merging = mergeSlice(inTransaction);
+                stop = enough();
+            } while (merging && !stop && batch.elapsed() < commitMillis);
+        });
+    }
+    // A merge writes the log long: it shrinks back once it is copied into the file.
+    if (!merging)
+        connection.queryInteger(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    return !merging;
 }
 
 qint64 POSItemSearchIndex::itemsToRead(SqlConnection &connection)

@@ -36,7 +36,7 @@ void rebuild(SqlConnection &connection);
 void indexWritten(SqlConnection &connection);
 
 // Reads the noted items, then the items a new index has not read yet, then clears what earlier forms
-// of the index left, then merges the pieces that writes left apart, a slice at a time, until `enough` (told how many notes and items were read so
+// of the index left, a slice at a time, until `enough` (told how many notes and items were read so
 // far) answers true between slices, it has just read the last item, or nothing is left to do; it
 // commits at the latest every `commitMillis`. Answers how many notes and items it read, and whether
 // it is done.
@@ -46,6 +46,12 @@ struct CatchUp
     bool finished = false;
 };
 CatchUp catchUp(SqlConnection &connection, const std::function<bool(qint64 itemsRead)> &enough, qint64 commitMillis);
+
+// Merges the pieces of the index that writes added apart, so that a lookup reads few places, a slice
+// at a time, until `enough` answers true between slices or nothing is left to merge; it commits at
+// the latest every `commitMillis`. Answers whether it is done. A merge rewrites much of the index:
+// it is for when writes have stopped for a while.
+bool merge(SqlConnection &connection, const std::function<bool()> &enough, qint64 commitMillis);
 
 // How many notes and items the index has still to read, about.
 [[nodiscard]] qint64 itemsToRead(SqlConnection &connection);

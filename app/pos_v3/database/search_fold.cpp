@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 
@@ -62,15 +63,11 @@ void encode(char32_t codePoint, std::string &out)
     }
 }
 
-// Folds the stored text as it stands in UTF-8; a text that is not well-formed UTF-8 is read as the
-// rest of the app reads a stored text (QString::fromUtf8) and folded by character.
-void fold(sqlite3_context *context, int, sqlite3_value **arguments)
+// A stored text folded, in UTF-8, in a buffer of the thread's that the next call reuses. A text that
+// is not well-formed UTF-8 is read as the rest of the app reads a stored text (QString::fromUtf8)
+// and folded by character.
+const std::string &foldedUtf8(sqlite3_value *value)
 {
-    sqlite3_value *value = arguments[0];
-    if (sqlite3_value_type(value) == SQLITE_NULL) {
-        sqlite3_result_null(context);
-        return;
-    }
     const auto *bytes = sqlite3_value_text(value);
     const int size = sqlite3_value_bytes(value);
     thread_local std::string out;
@@ -83,21 +80,43 @@ void fold(sqlite3_context *context, int, sqlite3_value **arguments)
         }
         const auto [codePoint, length] = decode(bytes, size, at);
         if (length == 0) {
-            const QByteArray utf8 = SearchFold::folded(QString::fromUtf8(reinterpret_cast<const char *>(bytes), size)).toUtf8();
-            sqlite3_result_text(context, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-            return;
+            out = SearchFold::folded(QString::fromUtf8(reinterpret_cast<const char *>(bytes), size)).toStdString();
+            return out;
         }
         encode(SearchFold::folded(codePoint), out);
         at += length;
     }
-    sqlite3_result_text(context, out.data(), int(out.size()), SQLITE_TRANSIENT);
+    return out;
+}
+
+// vendora_fold(text): the text folded; NULL for NULL.
+void fold(sqlite3_context *context, int, sqlite3_value **arguments)
+{
+    if (sqlite3_value_type(arguments[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const std::string &folded = foldedUtf8(arguments[0]);
+    sqlite3_result_text(context, folded.data(), int(folded.size()), SQLITE_TRANSIENT);
+}
+
+// vendora_holds(text, part): whether the text folded holds the part, which is folded already, as
+// it was typed ("%" and "_" too); NULL for NULL.
+void holds(sqlite3_context *context, int, sqlite3_value **arguments)
+{
+    if (sqlite3_value_type(arguments[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const std::string_view part(reinterpret_cast<const char *>(sqlite3_value_text(arguments[1])), std::size_t(sqlite3_value_bytes(arguments[1])));
+    sqlite3_result_int(context, std::string_view(foldedUtf8(arguments[0])).find(part) != std::string_view::npos ? 1 : 0);
 }
 
 } // namespace
 
-bool SearchFold::addSqlFunction(sqlite3 *database)
+bool SearchFold::addSqlFunctions(sqlite3 *database)
 {
-    return sqlite3_create_function_v2(database, "vendora_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY, nullptr,
-                               &fold, nullptr, nullptr, nullptr)
-           == SQLITE_OK;
+    constexpr int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY;
+    return sqlite3_create_function_v2(database, "vendora_fold", 1, flags, nullptr, &fold, nullptr, nullptr, nullptr) == SQLITE_OK
+           && sqlite3_create_function_v2(database, "vendora_holds", 2, flags, nullptr, &holds, nullptr, nullptr, nullptr) == SQLITE_OK;
 }

@@ -20,10 +20,11 @@ namespace SearchFold {
 
 [[nodiscard]] QString folded(const QString &text);
 
-// The SQL function vendora_fold(text) on this connection: the text folded, NULL for NULL. It may be
-// used only in the statements the app runs, never in a trigger, view or index stored in the file, so
-// an older app or another tool still reads and writes the file without it.
-// Answers whether SQLite took it.
-bool addSqlFunction(sqlite3 *database);
+// The SQL functions vendora_fold(text), the text folded, and vendora_holds(text, part), whether the
+// text folded holds the part, which is folded already, as typed ("%" and "_" too); both NULL for a
+// NULL text. They serve only in the statements the app runs, never in a trigger, view or index stored
+// in the file, so an older app or another tool still reads and writes the file without them. Answers
+// whether SQLite took them.
+bool addSqlFunctions(sqlite3 *database);
 
 } // namespace SearchFold

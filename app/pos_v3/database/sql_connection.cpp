@@ -26,7 +26,7 @@ SqlConnection::SqlConnection(const QString &path, bool create)
 {
     // Enforced on every connection; the setting belongs to the connection, not to the file.
     m_database.exec("PRAGMA foreign_keys = ON");
-    if (!SearchFold::addSqlFunction(m_database.getHandle()))
+    if (!SearchFold::addSqlFunctions(m_database.getHandle()))
         throw std::runtime_error("SQLite did not take the item search's text folding");
 }
 
