@@ -195,19 +195,20 @@ QCoro::Task<> POSDatabase::catchingUp(std::weak_ptr<POSDatabase> weak)
         const CatchUpStep step = co_await std::move(stepping);
         toRead = step.toRead;
         read += step.done.itemsRead;
+        bool readAgain = !step.done.finished;
         {
             const std::shared_ptr<POSDatabase> database = weak.lock();
             if (!database)
                 co_return;
             database->m_itemSearchIndexProgress = step.complete ? 1.0 : progressOf(read, toRead);
-            if (step.madeWay)
-                co_await QCoro::sleepFor(catchUpPause);
-            if (!step.done.finished || database->m_catchUpAsked)
-                continue;
+            readAgain = readAgain || database->m_catchUpAsked;
+            // Everything is read: what the writes added is merged once they have stopped for a while.
+            database->m_merging = !readAgain;
         }
-        // Everything is read: what the writes added is merged once they have stopped for a while.
-        if (const std::shared_ptr<POSDatabase> database = weak.lock())
-            database->m_merging = true;
+        if (step.madeWay)
+            co_await QCoro::sleepFor(catchUpPause);
+        if (readAgain)
+            continue;
         for (;;) {
             qint64 wait = 0;
             {
@@ -230,9 +231,11 @@ QCoro::Task<> POSDatabase::catchingUp(std::weak_ptr<POSDatabase> weak)
             merging = onPool(database->m_builder, [database = database.get()] { return database->mergeStep(); });
         }
         const CatchUpStep merge = co_await std::move(merging);
-        const std::shared_ptr<POSDatabase> database = weak.lock();
-        if (!database || (merge.done.finished && !database->m_catchUpAsked))
-            co_return;
+        {
+            const std::shared_ptr<POSDatabase> database = weak.lock();
+            if (!database || (merge.done.finished && !database->m_catchUpAsked))
+                co_return;
+        }
         if (merge.madeWay)
             co_await QCoro::sleepFor(catchUpPause);
     }

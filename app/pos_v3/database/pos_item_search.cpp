@@ -116,12 +116,12 @@ QString joined(const QStringList &parts, bool advanced)
 }
 
 // A slice reads for about this long, so that a scan or a sale waits no longer for it; it reads a few
-// items at least, however long they take. Reading the items the index names, a slice pays for looking
+// items at least, however long they take, and looks at the clock every few items. Reading the items the index names, a slice pays for looking
 // its pieces up again each time: such slices are longer. Slices that read items the index does not
 // hold go on for long in a large store, and a scan waits less for each of them.
 constexpr qint64 indexSliceNanos = 4000000;
 constexpr qint64 tableSliceNanos = 1000000;
-constexpr int fewestItemsASlice = 64;
+constexpr int itemsBetweenClockReads = 8;
 
 // One way of finding items, stepping through them in code order: each row gives an item's code and
 // whether it belongs on the page.
@@ -348,7 +348,7 @@ void POSItemSearch::readSlice(SqlConnection &connection, Page &page, bool indexe
             page.complete = true;
             return;
         }
-        if (read % fewestItemsASlice == 0 && reading.nsecsElapsed() >= sliceNanos)
+        if (read % itemsBetweenClockReads == 0 && reading.nsecsElapsed() >= sliceNanos)
             return;
     }
 }

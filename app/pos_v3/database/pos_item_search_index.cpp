@@ -50,9 +50,9 @@ constexpr qint64 mergePages = 200;
 // full-text index small.
 constexpr qint64 numberLimit = qint64(1) << 62;
 constexpr qint64 numberStep = qint64(1) << 16;
-// A text's pieces of three characters a query takes at most, spread over it: every one narrows the
-// items named, and each costs a look into the index.
-constexpr qsizetype queryPieces = 6;
+// A text's pieces of three characters a query takes at most, from its start: a phrase of them names
+// the items holding those characters together, and each costs a look into the index.
+constexpr qsizetype queryPieces = 8;
 
 char tagOf(Field field)
 {
@@ -115,7 +115,7 @@ QList<std::pair<QString, QString>> objects()
         {noted, QStringLiteral("CREATE TABLE `%1` (itemCode TEXT NOT NULL)").arg(noted)},
         {noted + QStringLiteral("_itemCode"), QStringLiteral("CREATE INDEX `%1_itemCode` ON `%1` (itemCode)").arg(noted)},
         {building, QStringLiteral("CREATE TABLE `%1` (lastItemCode TEXT)").arg(building)},
-        {searchTable, QStringLiteral("CREATE VIRTUAL TABLE `%1` USING fts5(pieces, content = '', detail = none, columnsize = 0, "
+        {searchTable, QStringLiteral("CREATE VIRTUAL TABLE `%1` USING fts5(pieces, content = '', detail = full, columnsize = 0, "
                                      "tokenize = 'ascii')")
                           .arg(searchTable)},
     };
@@ -227,11 +227,19 @@ std::u32string foldedCodePoints(QStringView text)
     return codePoints;
 }
 
-// The tokens of an item's texts, each once: every piece of one, two and three code points of each
-// text, folded.
+// The tokens of an item's texts, folded: the pieces of three code points of each text one after the
+// other, in the order they stand in it, so that a text of three characters or more is a phrase of
+// them; then every piece of one and two code points of the texts, each once.
 QString tokensOfTexts(const QString &itemTexts)
 {
-    std::vector<Piece> pieces;
+    QString tokens;
+    tokens.reserve(itemTexts.size() * 12);
+    const auto append = [&tokens](const Piece &piece) {
+        if (!tokens.isEmpty())
+            tokens += QLatin1Char(' ');
+        appendToken(piece, tokens);
+    };
+    std::vector<Piece> shortPieces;
     for (qsizetype at = 0; at < itemTexts.size();) {
         const char tag = char(itemTexts.at(at++).unicode());
         const qsizetype colon = itemTexts.indexOf(QLatin1Char(':'), at);
@@ -239,20 +247,16 @@ QString tokensOfTexts(const QString &itemTexts)
         const std::u32string text = foldedCodePoints(QStringView(itemTexts).mid(colon + 1, length));
         at = colon + 1 + length;
         for (std::size_t start = 0; start < text.size(); ++start) {
-            for (std::size_t size = 1; size <= 3 && start + size <= text.size(); ++size)
-                pieces.push_back(pieceAt(tag, text, start, size));
+            for (std::size_t size = 1; size <= 2 && start + size <= text.size(); ++size)
+                shortPieces.push_back(pieceAt(tag, text, start, size));
+            if (start + 3 <= text.size())
+                append(pieceAt(tag, text, start, 3));
         }
     }
-    std::ranges::sort(pieces);
-    const auto [first, last] = std::ranges::unique(pieces);
-    pieces.erase(first, last);
-    QString tokens;
-    tokens.reserve(qsizetype(pieces.size()) * 5);
-    for (const Piece &piece : pieces) {
-        if (!tokens.isEmpty())
-            tokens += QLatin1Char(' ');
-        appendToken(piece, tokens);
-    }
+    std::ranges::sort(shortPieces);
+    const auto [first, last] = std::ranges::unique(shortPieces);
+    shortPieces.erase(first, last);
+    std::ranges::for_each(shortPieces, append);
     return tokens;
 }
 
@@ -565,12 +569,16 @@ void build(SqlConnection &connection)
     connection.execute(QStringLiteral("INSERT INTO `%1` (lastItemCode) VALUES (NULL)").arg(building));
 }
 
-// A token quoted for a full-text query: the tokens hold no quote.
-QString quoted(const Piece &piece)
+// Tokens quoted as one phrase of a full-text query: the tokens hold no quote.
+QString quoted(const std::vector<Piece> &pieces)
 {
-    QString token = QStringLiteral("\"");
-    appendToken(piece, token);
-    return token + QLatin1Char('"');
+    QString phrase = QStringLiteral("\"");
+    for (const Piece &piece : pieces) {
+        if (phrase.size() > 1)
+            phrase += QLatin1Char(' ');
+        appendToken(piece, phrase);
+    }
+    return phrase + QLatin1Char('"');
 }
 
 } // namespace
@@ -697,21 +705,13 @@ std::optional<QString> POSItemSearchIndex::query(Field field, const QString &fol
         return std::nullopt;
     const std::u32string codePoints = foldedCodePoints(foldedText);
     const char tag = tagOf(field);
-    if (codePoints.size() <= 3)
-        return QLatin1Char('(') + quoted(pieceAt(tag, codePoints, 0, codePoints.size())) + QLatin1Char(')');
-    // Pieces spread evenly from the first to the last.
-    const qsizetype count = qsizetype(codePoints.size()) - 2;
-    const qsizetype taken = std::min(count, queryPieces);
-    std::vector<Piece> pieces;
-    for (qsizetype which = 0; which < taken; ++which)
-        pieces.push_back(pieceAt(tag, codePoints, std::size_t(taken > 1 ? which * (count - 1) / (taken - 1) : 0), 3));
-    std::ranges::sort(pieces);
-    const auto [first, last] = std::ranges::unique(pieces);
-    pieces.erase(first, last);
-    QStringList tokens;
-    for (const Piece &piece : pieces)
-        tokens << quoted(piece);
-    return QLatin1Char('(') + tokens.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+    if (codePoints.size() < 3)
+        return quoted({pieceAt(tag, codePoints, 0, codePoints.size())});
+    // The phrase of the pieces of the text's first characters: the items holding the text hold it.
+    std::vector<Piece> phrase;
+    for (std::size_t start = 0; start + 3 <= codePoints.size() && qsizetype(phrase.size()) < queryPieces; ++start)
+        phrase.push_back(pieceAt(tag, codePoints, start, 3));
+    return quoted(phrase);
 }
 
 QString POSItemSearchIndex::walk(const QString &query, const std::optional<QString> &after, const QString &test)

@@ -10,7 +10,7 @@ class SqlConnection;
 // An index of the texts the item search reads: each item's code, title, group and description, with
 // the ids of its batches, its serial numbers, barcodes and active ingredients, held as the pieces of
 // one, two and three characters they contain (folded as the search folds them), each piece under
-// its field. Each item has a number in it that follows the order of the item codes, so the items
+// its field, the pieces of three characters in the order they stand in each text. Each item has a number in it that follows the order of the item codes, so the items
 // that may hold a text come out of it in code order, a few at a time. The search still tests each
 // of them against the tables, so what it finds does not depend on the index. The store's own writes
 // read their items again in the same transaction; triggers note the items whose texts another writer
@@ -71,8 +71,8 @@ struct Holding
 [[nodiscard]] Holding holding(SqlConnection &connection);
 
 // The full-text query naming every item that may hold the text (folded) in the field: those holding
-// some of its pieces of three characters, or the text itself when shorter. None when the text cannot
-// be looked up. Queries combine with " OR " and " AND ".
+// the pieces of three characters of its start one after the other, or the text itself when shorter.
+// None when the text cannot be looked up. Queries combine with " OR " and " AND ".
 [[nodiscard]] std::optional<QString> query(Field field, const QString &foldedText);
 
 // The statement stepping through the items the query bound to `query` names, in code order, after
