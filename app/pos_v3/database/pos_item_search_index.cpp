@@ -43,11 +43,10 @@ constexpr qint64 clearRows = 2000;
 constexpr qint64 pendingBytes = 16 * 1024 * 1024;
 // How many pages of the full-text index one slice of its merging writes: a few milliseconds of work.
 constexpr qint64 mergePages = 200;
-// Items are numbered between 0 and this, both left out. An item's number falls between its
-// neighbours' (by code) as its code falls between theirs, at least this far from a neighbour where
-// there is room: a catalogue read in code order leaves this much room between neighbours for codes
-// that come later, and the numbers still differ little from one item to the next, which keeps the
-// full-text index small.
+// Items are numbered between 0 and numberLimit, both left out. A new item's number falls between its
+// neighbours' (by code) where its code falls between theirs, but at least numberStep from either
+// where there is room: items added in code order are numberStep apart, which leaves room for codes
+// that come between them later and keeps the full-text index, which stores the differences, small.
 constexpr qint64 numberLimit = qint64(1) << 62;
 constexpr qint64 numberStep = qint64(1) << 16;
 // A text's pieces of three characters a query takes at most, from its start: a phrase of them names
