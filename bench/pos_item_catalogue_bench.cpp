@@ -1,23 +1,27 @@
-// Stores a pharmacy catalogue of 100,000 items (or the count given) through the item repository,
-// beside a plain SQLite prepared-insert loop writing the same rows, then times each kind of item
-// search (short texts and common words in every field, found or not) and barcode lookups at a tenth
-// of the catalogue and at the whole of it. Last, it opens the whole store as an older version left
-// it and times the search index's catch-up beside the same build in plain SQLite, and barcode
-// lookups and searches meanwhile.
-//
-// Ratios per item: 1 tax, 1.3 barcodes, 1.5 units, 1.5 prices; 70% drugs with 1.5 active ingredients;
-// 60% batch-tracked with 2 batches (one in ten expired); 5% serial-tracked with 5 serials.
+// Downloads a pharmacy catalogue shaped like a real one (the tests' PharmacyCatalogue, 100,000 items
+// unless a count is given) through the item repository as the master-data download writes it, beside
+// a plain prepared-insert loop writing the same rows, and says how long after the download's last
+// page the search index held every item. Then, at a tenth of the count and at the count, it times
+// each kind of item search: texts drawn from the catalogue itself (1 to 12 characters, their case
+// changed, from every field, on the first page and on page 50, pairs of a title and an ingredient,
+// and texts no item holds), beside one plain statement over the item view with the same conditions,
+// whose pages must be the search's; and barcode lookups. Last it opens the store as an older version
+// left it and times the search index's catch-up beside the same build in plain SQLite, and the
+// searches and barcode lookups of a cashier and a scanner meanwhile.
 
+#include "bench_support.h"
+#include "pos_v3/database/pharmacy_catalogue.h"
 #include "pos_v3/database/pos_database.h"
 #include "pos_v3/database/pos_database_opening.h"
 #include "pos_v3/database/pos_item_search_index.h"
-#include "pos_v3/database/repositories/pos_item_repository.h"
+#include "pos_v3/database/search_fold.h"
+#include "pos_v3/database/search_input.h"
 
 #include <QCoreApplication>
-#include <QLoggingCategory>
-#include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -28,107 +32,37 @@
 #include <SQLiteCpp/Transaction.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
-#include <random>
+#include <map>
 
 namespace {
 
-constexpr int pageSize = 1000;
-constexpr int groupCount = 20;
-const QStringList words{"Para", "Amoxi", "Ibupro", "Cefa", "Metfor", "Losar", "Omepra", "Panto", "Vita", "Zinc"};
+using Random = PharmacyCatalogue::Random;
 
-struct Page
-{
-    QList<POSItem> items;
-    QList<ItemPrice> prices;
-    QList<POSBatch> batches;
-    QList<POSSerial> serials;
-};
+constexpr int pageSize = 20;
+// Page 50.
+constexpr int deepOffset = 49 * pageSize;
+// Each text of a kind is searched this often; the kind's figures are over all of them.
+constexpr int rounds = 2;
+constexpr int textsPerKind = 20;
 
-QString code(int number)
-{
-    return QStringLiteral("ITEM-%1").arg(number, 6, 10, QLatin1Char('0'));
-}
+const QStringList standardColumns{"id", "title", "batchNumber", "itemGroupId", "serialNumber", "barcode", "description"};
+const QStringList advancedColumns{"id", "title", "batchNumber", "itemGroupId", "serialNumber", "description",
+                                  "drugActiveIngredient"};
 
-QString barcode(int number, int which)
+QList<LocalizedObject> allGroups()
 {
-    return QStringLiteral("622%1%2").arg(number, 9, 10, QLatin1Char('0')).arg(which);
-}
-
-QString batchId(int number, int which)
-{
-    return QStringLiteral("B%1-%2").arg(number, 6, 10, QLatin1Char('0')).arg(which);
-}
-
-Page page(int first, int count)
-{
-    const QString today = QDateTime::currentDateTimeUtc().date().toString(Qt::ISODate);
-    const QString expired = QDateTime::currentDateTimeUtc().date().addDays(-30).toString(Qt::ISODate);
-    const QString valid = QDateTime::currentDateTimeUtc().date().addYears(2).toString(Qt::ISODate);
-    Page page;
-    for (int number = first; number < first + count; ++number) {
-        const QString itemCode = code(number);
-        POSItem item(itemCode, words.at(number % words.size()) + QStringLiteral(" %1 mg tablets").arg(number % 997));
-        item.itemGroup = LocalizedObject(QStringLiteral("GROUP-%1").arg(number % groupCount), QString());
-        item.priceListRate = 5 + number % 300;
-        item.quantity = number % 9 == 0 ? 0 : number % 120;
-        item.defaultUOM = QStringLiteral("Box");
-        item.description = QStringLiteral("Pack of %1").arg(number % 30 + 1);
-        item.isBatchRequired = number % 10 < 6;
-        item.isSerialRequired = number % 20 == 7;
-        item.taxes = {ItemTax{QStringLiteral("VAT"), 14, itemCode}};
-        item.barcodes = {barcode(number, 0)};
-        if (number % 10 < 3)
-            item.barcodes << barcode(number, 1);
-        item.uoms = {ItemUnitOfMeasurement{itemCode, QStringLiteral("Box"), 1}};
-        if (number % 2 == 0)
-            item.uoms << ItemUnitOfMeasurement{itemCode, QStringLiteral("Strip"), 0.1};
-        if (number % 10 < 7) {
-            ItemDrugInfo &info = item.drugInfo.emplace();
-            info.genericName = words.at(number % words.size());
-            info.activeIngredients = {QStringLiteral("ING-%1").arg(number % 400)};
-            if (number % 2 == 0)
-                info.activeIngredients << QStringLiteral("ING-%1").arg(number % 400 + 400);
-        }
-        page.items.append(item);
-        page.prices.append(ItemPrice{QStringLiteral("PRICE-%1").arg(number), itemCode, std::nullopt,
-                                     QStringLiteral("Box"), QStringLiteral("EGP"), item.priceListRate,
-                                     QStringLiteral("Retail")});
-        if (item.isBatchRequired) {
-            for (int which = 0; which < 2; ++which) {
-                const bool isExpired = which == 0 && number % 10 == 0;
-                page.batches.append(POSBatch{batchId(number, which), today, isExpired ? expired : valid, itemCode, 20});
-            }
-            if (number % 2 == 0)
-                page.prices.append(ItemPrice{QStringLiteral("PRICE-%1-B").arg(number), itemCode, batchId(number, 1),
-                                             QStringLiteral("Box"), QStringLiteral("EGP"), item.priceListRate + 1,
-                                             QStringLiteral("Retail")});
-        }
-        if (item.isSerialRequired) {
-            for (int which = 0; which < 5; ++which)
-                page.serials.append(POSSerial{QStringLiteral("SN%1-%2").arg(number).arg(which), itemCode,
-                                              item.isBatchRequired ? std::optional(batchId(number, 1)) : std::nullopt,
-                                              which == 0 ? QStringLiteral("Delivered") : QStringLiteral("Active")});
-        }
-    }
-    return page;
-}
-
-QCoro::Task<> storeThroughRepository(POSItemRepository &repository, int first, int count)
-{
-    for (int start = first; start < first + count; start += pageSize) {
-        const Page rows = page(start, std::min(pageSize, first + count - start));
-        co_await repository.saveItems(rows.items);
-        co_await repository.saveItemPrices(rows.prices);
-        co_await repository.saveBatches(rows.batches);
-        co_await repository.saveSerials(rows.serials);
-    }
+    QList<LocalizedObject> groups;
+    for (const QString &group : PharmacyCatalogue::groupIds())
+        groups.append(LocalizedObject(group, QString()));
+    return groups;
 }
 
 // The same rows with one prepared insert per table and one transaction per page: the floor for this machine.
-void storePlain(SQLite::Database &database, int count)
+void storePlain(SQLite::Database &database, PharmacyCatalogue catalogue, int count)
 {
-    SQLite::Statement item(database, "INSERT INTO POSItemEntity VALUES (?,?,?,?,?,NULL,NULL,NULL,0,?,?,?,?,NULL)");
+    SQLite::Statement item(database, "INSERT INTO POSItemEntity VALUES (?,?,?,?,?,NULL,NULL,NULL,?,?,?,?,?,NULL)");
     SQLite::Statement tax(database, "INSERT INTO ItemTaxEntity (itemCode,id,rate) VALUES (?,?,?)");
     SQLite::Statement drug(database, "INSERT INTO DrugInfoEntity (itemCode,genericName,fastMovingItem,"
                                      "refrigeratorClass,shortageItem,storageTemperature) VALUES (?,?,0,0,0,0)");
@@ -165,12 +99,15 @@ void storePlain(SQLite::Database &database, int count)
     const auto number = [](SQLite::Statement &statement, double value) {
         return [&statement, value](int index) { statement.bind(index, value); };
     };
-    for (int start = 0; start < count; start += pageSize) {
-        const Page rows = page(start, std::min(pageSize, count - start));
+    for (int start = 0; start < count; start += 1000) {
+        std::vector<PharmacyCatalogue::Entry> rows;
+        for (int entry = start; entry < std::min(count, start + 1000); ++entry)
+            rows.push_back(catalogue.next());
         SQLite::Transaction transaction(database);
-        for (const POSItem &i : rows.items) {
-            run(item, {text(item, *i.id), text(item, *i.title), text(item, *i.itemGroup.id),
-                       number(item, i.isBatchRequired), number(item, i.isSerialRequired), number(item, i.priceListRate),
+        for (const PharmacyCatalogue::Entry &entry : rows) {
+            const POSItem &i = entry.item;
+            run(item, {text(item, *i.id), text(item, *i.title), text(item, *i.itemGroup.id), number(item, i.isBatchRequired),
+                       number(item, i.isSerialRequired), number(item, i.maxAllowedDiscountPercent), number(item, i.priceListRate),
                        number(item, i.quantity), text(item, i.defaultUOM), text(item, i.description)});
             for (const ItemTax &t : i.taxes)
                 run(tax, {text(tax, *i.id), text(tax, t.id), number(tax, t.rate)});
@@ -184,16 +121,18 @@ void storePlain(SQLite::Database &database, int count)
             for (const ItemUnitOfMeasurement &u : i.uoms)
                 run(unit, {text(unit, u.itemCode), text(unit, u.uom), number(unit, u.conversionFactor)});
         }
-        for (const ItemPrice &p : rows.prices)
-            run(price, {text(price, p.itemCode), number(price, p.priceListRate), text(price, p.priceList),
-                        text(price, p.currency), optionalText(price, p.batchNumber), optionalText(price, p.uom),
-                        text(price, p.id)});
-        for (const POSBatch &b : rows.batches)
-            run(batch, {text(batch, b.batchId), text(batch, b.itemCode), optionalText(batch, b.productionDate),
-                        optionalText(batch, b.expiryDate), number(batch, b.batchQty)});
-        for (const POSSerial &s : rows.serials)
-            run(serial, {text(serial, s.serialNumber), text(serial, s.itemCode), optionalText(serial, s.batchNumber),
-                         text(serial, s.status)});
+        for (const PharmacyCatalogue::Entry &entry : rows) {
+            for (const ItemPrice &p : entry.prices)
+                run(price, {text(price, p.itemCode), number(price, p.priceListRate), text(price, p.priceList),
+                            text(price, p.currency), optionalText(price, p.batchNumber), optionalText(price, p.uom),
+                            text(price, p.id)});
+            for (const POSBatch &b : entry.batches)
+                run(batch, {text(batch, b.batchId), text(batch, b.itemCode), optionalText(batch, b.productionDate),
+                            optionalText(batch, b.expiryDate), number(batch, b.batchQty)});
+            for (const POSSerial &s : entry.serials)
+                run(serial, {text(serial, s.serialNumber), text(serial, s.itemCode), optionalText(serial, s.batchNumber),
+                             text(serial, s.status)});
+        }
         transaction.commit();
     }
 }
@@ -202,13 +141,16 @@ struct Percentiles
 {
     double p50 = 0;
     double p95 = 0;
+    double most = 0;
 };
 
 Percentiles percentiles(std::vector<double> millis)
 {
+    if (millis.empty())
+        return {};
     std::ranges::sort(millis);
     const auto at = [&millis](double share) { return millis.at(std::size_t(share * double(millis.size() - 1))); };
-    return {at(0.5), at(0.95)};
+    return {at(0.5), at(0.95), millis.back()};
 }
 
 // "met", or by how much the figure misses its target.
@@ -219,229 +161,250 @@ QString verdict(double value, double target, bool atMost = true)
     return QStringLiteral("missed by %1%").arg(qRound(100.0 * (atMost ? value / target - 1 : 1 - value / target)));
 }
 
-// Times a statement run straight on the connection: prepared once, stepped to the end for each set of values.
-std::vector<double> timePlain(SQLite::Database &database, const std::string &sql,
-                              const std::vector<std::vector<std::string>> &runs)
+struct Query
 {
-    SQLite::Statement statement(database, sql);
-    std::vector<double> millis;
-    for (const auto &values : runs) {
-        QElapsedTimer timer;
-        timer.start();
-        int index = 1;
-        for (const std::string &value : values)
-            statement.bind(index++, value);
-        while (statement.executeStep()) {
-        }
-        statement.reset();
-        millis.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    return millis;
+    QList<Filter> filters;
+    bool advanced = false;
+    int offset = 0;
+};
+
+struct Kind
+{
+    QString name;
+    std::vector<Query> queries;
+};
+
+// A page as a list: each item's code, with its matched batch or serial number.
+QString described(const QString &code, const std::optional<QMap<QString, QString>> &matched)
+{
+    return matched && !matched->isEmpty() ? code + QLatin1Char(' ') + matched->firstKey() + QLatin1Char('=') + matched->first()
+                                          : code;
 }
 
-// The search as one statement over the item view, page 20 after the offset; values bound in order:
-// the groups, then one pattern per filter.
-std::string viewStatement(const QList<Filter> &filters, bool advanced, int offset)
+// The search as one statement over the item view: its conditions, one row per item code, the page.
+QStringList overTheView(SqlConnection &connection, const Query &query, const QList<LocalizedObject> &groups)
 {
-    QStringList groups;
-    for (int group = 0; group < groupCount; ++group)
-        groups << QStringLiteral("?");
-    QStringList conditions{QStringLiteral("itemGroupId IN (%1)").arg(groups.join(',')),
+    SqlParams params;
+    const auto bind = [&params](SqlValue value) {
+        params.push_back(std::move(value));
+        return QStringLiteral("?%1").arg(params.size());
+    };
+    QStringList groupPlaceholders;
+    for (const LocalizedObject &group : groups)
+        groupPlaceholders << bind(*group.id);
+    QStringList conditions{QStringLiteral("itemGroupId IN (%1)").arg(groupPlaceholders.join(QLatin1Char(','))),
                            QStringLiteral("(status = 'Active' OR status IS NULL)"),
                            QStringLiteral("(expiryDate IS NULL OR expiryDate >= Date())"), QStringLiteral("quantity > 0.0")};
     QStringList matches;
-    for (const Filter &filter : filters) {
-        const QString match = QStringLiteral("%1 LIKE '%' || ? || '%' ESCAPE '\\'").arg(filter.column);
-        matches << (advanced && filter.value.isEmpty() ? QStringLiteral("(%1 OR %2 IS NULL)").arg(match, filter.column)
-                                                       : match);
+    for (const Filter &filter : query.filters) {
+        const QString value = SearchInput::likeLiteral(SearchFold::folded(filter.value));
+        const QString match = QStringLiteral("vendora_fold(%1) LIKE '%' || %2 || '%' ESCAPE '\\'").arg(filter.column, bind(value));
+        matches << (query.advanced && filter.value.isEmpty() ? QStringLiteral("(%1 OR %2 IS NULL)").arg(match, filter.column) : match);
     }
     if (!matches.isEmpty())
-        conditions << QLatin1Char('(') + matches.join(advanced ? QStringLiteral(" AND ") : QStringLiteral(" OR ")) + QLatin1Char(')');
-    return QStringLiteral("SELECT * FROM POSItemView WHERE %1 GROUP BY id ORDER BY id LIMIT 20 OFFSET %2")
-        .arg(conditions.join(QStringLiteral(" AND ")))
-        .arg(offset)
-        .toStdString();
+        conditions << QLatin1Char('(') + matches.join(query.advanced ? QStringLiteral(" AND ") : QStringLiteral(" OR ")) + QLatin1Char(')');
+    const QString sql = QStringLiteral("SELECT * FROM POSItemView WHERE %1 GROUP BY id ORDER BY id LIMIT %2 OFFSET %3")
+                            .arg(conditions.join(QStringLiteral(" AND ")), bind(pageSize), bind(query.offset));
+    QStringList page;
+    for (const POSItemView &row : connection.query<POSItemView>(sql, params)) {
+        QMap<QString, QString> matched;
+        POSItemRepository::setMatchedFields(query.filters, row, matched);
+        page << described(row.id, matched);
+    }
+    return page;
 }
 
 QList<Filter> standard(const QString &text)
 {
     QList<Filter> filters;
-    for (const char *column : {"id", "title", "batchNumber", "itemGroupId", "serialNumber", "barcode", "description"})
-        filters.append(Filter{QString::fromUtf8(column), text});
+    for (const QString &column : standardColumns)
+        filters.append(Filter{column, text});
     return filters;
 }
 
-QList<Filter> advanced(const QString &title, const QString &ingredient)
+// The advanced form with the given fields filled.
+QList<Filter> advanced(const QMap<QString, QString> &values)
 {
     QList<Filter> filters;
-    for (const char *column : {"id", "title", "batchNumber", "itemGroupId", "serialNumber", "description"})
-        filters.append(Filter{QString::fromUtf8(column), QString()});
-    filters[1].value = title;
-    filters.append(Filter{QStringLiteral("drugActiveIngredient"), ingredient});
+    for (const QString &column : advancedColumns)
+        filters.append(Filter{column, values.value(column)});
     return filters;
 }
 
-QList<LocalizedObject> allGroups()
+// Texts of the catalogue to search for: a few thousand items' texts by column, and pairs of an item's
+// title and one of its ingredients.
+struct Drawn
 {
-    QList<LocalizedObject> groups;
-    for (int group = 0; group < groupCount; ++group)
-        groups.append(LocalizedObject(QStringLiteral("GROUP-%1").arg(group), QString()));
-    return groups;
-}
-
-struct Query
-{
-    QString name;
-    QList<Filter> filters;
-    QString mode;
-    int offset = 0;
-    // Timed beside one plain statement over the view too (seconds each at a million items).
-    bool beside = false;
+    std::map<QString, QStringList> byColumn;
+    QList<std::pair<QString, QString>> titleAndIngredient;
+    QStringList barcodes;
 };
 
-// One field of the advanced form with a text, the others empty.
-Query field(const char *column, const QString &text, const char *what)
+Drawn draw(PharmacyCatalogue catalogue, int count)
 {
-    QList<Filter> filters = advanced(QString(), QString());
-    for (Filter &filter : filters) {
-        if (filter.column == QLatin1String(column))
-            filter.value = text;
+    Drawn drawn;
+    Random random{quint64(count)};
+    const int keepOneIn = std::max(1, count / 3000);
+    for (int entry = 0; entry < count; ++entry) {
+        const PharmacyCatalogue::Entry next = catalogue.next();
+        if (random.below(keepOneIn) != 0)
+            continue;
+        for (const auto &[column, text] : PharmacyCatalogue::texts(next)) {
+            if (!text.isEmpty())
+                drawn.byColumn[column] << text;
+        }
+        if (next.item.drugInfo && !next.item.drugInfo->activeIngredients.isEmpty())
+            drawn.titleAndIngredient.append({*next.item.title, random.pick(next.item.drugInfo->activeIngredients)});
+        drawn.barcodes += next.item.barcodes;
     }
-    return {QStringLiteral("advanced %1 \"%2\", %3").arg(QLatin1String(column), text, QLatin1String(what)), filters,
-            POSItemRepository::advancedSearch};
+    return drawn;
 }
 
-Query pair(const QString &title, const QString &ingredient)
+// Lengths of typed texts: a letter or two, a short word, a longer part.
+struct Lengths
 {
-    return {QStringLiteral("advanced title \"%1\" and ingredient \"%2\"").arg(title, ingredient), advanced(title, ingredient),
-            POSItemRepository::advancedSearch};
-}
+    const char *name;
+    int from;
+    int to;
+};
+constexpr std::array<Lengths, 3> lengthClasses{{{"1-2 chars", 1, 2}, {"3-5 chars", 3, 5}, {"6-12 chars", 6, 12}}};
 
-Query typed(const QString &text, const char *what, bool beside = false)
+std::vector<Kind> kindsOf(const Drawn &drawn, int count)
 {
-    return {QStringLiteral("standard \"%1\", %2").arg(text, QLatin1String(what)), standard(text), POSItemRepository::standardSearch,
-            0, beside};
-}
-
-// What a cashier types: the short texts typed first and common words, in every field, found or not.
-std::vector<Query> queriesFor(int itemCount)
-{
-    const int middle = itemCount / 2;
-    return {
-        {QStringLiteral("browse, first page"), {}, POSItemRepository::standardSearch, 0, true},
-        {QStringLiteral("browse, page 50"), {}, POSItemRepository::standardSearch, 1000, true},
-        typed(QStringLiteral("amoxi"), "common word", true),
-        typed(code(itemCount - 7).toLower(), "whole item code", true),
-        typed(batchId(middle, 1).toLower(), "batch number", true),
-        typed(QStringLiteral("zzzz"), "no match", true),
-        typed(QStringLiteral("1"), "one digit"),
-        typed(QStringLiteral("pa"), "two letters"),
-        typed(QStringLiteral("ac"), "two letters"),
-        typed(QStringLiteral("q"), "one letter, no match"),
-        typed(QStringLiteral("qx"), "two letters, no match"),
-        typed(barcode(middle, 0), "whole barcode"),
-        typed(QStringLiteral("sn%1-3").arg(middle / 20 * 20 + 7), "serial number"),
-        {QStringLiteral("standard \"amoxi\", page 50"), standard(QStringLiteral("amoxi")), POSItemRepository::standardSearch, 1000},
-        field("id", QStringLiteral("1"), "one digit"),
-        field("id", QStringLiteral("item-0001"), "common start"),
-        field("id", QStringLiteral("x9"), "no match"),
-        field("title", QStringLiteral("pa"), "two letters"),
-        field("title", QStringLiteral("vita"), "common word"),
-        field("title", QStringLiteral("qx"), "no match"),
-        field("batchNumber", QStringLiteral("1"), "one digit"),
-        field("batchNumber", QStringLiteral("b0012"), "common start"),
-        field("batchNumber", QStringLiteral("b9x"), "no match"),
-        field("itemGroupId", QStringLiteral("1"), "one digit"),
-        field("itemGroupId", QStringLiteral("group-1"), "common word"),
-        field("itemGroupId", QStringLiteral("zz"), "no match"),
-        field("serialNumber", QStringLiteral("1"), "one digit"),
-        field("serialNumber", QStringLiteral("sn10"), "common start"),
-        field("serialNumber", QStringLiteral("snx"), "no match"),
-        field("description", QStringLiteral("1"), "one digit"),
-        field("description", QStringLiteral("pack of 3"), "common words"),
-        field("description", QStringLiteral("zz"), "no match"),
-        field("drugActiveIngredient", QStringLiteral("1"), "one digit"),
-        field("drugActiveIngredient", QStringLiteral("ing-7"), "common start"),
-        field("drugActiveIngredient", QStringLiteral("ing-9999"), "no match"),
-        pair(QStringLiteral("vita"), QStringLiteral("ing-12")),
-        pair(QStringLiteral("vita"), QStringLiteral("ing-7")),
-        pair(QStringLiteral("amoxi"), QStringLiteral("ing-12")),
-        pair(QStringLiteral("para"), QStringLiteral("ing-1")),
-        pair(QStringLiteral("vita"), QStringLiteral("ing-1")),
-        pair(QStringLiteral("zinc"), QStringLiteral("ing-3")),
-        pair(QStringLiteral("pa"), QStringLiteral("1")),
+    Random random{quint64(count) * 7 + 1};
+    std::vector<Kind> kinds;
+    const auto typed = [&random](const QString &text, const Lengths &lengths) {
+        return PharmacyCatalogue::typedPart(text, lengths.from + random.below(lengths.to - lengths.from + 1), random);
     };
+    for (const int offset : {0, deepOffset}) {
+        const QString page = offset == 0 ? QStringLiteral("page 1") : QStringLiteral("page 50");
+        kinds.push_back({QStringLiteral("browse, %1").arg(page), std::vector<Query>(2, Query{{}, false, offset})});
+        for (const bool isAdvanced : {false, true}) {
+            for (const QString &column : isAdvanced ? advancedColumns : standardColumns) {
+                const QStringList &values = drawn.byColumn.at(column);
+                for (const Lengths &lengths : lengthClasses) {
+                    Kind kind{QStringLiteral("%1 from %2, %3, %4")
+                                  .arg(isAdvanced ? QStringLiteral("advanced") : QStringLiteral("standard"), column,
+                                       QLatin1String(lengths.name), page),
+                              {}};
+                    for (int text = 0; text < textsPerKind; ++text) {
+                        const QString value = typed(random.pick(values), lengths);
+                        kind.queries.push_back({isAdvanced ? advanced({{column, value}}) : standard(value), isAdvanced, offset});
+                    }
+                    kinds.push_back(std::move(kind));
+                }
+            }
+        }
+        for (const Lengths &lengths : lengthClasses) {
+            Kind kind{QStringLiteral("advanced title and ingredient, %1, %2").arg(QLatin1String(lengths.name), page), {}};
+            for (int text = 0; text < textsPerKind; ++text) {
+                const auto &[title, ingredient] = random.pick(drawn.titleAndIngredient);
+                kind.queries.push_back(
+                    {advanced({{QStringLiteral("title"), typed(title, lengths)}, {QStringLiteral("drugActiveIngredient"), typed(ingredient, lengths)}}),
+                     true, offset});
+            }
+            kinds.push_back(std::move(kind));
+        }
+    }
+    // Texts no item holds, in a script the catalogue does not use.
+    const QStringList missing{"Ж", "жщ", "Щит", "мазь", "крем для рук", "漢", "漢字", "ЖЖЖЖЖЖЖЖЖЖЖЖ"};
+    Kind standardMissing{QStringLiteral("standard, no item holds it"), {}};
+    Kind advancedMissing{QStringLiteral("advanced ingredient, no item holds it"), {}};
+    for (const QString &text : missing) {
+        standardMissing.queries.push_back({standard(text), false, 0});
+        advancedMissing.queries.push_back({advanced({{QStringLiteral("drugActiveIngredient"), text}}), true, 0});
+    }
+    kinds.push_back(std::move(standardMissing));
+    kinds.push_back(std::move(advancedMissing));
+    return kinds;
 }
 
-QCoro::Task<> timeSearches(POSDatabase &database, POSItemRepository &repository, int itemCount, QTextStream &out)
+QCoro::Task<QStringList> searched(POSItemRepository &repository, const Query &query, const QList<LocalizedObject> &groups)
+{
+    QStringList page;
+    for (const SearchItemResult &result :
+         co_await repository.searchItems(pageSize, query.filters, true, query.offset, groups,
+                                         query.advanced ? POSItemRepository::advancedSearch : POSItemRepository::standardSearch))
+        page << described(*result.item.id, result.matchedFields);
+    co_return page;
+}
+
+QCoro::Task<> timeSearches(POSDatabase &database, POSItemRepository &repository, const std::vector<Kind> &kinds, int itemCount,
+                           QTextStream &out)
 {
     const QList<LocalizedObject> groups = allGroups();
-    std::vector<double> all;
+    // At a million items a plain statement over the view takes seconds: one text of each kind then.
+    const int plainTexts = itemCount > 200000 ? 1 : 3;
     double worst = 0;
     QString worstName;
-    for (const Query &query : queriesFor(itemCount)) {
+    int met = 0;
+    int differing = 0;
+    std::vector<double> all;
+    for (const Kind &kind : kinds) {
         std::vector<double> millis;
-        qsizetype found = 0;
-        for (int run = 0; run < 20; ++run) {
+        std::vector<qsizetype> found;
+        std::vector<QStringList> pages;
+        for (int round = 0; round < rounds; ++round) {
+            for (const Query &query : kind.queries) {
+                QElapsedTimer timer;
+                timer.start();
+                QStringList page = co_await searched(repository, query, groups);
+                millis.push_back(double(timer.nsecsElapsed()) / 1e6);
+                found.push_back(page.size());
+                if (round == 0)
+                    pages.push_back(std::move(page));
+            }
+        }
+        std::vector<double> plain;
+        for (int text = 0; text < std::min<int>(plainTexts, int(kind.queries.size())); ++text) {
+            const Query query = kind.queries.at(std::size_t(text));
             QElapsedTimer timer;
             timer.start();
-            const auto results = co_await repository.searchItems(20, query.filters, true, query.offset, groups, query.mode);
-            millis.push_back(double(timer.nsecsElapsed()) / 1e6);
-            found = results.size();
+            auto reading = database.run([query, groups](SqlConnection &connection) { return overTheView(connection, query, groups); });
+            const QStringList page = co_await std::move(reading);
+            plain.push_back(double(timer.nsecsElapsed()) / 1e6);
+            if (page != pages.at(std::size_t(text))) {
+                ++differing;
+                out << "  DIFFERS: " << kind.name << " \"" << (query.filters.isEmpty() ? QString() : query.filters.value(query.advanced ? 1 : 0).value)
+                    << "\": search " << pages.at(std::size_t(text)).join(QLatin1Char(',')) << " / view " << page.join(QLatin1Char(','))
+                    << Qt::endl;
+            }
         }
         const Percentiles p = percentiles(millis);
+        const Percentiles pp = percentiles(plain);
         all.insert(all.end(), millis.begin(), millis.end());
         if (p.p95 > worst) {
             worst = p.p95;
-            worstName = query.name;
+            worstName = kind.name;
         }
-        out << "  search at " << itemCount << " items, " << query.name;
-        if (const QString ingredient = query.filters.value(6).value; query.mode == POSItemRepository::advancedSearch && !ingredient.isEmpty()) {
-            auto counting = database.run([ingredient](SqlConnection &connection) {
-                return *connection.queryInteger(QStringLiteral("SELECT count(DISTINCT drugActiveIngredient) FROM "
-                                                               "POSDrugItemActiveIngredientEntity WHERE drugActiveIngredient "
-                                                               "LIKE '%' || ?1 || '%'"),
-                                                {ingredient});
-            });
-            out << " (held by " << co_await std::move(counting) << " stored ingredients)";
-        }
-        out << ", " << found << " found: p50 " << p.p50 << " ms, p95 " << p.p95 << " ms (" << verdict(p.p95, 16) << " for 16 ms)";
-        if (query.beside) {
-            std::vector<std::string> values;
-            for (const LocalizedObject &group : groups)
-                values.push_back(group.id->toStdString());
-            for (const Filter &filter : query.filters)
-                values.push_back(filter.value.toLower().toStdString());
-            const bool advanced = query.mode == POSItemRepository::advancedSearch;
-            // The task is made outside the co_await: GCC 12 destroys a lambda temporary of a co_await expression twice.
-            auto timing = database.run([sql = viewStatement(query.filters, advanced, query.offset), values](SqlConnection &connection) {
-                return timePlain(connection.handle(), sql, std::vector<std::vector<std::string>>(3, values));
-            });
-            const Percentiles pp = percentiles(co_await std::move(timing));
-            out << "; plain SQLite, one statement over the view: p50 " << pp.p50 << " ms, p95 " << pp.p95 << " ms";
-        }
-        out << Qt::endl;
+        met += p.p95 < 16 ? 1 : 0;
+        std::ranges::sort(found);
+        out << "  " << itemCount << " items, " << kind.name << ": " << kind.queries.size() << " texts, found " << found.front() << "-"
+            << found.back() << " a page; p50 " << p.p50 << " ms, p95 " << p.p95 << " ms, longest " << p.most << " ms ("
+            << verdict(p.p95, 16) << " for 16 ms); plain statement over the view: p50 " << pp.p50 << " ms" << Qt::endl;
     }
     const Percentiles p = percentiles(all);
-    out << "Item search at " << itemCount << " items, every query above: p50 " << p.p50 << " ms, p95 " << p.p95
-        << " ms; the slowest query's p95 " << worst << " ms (" << worstName << "; every kind under 16 ms: "
-        << verdict(worst, 16) << ")" << Qt::endl;
+    out << "Item search at " << itemCount << " items, " << kinds.size() << " kinds of page: p50 " << p.p50 << " ms, p95 " << p.p95
+        << " ms; " << met << " kinds under 16 ms p95; the slowest kind's p95 " << worst << " ms (" << worstName
+        << "; every kind under 16 ms: " << verdict(worst, 16) << "); pages differing from the plain statement's: " << differing
+        << Qt::endl;
 }
 
-QCoro::Task<> timeBarcodes(POSDatabase &database, POSItemRepository &repository, int itemCount, QTextStream &out)
+QCoro::Task<> timeBarcodes(POSDatabase &database, POSItemRepository &repository, const QStringList &barcodes, int itemCount,
+                           QTextStream &out)
 {
-    std::mt19937 random(7);
+    Random random{7};
     std::vector<double> millis;
-    std::vector<std::vector<std::string>> codes;
-    for (int run = 0; run < 200; ++run) {
-        const int number = int(random() % unsigned(itemCount));
-        codes.push_back({barcode(number, 0).toStdString()});
+    QStringList codes;
+    for (int run = 0; run < 400; ++run) {
+        const QString code = random.pick(barcodes);
+        codes << code;
         QElapsedTimer timer;
         timer.start();
-        const auto item = co_await repository.tryFindByBarcode(barcode(number, 0));
+        const auto item = co_await repository.tryFindByBarcode(code);
         millis.push_back(double(timer.nsecsElapsed()) / 1e6);
         if (!item)
-            out << "missing item for barcode " << barcode(number, 0) << "\n";
+            out << "missing item for barcode " << code << Qt::endl;
     }
     // The rows the repository reads for an item: its row by the barcode, then its taxes, barcodes,
     // drug details, units and ingredients, each statement prepared once.
@@ -453,12 +416,12 @@ QCoro::Task<> timeBarcodes(POSDatabase &database, POSItemRepository &repository,
                                   "POSDrugItemActiveIngredientEntity"})
             reads.emplace_back(connection.handle(), std::string("SELECT * FROM ") + table + " WHERE itemCode = ?");
         std::vector<double> millis;
-        for (const auto &values : codes) {
+        for (const QString &code : codes) {
             QElapsedTimer timer;
             timer.start();
             std::string itemCode;
             for (SQLite::Statement &read : reads) {
-                read.bind(1, itemCode.empty() ? values.front() : itemCode);
+                read.bind(1, itemCode.empty() ? code.toStdString() : itemCode);
                 while (read.executeStep()) {
                     if (itemCode.empty())
                         itemCode = read.getColumn("itemCode").getString();
@@ -469,36 +432,55 @@ QCoro::Task<> timeBarcodes(POSDatabase &database, POSItemRepository &repository,
         }
         return millis;
     });
-    const std::vector<double> plain = co_await std::move(timing);
+    const Percentiles pp = percentiles(co_await std::move(timing));
     const Percentiles p = percentiles(millis);
-    const Percentiles pp = percentiles(plain);
     out << "Barcode lookup at " << itemCount << " items: p50 " << p.p50 << " ms, p95 " << p.p95
         << " ms (target p95 < 2 ms: " << verdict(p.p95, 2) << "); plain SQLite, the same six reads: p50 " << pp.p50
         << " ms, p95 " << pp.p95 << " ms" << Qt::endl;
 }
 
-// Until the search index has read what was written (in the background, on a connection of its
-// own: the store's own figure is watched, not asked).
+// Until the search index holds every item (it reads what was written in the same transaction, and in
+// the background what it could not) and has merged what the writes added.
 QCoro::Task<> caughtUp(const POSDatabase &database)
 {
-    while (database.isCatchingUpItemSearchIndex())
+    while (database.isCatchingUpItemSearchIndex() || database.isMergingItemSearchIndex() || database.itemSearchIndexProgress() < 1)
         co_await QCoro::sleepFor(std::chrono::milliseconds(20));
 }
 
+// Downloads the next `count` items and prints how long it took and how long after the last page
+// the search index held every item.
+QCoro::Task<double> downloaded(POSDatabase &database, POSItemRepository &repository, PharmacyCatalogue &catalogue, int count,
+                               int stored, double plainRate, QTextStream &out)
+{
+    QElapsedTimer timer;
+    timer.start();
+    co_await catalogue.download(repository, count);
+    const double seconds = double(timer.elapsed()) / 1000.0;
+    timer.restart();
+    while (database.itemSearchIndexProgress() < 1)
+        co_await QCoro::sleepFor(std::chrono::milliseconds(5));
+    const double held = double(timer.elapsed()) / 1000.0;
+    co_await caughtUp(database);
+    out << "Repository: " << count << " items with their prices, batches and serials downloaded into a store of " << stored
+        << " in " << seconds << " s, " << qRound(count / seconds) << " items per second, " << qRound(100 * count / seconds / plainRate)
+        << "% of the plain loop's rate; the search index held every item " << held << " s after the last page, and had merged "
+        << "what the pages added " << double(timer.elapsed()) / 1000.0 << " s after it" << Qt::endl;
+    co_return seconds;
+}
+
 // The store as an older version left it: without this version's search index, and with the
-// previous version's trigram index of the items' texts and barcodes in its place, still noting writes.
+// previous trigram index of the items' texts and barcodes in its place, still noting writes.
 QCoro::Task<> makeOlder(const QString &path)
 {
     const auto database = co_await POSDatabase::open(path);
-    // The index's own catch-up is done before its tables go.
     co_await caughtUp(*database);
     auto stripping = database->run([](SqlConnection &connection) {
         connection.transaction([](SqlConnection &inTransaction) {
             for (const QString &trigger : inTransaction.queryTexts(QStringLiteral(
-                     "SELECT name FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'vendora\\_item\\_grams%' ESCAPE '\\'")))
+                     "SELECT name FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'vendora\\_item\\_pieces%' ESCAPE '\\'")))
                 inTransaction.execute(QStringLiteral("DROP TRIGGER `%1`").arg(trigger));
-            for (const char *table : {"vendora_item_grams", "vendora_item_grams_texts", "vendora_item_grams_noted",
-                                      "vendora_item_grams_building"})
+            for (const char *table : {"vendora_item_pieces", "vendora_item_pieces_texts", "vendora_item_pieces_noted",
+                                      "vendora_item_pieces_building"})
                 inTransaction.execute(QStringLiteral("DROP TABLE `%1`").arg(QLatin1String(table)));
             inTransaction.executeScript(QStringLiteral(
                 "CREATE VIRTUAL TABLE vendora_search_POSItemEntity USING fts5(itemCode, itemTitle, itemGroupId, description, "
@@ -527,64 +509,101 @@ double plainRebuildSeconds(const QString &path)
     return double(timer.elapsed()) / 1000.0;
 }
 
-// A scanner's pace: a barcode every 100 ms until told to stop.
-QCoro::Task<> scanMeanwhile(POSItemRepository &repository, int itemCount, const bool &stop, std::vector<double> &millis)
+// What is timed while the index catches up, by how far it has come: each figure goes to the quarter
+// of the catch-up it was taken in.
+struct ByProgress
 {
-    std::mt19937 random(11);
-    while (!stop) {
-        QElapsedTimer timer;
-        timer.start();
-        // Named first: GCC 12 destroys a temporary argument of a co_await expression twice.
-        auto lookup = repository.tryFindByBarcode(barcode(int(random() % unsigned(itemCount)), 0));
-        co_await std::move(lookup);
-        millis.push_back(double(timer.nsecsElapsed()) / 1e6);
-        co_await QCoro::sleepFor(std::chrono::milliseconds(100));
-    }
-}
+    std::array<std::vector<double>, 4> quarters;
 
-// A cashier's pace: a search every second, one text many items hold and then one few do.
-QCoro::Task<> searchMeanwhile(POSItemRepository &repository, int itemCount, const bool &stop, std::vector<double> &common,
-                              std::vector<double> &rare)
-{
-    const QList<LocalizedObject> groups = allGroups();
-    for (int run = 0; !stop; ++run) {
-        const bool isCommon = run % 2 == 0;
-        QElapsedTimer timer;
-        timer.start();
-        auto search = repository.searchItems(20, standard(isCommon ? QStringLiteral("amoxi") : batchId(itemCount / 2 + run, 1).toLower()),
-                                             true, 0, groups, POSItemRepository::standardSearch);
-        co_await std::move(search);
-        (isCommon ? common : rare).push_back(double(timer.nsecsElapsed()) / 1e6);
-        co_await QCoro::sleepFor(std::chrono::seconds(1));
+    void add(double progress, double millis) { quarters[std::size_t(std::clamp(int(progress * 4), 0, 3))].push_back(millis); }
+    [[nodiscard]] std::vector<double> all() const
+    {
+        std::vector<double> every;
+        for (const auto &quarter : quarters)
+            every.insert(every.end(), quarter.begin(), quarter.end());
+        return every;
     }
-}
+};
 
 QString figures(const std::vector<double> &millis)
 {
     if (millis.empty())
         return QStringLiteral("none");
     const Percentiles p = percentiles(millis);
-    return QStringLiteral("%1 of them, p50 %2 ms, p95 %3 ms, longest %4 ms")
-        .arg(millis.size())
-        .arg(p.p50)
-        .arg(p.p95)
-        .arg(*std::ranges::max_element(millis));
+    return QStringLiteral("%1, p50 %2 ms, p95 %3 ms, longest %4 ms").arg(millis.size()).arg(p.p50).arg(p.p95).arg(p.most);
 }
 
-// How long after the open the index holds every item (the store's own figure says so), and how long
-// until the earlier index is cleared.
-QCoro::Task<std::pair<double, double>> catchUpSeconds(const std::shared_ptr<POSDatabase> &database, const QElapsedTimer &sinceOpen)
+QString figures(const ByProgress &timed)
 {
+    QString text = figures(timed.all());
+    for (std::size_t quarter = 0; quarter < 4; ++quarter)
+        text += QStringLiteral("\n    while %1-%2% read: %3").arg(quarter * 25).arg(quarter * 25 + 25).arg(figures(timed.quarters[quarter]));
+    return text;
+}
+
+// A scanner's pace: a barcode every 100 ms until told to stop.
+QCoro::Task<> scanMeanwhile(POSDatabase &database, POSItemRepository &repository, const QStringList &barcodes, const bool &stop,
+                            ByProgress &millis)
+{
+    Random random{11};
+    while (!stop) {
+        const double progress = database.itemSearchIndexProgress();
+        QElapsedTimer timer;
+        timer.start();
+        // Named first: GCC 12 destroys a temporary argument of a co_await expression twice.
+        auto lookup = repository.tryFindByBarcode(random.pick(barcodes));
+        co_await std::move(lookup);
+        millis.add(progress, double(timer.nsecsElapsed()) / 1e6);
+        co_await QCoro::sleepFor(std::chrono::milliseconds(100));
+    }
+}
+
+// A cashier's pace: a search a second, the kinds of page in turn.
+QCoro::Task<> searchMeanwhile(POSDatabase &database, POSItemRepository &repository, const std::vector<Kind> &kinds, const bool &stop,
+                              ByProgress &millis)
+{
+    const QList<LocalizedObject> groups = allGroups();
+    Random random{13};
+    while (!stop) {
+        const Kind &kind = random.pick(kinds);
+        const Query &query = random.pick(kind.queries);
+        const double progress = database.itemSearchIndexProgress();
+        QElapsedTimer timer;
+        timer.start();
+        auto search = searched(repository, query, groups);
+        co_await std::move(search);
+        millis.add(progress, double(timer.nsecsElapsed()) / 1e6);
+        co_await QCoro::sleepFor(std::chrono::seconds(1));
+    }
+}
+
+// How long after the open the index holds every item (the store's own figure says so), how long until
+// the earlier index is cleared, and until the new one is merged.
+struct CatchUpSeconds
+{
+    double complete = 0;
+    double cleared = 0;
+    double merged = 0;
+};
+
+QCoro::Task<CatchUpSeconds> catchUpSeconds(const std::shared_ptr<POSDatabase> &database, const QElapsedTimer &sinceOpen)
+{
+    CatchUpSeconds seconds;
     while (database->itemSearchIndexProgress() < 1)
         co_await QCoro::sleepFor(std::chrono::milliseconds(20));
-    const double complete = double(sinceOpen.elapsed()) / 1000.0;
+    seconds.complete = double(sinceOpen.elapsed()) / 1000.0;
+    while (database->isCatchingUpItemSearchIndex())
+        co_await QCoro::sleepFor(std::chrono::milliseconds(20));
+    seconds.cleared = double(sinceOpen.elapsed()) / 1000.0;
     co_await caughtUp(*database);
-    co_return std::pair{complete, double(sinceOpen.elapsed()) / 1000.0};
+    seconds.merged = double(sinceOpen.elapsed()) / 1000.0;
+    co_return seconds;
 }
 
 // The first open of a store an older version left, beside building the same index in plain SQLite in
 // one transaction: once with nothing else to do, once with a scanner and a cashier at work meanwhile.
-QCoro::Task<> timeOlderStore(const QString &folder, const QString &path, int itemCount, QTextStream &out)
+QCoro::Task<> timeOlderStore(const QString &folder, const QString &path, int itemCount, const std::vector<Kind> &kinds,
+                             const QStringList &barcodes, QTextStream &out)
 {
     co_await makeOlder(path);
     const QString copy = folder + QStringLiteral("/POS-copy.db");
@@ -595,7 +614,7 @@ QCoro::Task<> timeOlderStore(const QString &folder, const QString &path, int ite
     QFile::copy(path, copy);
     QElapsedTimer timer;
     timer.start();
-    std::pair<double, double> idle;
+    CatchUpSeconds idle;
     qint64 idleOpenMillis = 0;
     {
         const auto database = co_await POSDatabase::open(copy);
@@ -611,82 +630,79 @@ QCoro::Task<> timeOlderStore(const QString &folder, const QString &path, int ite
     timer.restart();
     POSItemRepository repository(database);
     bool stop = false;
-    std::vector<double> scans;
-    std::vector<double> common;
-    std::vector<double> rare;
-    QCoro::Task<> scanning = scanMeanwhile(repository, itemCount, stop, scans);
-    QCoro::Task<> searching = searchMeanwhile(repository, itemCount, stop, common, rare);
-    const std::pair<double, double> busy = co_await catchUpSeconds(database, timer);
+    ByProgress scans;
+    ByProgress searches;
+    QCoro::Task<> scanning = scanMeanwhile(*database, repository, barcodes, stop, scans);
+    QCoro::Task<> searching = searchMeanwhile(*database, repository, kinds, stop, searches);
+    const CatchUpSeconds busy = co_await catchUpSeconds(database, timer);
     stop = true;
     co_await std::move(scanning);
     co_await std::move(searching);
 
-    out << "Older store of " << itemCount << " items, without this version's search index (the previous version's in its place): "
+    out << "Older store of " << itemCount << " items, without this version's search index (an earlier one in its place): "
         << "first open " << openMillis << " ms (" << idleOpenMillis << " ms for a copy, which the store checks whole as a file "
-        << "it did not close); with nothing else to do the index caught up " << idle.first
+        << "it did not close); with nothing else to do the index caught up " << idle.complete
         << " s after the open, beside " << plain << " s for the same build in plain SQLite in one transaction (no slower: "
-        << verdict(idle.first, plain * 1.0001) << "), and the earlier index was cleared " << idle.second
-        << " s after the open" << Qt::endl;
-    out << "  with a scanner and a cashier at work: the index caught up " << busy.first
-        << " s after it, the earlier index cleared " << busy.second << " s after it" << Qt::endl;
-    out << "  meanwhile barcode lookups every 100 ms: " << figures(scans) << " (target p95 < 2 ms: "
-        << verdict(percentiles(scans).p95, 2) << ")" << Qt::endl;
-    out << "  meanwhile searches of a common word, every 2 s: " << figures(common) << Qt::endl;
-    out << "  meanwhile searches of a batch number, every 2 s (the items are read in code order while the sales screen "
-           "says the catalogue is being prepared): "
-        << figures(rare) << Qt::endl;
+        << verdict(idle.complete, plain * 1.0001) << "), the earlier index was cleared " << idle.cleared
+        << " s and the new one merged " << idle.merged << " s after the open" << Qt::endl;
+    out << "  with a scanner and a cashier at work: the index caught up " << busy.complete << " s after it, the earlier index "
+        << "cleared " << busy.cleared << " s and the new one merged " << busy.merged << " s after it" << Qt::endl;
+    out << "  meanwhile barcode lookups every 100 ms (target p95 < 2 ms: " << verdict(percentiles(scans.all()).p95, 2)
+        << "): " << figures(scans) << Qt::endl;
+    out << "  meanwhile searches, one a second, of the kinds above (target p95 < 100 ms: "
+        << verdict(percentiles(searches.all()).p95, 100) << "): " << figures(searches) << Qt::endl;
 }
 
 QCoro::Task<int> run(const QString &folder, int large, QTextStream &out)
 {
     const int small = large / 10;
+    out << "Load before: " << BenchSupport::loadAverage() << Qt::endl;
 
     double plainRate = 0;
     {
         const auto plain = co_await POSDatabase::open(folder + QStringLiteral("/POS-plain.db"));
         QElapsedTimer timer;
         timer.start();
-        co_await plain->run([large](SqlConnection &connection) { storePlain(connection.handle(), large); });
+        co_await plain->run([large](SqlConnection &connection) { storePlain(connection.handle(), PharmacyCatalogue(), large); });
         const double seconds = double(timer.elapsed()) / 1000.0;
         plainRate = large / seconds;
-        out << "Plain prepared inserts: " << large << " items with their rows in " << seconds << " s, "
-            << qRound(plainRate) << " items per second" << Qt::endl;
+        out << "Plain prepared inserts: " << large << " items with their rows in " << seconds << " s, " << qRound(plainRate)
+            << " items per second" << Qt::endl;
     }
+    QFile::remove(folder + QStringLiteral("/POS-plain.db"));
 
     const QString path = folder + QStringLiteral("/POS-bench.db");
+    const Drawn smallTexts = draw(PharmacyCatalogue(), small);
+    const Drawn largeTexts = draw(PharmacyCatalogue(), large);
+    const std::vector<Kind> largeKinds = kindsOf(largeTexts, large);
     {
         const auto database = co_await POSDatabase::open(path);
         POSItemRepository repository(database);
-        QElapsedTimer timer;
-        timer.start();
-        co_await storeThroughRepository(repository, 0, small);
-        const qint64 smallMillis = timer.elapsed();
-        co_await caughtUp(*database);
-        out << "Repository: " << small << " items with their rows in " << double(smallMillis) / 1000.0
-            << " s; the search index held them " << double(timer.elapsed() - smallMillis) / 1000.0 << " s later" << Qt::endl;
-        co_await timeSearches(*database, repository, small, out);
-        co_await timeBarcodes(*database, repository, small, out);
+        PharmacyCatalogue catalogue;
+        const double smallSeconds = co_await downloaded(*database, repository, catalogue, small, 0, plainRate, out);
+        co_await timeSearches(*database, repository, kindsOf(smallTexts, small), small, out);
+        co_await timeBarcodes(*database, repository, smallTexts.barcodes, small, out);
 
-        timer.restart();
-        co_await storeThroughRepository(repository, small, large - small);
-        const double seconds = double(smallMillis + timer.elapsed()) / 1000.0;
-        const qint64 storedMillis = timer.elapsed();
-        co_await caughtUp(*database);
-        out << "Repository: " << large << " items with their rows in " << seconds << " s, " << qRound(large / seconds)
-            << " items per second, " << qRound(100 * large / seconds / plainRate) << "% of the plain loop's rate (target at "
-            << "least 50%: " << verdict(large / seconds / plainRate, 0.5, false) << "); the search index held them "
-            << double(timer.elapsed() - storedMillis) / 1000.0 << " s later" << Qt::endl;
-        co_await timeSearches(*database, repository, large, out);
-        co_await timeBarcodes(*database, repository, large, out);
+        const double largeSeconds = co_await downloaded(*database, repository, catalogue, large - small, small, plainRate, out);
+        const double seconds = smallSeconds + largeSeconds;
+        out << "Repository: " << large << " items in " << seconds << " s in all, " << qRound(large / seconds) << " items per second, "
+            << qRound(100 * large / seconds / plainRate) << "% of the plain loop's rate; store file "
+            << QFileInfo(path).size() / 1000000 << " MB, its log " << QFileInfo(path + QStringLiteral("-wal")).size() / 1000000
+            << " MB" << Qt::endl;
+        co_await timeSearches(*database, repository, largeKinds, large, out);
+        co_await timeBarcodes(*database, repository, largeTexts.barcodes, large, out);
 
         // Storing the same catalogue again goes through the update path of every upsert.
-        timer.restart();
-        co_await storeThroughRepository(repository, 0, large);
-        const double again = double(timer.elapsed()) / 1000.0;
-        out << "Repository, same catalogue again: " << again << " s, " << qRound(large / again) << " items per second ("
-            << "first download " << seconds << " s; no slower: " << verdict(again, seconds * 1.0001) << ")" << Qt::endl;
+        PharmacyCatalogue again;
+        QElapsedTimer timer;
+        timer.start();
+        co_await again.download(repository, large);
+        const double twice = double(timer.elapsed()) / 1000.0;
+        out << "Repository, same catalogue again: " << twice << " s, " << qRound(large / twice) << " items per second ("
+            << "first download " << seconds << " s; no slower: " << verdict(twice, seconds * 1.0001) << ")" << Qt::endl;
     }
-    co_await timeOlderStore(folder, path, large, out);
+    co_await timeOlderStore(folder, path, large, largeKinds, largeTexts.barcodes, out);
+    out << "Load after: " << BenchSupport::loadAverage() << Qt::endl;
     co_return 0;
 }
 
@@ -700,11 +716,11 @@ int main(int argc, char *argv[])
     QTextStream out(stdout);
     QTemporaryDir dir;
     // The catalogue size may be given: a smaller one for a quicker run, 1,000,000 for the largest the
-    // search is built for. The 16 ms of a search holds at every size; the other targets are for 100,000.
+    // search is built for. The 16 ms of a search holds at every size.
     bool isCount = true;
     const int items = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt(&isCount) : 100000;
-    if (!isCount || items < 10) {
-        QTextStream(stderr) << "Usage: pos_item_catalogue_bench [items, at least 10; 100000 unless given]" << Qt::endl;
+    if (!isCount || items < 1000) {
+        QTextStream(stderr) << "Usage: pos_item_catalogue_bench [items, at least 1000; 100000 unless given]" << Qt::endl;
         return 2;
     }
     return QCoro::waitFor(run(dir.path(), items, out));

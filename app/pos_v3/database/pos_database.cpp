@@ -86,11 +86,15 @@ constexpr qint64 catchUpStepMillis = 30000;
 // How long the catch-up leaves the store to a write it made way for: a sale is a few transactions one
 // after the other, which need not each wait for a step.
 constexpr auto catchUpPause = std::chrono::milliseconds(20);
+// How long after the last write of items the index merges what the writes added: a download's pages
+// come closer together, and merging between them would rewrite the index again and again.
+constexpr qint64 mergeAfterMillis = 2000;
 
 } // namespace
 
 POSDatabase::POSDatabase(QString path) : m_path(std::move(path))
 {
+    m_sinceItemsWritten.start();
     // One thread that never expires: the connection belongs to it.
     m_worker.setMaxThreadCount(1);
     m_worker.setExpiryTimeout(-1);
@@ -158,6 +162,7 @@ void POSDatabase::catchUpItemSearchIndex()
 {
     if (!m_hasItemSearchIndex)
         return;
+    m_sinceItemsWritten.start();
     m_catchUpAsked = true;
     if (m_catchingUp)
         return;
@@ -169,8 +174,10 @@ QCoro::Task<> POSDatabase::catchingUp(std::weak_ptr<POSDatabase> weak)
 {
     // However the steps end, a later write starts them again.
     const auto ended = qScopeGuard([weak] {
-        if (const std::shared_ptr<POSDatabase> database = weak.lock())
+        if (const std::shared_ptr<POSDatabase> database = weak.lock()) {
             database->m_catchingUp = false;
+            database->m_merging = false;
+        }
     });
     qint64 toRead = -1;
     qint64 read = 0;
@@ -182,23 +189,59 @@ QCoro::Task<> POSDatabase::catchingUp(std::weak_ptr<POSDatabase> weak)
                 co_return;
             // What a write asks from now on, this step or a later one reads.
             database->m_catchUpAsked = false;
+            database->m_merging = false;
             stepping = onPool(database->m_builder, [database = database.get(), toRead, read] { return database->catchUpStep(toRead, read); });
         }
         const CatchUpStep step = co_await std::move(stepping);
         toRead = step.toRead;
         read += step.done.itemsRead;
-        const std::shared_ptr<POSDatabase> database = weak.lock();
-        if (!database)
-            co_return;
-        database->m_itemSearchIndexProgress = step.complete ? 1.0 : progressOf(read, toRead);
-        if (step.done.finished && !database->m_catchUpAsked)
-            co_return;
+        bool readAgain = !step.done.finished;
+        {
+            const std::shared_ptr<POSDatabase> database = weak.lock();
+            if (!database)
+                co_return;
+            database->m_itemSearchIndexProgress = step.complete ? 1.0 : progressOf(read, toRead);
+            readAgain = readAgain || database->m_catchUpAsked;
+            // Everything is read: what the writes added is merged once they have stopped for a while.
+            database->m_merging = !readAgain;
+        }
         if (step.madeWay)
+            co_await QCoro::sleepFor(catchUpPause);
+        if (readAgain)
+            continue;
+        for (;;) {
+            qint64 wait = 0;
+            {
+                const std::shared_ptr<POSDatabase> database = weak.lock();
+                if (!database || database->m_catchUpAsked)
+                    break;
+                wait = mergeAfterMillis - database->m_sinceItemsWritten.elapsed();
+            }
+            if (wait <= 0)
+                break;
+            co_await QCoro::sleepFor(std::chrono::milliseconds(wait));
+        }
+        QCoro::Task<CatchUpStep> merging;
+        {
+            const std::shared_ptr<POSDatabase> database = weak.lock();
+            if (!database)
+                co_return;
+            if (database->m_catchUpAsked)
+                continue;
+            merging = onPool(database->m_builder, [database = database.get()] { return database->mergeStep(); });
+        }
+        const CatchUpStep merge = co_await std::move(merging);
+        {
+            const std::shared_ptr<POSDatabase> database = weak.lock();
+            if (!database || (merge.done.finished && !database->m_catchUpAsked))
+                co_return;
+        }
+        if (merge.madeWay)
             co_await QCoro::sleepFor(catchUpPause);
     }
 }
 
-POSDatabase::CatchUpStep POSDatabase::catchUpStep(qint64 toRead, qint64 read)
+SqlConnection &POSDatabase::builderConnection()
 {
     if (!m_builderConnection) {
         m_builderConnection = std::make_unique<SqlConnection>(m_path, false);
@@ -206,7 +249,12 @@ POSDatabase::CatchUpStep POSDatabase::catchUpStep(qint64 toRead, qint64 read)
         POSDatabaseOpening::useDurableJournal(*m_builderConnection);
         sqlite3_busy_handler(m_builderConnection->handle().getHandle(), &POSDatabase::builderWaitsForLock, this);
     }
-    SqlConnection &connection = *m_builderConnection;
+    return *m_builderConnection;
+}
+
+POSDatabase::CatchUpStep POSDatabase::catchUpStep(qint64 toRead, qint64 read)
+{
+    SqlConnection &connection = builderConnection();
     CatchUpStep step;
     step.toRead = toRead >= 0 ? toRead : POSItemSearchIndex::itemsToRead(connection);
     const quint64 lockWaits = m_lockWaits;
@@ -230,6 +278,29 @@ POSDatabase::CatchUpStep POSDatabase::catchUpStep(qint64 toRead, qint64 read)
         step.madeWay = true;
     }
     step.complete = POSItemSearchIndex::isComplete(connection);
+    return step;
+}
+
+POSDatabase::CatchUpStep POSDatabase::mergeStep()
+{
+    SqlConnection &connection = builderConnection();
+    CatchUpStep step;
+    const quint64 lockWaits = m_lockWaits;
+    QElapsedTimer running;
+    running.start();
+    try {
+        step.done.finished = POSItemSearchIndex::merge(
+            connection,
+            [this, lockWaits, &running, &step] {
+                step.madeWay = m_lockWaits != lockWaits;
+                return step.madeWay || m_closing || running.elapsed() >= catchUpStepMillis;
+            },
+            catchUpStepMillis);
+    } catch (const SQLite::Exception &error) {
+        if (error.getErrorCode() != SQLITE_BUSY || m_closing)
+            throw;
+        step.madeWay = true;
+    }
     return step;
 }
 

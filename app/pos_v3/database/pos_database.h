@@ -6,6 +6,7 @@
 
 #include <QCoroFuture>
 #include <QCoroTask>
+#include <QElapsedTimer>
 #include <QFuture>
 #include <QPromise>
 #include <QString>
@@ -87,10 +88,13 @@ public:
     [[nodiscard]] double itemSearchIndexProgress() const { return m_itemSearchIndexProgress; }
     // Has the item search index read what it does not hold yet (what writes noted since, or every
     // item of a store just opened without it), in the background, a step at a time: a step ends as
-    // soon as a write of the worker waits for it. A catch-up already on its way takes it along.
+    // soon as a write of the worker waits for it. A catch-up already on its way takes it along. Once
+    // item writes have stopped for a while, it merges what they added to the index.
     void catchUpItemSearchIndex();
-    // Whether that catch-up is on its way.
-    [[nodiscard]] bool isCatchingUpItemSearchIndex() const { return m_catchingUp; }
+    // Whether that catch-up is on its way, reading or clearing an earlier form of the index; and
+    // whether it is merging, or waiting for the writes to stop to do so.
+    [[nodiscard]] bool isCatchingUpItemSearchIndex() const { return m_catchingUp && !m_merging; }
+    [[nodiscard]] bool isMergingItemSearchIndex() const { return m_catchingUp && m_merging; }
 
     // Runs work on the worker thread with the connection; exceptions reach the awaiting caller.
     template<typename Work, typename Result = std::invoke_result_t<Work &, SqlConnection &>>
@@ -182,6 +186,10 @@ private:
     // closes or its time is up; the progress moves with every slice. `toRead` is below 0 before the
     // first step; `read` is what the steps before read.
     CatchUpStep catchUpStep(qint64 toRead, qint64 read);
+    // One step of merging what writes added to the index, ending the same way.
+    CatchUpStep mergeStep();
+    // The builder's connection, opened on its first step.
+    SqlConnection &builderConnection();
 
     // Failures travel beside the future rather than through it, so every one reaches the awaiter as thrown.
     template<typename Work, typename Result = std::invoke_result_t<Work &>>
@@ -234,7 +242,10 @@ private:
     // Whether a catch-up is on its way, and whether a write asked for one since its last step began;
     // read and written on the calling thread only.
     bool m_catchingUp = false;
+    bool m_merging = false;
     bool m_catchUpAsked = false;
+    // Since the last write of items asked for a catch-up.
+    QElapsedTimer m_sinceItemsWritten;
     QThreadPool m_worker;
     std::unique_ptr<SqlConnection> m_connection;
     // The item search index's catch-up runs on a thread and a connection of its own, so that the

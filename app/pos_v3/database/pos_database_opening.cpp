@@ -245,6 +245,9 @@ std::optional<POSUpgradeReport> POSDatabaseOpening::prepareSchema(SqlConnection 
 void POSDatabaseOpening::useDurableJournal(SqlConnection &connection)
 {
     // FULL syncs the log at each commit: one sync per sale instead of several.
-    // A 32 MB page cache keeps the item tables' indexes of a large catalogue in memory.
-    connection.executeScript(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA cache_size = -32768"));
+    // A 32 MB page cache keeps the item tables' indexes of a large catalogue in memory, and reads take
+    // the pages of the file where they lie, mapped into memory (up to the 2 GB SQLite maps at most),
+    // rather than each copied: an item search reads a thousand scattered pages of a large catalogue.
+    connection.executeScript(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA cache_size = -32768; "
+                                            "PRAGMA mmap_size = 2147418112"));
 }

@@ -2,13 +2,14 @@
 
 #include "pos_item_search_index.h"
 #include "repositories/pos_item_repository.h"
+#include "search_fold.h"
 #include "search_input.h"
 #include "sql_connection.h"
 
 #include <QElapsedTimer>
 
 #include <algorithm>
-#include <cmath>
+#include <deque>
 #include <stdexcept>
 
 namespace {
@@ -82,12 +83,31 @@ const ViewColumn &columnOf(const BoundFilter &filter)
     return viewColumns[filter.column];
 }
 
-// One filter's test on an expression: a substring of any letter case; in advanced mode an empty
-// value also lets an absent one through.
-QString filterMatch(const QString &expression, const QString &placeholder, bool advanced, bool emptyValue)
+// One filter's condition on a column of the view: a substring, both folded; in advanced mode an
+// empty value also lets an absent one through.
+QString viewMatch(const QString &column, const BoundFilter &filter, bool advanced)
 {
-    const QString match = QStringLiteral("%1 LIKE '%' || %2 || '%' ESCAPE '\\'").arg(expression, placeholder);
-    return advanced && emptyValue ? QStringLiteral("(%1 OR %2 IS NULL)").arg(match, expression) : match;
+    const QString match = QStringLiteral("vendora_fold(%1) LIKE '%' || %2 || '%' ESCAPE '\\'").arg(column, filter.pattern);
+    return advanced && filter.text.isEmpty() ? QStringLiteral("(%1 OR %2 IS NULL)").arg(match, column) : match;
+}
+
+// Whether any of the conditions holds, or all of them, tested one after the other until the answer
+// is known: SQLite computes every operand of an AND or OR outside a WHERE clause, while a CASE stops
+// at the first that decides. A condition that is NULL does not hold.
+QString anyOf(const QStringList &conditions)
+{
+    QString any = QStringLiteral("CASE");
+    for (const QString &condition : conditions)
+        any += QStringLiteral(" WHEN ") + condition + QStringLiteral(" THEN 1");
+    return any + QStringLiteral(" ELSE 0 END");
+}
+
+QString allOf(const QStringList &conditions)
+{
+    QString all = QStringLiteral("1");
+    for (auto condition = conditions.crbegin(); condition != conditions.crend(); ++condition)
+        all = QStringLiteral("CASE WHEN %1 THEN %2 ELSE 0 END").arg(*condition, all);
+    return all;
 }
 
 QString joined(const QStringList &parts, bool advanced)
@@ -95,98 +115,61 @@ QString joined(const QStringList &parts, bool advanced)
     return parts.join(advanced ? QStringLiteral(" AND ") : QStringLiteral(" OR "));
 }
 
-// Reading an item the index names, to sort it among the others and test it, costs about as much as
-// passing over this many items in code order, through their texts. Reading the named items is the
-// quicker way while they are fewer than the root of the items passed over to fill the page that way:
-// (page end) x (items stored) / (items named), times this.
-constexpr double candidateCost = 8;
-constexpr qint64 fewestCandidates = 500;
-constexpr qint64 mostCandidates = 20000;
-// Reading in code order, a slice takes about this long, so that a scan or a sale waits no longer for
-// it; the first slice passes over a few items, through their texts or alone, and each next one over
-// as many as the last one's pace fits in that time.
-constexpr double sliceMillis = 1;
-constexpr qint64 firstSliceThroughTexts = 2048;
-constexpr qint64 firstSliceAlone = 64;
-constexpr qint64 fewestSliceItems = 16;
-constexpr qint64 mostSliceItems = 16384;
+// A slice reads for about this long, so that a scan or a sale waits no longer for it; it reads a few
+// items at least, however long they take, and looks at the clock every few items. Reading the items the index names, a slice pays for looking
+// its pieces up again each time: such slices are longer. Slices that read items the index does not
+// hold go on for long in a large store, and a scan waits less for each of them.
+constexpr qint64 indexSliceNanos = 4000000;
+constexpr qint64 tableSliceNanos = 1000000;
+constexpr int itemsBetweenClockReads = 8;
 
-// What finds the page: nothing can fit, the few items the index names, or reading items in code order.
-struct Plan
+// One way of finding items, stepping through them in code order: each row gives an item's code and
+// whether it belongs on the page.
+class Way
 {
-    enum class Kind { Nothing, Candidates, Scan };
-    Kind kind = Kind::Scan;
-    QString lookup;
+public:
+    Way(SqlConnection &connection, const QString &sql, const SqlParams &params, int codeColumn)
+        : m_rows(connection.prepare(sql, params)), m_codeColumn(codeColumn)
+    {
+        step();
+    }
+
+    [[nodiscard]] bool atEnd() const { return m_atEnd; }
+    [[nodiscard]] const QByteArray &code() const { return m_code; }
+    [[nodiscard]] bool fits() const { return m_fits; }
+    void step()
+    {
+        m_atEnd = !m_rows->executeStep();
+        if (m_atEnd)
+            return;
+        const SQLite::Column code = m_rows->getColumn(m_codeColumn);
+        m_code = QByteArray(static_cast<const char *>(code.getBlob()), code.getBytes());
+        m_fits = m_rows->getColumn(m_codeColumn + 1).getInt64() != 0;
+    }
+
+private:
+    BoundStatement m_rows;
+    int m_codeColumn;
+    QByteArray m_code;
+    bool m_fits = false;
+    bool m_atEnd = false;
 };
-
-// In standard mode any filter may match: the index names the items of each, when every filter can be
-// looked up (one that cannot may match any item). In advanced mode every filter with a text must
-// match: the items fitting all the texts the index holds are among those fitting any one of them.
-Plan planOf(SqlConnection &connection, const QList<BoundFilter> &filters, bool advanced, qint64 pageEnd)
-{
-    QList<const BoundFilter *> lookedUp;
-    for (const BoundFilter &filter : filters) {
-        if (advanced && filter.text.isEmpty())
-            continue;
-        if (!columnOf(filter).field || !POSItemSearchIndex::canLookUp(filter.text)) {
-            if (!advanced)
-                return {};
-            continue;
-        }
-        lookedUp << &filter;
-    }
-    if (lookedUp.isEmpty())
-        return {};
-    const auto lookupOf = [&](POSItemSearchIndex::Pieces pieces) {
-        QStringList lookups;
-        for (const BoundFilter *filter : std::as_const(lookedUp))
-            lookups << POSItemSearchIndex::lookup(connection, *columnOf(*filter).field, filter->text, pieces);
-        return lookups.join(advanced ? QStringLiteral(" AND ") : QStringLiteral(" OR "));
-    };
-    const qint64 limit = std::clamp(qint64(std::sqrt(double(pageEnd) * double(POSItemSearchIndex::itemsHeld(connection)) / candidateCost)),
-                                    fewestCandidates, mostCandidates);
-    // The rarest pieces first; when they name too many items, all the pieces, which may name few.
-    QString tried;
-    for (const POSItemSearchIndex::Pieces pieces : {POSItemSearchIndex::Pieces::Rarest, POSItemSearchIndex::Pieces::Every}) {
-        const QString lookup = lookupOf(pieces);
-        if (lookup == tried)
-            break;
-        tried = lookup;
-        const qint64 count = POSItemSearchIndex::countUpTo(connection, lookup, limit + 1);
-        if (count == 0)
-            return {Plan::Kind::Nothing, {}};
-        if (count <= limit)
-            return {Plan::Kind::Candidates, lookup};
-    }
-    return {};
-}
-
-// The statement's values: the search's own, then the statement's.
-SqlParams withValues(SqlParams params, std::initializer_list<SqlValue> values)
-{
-    params.insert(params.end(), values.begin(), values.end());
-    return params;
-}
-
-QString placeholder(const SqlParams &params, qsizetype offset)
-{
-    return QLatin1Char('?') + QString::number(qsizetype(params.size()) + offset);
-}
 
 } // namespace
 
 POSItemSearch::POSItemSearch(int pageSize, const QList<Filter> &filters, bool hideUnavailableItems, int offset,
                              const QList<LocalizedObject> &itemGroups, const QString &searchMode, SerialUse use)
-    : m_advanced(searchMode == POSItemRepository::advancedSearch), m_use(use), m_pageSize(pageSize), m_offset(offset)
+    : m_pageSize(pageSize), m_offset(offset)
 {
     SearchInput::checkPaging(pageSize, offset);
-    if (!m_advanced && searchMode != POSItemRepository::standardSearch)
+    const bool advanced = searchMode == POSItemRepository::advancedSearch;
+    if (!advanced && searchMode != POSItemRepository::standardSearch)
         throw std::invalid_argument("Unknown item search mode \"" + searchMode.toStdString() + "\".");
     for (const Filter &filter : filters) {
         const qsizetype column = viewColumn(filter.column);
         SearchInput::checkLength(filter.value, "An item search text");
-        const QString text = filter.value.toLower();
-        m_filters.append({column, bind(SearchInput::likeLiteral(text)), text});
+        const QString text = SearchFold::folded(filter.value);
+        m_filters.append({column, text, bind(text), bind(SearchInput::likeLiteral(text))});
     }
 
     // No group at all compares with one empty id, so only items of an empty group id qualify.
@@ -207,9 +190,9 @@ POSItemSearch::POSItemSearch(int pageSize, const QList<Filter> &filters, bool hi
         conditions << QStringLiteral("quantity > 0.0");
     QStringList filterConditions;
     for (const BoundFilter &filter : std::as_const(m_filters))
-        filterConditions << filterMatch(QLatin1String(columnOf(filter).name), filter.placeholder, m_advanced, filter.text.isEmpty());
+        filterConditions << viewMatch(QLatin1String(columnOf(filter).name), filter, advanced);
     if (!filterConditions.isEmpty())
-        conditions << QLatin1Char('(') + joined(filterConditions, m_advanced) + QLatin1Char(')');
+        conditions << QLatin1Char('(') + joined(filterConditions, advanced) + QLatin1Char(')');
     m_viewConditions = conditions.join(QStringLiteral(" AND "));
 
     // An item has a view row satisfying every condition exactly when it passes these, table by table:
@@ -217,11 +200,11 @@ POSItemSearch::POSItemSearch(int pageSize, const QList<Filter> &filters, bool hi
     // mode an empty value holds for every row, present or absent: it tests nothing. Any other value
     // never holds for an absent one, so an item without rows of a table fails its filters.
     const std::vector<ChildTable> tables = childTablesFor(use);
-    const auto matches = [this](Source source, const QString &prefix) {
+    const auto matches = [this, advanced](Source source, const QString &prefix) {
         QStringList parts;
         for (const BoundFilter &filter : std::as_const(m_filters)) {
-            if (columnOf(filter).source == source && !(m_advanced && filter.text.isEmpty()))
-                parts << filterMatch(prefix + QLatin1String(columnOf(filter).column), filter.placeholder, false, false);
+            if (columnOf(filter).source == source && !(advanced && filter.text.isEmpty()))
+                parts << QStringLiteral("vendora_holds(%1, %2)").arg(prefix + QLatin1String(columnOf(filter).column), filter.part);
         }
         return parts;
     };
@@ -238,17 +221,17 @@ POSItemSearch::POSItemSearch(int pageSize, const QList<Filter> &filters, bool hi
 
     // The text tests come first: an item they turn away costs no group, stock or other table's test.
     QStringList tests = matches(Source::Item, QStringLiteral("i."));
-    if (!m_advanced && !m_filters.isEmpty()) {
+    if (!advanced && !m_filters.isEmpty()) {
         // Any filter: the item's own columns, or one row of another table that passes its test.
         for (const ChildTable &child : tables) {
             if (const QStringList childMatches = matches(child.source, QStringLiteral("t.")); !childMatches.isEmpty())
                 tests << rowsOf(child, passing(child, {QLatin1Char('(') + joined(childMatches, false) + QLatin1Char(')')}));
         }
-        tests = QStringList{QLatin1Char('(') + joined(tests, false) + QLatin1Char(')')};
+        tests = QStringList{anyOf(tests)};
     }
     QStringList passTests;
     for (const ChildTable &child : tables) {
-        const QStringList childMatches = m_advanced ? matches(child.source, QStringLiteral("t.")) : QStringList();
+        const QStringList childMatches = advanced ? matches(child.source, QStringLiteral("t.")) : QStringList();
         if (!childMatches.isEmpty())
             tests << rowsOf(child, passing(child, childMatches));
         else if (child.passes)
@@ -259,28 +242,27 @@ POSItemSearch::POSItemSearch(int pageSize, const QList<Filter> &filters, bool hi
     tests << QStringLiteral("i.itemGroupId IN (%1)").arg(groups);
     if (hideUnavailableItems)
         tests << QStringLiteral("i.quantity > 0.0");
-    m_itemTest = (tests + passTests).join(QStringLiteral(" AND "));
+    m_itemTest = allOf(tests + passTests);
 
-    // The texts of an item that holds a filter's text in a field hold it too: where the index holds
-    // every item, a test of them turns most items away at the cost of one read. Filters of one text
-    // test the texts once: the standard search gives every field the same text.
-    QStringList textsTests;
-    QStringList testedTexts;
+    // The index names the items that may hold a filter's text in its field. In standard mode any
+    // filter may match: it names the items of each, when it can look every filter up (one it cannot
+    // may match any item). In advanced mode every filter with a text must match: the items fitting
+    // all the texts it holds are among those fitting any one of them.
+    QStringList queries;
     for (const BoundFilter &filter : std::as_const(m_filters)) {
-        if (m_advanced && filter.text.isEmpty())
+        if (advanced && filter.text.isEmpty())
             continue;
-        if (!columnOf(filter).field) {
-            if (!m_advanced)
+        const std::optional<QString> query =
+            columnOf(filter).field ? POSItemSearchIndex::query(*columnOf(filter).field, filter.text) : std::nullopt;
+        if (!query) {
+            if (!advanced)
                 return;
             continue;
         }
-        if (testedTexts.contains(filter.text))
-            continue;
-        testedTexts << filter.text;
-        textsTests << filterMatch(QStringLiteral("k.texts"), filter.placeholder, false, false);
+        queries << *query;
     }
-    if (!textsTests.isEmpty())
-        m_textsTest = QLatin1Char('(') + joined(textsTests, m_advanced) + QLatin1Char(')');
+    if (!queries.isEmpty())
+        m_indexQuery = joined(queries, advanced);
 }
 
 QString POSItemSearch::bind(SqlValue value)
@@ -289,28 +271,11 @@ QString POSItemSearch::bind(SqlValue value)
     return QLatin1Char('?') + QString::number(m_params.size());
 }
 
-POSItemSearch::Page POSItemSearch::findPage(SqlConnection &connection, bool indexed) const
+POSItemSearch::Page POSItemSearch::start() const
 {
     Page page;
     page.skip = m_offset;
-    page.take = m_pageSize;
-    const Plan plan = indexed ? planOf(connection, m_filters, m_advanced, qint64(m_offset) + m_pageSize) : Plan{};
-    if (m_pageSize == 0 || plan.kind == Plan::Kind::Nothing) {
-        page.complete = true;
-        return page;
-    }
-    if (plan.kind == Plan::Kind::Scan) {
-        readSlice(connection, page, indexed);
-        return page;
-    }
-    // The few items the index names look their own rows up, in code order.
-    page.itemCodes = connection.queryTexts(
-        QStringLiteral("SELECT i.itemCode FROM POSItemEntity AS i WHERE i.itemCode IN (%1) AND %2 ORDER BY i.itemCode "
-                       "LIMIT %3 OFFSET %4")
-            .arg(POSItemSearchIndex::itemCodes(placeholder(m_params, 1), m_textsTest), m_itemTest, placeholder(m_params, 2),
-                 placeholder(m_params, 3)),
-        withValues(m_params, {plan.lookup, page.take, page.skip}));
-    page.complete = true;
+    page.complete = m_pageSize == 0;
     return page;
 }
 
@@ -318,44 +283,74 @@ void POSItemSearch::readSlice(SqlConnection &connection, Page &page, bool indexe
 {
     QElapsedTimer reading;
     reading.start();
-    // Where the index holds every item, the items are read through their texts, which turn most away.
-    const bool throughTexts = indexed && !m_textsTest.isEmpty();
-    const qint64 sliceItems = page.sliceItems > 0 ? page.sliceItems : throughTexts ? firstSliceThroughTexts : firstSliceAlone;
-    const QString table = throughTexts ? POSItemSearchIndex::textsTable() : QStringLiteral("POSItemEntity");
-    // The slice ends at the item so many items on, or with the last item.
-    const QStringList end = connection.queryTexts(
-        page.after ? QStringLiteral("SELECT itemCode FROM `%1` WHERE itemCode > ?2 ORDER BY itemCode LIMIT 1 OFFSET ?1").arg(table)
-                   : QStringLiteral("SELECT itemCode FROM `%1` ORDER BY itemCode LIMIT 1 OFFSET ?1").arg(table),
-        page.after ? SqlParams{sliceItems - 1, *page.after} : SqlParams{sliceItems - 1});
-    SqlParams params = m_params;
-    const auto add = [&params](SqlValue value) {
-        params.push_back(std::move(value));
-        return QLatin1Char('?') + QString::number(params.size());
+    // Each statement takes the search's values and its own after them.
+    struct Values
+    {
+        SqlParams params;
+        QString add(SqlValue value)
+        {
+            params.push_back(std::move(value));
+            return QLatin1Char('?') + QString::number(params.size());
+        }
     };
-    const QString limit = add(page.skip + page.take);
-    const QString code = throughTexts ? QStringLiteral("k.itemCode") : QStringLiteral("i.itemCode");
-    QStringList tests;
-    if (page.after)
-        tests << code + QStringLiteral(" > ") + add(*page.after);
-    if (!end.isEmpty())
-        tests << code + QStringLiteral(" <= ") + add(end.front());
-    if (throughTexts)
-        tests << m_textsTest;
-    tests << m_itemTest;
-    const QString items = throughTexts ? QStringLiteral("`%1` AS k CROSS JOIN POSItemEntity AS i ON i.itemCode = k.itemCode").arg(table)
-                                       : QStringLiteral("POSItemEntity AS i");
-    const QStringList found = connection.queryTexts(
-        QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %1 LIMIT %4").arg(code, items, tests.join(QStringLiteral(" AND ")), limit),
-        params);
-    const qsizetype skipped = std::min(qsizetype(page.skip), found.size());
-    page.skip -= skipped;
-    page.itemCodes += found.mid(skipped);
-    page.take -= found.size() - skipped;
-    page.complete = page.take == 0 || end.isEmpty();
-    if (!end.isEmpty())
-        page.after = end.front();
-    const double pace = sliceMillis / std::max(double(reading.nsecsElapsed()) / 1e6, 0.01);
-    page.sliceItems = std::clamp(qint64(double(sliceItems) * std::clamp(pace, 0.5, 2.0)), fewestSliceItems, mostSliceItems);
+    // Every item is read once in code order, from the items the index names and from those it does
+    // not hold as they are now; an item both give is read once.
+    std::deque<Way> ways;
+    const POSItemSearchIndex::Holding holding =
+        indexed && m_indexQuery ? POSItemSearchIndex::holding(connection) : POSItemSearchIndex::Holding{};
+    const bool throughIndex = indexed && m_indexQuery && (!holding.reading || holding.readUpTo);
+    if (throughIndex) {
+        Values walk{m_params};
+        const QString query = walk.add(*m_indexQuery);
+        const std::optional<QString> after = page.readTo ? std::optional(walk.add(*page.readTo)) : std::nullopt;
+        ways.emplace_back(connection, POSItemSearchIndex::walk(query, after, m_itemTest), walk.params, 1);
+        if (holding.anyNoted) {
+            Values noted{m_params};
+            const std::optional<QString> from = page.readTo ? std::optional(noted.add(*page.readTo)) : std::nullopt;
+            const std::optional<QString> upTo = holding.readUpTo ? std::optional(noted.add(*holding.readUpTo)) : std::nullopt;
+            ways.emplace_back(connection, POSItemSearchIndex::notedItems(from, upTo, m_itemTest), noted.params, 0);
+        }
+    }
+    const bool readingTables = !throughIndex || holding.reading;
+    const qint64 sliceNanos = readingTables ? tableSliceNanos : indexSliceNanos;
+    if (readingTables) {
+        // The items the index does not hold: past the last it has read, or all of them.
+        Values rest{m_params};
+        std::optional<QString> from = page.readTo;
+        if (throughIndex && (!from || from->toUtf8() < holding.readUpTo->toUtf8()))
+            from = holding.readUpTo;
+        ways.emplace_back(connection,
+                          QStringLiteral("SELECT i.itemCode, %1 FROM POSItemEntity AS i%2 ORDER BY i.itemCode")
+                              .arg(m_itemTest, from ? QStringLiteral(" WHERE i.itemCode > ") + rest.add(*from) : QString()),
+                          rest.params, 0);
+    }
+    for (int read = 1;; ++read) {
+        const auto next = std::ranges::min_element(ways, [](const Way &left, const Way &right) {
+            return !left.atEnd() && (right.atEnd() || left.code() < right.code());
+        });
+        if (next == ways.end() || next->atEnd()) {
+            page.complete = true;
+            return;
+        }
+        const QByteArray code = next->code();
+        if (next->fits()) {
+            if (page.skip > 0)
+                --page.skip;
+            else
+                page.itemCodes << QString::fromUtf8(code);
+        }
+        for (Way &way : ways) {
+            if (!way.atEnd() && way.code() == code)
+                way.step();
+        }
+        page.readTo = QString::fromUtf8(code);
+        if (page.itemCodes.size() >= m_pageSize) {
+            page.complete = true;
+            return;
+        }
+        if (read % itemsBetweenClockReads == 0 && reading.nsecsElapsed() >= sliceNanos)
+            return;
+    }
 }
 
 std::pair<QString, SqlParams> POSItemSearch::viewRows(const QStringList &itemCodes) const

@@ -1,20 +1,19 @@
 #include "pos_item_search_index.h"
 
 #include "pos_query_indexes.h"
+#include "search_fold.h"
 #include "sql_connection.h"
 
 #include <SQLiteCpp/Exception.h>
 
-
+#include <QElapsedTimer>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QElapsedTimer>
 #include <QList>
 #include <QScopeGuard>
 
 #include <algorithm>
-#include <array>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -22,47 +21,37 @@ namespace {
 
 using POSItemSearchIndex::Field;
 
-const QString searchTable = POSQueryIndexes::namePrefix + QStringLiteral("item_grams");
-
-// The texts an item was last indexed with (its pieces leave the index by them when it changes), and
-// its number in the index.
-struct ItemTexts
-{
-    static constexpr const char *tableName = "vendora_item_grams_texts";
-    QString itemCode;
-    qint64 id = 0;
-    QString texts;
-
-    static auto columns()
-    {
-        return std::tuple{column("itemCode", &ItemTexts::itemCode), column("id", &ItemTexts::id), column("texts", &ItemTexts::texts)};
-    }
-};
-const QString texts = QString::fromLatin1(ItemTexts::tableName);
+const QString searchTable = POSQueryIndexes::namePrefix + QStringLiteral("item_pieces");
+// Each item's number in the index and the texts it was last read with (its pieces leave the index
+// by them when it changes).
+const QString texts = searchTable + QStringLiteral("_texts");
 // Items whose texts changed since the index read them.
 const QString noted = searchTable + QStringLiteral("_noted");
 // While a new index reads every item: the code of the last item read, none before the first.
 const QString building = searchTable + QStringLiteral("_building");
-// How many of a sample of the items (every 64th by its number in the index) hold each token: which
-// piece of a text is rare, known at the cost of a lookup.
-const QString sampled = searchTable + QStringLiteral("_sampled");
-// The earlier trigram form of the index, left by an older version of the app.
-const QString earlierPrefix = POSQueryIndexes::namePrefix + QStringLiteral("search_");
+// The earlier forms of the index, left by older versions of the app.
+const QStringList earlierPrefixes{POSQueryIndexes::namePrefix + QStringLiteral("search_"),
+                                  POSQueryIndexes::namePrefix + QStringLiteral("item_grams")};
 
 // How many items one slice of the index's catch-up reads: a few milliseconds of work.
 constexpr qint64 sliceItems = 64;
 // The log pages past which a commit of the catch-up copies the log into the file.
 constexpr qint64 catchUpCheckpointPages = 8000;
-// One item in this many is in the sample.
-constexpr qint64 sampleEvery = 64;
-// How many of a text's pieces a lookup takes first, the rarest.
-constexpr qsizetype rarestPieces = 3;
-// A piece held by more than this share of the items (one in so many) is common.
-constexpr qint64 commonPieceShare = 8;
 // How many rows of an earlier form's table one slice of its clearing deletes.
 constexpr qint64 clearRows = 2000;
 // FTS5 writes its pending pieces out when they pass this size: fewer, larger segments to merge.
 constexpr qint64 pendingBytes = 16 * 1024 * 1024;
+// How many pages of the full-text index one slice of its merging writes: a few milliseconds of work.
+constexpr qint64 mergePages = 200;
+// Items are numbered between 0 and numberLimit, both left out. A new item's number falls between its
+// neighbours' (by code) where its code falls between theirs, but at least numberStep from either
+// where there is room: items added in code order are numberStep apart, which leaves room for codes
+// that come between them later and keeps the full-text index, which stores the differences, small.
+constexpr qint64 numberLimit = qint64(1) << 62;
+constexpr qint64 numberStep = qint64(1) << 16;
+// A text's pieces of three characters a query takes at most, from its start: a phrase of them names
+// the items holding those characters together, and each costs a look into the index.
+constexpr qsizetype queryPieces = 8;
 
 char tagOf(Field field)
 {
@@ -110,30 +99,6 @@ const QList<Source> &sources()
     return all;
 }
 
-// One text of an item as the texts column keeps it: its field's tag, its length in bytes, a colon and
-// the text, so that any character may stand in it.
-QString record(Field field, const QString &value)
-{
-    return QStringLiteral("'%1' || length(CAST(%2 AS BLOB)) || ':' || %2").arg(QString(QLatin1Char(tagOf(field))), value);
-}
-
-// The texts of the item t: its own columns, then those of its rows in the other tables.
-QString textsOfItem()
-{
-    QStringList parts;
-    for (const Source &source : sources()) {
-        QStringList records;
-        for (const auto &[column, field] : source.columns)
-            records << record(field, (source.table == u"POSItemEntity" ? QStringLiteral("t.") : QStringLiteral("x.")) + column);
-        if (source.table == u"POSItemEntity")
-            parts += records;
-        else
-            parts << QStringLiteral("coalesce((SELECT group_concat(%1, '') FROM `%2` AS x WHERE x.itemCode = t.itemCode), '')")
-                         .arg(records.join(QStringLiteral(" || ")), source.table);
-    }
-    return parts.join(QStringLiteral(" || "));
-}
-
 // A trigger's statement noting the item of the row.
 QString note(const QString &row)
 {
@@ -144,16 +109,14 @@ QString note(const QString &row)
 QList<std::pair<QString, QString>> objects()
 {
     QList<std::pair<QString, QString>> all{
-        {texts, QStringLiteral("CREATE TABLE `%1` (itemCode TEXT PRIMARY KEY, id INTEGER NOT NULL UNIQUE, texts TEXT NOT NULL) "
-                               "WITHOUT ROWID")
+        {texts, QStringLiteral("CREATE TABLE `%1` (id INTEGER PRIMARY KEY, itemCode TEXT NOT NULL UNIQUE, texts TEXT NOT NULL)")
                     .arg(texts)},
-        {sampled, QStringLiteral("CREATE TABLE `%1` (token TEXT PRIMARY KEY, items INTEGER NOT NULL) WITHOUT ROWID").arg(sampled)},
         {noted, QStringLiteral("CREATE TABLE `%1` (itemCode TEXT NOT NULL)").arg(noted)},
         {noted + QStringLiteral("_itemCode"), QStringLiteral("CREATE INDEX `%1_itemCode` ON `%1` (itemCode)").arg(noted)},
         {building, QStringLiteral("CREATE TABLE `%1` (lastItemCode TEXT)").arg(building)},
-        {searchTable, QStringLiteral("CREATE VIRTUAL TABLE `%1` USING fts5(pieces, content = '', detail = none, columnsize = 0, "
-                               "tokenize = 'ascii')")
-                    .arg(searchTable)},
+        {searchTable, QStringLiteral("CREATE VIRTUAL TABLE `%1` USING fts5(pieces, content = '', detail = full, columnsize = 0, "
+                                     "tokenize = 'ascii')")
+                          .arg(searchTable)},
     };
     for (const Source &source : sources()) {
         QStringList changed{QStringLiteral("old.itemCode IS NOT new.itemCode")};
@@ -170,6 +133,40 @@ QList<std::pair<QString, QString>> objects()
                                                           .arg(name, source.table, note(QStringLiteral("old")))});
     }
     return all;
+}
+
+QString jsonOf(const QStringList &values)
+{
+    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(values)).toJson(QJsonDocument::Compact));
+}
+
+// The texts of the items (a JSON list of codes) that are stored, by code: each text as its field's
+// tag, its length in UTF-16 units, a colon and the text, so that any character may stand in it.
+QHash<QString, QString> textsOfItems(SqlConnection &connection, const QString &codes)
+{
+    QHash<QString, QString> found;
+    for (const Source &source : sources()) {
+        QStringList columns;
+        for (const auto &column : source.columns)
+            columns << QStringLiteral("coalesce(%1, '')").arg(column.first);
+        auto rows = connection.prepare(QStringLiteral("SELECT itemCode, %1 FROM `%2` WHERE itemCode IN (SELECT value FROM "
+                                                      "json_each(?1)) ORDER BY itemCode, %3")
+                                           .arg(columns.join(QStringLiteral(", ")), source.table, source.columns.front().first),
+                                       {codes});
+        const bool items = source.table == u"POSItemEntity";
+        while (rows->executeStep()) {
+            const QString code = QString::fromUtf8(rows->getColumn(0).getText(""));
+            if (!items && !found.contains(code))
+                continue;
+            QString &record = found[code];
+            for (qsizetype column = 0; column < source.columns.size(); ++column) {
+                const QString value = QString::fromUtf8(rows->getColumn(int(column) + 1).getText(""));
+                record += QLatin1Char(tagOf(source.columns.at(column).second)) + QString::number(value.size()) + QLatin1Char(':')
+                          + value;
+            }
+        }
+    }
+    return found;
 }
 
 // A code point as it stands in a token: small ASCII letters, digits and characters beyond ASCII as
@@ -193,17 +190,15 @@ void appendCodePoint(char32_t codePoint, QString &out)
     }
 }
 
-// The code points of a text folded as LIKE ignores case: ASCII letters (and others) to their small form.
-std::u32string folded(const QString &text)
+// A piece of up to three code points under its field's tag, each code point shifted by one so that
+// an absent one is 0.
+struct Piece
 {
-    std::u32string codePoints;
-    for (const char32_t codePoint : text.toUcs4())
-        codePoints += QChar::toLower(codePoint);
-    return codePoints;
-}
+    char tag;
+    quint64 codePoints;
 
-// A piece of up to three code points, each shifted by one so that an absent one is 0.
-using Piece = std::pair<char, quint64>;
+    friend auto operator<=>(const Piece &, const Piece &) = default;
+};
 
 Piece pieceAt(char tag, const std::u32string &text, std::size_t start, std::size_t length)
 {
@@ -215,118 +210,239 @@ Piece pieceAt(char tag, const std::u32string &text, std::size_t start, std::size
 
 void appendToken(const Piece &piece, QString &out)
 {
-    out += QLatin1Char(piece.first);
+    out += QLatin1Char(piece.tag);
     for (int shift = 42; shift >= 0; shift -= 21) {
-        if (const quint64 codePoint = (piece.second >> shift) & 0x1FFFFF)
+        if (const quint64 codePoint = (piece.codePoints >> shift) & 0x1FFFFF)
             appendCodePoint(char32_t(codePoint - 1), out);
     }
 }
 
-// Every piece of one, two and three code points of the text.
-void addPieces(char tag, const std::u32string &text, std::vector<Piece> &pieces)
+std::u32string foldedCodePoints(QStringView text)
 {
-    for (std::size_t start = 0; start < text.size(); ++start) {
-        for (std::size_t length = 1; length <= 3 && start + length <= text.size(); ++length)
-            pieces.push_back(pieceAt(tag, text, start, length));
-    }
+    std::u32string codePoints;
+    codePoints.reserve(std::size_t(text.size()));
+    for (const char32_t codePoint : text.toUcs4())
+        codePoints += SearchFold::folded(codePoint);
+    return codePoints;
 }
 
-// The pieces' tokens, each once.
-QStringList tokensOf(std::vector<Piece> pieces)
+// The tokens of an item's texts, folded: the pieces of three code points of each text one after the
+// other, in the order they stand in it, so that a text of three characters or more is a phrase of
+// them; then every piece of one and two code points of the texts, each once.
+QString tokensOfTexts(const QString &itemTexts)
 {
-    std::ranges::sort(pieces);
-    const auto [first, last] = std::ranges::unique(pieces);
-    pieces.erase(first, last);
-    QStringList tokens;
-    tokens.reserve(qsizetype(pieces.size()));
-    for (const Piece &piece : pieces) {
-        QString token;
-        appendToken(piece, token);
-        tokens << token;
+    QString tokens;
+    tokens.reserve(itemTexts.size() * 12);
+    const auto append = [&tokens](const Piece &piece) {
+        if (!tokens.isEmpty())
+            tokens += QLatin1Char(' ');
+        appendToken(piece, tokens);
+    };
+    std::vector<Piece> shortPieces;
+    for (qsizetype at = 0; at < itemTexts.size();) {
+        const char tag = char(itemTexts.at(at++).unicode());
+        const qsizetype colon = itemTexts.indexOf(QLatin1Char(':'), at);
+        const qsizetype length = QStringView(itemTexts).mid(at, colon - at).toLongLong();
+        const std::u32string text = foldedCodePoints(QStringView(itemTexts).mid(colon + 1, length));
+        at = colon + 1 + length;
+        for (std::size_t start = 0; start < text.size(); ++start) {
+            for (std::size_t size = 1; size <= 2 && start + size <= text.size(); ++size)
+                shortPieces.push_back(pieceAt(tag, text, start, size));
+            if (start + 3 <= text.size())
+                append(pieceAt(tag, text, start, 3));
+        }
     }
+    std::ranges::sort(shortPieces);
+    const auto [first, last] = std::ranges::unique(shortPieces);
+    shortPieces.erase(first, last);
+    std::ranges::for_each(shortPieces, append);
     return tokens;
 }
 
-// The tokens of an item's texts.
-QStringList tokensOfTexts(const QString &itemTexts)
+struct Numbered
 {
-    const QByteArray utf8 = itemTexts.toUtf8();
-    const char *bytes = utf8.constData();
-    const int size = int(utf8.size());
-    std::vector<Piece> pieces;
-    for (int at = 0; at < size;) {
-        const char tag = bytes[at++];
-        int length = 0;
-        while (at < size && bytes[at] != ':')
-            length = length * 10 + (bytes[at++] - '0');
-        at = std::min(at + 1, size);
-        length = std::clamp(length, 0, size - at);
-        addPieces(tag, folded(QString::fromUtf8(bytes + at, length)), pieces);
-        at += length;
-    }
-    return tokensOf(std::move(pieces));
+    qint64 id = 0;
+    QString itemCode;
+    QString texts;
+};
+
+std::vector<Numbered> numbered(SqlConnection &connection, const QString &sql, const SqlParams &params)
+{
+    std::vector<Numbered> rows;
+    auto statement = connection.prepare(sql, params);
+    while (statement->executeStep())
+        rows.push_back({statement->getColumn(0).getInt64(), QString::fromUtf8(statement->getColumn(1).getText("")),
+                        QString::fromUtf8(statement->getColumn(2).getText(""))});
+    return rows;
 }
 
-// The sampled counts of an item's tokens change by `change`; the empty token, which no text makes,
-// counts the sampled items.
-void countSampled(SqlConnection &connection, const QStringList &tokens, int change)
+void addToIndex(SqlConnection &connection, qint64 id, const QString &itemTexts)
 {
-    for (const QString &token : QStringList{QString()} + tokens)
-        connection.execute(QStringLiteral("INSERT INTO `%1` (token, items) VALUES (?1, ?2) "
-                                          "ON CONFLICT (token) DO UPDATE SET items = items + excluded.items")
-                               .arg(sampled),
-                           {token, change});
+    connection.execute(QStringLiteral("INSERT INTO `%1` (rowid, pieces) VALUES (?1, ?2)").arg(searchTable),
+                       {id, tokensOfTexts(itemTexts)});
 }
 
-// Reads again the items the subquery names, as the tables hold them now: an item no longer stored
-// leaves the index, a new one takes the next free number. The full-text index is written a row per
-// statement: a statement writing several rows would have it write out what it gathered so far,
-// and the index would be many small pieces to merge.
-void indexItems(SqlConnection &connection, const QString &items, const SqlParams &params)
+void removeFromIndex(SqlConnection &connection, qint64 id, const QString &itemTexts)
 {
-    for (const ItemTexts &old :
-         connection.query<ItemTexts>(QStringLiteral("SELECT * FROM `%1` WHERE itemCode IN (%2)").arg(texts, items), params)) {
-        const QStringList tokens = tokensOfTexts(old.texts);
-        connection.execute(QStringLiteral("INSERT INTO `%1` (`%1`, rowid, pieces) VALUES ('delete', ?1, ?2)").arg(searchTable),
-                           {old.id, tokens.join(QLatin1Char(' '))});
-        if (old.id % sampleEvery == 0)
-            countSampled(connection, tokens, -1);
+    connection.execute(QStringLiteral("INSERT INTO `%1` (`%1`, rowid, pieces) VALUES ('delete', ?1, ?2)").arg(searchTable),
+                       {id, tokensOfTexts(itemTexts)});
+}
+
+// The first eight bytes of a code after its first `from` bytes, as a number: codes in order give
+// numbers in order; a code past every code gives the largest.
+quint64 leadingBytes(const std::optional<QByteArray> &code, qsizetype from)
+{
+    if (!code)
+        return ~quint64(0);
+    quint64 value = 0;
+    for (qsizetype at = from; at < from + 8; ++at)
+        value = (value << 8) | (at < code->size() ? quint8(code->at(at)) : 0);
+    return value;
+}
+
+// The stored neighbour of a code on one side, by code.
+std::optional<Numbered> neighbour(SqlConnection &connection, const QString &code, bool below)
+{
+    auto rows = numbered(connection,
+                         below ? QStringLiteral("SELECT id, itemCode, '' FROM `%1` WHERE itemCode < ?1 ORDER BY itemCode DESC LIMIT 1").arg(texts)
+                               : QStringLiteral("SELECT id, itemCode, '' FROM `%1` WHERE itemCode > ?1 ORDER BY itemCode LIMIT 1").arg(texts),
+                         {code});
+    if (rows.empty())
+        return std::nullopt;
+    return std::move(rows.front());
+}
+
+// A free number for a code between its neighbours', where its code falls between theirs; none when
+// they leave no number between them.
+std::optional<qint64> numberBetween(const std::optional<Numbered> &low, const std::optional<Numbered> &high, const QString &code)
+{
+    const qint64 from = low ? low->id : 0;
+    const qint64 to = high ? high->id : numberLimit;
+    if (to - from < 2)
+        return std::nullopt;
+    const std::optional<QByteArray> lowCode = low ? std::optional(low->itemCode.toUtf8()) : std::optional(QByteArray());
+    const std::optional<QByteArray> highCode = high ? std::optional(high->itemCode.toUtf8()) : std::nullopt;
+    // Past the bytes both neighbours share, which the code shares too.
+    qsizetype shared = 0;
+    if (highCode) {
+        while (shared < lowCode->size() && shared < highCode->size() && lowCode->at(shared) == highCode->at(shared))
+            ++shared;
     }
-    connection.execute(QStringLiteral("DELETE FROM `%1` WHERE itemCode IN (%2)").arg(texts, items), params);
-    qint64 id = *connection.queryInteger(QStringLiteral("SELECT coalesce(max(id), 0) FROM `%1`").arg(texts));
-    for (ItemTexts item : connection.query<ItemTexts>(QStringLiteral("SELECT t.itemCode AS itemCode, 0 AS id, %1 AS texts "
-                                                                     "FROM POSItemEntity AS t WHERE t.itemCode IN (%2)")
-                                                          .arg(textsOfItem(), items),
-                                                      params)) {
-        item.id = ++id;
-        connection.insert(item);
-        const QStringList tokens = tokensOfTexts(item.texts);
-        connection.execute(QStringLiteral("INSERT INTO `%1` (rowid, pieces) VALUES (?1, ?2)").arg(searchTable),
-                           {item.id, tokens.join(QLatin1Char(' '))});
-        if (item.id % sampleEvery == 0)
-            countSampled(connection, tokens, 1);
+    const quint64 lowValue = leadingBytes(lowCode, shared);
+    const quint64 highValue = leadingBytes(highCode, shared);
+    const quint64 value = leadingBytes(code.toUtf8(), shared);
+    const long double share = highValue > lowValue ? (long double)(value - lowValue) / (long double)(highValue - lowValue) : 0.5L;
+    const qint64 margin = std::min(numberStep, (to - from) / 2);
+    return std::clamp(from + qint64((long double)(to - from) * share), from + margin, to - margin);
+}
+
+// Numbers the items around a code that has no free number between its neighbours' anew, evenly
+// over a stretch wide enough for each to have the usual room, and answers the code's number.
+qint64 spreadAround(SqlConnection &connection, const QString &code)
+{
+    for (qint64 reach = 8;; reach *= 2) {
+        std::vector<Numbered> below =
+            numbered(connection, QStringLiteral("SELECT * FROM `%1` WHERE itemCode < ?1 ORDER BY itemCode DESC LIMIT ?2").arg(texts),
+                     {code, reach + 1});
+        std::vector<Numbered> above =
+            numbered(connection, QStringLiteral("SELECT * FROM `%1` WHERE itemCode > ?1 ORDER BY itemCode LIMIT ?2").arg(texts),
+                     {code, reach + 1});
+        const qint64 from = qsizetype(below.size()) > reach ? below.back().id : 0;
+        const qint64 to = qsizetype(above.size()) > reach ? above.back().id : numberLimit;
+        below.resize(std::min<std::size_t>(below.size(), std::size_t(reach)));
+        above.resize(std::min<std::size_t>(above.size(), std::size_t(reach)));
+        const qint64 places = qint64(below.size() + above.size()) + 1;
+        const qint64 spacing = (to - from) / (places + 1);
+        if (spacing < numberStep && (from > 0 || to < numberLimit))
+            continue;
+        std::ranges::reverse(below);
+        for (const Numbered &row : below)
+            removeFromIndex(connection, row.id, row.texts);
+        for (const Numbered &row : above)
+            removeFromIndex(connection, row.id, row.texts);
+        connection.execute(QStringLiteral("DELETE FROM `%1` WHERE itemCode IN (SELECT value FROM json_each(?1))").arg(texts),
+                           {jsonOf([&] {
+                               QStringList codes;
+                               for (const auto *side : {&below, &above}) {
+                                   for (const Numbered &row : *side)
+                                       codes << row.itemCode;
+                               }
+                               return codes;
+                           }())});
+        qint64 number = from;
+        const auto renumber = [&](Numbered &row) {
+            number += spacing;
+            row.id = number;
+            connection.execute(QStringLiteral("INSERT INTO `%1` (id, itemCode, texts) VALUES (?1, ?2, ?3)").arg(texts),
+                               {row.id, row.itemCode, row.texts});
+            addToIndex(connection, row.id, row.texts);
+        };
+        std::ranges::for_each(below, renumber);
+        number += spacing;
+        const qint64 own = number;
+        std::ranges::for_each(above, renumber);
+        return own;
     }
 }
 
-// Reads again the items of the first `limit` notes, and takes every note of theirs: an item written
-// table by table is read once. Answers how many notes it took. While a new index reads every item,
-// an item it has not reached yet waits for it.
-qint64 readNoted(SqlConnection &connection, qint64 limit)
+// Reads the items (a JSON list of codes) again: an item keeps its number while it is stored, a new
+// one takes a number between its neighbours', and one no longer stored leaves the index.
+void indexItems(SqlConnection &connection, const QString &codes)
+{
+    QHash<QString, QString> current = textsOfItems(connection, codes);
+    for (const Numbered &old :
+         numbered(connection, QStringLiteral("SELECT * FROM `%1` WHERE itemCode IN (SELECT value FROM json_each(?1))").arg(texts),
+                  {codes})) {
+        const auto now = current.constFind(old.itemCode);
+        if (now != current.cend() && *now == old.texts) {
+            current.erase(now);
+            continue;
+        }
+        removeFromIndex(connection, old.id, old.texts);
+        if (now == current.cend()) {
+            connection.execute(QStringLiteral("DELETE FROM `%1` WHERE id = ?1").arg(texts), {old.id});
+            continue;
+        }
+        connection.execute(QStringLiteral("UPDATE `%1` SET texts = ?1 WHERE id = ?2").arg(texts), {*now, old.id});
+        addToIndex(connection, old.id, *now);
+        current.erase(now);
+    }
+    // New items in code order, each numbered beside the one before it.
+    QList<std::pair<QByteArray, QString>> added;
+    for (auto item = current.cbegin(); item != current.cend(); ++item)
+        added.append({item.key().toUtf8(), item.key()});
+    std::ranges::sort(added);
+    for (const auto &[bytes, code] : std::as_const(added)) {
+        const std::optional<qint64> free = numberBetween(neighbour(connection, code, true), neighbour(connection, code, false), code);
+        const qint64 id = free ? *free : spreadAround(connection, code);
+        connection.execute(QStringLiteral("INSERT INTO `%1` (id, itemCode, texts) VALUES (?1, ?2, ?3)").arg(texts),
+                           {id, code, current.value(code)});
+        addToIndex(connection, id, current.value(code));
+    }
+}
+
+// Reads again the items of the first `limit` notes (every note when none), and takes every note of
+// theirs: an item written table by table is read once. Answers how many items it took. While a new
+// index reads every item, an item it has not reached yet waits for it.
+qint64 readNoted(SqlConnection &connection, std::optional<qint64> limit)
 {
     const QStringList items = connection.queryTexts(
-        QStringLiteral("SELECT DISTINCT itemCode FROM (SELECT itemCode FROM `%1` ORDER BY rowid LIMIT ?1)").arg(noted), {limit});
+        limit ? QStringLiteral("SELECT DISTINCT itemCode FROM (SELECT itemCode FROM `%1` ORDER BY rowid LIMIT ?1)").arg(noted)
+              : QStringLiteral("SELECT DISTINCT itemCode FROM `%1`").arg(noted),
+        limit ? SqlParams{*limit} : SqlParams{});
     if (items.isEmpty())
         return 0;
-    const QString json = QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(items)).toJson(QJsonDocument::Compact));
-    return connection.transaction([&json](SqlConnection &inTransaction) {
-        indexItems(inTransaction,
-                   QStringLiteral("SELECT value FROM json_each(?1) WHERE NOT EXISTS (SELECT 1 FROM `%1` "
-                                  "WHERE lastItemCode IS NULL OR lastItemCode < value)")
-                       .arg(building),
-                   {json});
-        return inTransaction.execute(QStringLiteral("DELETE FROM `%1` WHERE itemCode IN (SELECT value FROM json_each(?1))").arg(noted),
-                                     {json});
+    const QString json = jsonOf(items);
+    connection.transaction([&json](SqlConnection &inTransaction) {
+        const QStringList reached = inTransaction.queryTexts(
+            QStringLiteral("SELECT value FROM json_each(?1) WHERE NOT EXISTS (SELECT 1 FROM `%1` WHERE lastItemCode IS NULL OR "
+                           "lastItemCode < value)")
+                .arg(building),
+            {json});
+        indexItems(inTransaction, jsonOf(reached));
+        inTransaction.execute(QStringLiteral("DELETE FROM `%1` WHERE itemCode IN (SELECT value FROM json_each(?1))").arg(noted), {json});
     });
+    return items.size();
 }
 
 bool anyLeft(SqlConnection &connection, const QString &table)
@@ -341,18 +457,17 @@ qint64 buildSlice(SqlConnection &connection)
         connection.queryInteger(QStringLiteral("SELECT lastItemCode IS NOT NULL FROM `%1`").arg(building));
     if (!started)
         return 0;
-    QString items = QStringLiteral("SELECT itemCode FROM POSItemEntity ORDER BY itemCode LIMIT ?1");
-    SqlParams params{sliceItems};
-    if (*started) {
-        items = QStringLiteral("SELECT itemCode FROM POSItemEntity WHERE itemCode > ?2 ORDER BY itemCode LIMIT ?1");
-        params.push_back(connection.queryTexts(QStringLiteral("SELECT lastItemCode FROM `%1`").arg(building)).front());
-    }
-    const QStringList read = connection.queryTexts(items, params);
+    const QStringList read =
+        *started ? connection.queryTexts(QStringLiteral("SELECT itemCode FROM POSItemEntity WHERE itemCode > (SELECT lastItemCode "
+                                                        "FROM `%1`) ORDER BY itemCode LIMIT ?1")
+                                             .arg(building),
+                                         {sliceItems})
+                 : connection.queryTexts(QStringLiteral("SELECT itemCode FROM POSItemEntity ORDER BY itemCode LIMIT ?1"), {sliceItems});
     if (read.isEmpty()) {
         connection.execute(QStringLiteral("DELETE FROM `%1`").arg(building));
         return 0;
     }
-    indexItems(connection, items, params);
+    indexItems(connection, jsonOf(read));
     connection.execute(QStringLiteral("UPDATE `%1` SET lastItemCode = ?1").arg(building), {read.back()});
     return read.size();
 }
@@ -367,31 +482,40 @@ bool isCurrent(SqlConnection &connection, const QList<std::pair<QString, QString
 
 QStringList earlierObjects(SqlConnection &connection, const QString &kind)
 {
-    return connection.queryTexts(
-        QStringLiteral("SELECT name FROM sqlite_master WHERE name LIKE ?1 ESCAPE '\\' AND %1").arg(kind),
-        {QString(earlierPrefix).replace(QLatin1Char('_'), QStringLiteral("\\_")) + QLatin1Char('%')});
+    QStringList names;
+    for (const QString &prefix : earlierPrefixes) {
+        names += connection.queryTexts(QStringLiteral("SELECT name FROM sqlite_master WHERE name LIKE ?1 ESCAPE '\\' AND %1").arg(kind),
+                                       {QString(prefix).replace(QLatin1Char('_'), QStringLiteral("\\_")) + QLatin1Char('%')});
+    }
+    return names;
 }
 
-// An earlier form of the index stops noting rows as soon as the store opens; its tables, large in a
+// Earlier forms of the index stop noting rows as soon as the store opens; their tables, large in a
 // large store, go a slice of rows at a time once the index is built (dropping them whole would keep
-// the open, or the worker, waiting for seconds). Answers whether anything of it is left.
+// the open, or the worker, waiting for seconds). Answers whether anything of them is left.
 bool clearEarlierSlice(SqlConnection &connection)
 {
     const QStringList virtualTables = earlierObjects(connection, QStringLiteral("type = 'table' AND sql LIKE 'CREATE VIRTUAL TABLE%'"));
-    const QStringList tables = earlierObjects(connection, QStringLiteral("type = 'table' AND sql NOT LIKE 'CREATE VIRTUAL TABLE%' "
-                                                                         "AND sql NOT LIKE '%WITHOUT ROWID%'"));
+    const QStringList tables = earlierObjects(connection, QStringLiteral("type = 'table' AND sql NOT LIKE 'CREATE VIRTUAL TABLE%'"));
     if (virtualTables.isEmpty() && tables.isEmpty())
         return false;
     const auto shadowOf = [&virtualTables](const QString &table, const QString &suffix) {
         return table.endsWith(suffix) && virtualTables.contains(table.chopped(suffix.size()));
     };
     for (const QString &table : tables) {
-        // A full-text table is dropped through its own module, which reads its settings and the
-        // records under the row ids up to 10 (its averages and its structure) first.
-        if (shadowOf(table, QStringLiteral("_config")))
+        // A full-text table is dropped through its own module, which reads its settings, its
+        // structure and the records under the row ids up to 10 (its averages and its structure) first.
+        if (shadowOf(table, QStringLiteral("_config")) || shadowOf(table, QStringLiteral("_idx")))
             continue;
+        // A table without row ids is cleared by its key.
+        const QStringList key = connection.queryTexts(QStringLiteral("SELECT name FROM pragma_table_info(?1) WHERE pk = 1"), {table});
+        const bool withoutRowid =
+            connection.queryInteger(QStringLiteral("SELECT sql LIKE '%WITHOUT ROWID%' FROM sqlite_master WHERE name = ?1"), {table})
+                .value_or(0)
+            != 0;
+        const QString row = withoutRowid && !key.isEmpty() ? QLatin1Char('`') + key.front() + QLatin1Char('`') : QStringLiteral("rowid");
         const QString kept = shadowOf(table, QStringLiteral("_data")) ? QStringLiteral(" WHERE rowid > 10") : QString();
-        if (connection.execute(QStringLiteral("DELETE FROM `%1` WHERE rowid IN (SELECT rowid FROM `%1`%2 LIMIT ?1)").arg(table, kept),
+        if (connection.execute(QStringLiteral("DELETE FROM `%1` WHERE %2 IN (SELECT %2 FROM `%1`%3 LIMIT ?1)").arg(table, row, kept),
                                {clearRows})
             > 0)
             return true;
@@ -399,6 +523,32 @@ bool clearEarlierSlice(SqlConnection &connection)
     for (const QString &table : virtualTables + tables)
         connection.execute(QStringLiteral("DROP TABLE IF EXISTS `%1`").arg(table));
     return false;
+}
+
+// Merges a slice of the full-text index's segments, of which every write leaves one more and a lookup
+// reads each: once the merging is done no two are left of a size. Answers whether it merged anything.
+bool mergeSlice(SqlConnection &connection)
+{
+    const qint64 before = connection.handle().getTotalChanges();
+    connection.execute(QStringLiteral("INSERT INTO `%1` (`%1`, rank) VALUES ('merge', ?1)").arg(searchTable), {mergePages});
+    // FTS5 counts one change for the command itself.
+    return connection.handle().getTotalChanges() - before >= 2;
+}
+
+// While the index is read or merged in the background its commits need not wait for the disk, as it
+// can always be read again, so that what waits for the worker does not wait for them either (a
+// later commit that waits takes them along), and the log is copied into the file in larger, fewer
+// steps. Answers what puts the connection's settings back.
+auto writingInBackground(SqlConnection &connection)
+{
+    const qint64 synchronous = connection.queryInteger(QStringLiteral("PRAGMA synchronous")).value_or(2);
+    const qint64 checkpointPages = connection.queryInteger(QStringLiteral("PRAGMA wal_autocheckpoint")).value_or(1000);
+    connection.execute(QStringLiteral("PRAGMA synchronous = NORMAL"));
+    connection.queryInteger(QStringLiteral("PRAGMA wal_autocheckpoint = %1").arg(catchUpCheckpointPages));
+    return qScopeGuard([&connection, synchronous, checkpointPages] {
+        connection.execute(QStringLiteral("PRAGMA synchronous = %1").arg(synchronous));
+        connection.queryInteger(QStringLiteral("PRAGMA wal_autocheckpoint = %1").arg(checkpointPages));
+    });
 }
 
 // Drops what there is of ours, makes it anew and has every item read.
@@ -414,24 +564,20 @@ void build(SqlConnection &connection)
     for (const auto &object : all)
         connection.execute(object.second);
     connection.execute(QStringLiteral("INSERT INTO `%1` (`%1`, rank) VALUES ('hashsize', ?1)").arg(searchTable), {pendingBytes});
+    connection.execute(QStringLiteral("INSERT INTO `%1` (`%1`, rank) VALUES ('usermerge', 2)").arg(searchTable));
     connection.execute(QStringLiteral("INSERT INTO `%1` (lastItemCode) VALUES (NULL)").arg(building));
 }
 
-// How many items of the sample hold the token; the empty token: how many items the sample holds.
-qint64 sampledItems(SqlConnection &connection, const QString &token)
+// Tokens quoted as one phrase of a full-text query: the tokens hold no quote.
+QString quoted(const std::vector<Piece> &pieces)
 {
-    return connection.queryInteger(QStringLiteral("SELECT items FROM `%1` WHERE token = ?1").arg(sampled), {token}).value_or(0);
-}
-
-// The tokens of the text's pieces of three code points, or of the text itself when shorter.
-QStringList tokensOf(Field field, const QString &text)
-{
-    const std::u32string codePoints = folded(text);
-    const std::size_t length = std::min<std::size_t>(3, codePoints.size());
-    std::vector<Piece> pieces;
-    for (std::size_t start = 0; start + length <= codePoints.size(); ++start)
-        pieces.push_back(pieceAt(tagOf(field), codePoints, start, length));
-    return tokensOf(std::move(pieces));
+    QString phrase = QStringLiteral("\"");
+    for (const Piece &piece : pieces) {
+        if (phrase.size() > 1)
+            phrase += QLatin1Char(' ');
+        appendToken(piece, phrase);
+    }
+    return phrase + QLatin1Char('"');
 }
 
 } // namespace
@@ -458,26 +604,21 @@ void POSItemSearchIndex::rebuild(SqlConnection &connection)
     }
 }
 
-bool POSItemSearchIndex::indexNoted(SqlConnection &connection, qint64 limit)
+void POSItemSearchIndex::indexWritten(SqlConnection &connection)
 {
-    readNoted(connection, limit);
-    return isComplete(connection);
+    connection.execute(QStringLiteral("SAVEPOINT item_search_index"));
+    try {
+        readNoted(connection, std::nullopt);
+    } catch (const SQLite::Exception &) {
+        connection.execute(QStringLiteral("ROLLBACK TO item_search_index"));
+    }
+    connection.execute(QStringLiteral("RELEASE item_search_index"));
 }
 
 POSItemSearchIndex::CatchUp POSItemSearchIndex::catchUp(SqlConnection &connection,
                                                         const std::function<bool(qint64 itemsRead)> &enough, qint64 commitMillis)
 {
-    // The index can always be read again: its commits need not wait for the disk, so that what waits
-    // for the worker does not wait for them either (a later commit that waits takes them along), and
-    // the log is copied into the file in larger, fewer steps.
-    const qint64 synchronous = connection.queryInteger(QStringLiteral("PRAGMA synchronous")).value_or(2);
-    const qint64 checkpointPages = connection.queryInteger(QStringLiteral("PRAGMA wal_autocheckpoint")).value_or(1000);
-    connection.execute(QStringLiteral("PRAGMA synchronous = NORMAL"));
-    connection.queryInteger(QStringLiteral("PRAGMA wal_autocheckpoint = %1").arg(catchUpCheckpointPages));
-    const auto restore = qScopeGuard([&connection, synchronous, checkpointPages] {
-        connection.execute(QStringLiteral("PRAGMA synchronous = %1").arg(synchronous));
-        connection.queryInteger(QStringLiteral("PRAGMA wal_autocheckpoint = %1").arg(checkpointPages));
-    });
+    const auto restore = writingInBackground(connection);
     CatchUp done;
     bool stop = false;
     while (!stop && !done.finished) {
@@ -505,6 +646,27 @@ POSItemSearchIndex::CatchUp POSItemSearchIndex::catchUp(SqlConnection &connectio
     return done;
 }
 
+bool POSItemSearchIndex::merge(SqlConnection &connection, const std::function<bool()> &enough, qint64 commitMillis)
+{
+    const auto restore = writingInBackground(connection);
+    bool merging = true;
+    bool stop = false;
+    while (merging && !stop) {
+        QElapsedTimer batch;
+        batch.start();
+        connection.transaction([&](SqlConnection &inTransaction) {
+            do {
+                merging = mergeSlice(inTransaction);
+                stop = enough();
+            } while (merging && !stop && batch.elapsed() < commitMillis);
+        });
+    }
+    // A merge writes the log long: it shrinks back once it is copied into the file.
+    if (!merging)
+        connection.queryInteger(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    return !merging;
+}
+
 qint64 POSItemSearchIndex::itemsToRead(SqlConnection &connection)
 {
     // The notes are numbered as they are made: the numbers they span tell how many at no cost.
@@ -524,53 +686,53 @@ bool POSItemSearchIndex::isComplete(SqlConnection &connection)
     return !anyLeft(connection, noted) && !anyLeft(connection, building);
 }
 
-bool POSItemSearchIndex::canLookUp(const QString &text)
+POSItemSearchIndex::Holding POSItemSearchIndex::holding(SqlConnection &connection)
 {
-    return !text.isEmpty() && !text.contains(QChar::Null);
-}
-
-QString POSItemSearchIndex::lookup(SqlConnection &connection, Field field, const QString &text, Pieces pieces)
-{
-    // An item holding the text holds every piece of it: the rarest few pieces name few items at
-    // little cost, where all of them, the common ones too, cost a pass over as many items as the
-    // commonest piece is held by.
-    QList<std::pair<qint64, QString>> counted;
-    for (const QString &token : tokensOf(field, text))
-        counted.append({sampledItems(connection, token), token});
-    std::ranges::sort(counted);
-    // Past the rarest, a piece most items hold narrows little and costs a pass over all of them:
-    // every piece is taken only when all are that common.
-    const qint64 common = sampledItems(connection, QString()) / commonPieceShare;
-    qsizetype taken = pieces == Pieces::Rarest ? std::min(rarestPieces, counted.size()) : counted.size();
-    if (pieces == Pieces::Rarest || (!counted.isEmpty() && counted.front().first <= common)) {
-        while (taken > 1 && counted[taken - 1].first > common)
-            --taken;
+    Holding holding;
+    holding.anyNoted = anyLeft(connection, noted);
+    if (const QStringList read = connection.queryTexts(QStringLiteral("SELECT lastItemCode FROM `%1`").arg(building)); !read.isEmpty()) {
+        holding.reading = true;
+        if (connection.queryInteger(QStringLiteral("SELECT lastItemCode IS NOT NULL FROM `%1`").arg(building)).value_or(0) != 0)
+            holding.readUpTo = read.front();
     }
-    counted.resize(taken);
-    QStringList chosen;
-    for (const auto &[items, token] : std::as_const(counted))
-        chosen << QLatin1Char('"') + token + QLatin1Char('"');
-    return QLatin1Char('(') + chosen.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+    return holding;
 }
 
-qint64 POSItemSearchIndex::itemsHeld(SqlConnection &connection)
+std::optional<QString> POSItemSearchIndex::query(Field field, const QString &foldedText)
 {
-    return sampledItems(connection, QString()) * sampleEvery;
+    if (foldedText.isEmpty() || foldedText.contains(QChar::Null))
+        return std::nullopt;
+    const std::u32string codePoints = foldedCodePoints(foldedText);
+    const char tag = tagOf(field);
+    if (codePoints.size() < 3)
+        return quoted({pieceAt(tag, codePoints, 0, codePoints.size())});
+    // The phrase of the pieces of the text's first characters: the items holding the text hold it.
+    std::vector<Piece> phrase;
+    for (std::size_t start = 0; start + 3 <= codePoints.size() && qsizetype(phrase.size()) < queryPieces; ++start)
+        phrase.push_back(pieceAt(tag, codePoints, start, 3));
+    return quoted(phrase);
 }
 
-qint64 POSItemSearchIndex::countUpTo(SqlConnection &connection, const QString &lookup, qint64 limit)
+QString POSItemSearchIndex::walk(const QString &query, const std::optional<QString> &after, const QString &test)
 {
-    return *connection.queryInteger(
-        QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM `%1` WHERE `%1` MATCH ?1 LIMIT ?2)").arg(searchTable), {lookup, limit});
+    // Past the number of the last item up to the code, so that the index goes straight there.
+    const QString from = after ? QStringLiteral(" AND `%1`.rowid > coalesce((SELECT id FROM `%2` WHERE itemCode <= %3 ORDER BY itemCode "
+                                                "DESC LIMIT 1), 0)")
+                                     .arg(searchTable, texts, *after)
+                               : QString();
+    return QStringLiteral("SELECT k.id, k.itemCode, %1 FROM `%2` CROSS JOIN `%3` AS k ON k.id = `%2`.rowid CROSS JOIN POSItemEntity "
+                          "AS i ON i.itemCode = k.itemCode WHERE `%2` MATCH %4%5 ORDER BY `%2`.rowid")
+        .arg(test, searchTable, texts, query, from);
 }
 
-QString POSItemSearchIndex::itemCodes(const QString &placeholder, const QString &textsTest)
+QString POSItemSearchIndex::notedItems(const std::optional<QString> &after, const std::optional<QString> &upTo, const QString &test)
 {
-    return QStringLiteral("SELECT k.itemCode FROM `%1` AS k WHERE k.id IN (SELECT rowid FROM `%2` WHERE `%2` MATCH %3)%4")
-        .arg(texts, searchTable, placeholder, textsTest.isEmpty() ? QString() : QStringLiteral(" AND ") + textsTest);
-}
-
-QString POSItemSearchIndex::textsTable()
-{
-    return texts;
+    QStringList conditions;
+    if (after)
+        conditions << QStringLiteral("itemCode > ") + *after;
+    if (upTo)
+        conditions << QStringLiteral("itemCode <= ") + *upTo;
+    return QStringLiteral("SELECT i.itemCode, %1 FROM (SELECT DISTINCT itemCode FROM `%2`%3 ORDER BY itemCode) AS n CROSS JOIN "
+                          "POSItemEntity AS i ON i.itemCode = n.itemCode ORDER BY n.itemCode")
+        .arg(test, noted, conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND ")));
 }

@@ -1,5 +1,7 @@
 #include "sql_connection.h"
 
+#include "search_fold.h"
+
 #include <sqlite3.h>
 
 void SqlValue::bindTo(SQLite::Statement &statement, int index) const
@@ -24,6 +26,8 @@ SqlConnection::SqlConnection(const QString &path, bool create)
 {
     // Enforced on every connection; the setting belongs to the connection, not to the file.
     m_database.exec("PRAGMA foreign_keys = ON");
+    if (!SearchFold::addSqlFunctions(m_database.getHandle()))
+        throw std::runtime_error("SQLite did not take the item search's text folding");
 }
 
 BoundStatement SqlConnection::prepare(const QString &sql, const SqlParams &params)

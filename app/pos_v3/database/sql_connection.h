@@ -80,6 +80,9 @@ public:
         return std::move(rows.front());
     }
 
+    // A statement with its values bound, to step through its rows; it is reset when it goes.
+    BoundStatement prepare(const QString &sql, const SqlParams &params);
+
     // A single integer result (a count, a pragma), or none when the query finds no row.
     std::optional<qint64> queryInteger(const QString &sql, const SqlParams &params = {});
     QStringList queryTexts(const QString &sql, const SqlParams &params = {});
@@ -146,7 +149,6 @@ private:
         bool busy = false;
     };
 
-    BoundStatement prepare(const QString &sql, const SqlParams &params);
     qint64 insertRow(const QString &table, const QStringList &columns, const SqlParams &values, OnConflict onConflict);
     int updateRow(const QString &table, const std::vector<std::pair<QString, SqlValue>> &row, const QStringList &keys);
 

@@ -1,9 +1,11 @@
+#include "pharmacy_catalogue.h"
 #include "pos_item_catalogue.h"
 #include "pos_store_fixture.h"
 #include "support/await.h"
 #include "support/test_time.h"
 
 #include "pos_v3/database/repositories/pos_item_repository.h"
+#include "pos_v3/database/search_fold.h"
 
 #include <QDate>
 #include <QTest>
@@ -66,8 +68,8 @@ protected:
                 serials.append(POSSerial{QStringLiteral("S%1-%2").arg(number).arg(i), code, std::nullopt,
                                          pick(3) ? QStringLiteral("Active") : QStringLiteral("Delivered")});
         }
-        // Texts the trigram index folds otherwise than LIKE does: Arabic, Latin in both cases, and
-        // non-Latin capitals, which the index finds for their small letters and LIKE does not.
+        // Texts in other scripts: Arabic, Latin in both cases, and non-Latin capitals, which the search
+        // finds by their small letters as well.
         const QStringList titles{"باراسيتامول ٥٠٠", "أموكسيسيلين شراب", "AMOXICILLIN Forte", "amoxicillin junior",
                                  "ÉLAN crème",       "élan gel",         "ΑΛΦΑ beta",         "Ωmega 3"};
         for (qsizetype i = 0; i < titles.size(); ++i)
@@ -85,8 +87,8 @@ protected:
     void waitForIndex()
     {
         ASSERT_TRUE(QTest::qWaitFor([&] {
-            return !m_database->isCatchingUpItemSearchIndex() && count("vendora_item_grams_noted") == 0
-                   && count("vendora_item_grams_building") == 0;
+            return !m_database->isCatchingUpItemSearchIndex() && count("vendora_item_pieces_noted") == 0
+                   && count("vendora_item_pieces_building") == 0;
         }, TestTime::limit(20000)));
     }
 
@@ -115,7 +117,7 @@ protected:
          "INSERT INTO POSItemEntity (itemCode, itemTitle, itemGroupId, isBatchRequired, isSerialRequired, "
          "maxAllowedDiscountPercent, priceListRate, quantity, defaultUOM, description) "
          "SELECT printf('BLK%05d', x), 'Bulk ' || (x % 40), 'G1', 0, 0, 0, 1, 1, 'Box', '' FROM n");
-    exec("DROP TABLE vendora_item_grams");
+    exec("DROP TABLE vendora_item_pieces");
     reopen();
     }
 
@@ -138,9 +140,9 @@ protected:
             conditions << "quantity > 0.0";
         QStringList matches;
         for (const Filter &filter : filters) {
-            QString value = filter.value.toLower();
+            QString value = SearchFold::folded(filter.value);
             value.replace('\\', "\\\\").replace('%', "\\%").replace('_', "\\_");
-            const QString match = QStringLiteral("%1 LIKE '%' || %2 || '%' ESCAPE '\\'").arg(filter.column, bind(value));
+            const QString match = QStringLiteral("vendora_fold(%1) LIKE '%' || %2 || '%' ESCAPE '\\'").arg(filter.column, bind(value));
             matches << (advanced && filter.value.isEmpty() ? QStringLiteral("(%1 OR %2 IS NULL)").arg(match, filter.column)
                                                            : match);
         }
@@ -364,13 +366,21 @@ TEST_F(POSItemSearchStatementTest, FindsWhatTheTablesHoldAfterEveryWrite)
 
     // An index lost in part or whole, or left in an earlier form by an older version, is made again.
     const QStringList rebuilds{
-        "DROP TABLE vendora_item_grams",
-        "DROP TRIGGER vendora_item_grams_POSItemBarcodeEntity_update",
-        "DROP TABLE vendora_item_grams_texts",
+        "DROP TABLE vendora_item_pieces",
+        "DROP TRIGGER vendora_item_pieces_POSItemBarcodeEntity_update",
+        "DROP TABLE vendora_item_pieces_texts",
         "CREATE TABLE vendora_search_POSItemEntity_pending (rowKey TEXT NOT NULL);"
         "CREATE TRIGGER vendora_search_POSItemEntity_insert AFTER INSERT ON POSItemEntity BEGIN "
         "INSERT INTO vendora_search_POSItemEntity_pending (rowKey) VALUES (new.itemCode); END;"
-        "CREATE VIRTUAL TABLE vendora_search_POSItemBatchEntity USING fts5(batchId, tokenize = 'trigram')"};
+        "CREATE VIRTUAL TABLE vendora_search_POSItemBatchEntity USING fts5(batchId, tokenize = 'trigram')",
+        "CREATE TABLE vendora_item_grams_texts (itemCode TEXT PRIMARY KEY, id INTEGER NOT NULL UNIQUE, texts TEXT NOT NULL) "
+        "WITHOUT ROWID;"
+        "INSERT INTO vendora_item_grams_texts SELECT itemCode, rowid, itemTitle FROM POSItemEntity;"
+        "CREATE TABLE vendora_item_grams_noted (itemCode TEXT NOT NULL);"
+        "CREATE TRIGGER vendora_item_grams_POSItemEntity_insert AFTER INSERT ON POSItemEntity BEGIN "
+        "INSERT INTO vendora_item_grams_noted (itemCode) VALUES (new.itemCode); END;"
+        "CREATE VIRTUAL TABLE vendora_item_grams USING fts5(pieces, content = '', detail = none, columnsize = 0, tokenize = 'ascii');"
+        "INSERT INTO vendora_item_grams (rowid, pieces) SELECT rowid, itemCode FROM POSItemEntity"};
     for (const QString &rebuild : rebuilds) {
         SCOPED_TRACE(rebuild.toStdString());
         exec(rebuild);
@@ -379,8 +389,8 @@ TEST_F(POSItemSearchStatementTest, FindsWhatTheTablesHoldAfterEveryWrite)
         EXPECT_EQ(standardPage("amoxicillin"), (QStringList{"NM2", "NM3"}));
         EXPECT_EQ(standardPage("6221234"), (QStringList{"NM0", "NM1", "NM2", "NM3", "NM4", "NM5", "NM6", "NM7"}));
         waitForIndex();
-        EXPECT_EQ(count("vendora_item_grams_texts"), count("POSItemEntity"));
-        EXPECT_EQ(count("sqlite_master", "name LIKE 'vendora_search_%'"), 0);
+        EXPECT_EQ(count("vendora_item_pieces_texts"), count("POSItemEntity"));
+        EXPECT_EQ(count("sqlite_master", "name LIKE 'vendora_search_%' OR name LIKE 'vendora_item_grams%'"), 0);
         EXPECT_EQ(standardPage("6221234"), (QStringList{"NM0", "NM1", "NM2", "NM3", "NM4", "NM5", "NM6", "NM7"}));
     }
 }
@@ -391,7 +401,7 @@ TEST_F(POSItemSearchStatementTest, AStoreOpensWithoutIndexingWhatWasWrittenAndIn
 {
     reopenWithBulkItemsToIndex();
     const qint64 items = count("POSItemEntity");
-    EXPECT_LT(count("vendora_item_grams_texts"), items);
+    EXPECT_LT(count("vendora_item_pieces_texts"), items);
     EXPECT_LT(m_database->itemSearchIndexProgress(), 1);
     // Writes at both ends of the items while the index reads every item, on a connection of its
     // own: each item written is read again.
@@ -403,7 +413,7 @@ TEST_F(POSItemSearchStatementTest, AStoreOpensWithoutIndexingWhatWasWrittenAndIn
         EXPECT_EQ(throughTheRepository(20, filters, false, 40, {"G1"}, false), overTheView(20, filters, false, 40, {"G1"}, false));
     }
     waitForIndex();
-    EXPECT_EQ(count("vendora_item_grams_texts"), count("POSItemEntity"));
+    EXPECT_EQ(count("vendora_item_pieces_texts"), count("POSItemEntity"));
     EXPECT_EQ(m_database->itemSearchIndexProgress(), 1);
     for (const char *text : {"bulk 17", "mint", "blk0005", "blk1195"}) {
         const QList<Filter> filters = filtersFor(searchColumns, QStringList(searchColumns.size(), text));
@@ -422,7 +432,106 @@ TEST_F(POSItemSearchStatementTest, AStoreClosedWhileItsIndexCatchesUpGoesOnAtThe
     ASSERT_TRUE(m_database->isCatchingUpItemSearchIndex());
     reopen();
     waitForIndex();
-    EXPECT_EQ(count("vendora_item_grams_texts"), count("POSItemEntity"));
+    EXPECT_EQ(count("vendora_item_pieces_texts"), count("POSItemEntity"));
     EXPECT_EQ(m_database->itemSearchIndexProgress(), 1);
     EXPECT_EQ(standardPage("bulk 17").size(), 100);
+}
+
+// A catalogue shaped like a real one, downloaded as the master-data download writes it and then grown
+// by pages whose codes come in no particular order: for texts drawn from it (1 to 12 characters,
+// their case changed, from every field, on the first and later pages), the search gives the view's
+// pages.
+TEST_F(POSItemSearchStatementTest, ACatalogueShapedLikeARealOneGivesTheViewsPages)
+{
+    PharmacyCatalogue catalogue;
+    POSItemRepository repository(m_database);
+    await(catalogue.download(repository, 900));
+    PharmacyCatalogue::Random random{5};
+    QList<PharmacyCatalogue::Entry> later;
+    for (int entry = 0; entry < 600; ++entry)
+        later.insert(random.below(int(later.size()) + 1), catalogue.next());
+    QList<POSBatch> batches;
+    QList<POSSerial> serials;
+    for (qsizetype first = 0; first < later.size(); first += 100) {
+        QList<POSItem> items;
+        QList<ItemPrice> prices;
+        for (const PharmacyCatalogue::Entry &entry : later.mid(first, 100)) {
+            items << entry.item;
+            prices += entry.prices;
+            batches += entry.batches;
+            serials += entry.serials;
+        }
+        await(repository.saveItems(items));
+        await(repository.saveItemPrices(prices));
+    }
+    await(repository.saveBatches(batches));
+    await(repository.saveSerials(serials));
+    waitForIndex();
+    EXPECT_EQ(texts("SELECT count(*) FROM vendora_item_pieces_texts AS k WHERE EXISTS (SELECT 1 FROM vendora_item_pieces_texts "
+                    "AS n WHERE n.itemCode > k.itemCode AND n.id < k.id)"),
+              QStringList{"0"});
+
+    PharmacyCatalogue drawn;
+    std::vector<PharmacyCatalogue::Entry> entries;
+    for (int entry = 0; entry < 1500; ++entry)
+        entries.push_back(drawn.next());
+    const QStringList groups = PharmacyCatalogue::groupIds();
+    for (int draw = 0; draw < 160; ++draw) {
+        const PharmacyCatalogue::Entry &entry = random.pick(entries);
+        const auto [column, text] = random.pick(PharmacyCatalogue::texts(entry));
+        const QString typed = PharmacyCatalogue::typedPart(text, 1 + random.below(12), random);
+        QStringList someGroups;
+        for (int group = 0; group < 3; ++group)
+            someGroups << random.pick(groups);
+        QList<std::pair<QList<Filter>, bool>> queries;
+        if (searchColumns.contains(column))
+            queries.append({filtersFor(searchColumns, QStringList(searchColumns.size(), typed)), false});
+        if (advancedColumns.contains(column)) {
+            QStringList form(advancedColumns.size());
+            form[advancedColumns.indexOf(column)] = typed;
+            if (entry.item.drugInfo && !entry.item.drugInfo->activeIngredients.isEmpty() && random.chance(30)) {
+                form[1] = PharmacyCatalogue::typedPart(*entry.item.title, 1 + random.below(6), random);
+                form[6] = PharmacyCatalogue::typedPart(random.pick(entry.item.drugInfo->activeIngredients), 1 + random.below(6), random);
+            }
+            queries.append({filtersFor(advancedColumns, form), true});
+        }
+        for (const auto &[filters, advanced] : queries) {
+            for (const QStringList &inGroups : {groups, someGroups}) {
+                const bool hide = random.chance(50);
+                for (const int offset : {0, 12 * (1 + random.below(49))}) {
+                    SCOPED_TRACE(::testing::Message() << column.toStdString() << " \"" << typed.toStdString() << "\""
+                                                      << (advanced ? " advanced" : " standard") << " groups " << inGroups.size()
+                                                      << " hide " << hide << " offset " << offset);
+                    ASSERT_EQ(throughTheRepository(12, filters, hide, offset, inGroups, advanced),
+                              overTheView(12, filters, hide, offset, inGroups, advanced));
+                }
+            }
+        }
+    }
+}
+
+// Codes that crowd between two neighbours use up the room between their numbers in the index; the
+// items around are then numbered anew, and the index keeps the order of the codes.
+TEST_F(POSItemSearchStatementTest, CodesCrowdingBetweenTwoNeighboursKeepTheIndexInCodeOrder)
+{
+    POSItemRepository repository(m_database);
+    await(repository.saveItems({catalogueItem("P-X-1", "Crowded", "G1", 1), catalogueItem("P-X-2", "Crowded", "G1", 1)}));
+    const QStringList before = texts("SELECT id FROM vendora_item_pieces_texts WHERE itemCode = 'P-X-2'");
+    QString code = QStringLiteral("P-X-1");
+    for (int crowded = 0; crowded < 100; ++crowded) {
+        code += QLatin1Char('9');
+        await(repository.saveItems({catalogueItem(code, "Crowded", "G1", 1)}));
+    }
+    EXPECT_NE(texts("SELECT id FROM vendora_item_pieces_texts WHERE itemCode = 'P-X-2'"), before);
+    EXPECT_EQ(texts("SELECT count(*) FROM vendora_item_pieces_texts AS k WHERE EXISTS (SELECT 1 FROM vendora_item_pieces_texts "
+                    "AS n WHERE n.itemCode > k.itemCode AND n.id < k.id)"),
+              QStringList{"0"});
+    for (const char *text : {"crowded", "p-x-1", "99999", "9999999999999999999999999999999999"}) {
+        const QList<Filter> filters = filtersFor(searchColumns, QStringList(searchColumns.size(), text));
+        for (const auto &[pageSize, offset] : {std::pair{5, 0}, {5, 5}, {7, 14}, {100, 0}}) {
+            SCOPED_TRACE(::testing::Message() << text << " page " << pageSize << '+' << offset);
+            ASSERT_EQ(throughTheRepository(pageSize, filters, false, offset, {"G1"}, false),
+                      overTheView(pageSize, filters, false, offset, {"G1"}, false));
+        }
+    }
 }

@@ -244,3 +244,58 @@ TEST_F(POSItemSearchTest, RefusesNegativePagingAndOverlongTextWithItsOwnMessage)
     EXPECT_EQ(page(20, standard(QString(256, QLatin1Char('a'))), false, 0, allGroups, POSItemRepository::standardSearch),
               QStringList());
 }
+
+// A text typed as the catalogue spells it finds its items in every script, and so does the same text
+// in the other case: both sides are folded alike (a final sigma as a sigma, a micro sign as a mu).
+TEST_F(POSItemSearchTest, TextsInEveryScriptFindTheirItemsAsWrittenAndInTheOtherCase)
+{
+    POSItem omega = catalogueItem("OMEGA", "Ω-3 Ιχθυέλαιο 1000 mg", "Drugs", 4);
+    POSItem echinacea = catalogueItem("ECHIN", "Tincture", "Drugs", 4);
+    echinacea.drugInfo.emplace().activeIngredients = {"Extrait d'Échinacée"};
+    POSItem product = catalogueItem("PROD", "Lotion", "Drugs", 4);
+    product.description = "Προϊόν για εξωτερική χρήση";
+    await(repository().saveItems({omega, echinacea, product, catalogueItem("AERO", "Ærø havtorn creme", "Drugs", 4),
+                                  catalogueItem("COD", "Þorskalýsi 250 ml", "Drugs", 4),
+                                  catalogueItem("PHARM", "Hand cream", "Φαρμακεία", 4),
+                                  catalogueItem("SYRUP", "ΣΙΡΌΠΙ ΓΙΑ ΤΟ ΒΉΧΟΣ", "Drugs", 4),
+                                  catalogueItem("MICRO", "Selenium 50 µg", "Drugs", 4)}));
+    await(repository().saveSerials({POSSerial{"ΑΣ-10", "SYRUP", std::nullopt, "Active"}}));
+    const QList<LocalizedObject> groups{allGroups.front(), LocalizedObject(QStringLiteral("Φαρμακεία"), QString())};
+
+    struct Case
+    {
+        const char *text;
+        // The advanced form's field, or none for the standard search.
+        const char *field;
+        QStringList found;
+    };
+    const QList<Case> cases{
+        {"Ω", nullptr, {"OMEGA ", "PROD "}},
+        {"ω-3", nullptr, {"OMEGA "}},
+        {"Ærø", nullptr, {"AERO "}},
+        {"ÆRØ HAVTORN", nullptr, {"AERO "}},
+        {"Þorskalýsi", nullptr, {"COD "}},
+        {"þorskalýsi", nullptr, {"COD "}},
+        {"Φαρμακεία", nullptr, {"PHARM "}},
+        {"ΦΑΡΜΑΚΕΊΑ", "itemGroupId", {"PHARM "}},
+        {"Προϊόν", nullptr, {"PROD "}},
+        {"προϊόν", "description", {"PROD "}},
+        {"Extrait d'Échinacée", "drugActiveIngredient", {"ECHIN "}},
+        {"extrait d'échinacée", "drugActiveIngredient", {"ECHIN "}},
+        {"σιρόπι για το βήχος", "title", {"SYRUP "}},
+        {"ας-1", nullptr, {"SYRUP serialNumber=ΑΣ-10"}},
+        {"50 μg", nullptr, {"MICRO "}},
+    };
+    const QStringList advancedColumns{"id", "title", "batchNumber", "itemGroupId", "serialNumber", "description",
+                                      "drugActiveIngredient"};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromUtf8(c.text);
+        QStringList form(advancedColumns.size());
+        if (c.field)
+            form[advancedColumns.indexOf(QString::fromUtf8(c.field))] = text;
+        EXPECT_EQ(c.field ? page(20, advanced(form), false, 0, groups, POSItemRepository::advancedSearch)
+                          : page(20, standard(text), false, 0, groups, POSItemRepository::standardSearch),
+                  c.found);
+    }
+}

@@ -14,9 +14,8 @@
 #include "pos_v3/database/pos_item_search.h"
 #include "pos_v3/database/pos_item_search_index.h"
 #include "pos_v3/database/pos_unsent_stock.h"
+#include "pos_v3/database/search_fold.h"
 #include "pos_v3/database/search_input.h"
-
-#include <SQLiteCpp/Exception.h>
 
 #include <functional>
 #include <map>
@@ -25,28 +24,18 @@
 
 namespace {
 
-// How many noted rows a search has the index read before it runs: what was written lately. Past
-// them (a download just stored, a store just opened with its index to make) the search reads the
-// items alone while the index catches up in the background.
-constexpr qint64 searchCatchUp = 256;
-
-// Indexes up to `limit` noted rows; whether the index now holds every stored item. When it cannot
-// catch up, the search reads the items alone.
-bool indexCaughtUp(SqlConnection &connection, qint64 limit)
-{
-    try {
-        return POSItemSearchIndex::indexNoted(connection, limit);
-    } catch (const SQLite::Exception &) {
-        return false;
-    }
-}
-
 // Writes rows in one transaction, a page costing one commit rather than one per table; the search
-// index reads them in the background afterwards.
+// index reads the items written in the same transaction, and in the background what it could not
+// and merges what the write added.
 template<typename Write>
 QCoro::Task<> writeItems(POSDatabase &database, Write write)
 {
-    auto writing = database.transaction(std::move(write));
+    const bool indexed = database.hasItemSearchIndex();
+    auto writing = database.transaction([write = std::move(write), indexed](SqlConnection &connection) mutable {
+        write(connection);
+        if (indexed)
+            POSItemSearchIndex::indexWritten(connection);
+    });
     co_await std::move(writing);
     database.catchUpItemSearchIndex();
 }
@@ -149,14 +138,11 @@ QCoro::Task<QList<SearchItemResult>> POSItemRepository::searchItems(int pageSize
 {
     const auto search = std::make_shared<const POSItemSearch>(pageSize, filters, hideUnavailableItems, offset, itemGroups,
                                                               searchMode, use);
-    auto finding = m_database->run([search, indexed = m_database->hasItemSearchIndex()](SqlConnection &connection) {
-        return search->findPage(connection, indexed && indexCaughtUp(connection, searchCatchUp));
-    });
-    POSItemSearch::Page page = co_await std::move(finding);
-    // Each slice is a statement of its own: a sale or a scan waits for one slice, not for the search.
+    // Each slice is a task of its own: a sale or a scan waits for one slice, not for the search.
+    POSItemSearch::Page page = search->start();
     while (!page.complete) {
         auto reading = m_database->run([search, page, indexed = m_database->hasItemSearchIndex()](SqlConnection &connection) mutable {
-            search->readSlice(connection, page, indexed && indexCaughtUp(connection, searchCatchUp));
+            search->readSlice(connection, page, indexed);
             return page;
         });
         page = co_await std::move(reading);
@@ -204,13 +190,13 @@ void POSItemRepository::setMatchedFields(const QList<Filter> &filters, const POS
                                          QMap<QString, QString> &matchedFields)
 {
     if (filters.size() > 2 && !filters.at(2).value.isEmpty() && row.batchNumber
-        && filters.at(2).value.toLower() == row.batchNumber->toLower()) {
+        && SearchFold::folded(filters.at(2).value) == SearchFold::folded(*row.batchNumber)) {
         matchedFields.clear();
         matchedFields.insert(QStringLiteral("batchNumber"), *row.batchNumber);
         return;
     }
     if (filters.size() > 4 && !filters.at(4).value.isEmpty() && row.serialNumber
-        && row.serialNumber->toLower().contains(filters.at(4).value.toLower())) {
+        && SearchFold::folded(*row.serialNumber).contains(SearchFold::folded(filters.at(4).value))) {
         matchedFields.clear();
         matchedFields.insert(QStringLiteral("serialNumber"), *row.serialNumber);
     }
@@ -374,7 +360,8 @@ QCoro::Task<> POSItemRepository::saveSerials(QList<POSSerial> serials)
 
 QCoro::Task<> POSItemRepository::save(POSItem item)
 {
-    std::vector<POSItemEntity> rows{POSItemRows::fromItem(item)};
-    co_await m_database->itemDAO().saveEntities(std::move(rows));
-    m_database->catchUpItemSearchIndex();
+    auto writing = writeItems(*m_database, [rows = std::vector<POSItemEntity>{POSItemRows::fromItem(item)}](SqlConnection &connection) mutable {
+        POSItemDAO::saveEntities(connection, rows);
+    });
+    co_await std::move(writing);
 }

@@ -47,12 +47,13 @@ public:
                                                      QString searchMode, SerialUse use = SerialUse::Sale);
 
     // The batch number (third filter, equal ignoring case) or else the serial number (fifth filter,
-    // contained ignoring case) of the row that the search named; empty when it named neither.
+    // contained ignoring case) of the row that the search named; empty when it named neither. Case is
+    // ignored as the search ignores it, in every script.
     static void setMatchedFields(const QList<Filter> &filters, const POSItemView &row,
                                  QMap<QString, QString> &matchedFields);
 
     // How far the search index has read the stored items since the store opened, from 0 to 1: below 1
-    // the search reads the items alone and may take long in a large store.
+    // the search reads the items it does not hold yet from the tables, which may take long in a large store.
     [[nodiscard]] double searchIndexProgress() const { return m_database->itemSearchIndexProgress(); }
 
     QCoro::Task<std::optional<POSItem>> tryFindByBarcode(QString barcode);
