@@ -257,26 +257,17 @@ POSDatabase::CatchUpStep POSDatabase::catchUpStep(qint64 toRead, qint64 read)
     SqlConnection &connection = builderConnection();
     CatchUpStep step;
     step.toRead = toRead >= 0 ? toRead : POSItemSearchIndex::itemsToRead(connection);
-    const quint64 lockWaits = m_lockWaits;
-    QElapsedTimer running;
-    running.start();
-    try {
+    runStep(step, [&](const std::function<bool()> &enough) {
         step.done = POSItemSearchIndex::catchUp(
             connection,
-            [this, lockWaits, read, &running, &step](qint64 itemsRead) {
+            [&](qint64 itemsRead) {
                 // A long catch-up shows its progress as it goes.
                 if (m_itemSearchIndexProgress < 1)
                     m_itemSearchIndexProgress = progressOf(read + itemsRead, step.toRead);
-                step.madeWay = m_lockWaits != lockWaits;
-                return step.madeWay || m_closing || running.elapsed() >= catchUpStepMillis;
+                return enough();
             },
             catchUpStepMillis);
-    } catch (const SQLite::Exception &error) {
-        // A long write of the worker held the store: the next step tries again.
-        if (error.getErrorCode() != SQLITE_BUSY || m_closing)
-            throw;
-        step.madeWay = true;
-    }
+    });
     step.complete = POSItemSearchIndex::isComplete(connection);
     return step;
 }
@@ -285,23 +276,28 @@ POSDatabase::CatchUpStep POSDatabase::mergeStep()
 {
     SqlConnection &connection = builderConnection();
     CatchUpStep step;
+    runStep(step, [&](const std::function<bool()> &enough) {
+        step.done.finished = POSItemSearchIndex::merge(connection, enough, catchUpStepMillis);
+    });
+    return step;
+}
+
+void POSDatabase::runStep(CatchUpStep &step, const std::function<void(const std::function<bool()> &)> &work)
+{
     const quint64 lockWaits = m_lockWaits;
     QElapsedTimer running;
     running.start();
     try {
-        step.done.finished = POSItemSearchIndex::merge(
-            connection,
-            [this, lockWaits, &running, &step] {
-                step.madeWay = m_lockWaits != lockWaits;
-                return step.madeWay || m_closing || running.elapsed() >= catchUpStepMillis;
-            },
-            catchUpStepMillis);
+        work([&] {
+            step.madeWay = m_lockWaits != lockWaits;
+            return step.madeWay || m_closing || running.elapsed() >= catchUpStepMillis;
+        });
     } catch (const SQLite::Exception &error) {
+        // A long write of the worker held the store: the next step tries again.
         if (error.getErrorCode() != SQLITE_BUSY || m_closing)
             throw;
         step.madeWay = true;
     }
-    return step;
 }
 
 POSShiftDAO &POSDatabase::shiftDAO()

@@ -13,6 +13,7 @@
 #include <QThreadPool>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <typeindex>
 #include <unordered_map>
@@ -188,6 +189,9 @@ private:
     CatchUpStep catchUpStep(qint64 toRead, qint64 read);
     // One step of merging what writes added to the index, ending the same way.
     CatchUpStep mergeStep();
+    // Runs a step's work with the test that ends it (a write waiting, the database closing, the
+    // step's time up); a worker's long write holding the store ends the step too.
+    void runStep(CatchUpStep &step, const std::function<void(const std::function<bool()> &enough)> &work);
     // The builder's connection, opened on its first step.
     SqlConnection &builderConnection();
 

@@ -116,9 +116,10 @@ QString joined(const QStringList &parts, bool advanced)
 }
 
 // A slice reads for about this long, so that a scan or a sale waits no longer for it; it reads a few
-// items at least, however long they take, and looks at the clock every few items. Reading the items the index names, a slice pays for looking
-// its pieces up again each time: such slices are longer. Slices that read items the index does not
-// hold go on for long in a large store, and a scan waits less for each of them.
+// items at least, however long they take, and looks at the clock every few items. A slice reading
+// the items the index names pays for looking its pieces up again each time: such slices are longer.
+// Slices that read items the index does not hold go on for long in a large store, and a scan waits
+// less for each of them.
 constexpr qint64 indexSliceNanos = 4000000;
 constexpr qint64 tableSliceNanos = 1000000;
 constexpr int itemsBetweenClockReads = 8;

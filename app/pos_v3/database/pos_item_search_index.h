@@ -10,8 +10,9 @@ class SqlConnection;
 // An index of the texts the item search reads: each item's code, title, group and description, with
 // the ids of its batches, its serial numbers, barcodes and active ingredients, held as the pieces of
 // one, two and three characters they contain (folded as the search folds them), each piece under
-// its field, the pieces of three characters in the order they stand in each text. Each item has a number in it that follows the order of the item codes, so the items
-// that may hold a text come out of it in code order, a few at a time. The search still tests each
+// its field, the pieces of three characters in the order they stand in each text. Each item has a
+// number in it that follows the order of the item codes, so the items that may hold a text come out
+// of it in code order, a few at a time. The search still tests each
 // of them against the tables, so what it finds does not depend on the index. The store's own writes
 // read their items again in the same transaction; triggers note the items whose texts another writer
 // changes, and the index reads them afterwards. Like the query indexes it lives beside the file
