@@ -157,13 +157,19 @@ protected:
         return stored.gate;
     }
 
+    // From here on, every shift request's answer is cut on its way back to the till.
+    void cutShiftAnswers()
+    {
+        FakeService::Fault cut;
+        cut.dropConnection = true;
+        service.fault(QStringLiteral("POST"), QStringLiteral("/api/pos/shifts/*"), cut);
+    }
+
     // After a close whose answer was cut, the next is refused and the cashier keeps the shift open.
     void keepOpenAfterALostClose()
     {
         ASSERT_TRUE(await(manager->ensureSessionOpened()).isRight());
-        FakeService::Fault cut;
-        cut.dropConnection = true;
-        service.fault(QStringLiteral("POST"), QStringLiteral("/api/pos/shifts/*"), cut);
+        cutShiftAnswers();
         EXPECT_FALSE(await(makeController()->closeShift()));
         service.clearFaults();
         const bool answer = std::exchange(closeAnyway, false);
@@ -477,9 +483,7 @@ TEST_F(POSCloseShiftControllerTest, ARefusalAfterALostCloseAsksWhetherThisTillCl
     POSSessionFixture::storeProfile(*manager);
     const POSSessionPtr session = await(manager->ensureSessionOpened()).value();
     const auto controller = makeController();
-    FakeService::Fault cut;
-    cut.dropConnection = true;
-    service.fault(QStringLiteral("POST"), QStringLiteral("/api/pos/shifts/*"), cut);
+    cutShiftAnswers();
     EXPECT_FALSE(await(controller->closeShift()));
     EXPECT_EQ(controller->message(), AppLocalizations::text(QStringLiteral("close_shift_answer_lost")));
     ASSERT_TRUE(shifts.shifts().front().closing.has_value()) << "the service closed it before the answer was cut";
@@ -517,9 +521,7 @@ TEST_F(POSCloseShiftControllerTest, ALostCloseIsStillSettledByTheCashierAfterARe
     openShift(100, 0);
     POSSessionFixture::storeProfile(*manager);
     ASSERT_TRUE(await(manager->ensureSessionOpened()).isRight());
-    FakeService::Fault cut;
-    cut.dropConnection = true;
-    service.fault(QStringLiteral("POST"), QStringLiteral("/api/pos/shifts/*"), cut);
+    cutShiftAnswers();
     EXPECT_FALSE(await(makeController()->closeShift()));
     service.clearFaults();
 
@@ -676,9 +678,7 @@ TEST_F(POSCloseShiftControllerTest, NothingGoesIntoAShiftWhileItsCloseIsUnderWay
 
     POSTransaction first = sale(shiftId, 10, kCash, 10);
     POSTransaction second = sale(shiftId, 20, kCash, 20);
-    FakeService::Fault cut;
-    cut.dropConnection = true;
-    service.fault(QStringLiteral("POST"), QStringLiteral("/api/pos/shifts/*"), cut);
+    cutShiftAnswers();
     auto storingFirst = sender.storeTransaction(first);
     auto closing = controller->closeShift();
     auto storingSecond = sender.storeTransaction(second);
