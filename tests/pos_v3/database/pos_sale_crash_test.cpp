@@ -2,6 +2,7 @@
 #include "pos_v3/database/pos_database.h"
 #include "pos_v3/database/repositories/pos_transaction_repository.h"
 #include "support/await.h"
+#include "support/child_process.h"
 #include "support/test_time.h"
 
 #include <QCoreApplication>
@@ -81,8 +82,9 @@ TEST(POSSaleCrashTest, EveryAcknowledgedSaleSurvivesAKillWholeAndNoOtherIsHalfSt
 
     QStringList acknowledged;
     for (const int kills : {5, 23, 61}) {
+        const QTemporaryDir leftovers;
         QProcess writer;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment environment = childEnvironment(leftovers);
         environment.insert(QString::fromLatin1(writerFileVariable), path);
         writer.setProcessEnvironment(environment);
         writer.start(QCoreApplication::applicationFilePath(),

@@ -2,6 +2,7 @@
 
 #include "configuration/detached_task.h"
 #include "payment_entry_ledger.h"
+#include "support/child_process.h"
 #include "support/commit_stop.h"
 #include "support/fake_online_flag.h"
 #include "support/fake_policy_presenter.h"
@@ -119,8 +120,9 @@ protected:
     // Runs the till in a process of its own; it ends when nothing is left to send, or when killed at `stop`.
     QProcess::ExitStatus runTill(const QString &stop, const QString &localId = {}) const
     {
+        const QTemporaryDir leftovers;
         QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment environment = childEnvironment(leftovers);
         environment.insert(QString::fromLatin1(tillFolderVariable), till);
         environment.insert(QString::fromLatin1(serviceVariable), service.baseUrl());
         environment.insert(QString::fromLatin1(stopVariable), stop);

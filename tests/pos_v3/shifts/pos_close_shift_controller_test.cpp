@@ -7,6 +7,7 @@
 #include "payment_entry_ledger.h"
 #include "shift_test_fixture.h"
 #include "string_extensions.h"
+#include "support/child_process.h"
 #include "support/commit_stop.h"
 #include "support/fake_online_flag.h"
 #include "support/held_answers.h"
@@ -18,6 +19,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -875,8 +877,9 @@ TEST_F(POSCloseShiftControllerTest, ATillStoppedInTheMiddleOfACloseSettlesItAfte
         }
         if (c.serviceDown)
             service.stop();
+        const QTemporaryDir leftovers;
         QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment environment = childEnvironment(leftovers);
         environment.insert(QString::fromLatin1(closingTillFolder), till.path());
         environment.insert(QString::fromLatin1(closingTillService), service.baseUrl());
         environment.insert(QString::fromLatin1(closingTillStop), QString::fromLatin1(c.stop));
