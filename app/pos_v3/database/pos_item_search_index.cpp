@@ -49,9 +49,9 @@ constexpr qint64 mergePages = 200;
 // that come between them later and keeps the full-text index, which stores the differences, small.
 constexpr qint64 numberLimit = qint64(1) << 62;
 constexpr qint64 numberStep = qint64(1) << 16;
-// A text's pieces of three characters a query takes at most, from its start: a phrase of them names
-// the items holding those characters together, and each costs a look into the index.
-constexpr qsizetype queryPieces = 8;
+// A text's pieces of three characters a phrase of the query takes at most: a phrase names the items
+// holding those characters together, and each piece costs a look into the index.
+constexpr std::size_t queryPieces = 8;
 
 char tagOf(Field field)
 {
@@ -706,11 +706,16 @@ std::optional<QString> POSItemSearchIndex::query(Field field, const QString &fol
     const char tag = tagOf(field);
     if (codePoints.size() < 3)
         return quoted({pieceAt(tag, codePoints, 0, codePoints.size())});
-    // The phrase of the pieces of the text's first characters: the items holding the text hold it.
-    std::vector<Piece> phrase;
-    for (std::size_t start = 0; start + 3 <= codePoints.size() && qsizetype(phrase.size()) < queryPieces; ++start)
-        phrase.push_back(pieceAt(tag, codePoints, start, 3));
-    return quoted(phrase);
+    // The phrase of the pieces of the text's first characters, and of its last ones when more are
+    // left: the items holding the text hold both. A common start of a longer text ("10.000 I.E. 4")
+    // would name many items that do not hold its end.
+    std::vector<Piece> pieces;
+    for (std::size_t start = 0; start + 3 <= codePoints.size(); ++start)
+        pieces.push_back(pieceAt(tag, codePoints, start, 3));
+    if (pieces.size() <= queryPieces)
+        return quoted(pieces);
+    return QStringLiteral("(%1 AND %2)")
+        .arg(quoted({pieces.begin(), pieces.begin() + queryPieces}), quoted({pieces.end() - queryPieces, pieces.end()}));
 }
 
 QString POSItemSearchIndex::walk(const QString &query, const std::optional<QString> &after, const QString &test)

@@ -72,8 +72,9 @@ struct Holding
 [[nodiscard]] Holding holding(SqlConnection &connection);
 
 // The full-text query naming every item that may hold the text (folded) in the field: those holding
-// the pieces of three characters of its start one after the other, or the text itself when shorter.
-// None when the text cannot be looked up. Queries combine with " OR " and " AND ".
+// the pieces of three characters of its start one after the other, and of its end in a longer text,
+// or the text itself when shorter. None when the text cannot be looked up. Queries combine with
+// " OR " and " AND ".
 [[nodiscard]] std::optional<QString> query(Field field, const QString &foldedText);
 
 // The statement stepping through the items the query bound to `query` names, in code order, after
