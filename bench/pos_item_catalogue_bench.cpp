@@ -5,9 +5,10 @@
 // each kind of item search: texts drawn from the catalogue itself (1 to 12 characters, their case
 // changed, from every field, on the first page and on page 50, pairs of a title and an ingredient,
 // and texts no item holds), beside one plain statement over the item view with the same conditions,
-// whose pages must be the search's; and barcode lookups. Last it opens the store as an older version
-// left it and times the search index's catch-up beside the same build in plain SQLite, and the
-// searches and barcode lookups of a cashier and a scanner meanwhile.
+// whose pages must be the search's; page 50 as a list reaches it, after the pages before it, and
+// asked alone; and barcode lookups. Last it opens the store as an older version left it and times the
+// search index's catch-up beside the same build in plain SQLite, and the searches and barcode lookups
+// of a cashier and a scanner meanwhile.
 
 #include "bench_support.h"
 #include "pos_v3/database/pharmacy_catalogue.h"
@@ -329,6 +330,25 @@ QCoro::Task<QStringList> searched(POSItemRepository &repository, const Query &qu
     co_return page;
 }
 
+// A write that changes nothing stored: the store forgets where earlier pages of its searches ended.
+QCoro::Task<> forgetPages(POSDatabase &database)
+{
+    co_await database.run([](SqlConnection &connection) {
+        connection.execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS bench_forget (x)"));
+        connection.execute(QStringLiteral("INSERT INTO bench_forget VALUES (1)"));
+    });
+}
+
+// A deep page as a list reaches it: after every page before it. The pages before are not timed.
+QCoro::Task<> scrollTo(POSItemRepository &repository, const Query &query, const QList<LocalizedObject> &groups)
+{
+    for (int offset = 0; offset < query.offset; offset += pageSize) {
+        Query before = query;
+        before.offset = offset;
+        co_await searched(repository, before, groups);
+    }
+}
+
 QCoro::Task<> timeSearches(POSDatabase &database, POSItemRepository &repository, const std::vector<Kind> &kinds, int itemCount,
                            QTextStream &out)
 {
@@ -342,10 +362,19 @@ QCoro::Task<> timeSearches(POSDatabase &database, POSItemRepository &repository,
     std::vector<double> all;
     for (const Kind &kind : kinds) {
         std::vector<double> millis;
+        std::vector<double> alone;
         std::vector<qsizetype> found;
         std::vector<QStringList> pages;
         for (int round = 0; round < rounds; ++round) {
             for (const Query &query : kind.queries) {
+                if (query.offset > 0) {
+                    co_await forgetPages(database);
+                    QElapsedTimer timer;
+                    timer.start();
+                    co_await searched(repository, query, groups);
+                    alone.push_back(double(timer.nsecsElapsed()) / 1e6);
+                    co_await scrollTo(repository, query, groups);
+                }
                 QElapsedTimer timer;
                 timer.start();
                 QStringList page = co_await searched(repository, query, groups);
@@ -381,7 +410,13 @@ QCoro::Task<> timeSearches(POSDatabase &database, POSItemRepository &repository,
         std::ranges::sort(found);
         out << "  " << itemCount << " items, " << kind.name << ": " << kind.queries.size() << " texts, found " << found.front() << "-"
             << found.back() << " a page; p50 " << p.p50 << " ms, p95 " << p.p95 << " ms, longest " << p.most << " ms ("
-            << verdict(p.p95, 16) << " for 16 ms); plain statement over the view: p50 " << pp.p50 << " ms" << Qt::endl;
+            << verdict(p.p95, 16) << " for 16 ms)";
+        if (!alone.empty()) {
+            const Percentiles pa = percentiles(alone);
+            out << " as the list reaches it after the pages before; asked alone, with no page before it: p50 " << pa.p50 << " ms, p95 "
+                << pa.p95 << " ms";
+        }
+        out << "; plain statement over the view: p50 " << pp.p50 << " ms" << Qt::endl;
     }
     const Percentiles p = percentiles(all);
     out << "Item search at " << itemCount << " items, " << kinds.size() << " kinds of page: p50 " << p.p50 << " ms, p95 " << p.p95

@@ -2,6 +2,7 @@
 
 #include "pos_database_opening.h"
 #include "pos_item_search_index.h"
+#include "pos_item_search_marks.h"
 #include "sql_connection.h"
 
 #include <QCoroFuture>
@@ -84,8 +85,8 @@ public:
     [[nodiscard]] const std::optional<POSUpgradeReport> &upgradeReport() const { return m_upgradeReport; }
     // Whether the item search can look its texts up in its index (POSItemSearchIndex).
     [[nodiscard]] bool hasItemSearchIndex() const { return m_hasItemSearchIndex; }
-    // How far the item search index has read what it does not hold yet, from 0 to 1: below 1 the
-    // search reads the items alone, which takes long in a large store.
+    // How far the item search index has read what it does not hold yet, from 0 to 1: below 1 a
+    // search reads the items it does not hold only for a while, and may miss some of them.
     [[nodiscard]] double itemSearchIndexProgress() const { return m_itemSearchIndexProgress; }
     // Has the item search index read what it does not hold yet (what writes noted since, or every
     // item of a store just opened without it), in the background, a step at a time: a step ends as
@@ -96,6 +97,9 @@ public:
     // whether it is merging, or waiting for the writes to stop to do so.
     [[nodiscard]] bool isCatchingUpItemSearchIndex() const { return m_catchingUp && !m_merging; }
     [[nodiscard]] bool isMergingItemSearchIndex() const { return m_catchingUp && m_merging; }
+
+    // Where the pages of recent item searches ended; only for work on the worker thread.
+    [[nodiscard]] POSItemSearchMarks &itemSearchMarks() { return m_itemSearchMarks; }
 
     // Runs work on the worker thread with the connection; exceptions reach the awaiting caller.
     template<typename Work, typename Result = std::invoke_result_t<Work &, SqlConnection &>>
@@ -252,6 +256,7 @@ private:
     QElapsedTimer m_sinceItemsWritten;
     QThreadPool m_worker;
     std::unique_ptr<SqlConnection> m_connection;
+    POSItemSearchMarks m_itemSearchMarks;
     // The item search index's catch-up runs on a thread and a connection of its own, so that the
     // worker's reads never wait for it: it only writes the index, and a write of the worker waits
     // for one slice of it and its commit. The connection opens the file only as it is.

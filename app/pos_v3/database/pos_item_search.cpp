@@ -1,6 +1,7 @@
 #include "pos_item_search.h"
 
 #include "pos_item_search_index.h"
+#include "pos_item_search_marks.h"
 #include "repositories/pos_item_repository.h"
 #include "search_fold.h"
 #include "search_input.h"
@@ -116,12 +117,8 @@ QString joined(const QStringList &parts, bool advanced)
 }
 
 // A slice reads for about this long, so that a scan or a sale waits no longer for it; it reads a few
-// items at least, however long they take, and looks at the clock every few items. A slice reading
-// the items the index names pays for looking its pieces up again each time: such slices are longer.
-// Slices that read items the index does not hold go on for long in a large store, and a scan waits
-// less for each of them.
-constexpr qint64 indexSliceNanos = 4000000;
-constexpr qint64 tableSliceNanos = 1000000;
+// items at least, however long they take, and looks at the clock every few items.
+constexpr qint64 sliceNanos = 1000000;
 constexpr int itemsBetweenClockReads = 8;
 
 // One way of finding items, stepping through them in code order: each row gives an item's code and
@@ -166,17 +163,26 @@ POSItemSearch::POSItemSearch(int pageSize, const QList<Filter> &filters, bool hi
     const bool advanced = searchMode == POSItemRepository::advancedSearch;
     if (!advanced && searchMode != POSItemRepository::standardSearch)
         throw std::invalid_argument("Unknown item search mode \"" + searchMode.toStdString() + "\".");
+    // Each text with its length, so that no two searches have the same key.
+    const auto addToKey = [this](const QString &text) { m_key += QString::number(text.size()) + QLatin1Char(':') + text; };
+    addToKey(searchMode);
+    addToKey(QString::number(int(use)));
+    addToKey(QString::number(int(hideUnavailableItems)));
     for (const Filter &filter : filters) {
         const qsizetype column = viewColumn(filter.column);
         SearchInput::checkLength(filter.value, "An item search text");
         const QString text = SearchFold::folded(filter.value);
         m_filters.append({column, text, bind(text), bind(SearchInput::likeLiteral(text))});
+        addToKey(filter.column);
+        addToKey(text);
     }
 
     // No group at all compares with one empty id, so only items of an empty group id qualify.
     QStringList groupPlaceholders;
-    for (const LocalizedObject &group : itemGroups)
+    for (const LocalizedObject &group : itemGroups) {
         groupPlaceholders << bind(group.id.value_or(QString()));
+        addToKey(group.id.value_or(QString()));
+    }
     if (groupPlaceholders.isEmpty())
         groupPlaceholders << bind(QString());
     const QString groups = groupPlaceholders.join(QLatin1Char(','));
@@ -280,7 +286,24 @@ POSItemSearch::Page POSItemSearch::start() const
     return page;
 }
 
-void POSItemSearch::readSlice(SqlConnection &connection, Page &page, bool indexed) const
+void POSItemSearch::readSlice(SqlConnection &connection, Page &page, bool indexed, POSItemSearchMarks &marks) const
+{
+    if (!page.started) {
+        page.started = true;
+        page.stamp = marks.stamp(connection);
+        if (page.skip > 0) {
+            if (const std::optional<POSItemSearchMarks::Mark> mark = marks.before(connection, m_key, page.skip)) {
+                page.skip -= mark->fitting;
+                page.readTo = mark->itemCode;
+            }
+        }
+    }
+    readOn(connection, page, indexed);
+    if (page.readTo)
+        marks.note(connection, m_key, {m_offset - page.skip + page.itemCodes.size(), *page.readTo}, page.stamp);
+}
+
+void POSItemSearch::readOn(SqlConnection &connection, Page &page, bool indexed) const
 {
     QElapsedTimer reading;
     reading.start();
@@ -313,7 +336,7 @@ void POSItemSearch::readSlice(SqlConnection &connection, Page &page, bool indexe
         }
     }
     const bool readingTables = !throughIndex || holding.reading;
-    const qint64 sliceNanos = readingTables ? tableSliceNanos : indexSliceNanos;
+    page.readsUnheld = page.readsUnheld || (indexed && m_indexQuery && holding.reading);
     if (readingTables) {
         // The items the index does not hold: past the last it has read, or all of them.
         Values rest{m_params};

@@ -11,6 +11,7 @@
 
 #include <optional>
 
+class POSItemSearchMarks;
 class SqlConnection;
 
 // The statements of one item search over the store. The view holds one row per combination of an
@@ -18,7 +19,8 @@ class SqlConnection;
 // item tested table by table, and then reads each page item's row of the view. The items it tests
 // are those the search index names, in code order, beside the items the index does not hold (yet)
 // read from the tables; every item is read in code order once, a slice at a time, so that other
-// statements run between slices, and the reading stops as soon as the page is full.
+// statements run between slices, and the reading stops as soon as the page is full. A page starts
+// where an earlier page of the same search ended, when the store has not changed since.
 class POSItemSearch
 {
 public:
@@ -36,13 +38,20 @@ public:
         qint64 skip = 0;
         // The code of the last item read, none before the first.
         std::optional<QString> readTo;
+        // Whether it has read items the index does not hold yet while the index reads every item:
+        // such reading goes on for long in a large store.
+        bool readsUnheld = false;
+        // Whether the first slice has looked for where an earlier page ended, and what the store was then.
+        bool started = false;
+        qint64 stamp = 0;
     };
 
     // The page before its first slice.
     [[nodiscard]] Page start() const;
     // Reads on for about a millisecond, or until the page is full or no item is left; through the
-    // search index where the store has one (`indexed`).
-    void readSlice(SqlConnection &connection, Page &page, bool indexed) const;
+    // search index where the store has one (`indexed`). The marks say where earlier pages ended and
+    // learn where this one has come to.
+    void readSlice(SqlConnection &connection, Page &page, bool indexed, POSItemSearchMarks &marks) const;
 
     // The statement reading the view's row of each of the page's items, with its values.
     [[nodiscard]] std::pair<QString, SqlParams> viewRows(const QStringList &itemCodes) const;
@@ -59,6 +68,7 @@ public:
 
 private:
     [[nodiscard]] QString bind(SqlValue value);
+    void readOn(SqlConnection &connection, Page &page, bool indexed) const;
 
     QList<BoundFilter> m_filters;
     int m_pageSize = 0;
@@ -69,6 +79,8 @@ private:
     QString m_itemTest;
     // The view's conditions that pick each item's row.
     QString m_viewConditions;
+    // What makes an item fit, as the marks know the search.
+    QString m_key;
     // The search index's query naming every item that may belong on the page; none when the index
     // cannot narrow the items down (no text, or a filter it does not hold).
     std::optional<QString> m_indexQuery;

@@ -10,6 +10,8 @@
 #include <QDate>
 #include <QTest>
 
+#include <chrono>
+#include <functional>
 #include <random>
 
 // The search finds its page table by table instead of over the view; on a varied catalogue it must
@@ -162,12 +164,13 @@ protected:
     }
 
     QStringList throughTheRepository(int pageSize, const QList<Filter> &filters, bool hideUnavailable, int offset,
-                                     const QStringList &groups, bool advanced)
+                                     const QStringList &groups, bool advanced,
+                                     std::chrono::milliseconds unheldReading = std::chrono::hours(1))
     {
         QList<LocalizedObject> groupObjects;
         for (const QString &group : groups)
             groupObjects.append(LocalizedObject(group, group));
-        POSItemRepository repository(m_database);
+        POSItemRepository repository(m_database, unheldReading);
         QStringList found;
         for (const SearchItemResult &result :
              await(repository.searchItems(pageSize, filters, hideUnavailable, offset, groupObjects,
@@ -198,7 +201,7 @@ TEST_F(POSItemSearchStatementTest, GivesThePagesOfOneStatementOverTheView)
                              "باراسيتامول", "أموكسي", "amox", "moxi", "AMOXI", "cillin f", "élan", "ÉLAN", "crème",
                              "αλφα", "ΑΛΦΑ", "ωmega", "6221234", "2345", "t01", "l12", "s4-", "zzzz", "ing-", "ng-",
                              "a\"b\"c", "(it0)*", "{it0} :", "50% -", "pa", "ac", "1", "a", "Z", "%", " ", "-2", "ب",
-                             "٥", "é", "É", "Ω", "ω", "qx", "q", "\u00a0"}) {
+                             "٥", "é", "É", "Ω", "ω", "qx", "q", "\u00a0", "amoxicillin jun", "AMOXICILLIN F", "moxicillin x"}) {
         queries.append({filtersFor(searchColumns, QStringList(searchColumns.size(), QString::fromUtf8(text)))});
         queries.append({filtersFor(advancedColumns, QStringList(advancedColumns.size(), QString::fromUtf8(text))), true});
     }
@@ -408,9 +411,15 @@ TEST_F(POSItemSearchStatementTest, AStoreOpensWithoutIndexingWhatWasWrittenAndIn
     await(POSItemRepository(m_database).save(catalogueItem("BLK99999", "Fresh mint", "G1", 3)));
     exec("UPDATE POSItemEntity SET itemTitle = 'Renamed mint' WHERE itemCode IN ('BLK00017', 'BLK11997')");
     exec("DELETE FROM POSItemEntity WHERE itemCode IN ('BLK00057', 'BLK11957')");
+    // A search that may read the items the index does not hold for as long as it takes finds the
+    // view's page; one that may not shows the start of it.
     for (const char *text : {"bulk 17", "blk0", "k 3", "zz"}) {
+        SCOPED_TRACE(text);
         const QList<Filter> filters = filtersFor(searchColumns, QStringList(searchColumns.size(), text));
-        EXPECT_EQ(throughTheRepository(20, filters, false, 40, {"G1"}, false), overTheView(20, filters, false, 40, {"G1"}, false));
+        const QStringList page = overTheView(20, filters, false, 40, {"G1"}, false);
+        EXPECT_EQ(throughTheRepository(20, filters, false, 40, {"G1"}, false), page);
+        const QStringList hurried = throughTheRepository(20, filters, false, 40, {"G1"}, false, std::chrono::milliseconds(0));
+        EXPECT_EQ(hurried, page.first(hurried.size()));
     }
     waitForIndex();
     EXPECT_EQ(count("vendora_item_pieces_texts"), count("POSItemEntity"));
@@ -423,6 +432,42 @@ TEST_F(POSItemSearchStatementTest, AStoreOpensWithoutIndexingWhatWasWrittenAndIn
             << text;
     }
     EXPECT_EQ(standardPage("mint"), (QStringList{"BLK00017", "BLK11997", "BLK99999"}));
+}
+
+// The list asks its pages one after another, and each reads on from where the last ended, as long
+// as nothing was written since: a write of the store's own or of another connection before those
+// pages, or stock running out, moves the items of the pages after it.
+TEST_F(POSItemSearchStatementTest, APageReadOnFromWhereTheLastEndedFollowsEveryWriteBefore)
+{
+    struct Write
+    {
+        const char *name;
+        std::function<void()> write;
+    };
+    const QList<Write> writes{
+        {"the store saves an item before them",
+         [this] { await(POSItemRepository(m_database).saveItems({catalogueItem("IT000A", "Para new", "G0", 2)})); }},
+        {"another connection deletes an item before them",
+         [this] {
+             SqlConnection other(m_database->path(), false);
+             other.execute(QStringLiteral("DELETE FROM POSItemEntity WHERE itemCode = 'IT000A'"));
+         }},
+        {"the first items run out of stock",
+         [this] { exec("UPDATE POSItemEntity SET quantity = 0 WHERE itemCode IN (SELECT itemCode FROM POSItemEntity ORDER BY itemCode LIMIT 3)"); }},
+    };
+    const QStringList groups{"G0", "G1", "G2"};
+    for (const auto &[filters, advanced] : {std::pair{filtersFor(searchColumns, QStringList(searchColumns.size(), "a")), false},
+                                            std::pair{QList<Filter>(), false},
+                                            std::pair{filtersFor(advancedColumns, {"it0", "", "l"}), true}}) {
+        for (const Write &write : writes) {
+            SCOPED_TRACE(::testing::Message() << write.name << ", " << filters.size() << " filters");
+            for (const int offset : {0, 5, 10})
+                ASSERT_EQ(throughTheRepository(5, filters, true, offset, groups, advanced), overTheView(5, filters, true, offset, groups, advanced));
+            write.write();
+            for (const int offset : {15, 10, 20})
+                ASSERT_EQ(throughTheRepository(5, filters, true, offset, groups, advanced), overTheView(5, filters, true, offset, groups, advanced));
+        }
+    }
 }
 
 // A store closed while its index reads every item keeps what was read, and goes on at the next open.

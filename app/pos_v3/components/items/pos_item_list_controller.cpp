@@ -211,8 +211,12 @@ QCoro::Task<> POSItemListController::followCatalogue()
     else
         m_catalogueCheck.stop();
     if (note != m_catalogueNote) {
+        // A search while the catalogue was prepared may have shown only part of what it finds.
+        const bool prepared = note.isEmpty() && !m_catalogueNote.isEmpty();
         m_catalogueNote = note;
         emit catalogueNoteChanged();
+        if (prepared && isFiltered())
+            m_paging->refresh();
     }
 }
 

@@ -39,7 +39,7 @@ class POSItemListController : public QObject
     Q_PROPERTY(bool showScanButton MEMBER m_showScanButton CONSTANT)
     Q_PROPERTY(bool online READ isOnline NOTIFY onlineChanged)
     // While the store prepares its catalogue for search (after an older store opened), what is done
-    // of it; empty once it is ready.
+    // of it; empty once it is ready, when a search shown meanwhile is made again.
     Q_PROPERTY(QString catalogueNote READ catalogueNote NOTIFY catalogueNoteChanged)
 
 public:

@@ -17,6 +17,8 @@
 #include "pos_v3/database/search_fold.h"
 #include "pos_v3/database/search_input.h"
 
+#include <QElapsedTimer>
+
 #include <functional>
 #include <map>
 #include <ranges>
@@ -113,8 +115,9 @@ std::optional<POSItem> itemOf(SqlConnection &connection, std::optional<POSItemEn
 
 } // namespace
 
-POSItemRepository::POSItemRepository(std::shared_ptr<POSDatabase> database)
+POSItemRepository::POSItemRepository(std::shared_ptr<POSDatabase> database, std::chrono::milliseconds unheldReading)
     : m_database(std::move(database)),
+      m_unheldReading(unheldReading),
       m_itemBatchDAO(m_database->itemBatchDAO()),
       m_itemSerialDAO(m_database->itemSerialDAO())
 {
@@ -140,12 +143,16 @@ QCoro::Task<QList<SearchItemResult>> POSItemRepository::searchItems(int pageSize
                                                               searchMode, use);
     // Each slice is a task of its own: a sale or a scan waits for one slice, not for the search.
     POSItemSearch::Page page = search->start();
+    QElapsedTimer searching;
+    searching.start();
     while (!page.complete) {
-        auto reading = m_database->run([search, page, indexed = m_database->hasItemSearchIndex()](SqlConnection &connection) mutable {
-            search->readSlice(connection, page, indexed);
+        auto reading = m_database->run([search, page, database = m_database.get()](SqlConnection &connection) mutable {
+            search->readSlice(connection, page, database->hasItemSearchIndex(), database->itemSearchMarks());
             return page;
         });
         page = co_await std::move(reading);
+        if (page.readsUnheld && std::chrono::milliseconds(searching.elapsed()) >= m_unheldReading)
+            break;
     }
     // The page's rows of the view and its items, read in one go.
     auto [sql, params] = search->viewRows(page.itemCodes);

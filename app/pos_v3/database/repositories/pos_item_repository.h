@@ -17,6 +17,7 @@
 #include <QMap>
 #include <QStringList>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -34,7 +35,11 @@ public:
     static inline const QString standardSearch = QStringLiteral("Standard");
     static inline const QString advancedSearch = QStringLiteral("Advanced");
 
-    explicit POSItemRepository(std::shared_ptr<POSDatabase> database);
+    // While the search index reads every item of a store, a search reads the items it does not hold
+    // yet for `unheldReading` at most, and then shows what it found: a large store's could take
+    // minutes (the list says the catalogue is still being prepared).
+    explicit POSItemRepository(std::shared_ptr<POSDatabase> database,
+                               std::chrono::milliseconds unheldReading = std::chrono::milliseconds(50));
 
     // The columns of the item view a filter may name; any other is refused before a statement is built.
     [[nodiscard]] static const QStringList &searchableColumns();
@@ -90,6 +95,7 @@ public:
 private:
     LoggerWithTag m_logger = makeLogger(QStringLiteral("POS Item Repository"));
     std::shared_ptr<POSDatabase> m_database;
+    std::chrono::milliseconds m_unheldReading;
     POSItemBatchDAO &m_itemBatchDAO;
     POSItemSerialDAO &m_itemSerialDAO;
 };
