@@ -4,6 +4,8 @@
 #include "app_model.h"
 #include "in_memory_credential_store.h"
 #include "pos_v3/controllers/pos_texts.h"
+#include "pos_v3/database/sql_connection.h"
+#include "support/await.h"
 #include "support/clean_preferences.h"
 #include "support/fake_policy_presenter.h"
 #include "support/pos_session_fixture.h"
@@ -133,6 +135,36 @@ TEST_F(POSItemListControllerTest, TypingSearchesOnceAfterThePause)
     view->clearSearch();
     EXPECT_FALSE(view->hasText());
     EXPECT_TRUE(items.filters.isEmpty());
+}
+
+// While the store builds its search index anew (as after an older version's store opened) the list
+// says so, and a search it shows meanwhile may have missed items: it is made again once the index
+// is complete.
+TEST_F(POSItemListControllerTest, ASearchShownWhileTheCatalogueIsPreparedIsMadeAgainOnceItIsReady)
+{
+    const std::shared_ptr<POSDatabase> store = await(till.manager->databaseController().database());
+    await(store->run([](SqlConnection &connection) {
+        connection.execute(QStringLiteral("INSERT INTO vendora_item_pieces_building (lastItemCode) VALUES (NULL)"));
+    }));
+    // Another writer holds the store, so the index cannot be read until it lets go.
+    SqlConnection writer(store->path(), false);
+    writer.execute(QStringLiteral("BEGIN IMMEDIATE"));
+    store->catchUpItemSearchIndex();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store->itemSearchIndexProgress() < 1; }, TestTime::limit(20000)));
+
+    auto view = list(POSItemListController::ItemListMode::fullViewMode);
+    view->loadLookups();
+    view->filterItems(QStringLiteral("Tablet"));
+    settle(*view->paging());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->catalogueNote().isEmpty(); }, TestTime::limit(5000)));
+    EXPECT_EQ(view->catalogueNote(), POSTexts::text(QStringLiteral("catalogue_preparing"), {QStringLiteral("0%")}));
+    EXPECT_EQ(offsets, QList<int>{0});
+
+    writer.execute(QStringLiteral("ROLLBACK"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->catalogueNote().isEmpty() && offsets.size() == 2; }, TestTime::limit(20000)));
+    settle(*view->paging());
+    EXPECT_EQ(offsets, (QList<int>{0, 0}));
+    EXPECT_EQ(view->paging()->rowCount(), 12);
 }
 
 TEST_F(POSItemListControllerTest, TheAdvancedSearchSendsTheGroupsIdNotItsTitle)
