@@ -336,7 +336,7 @@ void POSItemSearch::readOn(SqlConnection &connection, Page &page, bool indexed) 
         }
     }
     const bool readingTables = !throughIndex || holding.reading;
-    page.readsUnheld = page.readsUnheld || (indexed && m_indexQuery && holding.reading);
+    page.readsUnheld = page.readsUnheld || holding.reading;
     if (readingTables) {
         // The items the index does not hold: past the last it has read, or all of them.
         Values rest{m_params};

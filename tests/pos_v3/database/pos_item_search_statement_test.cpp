@@ -453,19 +453,26 @@ TEST_F(POSItemSearchStatementTest, APageReadOnFromWhereTheLastEndedFollowsEveryW
              other.execute(QStringLiteral("DELETE FROM POSItemEntity WHERE itemCode = 'IT000A'"));
          }},
         {"the first items run out of stock",
-         [this] { exec("UPDATE POSItemEntity SET quantity = 0 WHERE itemCode IN (SELECT itemCode FROM POSItemEntity ORDER BY itemCode LIMIT 3)"); }},
+         [this] {
+             exec("UPDATE POSItemEntity SET quantity = 0 WHERE itemCode IN "
+                  "(SELECT itemCode FROM POSItemEntity ORDER BY itemCode LIMIT 3)");
+         }},
     };
     const QStringList groups{"G0", "G1", "G2"};
     for (const auto &[filters, advanced] : {std::pair{filtersFor(searchColumns, QStringList(searchColumns.size(), "a")), false},
                                             std::pair{QList<Filter>(), false},
                                             std::pair{filtersFor(advancedColumns, {"it0", "", "l"}), true}}) {
+        const auto pageAt = [&, &filters = filters, advanced = advanced](int offset) {
+            ASSERT_EQ(throughTheRepository(5, filters, true, offset, groups, advanced), overTheView(5, filters, true, offset, groups, advanced))
+                << "offset " << offset;
+        };
         for (const Write &write : writes) {
             SCOPED_TRACE(::testing::Message() << write.name << ", " << filters.size() << " filters");
             for (const int offset : {0, 5, 10})
-                ASSERT_EQ(throughTheRepository(5, filters, true, offset, groups, advanced), overTheView(5, filters, true, offset, groups, advanced));
+                ASSERT_NO_FATAL_FAILURE(pageAt(offset));
             write.write();
             for (const int offset : {15, 10, 20})
-                ASSERT_EQ(throughTheRepository(5, filters, true, offset, groups, advanced), overTheView(5, filters, true, offset, groups, advanced));
+                ASSERT_NO_FATAL_FAILURE(pageAt(offset));
         }
     }
 }
