@@ -158,6 +158,13 @@ bool KeyboardWedgeScanner::takePress(QWindow *window, const QKeyEvent &key)
     }
     m_run.gaps.append(gap);
     m_run.keys.append(key.text());
+    // A typist rolls a pair of keys as fast as a scanner types: a gap at a person's pace after keys
+    // that do not yet read as a scanner's code ends them, and a burst may begin anew after it.
+    if (m_run.burstStart >= 0 && gap > kMaxHiccupMs) {
+        const qsizetype burstKeys = m_run.keys.size() - 1 - m_run.burstStart;
+        if (burstKeys < kMinCodeLength || !scannerPaced(m_run.gaps.mid(m_run.burstStart, burstKeys - 1)))
+            m_run.burstStart = -1;
+    }
     if (m_run.burstStart < 0 && gap <= kMaxKeyGapMs)
         m_run.burstStart = m_run.keys.size() - 2;
     if (m_run.burstStart >= 0 && readsAsBurst()) {

@@ -226,11 +226,14 @@ TEST(KeyboardWedgeScanner, AScanIsReadWholeWhereverItsLateKeysFall)
         {"the first three late", {{1, 45}, {2, 45}, {3, 45}}, 0},
         {"the 2nd key a hiccup late", {{1, 80}}, 0},
         {"the 2nd key long late", {{1, 250}}, 1},
-        {"the 3rd key long late, its burst begun", {{2, 250}}, 0},
+        // Two keys and then a gap at a person's pace are what a typist's quick pair makes: the code
+        // is read from the keys after it.
+        {"the 3rd key long late", {{2, 250}}, 2},
         {"a hiccup after a key long late", {{1, 150}, {2, 45}}, 1},
         {"two late in the middle", {{6, 45}, {7, 45}}, 0},
         {"the last key and the Enter late", {{12, 45}, {13, 45}}, 0},
-        {"three late apart", {{2, 90}, {7, 250}, {13, 60}}, 0},
+        {"three late apart", {{2, 90}, {7, 250}, {13, 60}}, 2},
+        {"three late apart once the burst has begun", {{3, 90}, {7, 250}, {13, 60}}, 0},
         {"bunched", each(1, 13, 0), 0},
         {"bunched after a late key", lateThenBunched, 1},
         {"bunched after a hiccup", hiccupThenBunched, 0},
@@ -256,23 +259,47 @@ TEST(KeyboardWedgeScanner, AScanIsReadWholeWhereverItsLateKeysFall)
 }
 
 // Letters a person typed just before a scan stay in the field, and the scan is read alone, whatever
-// the code's length and however soon the scan follows them.
+// the code's length and however soon the scan follows them: also when the typist rolled a pair of
+// keys as fast as a scanner types, at the start or the end of the letters.
 TEST(KeyboardWedgeScanner, LettersTypedBeforeAScanAreNeverPartOfItsCode)
 {
+    struct Letters
+    {
+        QString text;
+        // The gap before each letter after the first.
+        QList<qint64> gapsMs;
+    };
+    const QList<Letters> typings{
+        {QStringLiteral("p"), {}},
+        {QStringLiteral("pa"), {150}},
+        {QStringLiteral("par"), {150, 150}},
+        {QStringLiteral("para"), {150, 150, 150}},
+        {QStringLiteral("zi"), {10}},
+        {QStringLiteral("pa"), {20}},
+        {QStringLiteral("para"), {20, 150, 150}},
+        {QStringLiteral("para"), {150, 150, 10}},
+        {QStringLiteral("zinc"), {10, 150, 15}},
+        {QStringLiteral("para"), {20, 40, 150}},
+    };
     const QStringList codes{QStringLiteral("6221000000031"), QStringLiteral("62210003"), QStringLiteral("6281001")};
-    const QStringList typed{QStringLiteral("p"), QStringLiteral("pa"), QStringLiteral("par"), QStringLiteral("para")};
     for (const QString &code : codes) {
-        for (const QString &letters : typed) {
+        for (const Letters &letters : typings) {
             for (const qint64 scanAfterMs : {100, 150, 300}) {
                 FieldWindow window;
                 KeyboardWedgeScanner scanner;
                 QSignalSpy read(&scanner, &KeyboardWedgeScanner::codeRead);
                 Keyboard keyboard(window.window());
-                keyboard.type(letters, 150);
+                keyboard.type(letters.text.left(1), 0);
+                for (qsizetype at = 1; at < letters.text.size(); ++at)
+                    keyboard.type(letters.text.mid(at, 1), letters.gapsMs.at(at - 1), 0);
                 keyboard.type(code + QLatin1Char('\r'), 4, scanAfterMs - 4);
-                const std::string name = (letters + QLatin1Char(' ') + code).toStdString() + " after " + std::to_string(scanAfterMs) + " ms";
+                QStringList gaps;
+                for (const qint64 gap : letters.gapsMs)
+                    gaps << QString::number(gap);
+                const std::string name = (letters.text + QLatin1Char(' ') + gaps.join(QLatin1Char('/')) + QLatin1Char(' ') + code).toStdString()
+                                         + " after " + std::to_string(scanAfterMs) + " ms";
                 EXPECT_EQ(codesOf(read), QStringList{code}) << name;
-                EXPECT_EQ(window.text(), letters) << name;
+                EXPECT_EQ(window.text(), letters.text) << name;
                 EXPECT_EQ(window.accepts(), 0) << name;
             }
         }
