@@ -512,10 +512,10 @@ QCoro::Task<> makeOlder(const QString &path)
     auto stripping = database->run([](SqlConnection &connection) {
         connection.transaction([](SqlConnection &inTransaction) {
             for (const QString &trigger : inTransaction.queryTexts(QStringLiteral(
-                     "SELECT name FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'vendora\\_item\\_pieces%' ESCAPE '\\'")))
+                     "SELECT name FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'vendora\\_item\\_folds%' ESCAPE '\\'")))
                 inTransaction.execute(QStringLiteral("DROP TRIGGER `%1`").arg(trigger));
-            for (const char *table : {"vendora_item_pieces", "vendora_item_pieces_texts", "vendora_item_pieces_noted",
-                                      "vendora_item_pieces_building"})
+            for (const char *table : {"vendora_item_folds", "vendora_item_folds_texts", "vendora_item_folds_noted",
+                                      "vendora_item_folds_building"})
                 inTransaction.execute(QStringLiteral("DROP TABLE `%1`").arg(QLatin1String(table)));
             inTransaction.executeScript(QStringLiteral(
                 "CREATE VIRTUAL TABLE vendora_search_POSItemEntity USING fts5(itemCode, itemTitle, itemGroupId, description, "

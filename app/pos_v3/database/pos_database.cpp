@@ -74,10 +74,10 @@ bool waitAMillisecond(int attempt)
     return true;
 }
 
-// How far a catch-up that has read so much of what it has to read is: below 1 until it is complete.
-double progressOf(qint64 read, qint64 toRead)
+// How far an index that reads every item has come: below 1 until it has read them all.
+double progressOf(const POSItemSearchIndex::Reading &reading)
 {
-    return std::min(0.99, double(read) / double(std::max<qint64>(toRead, 1)));
+    return std::min(0.99, double(reading.read) / double(std::max<qint64>(reading.items, 1)));
 }
 
 // How long a step of the item search index's catch-up runs, in one transaction, while no write
@@ -136,7 +136,7 @@ QCoro::Task<std::shared_ptr<POSDatabase>> POSDatabase::open(const QString &path)
         POSPaymentEntryReceiptDAO::ensureTable(*connection);
         POSShiftDAO::ensureCloseTables(*connection);
         database->m_hasItemSearchIndex = POSItemSearchIndex::ensure(*connection);
-        if (database->m_hasItemSearchIndex && !POSItemSearchIndex::isComplete(*connection))
+        if (database->m_hasItemSearchIndex && POSItemSearchIndex::readsEveryItem(*connection))
             database->m_itemSearchIndexProgress = 0;
         useDurableJournal(*connection);
         connection->setCheckpointOnClose(true);
@@ -179,8 +179,7 @@ QCoro::Task<> POSDatabase::catchingUp(std::weak_ptr<POSDatabase> weak)
             database->m_merging = false;
         }
     });
-    qint64 toRead = -1;
-    qint64 read = 0;
+    std::optional<POSItemSearchIndex::Reading> reading;
     for (;;) {
         QCoro::Task<CatchUpStep> stepping;
         {
@@ -190,17 +189,16 @@ QCoro::Task<> POSDatabase::catchingUp(std::weak_ptr<POSDatabase> weak)
             // What a write asks from now on, this step or a later one reads.
             database->m_catchUpAsked = false;
             database->m_merging = false;
-            stepping = onPool(database->m_builder, [database = database.get(), toRead, read] { return database->catchUpStep(toRead, read); });
+            stepping = onPool(database->m_builder, [database = database.get(), reading] { return database->catchUpStep(reading); });
         }
         const CatchUpStep step = co_await std::move(stepping);
-        toRead = step.toRead;
-        read += step.done.itemsRead;
+        reading = step.reading;
         bool readAgain = !step.done.finished;
         {
             const std::shared_ptr<POSDatabase> database = weak.lock();
             if (!database)
                 co_return;
-            database->m_itemSearchIndexProgress = step.complete ? 1.0 : progressOf(read, toRead);
+            database->m_itemSearchIndexProgress = reading ? progressOf(*reading) : 1.0;
             readAgain = readAgain || database->m_catchUpAsked;
             // Everything is read: what the writes added is merged once they have stopped for a while.
             database->m_merging = !readAgain;
@@ -252,23 +250,31 @@ SqlConnection &POSDatabase::builderConnection()
     return *m_builderConnection;
 }
 
-POSDatabase::CatchUpStep POSDatabase::catchUpStep(qint64 toRead, qint64 read)
+POSDatabase::CatchUpStep POSDatabase::catchUpStep(std::optional<POSItemSearchIndex::Reading> reading)
 {
     SqlConnection &connection = builderConnection();
     CatchUpStep step;
-    step.toRead = toRead >= 0 ? toRead : POSItemSearchIndex::itemsToRead(connection);
+    // Only an index that reads every item has progress to show: the few items writes noted are read
+    // at once, and searches read them whole meanwhile.
+    step.reading = reading ? reading : POSItemSearchIndex::readingEveryItem(connection);
+    if (step.reading)
+        m_itemSearchIndexProgress = progressOf(*step.reading);
     runStep(step, [&](const std::function<bool()> &enough) {
         step.done = POSItemSearchIndex::catchUp(
             connection,
             [&](qint64 itemsRead) {
-                // A long catch-up shows its progress as it goes.
-                if (m_itemSearchIndexProgress < 1)
-                    m_itemSearchIndexProgress = progressOf(read + itemsRead, step.toRead);
+                if (step.reading)
+                    m_itemSearchIndexProgress = progressOf({step.reading->read + itemsRead, step.reading->items});
                 return enough();
             },
             catchUpStepMillis);
     });
-    step.complete = POSItemSearchIndex::isComplete(connection);
+    if (!POSItemSearchIndex::readsEveryItem(connection))
+        step.reading.reset();
+    else if (step.reading)
+        step.reading->read += step.done.itemsRead;
+    else
+        step.reading = POSItemSearchIndex::readingEveryItem(connection);
     return step;
 }
 

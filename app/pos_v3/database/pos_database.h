@@ -85,8 +85,9 @@ public:
     [[nodiscard]] const std::optional<POSUpgradeReport> &upgradeReport() const { return m_upgradeReport; }
     // Whether the item search can look its texts up in its index (POSItemSearchIndex).
     [[nodiscard]] bool hasItemSearchIndex() const { return m_hasItemSearchIndex; }
-    // How far the item search index has read what it does not hold yet, from 0 to 1: below 1 a
-    // search reads the items it does not hold only for a while, and may miss some of them.
+    // How far a new item search index has read every item (as after an older version's store
+    // opened), from 0 to 1; 1 whenever it is not reading every item. Below 1 a search reads the items
+    // the index does not hold only for a while, and may miss some of them.
     [[nodiscard]] double itemSearchIndexProgress() const { return m_itemSearchIndexProgress; }
     // Has the item search index read what it does not hold yet (what writes noted since, or every
     // item of a store just opened without it), in the background, a step at a time: a step ends as
@@ -181,16 +182,15 @@ private:
     struct CatchUpStep
     {
         POSItemSearchIndex::CatchUp done;
-        bool complete = false;
         // Whether it ended to make way for a write.
         bool madeWay = false;
-        // How much the catch-up has to read in all, counted before its first step.
-        qint64 toRead = 0;
+        // While the index reads every item: how far it has come, after the step.
+        std::optional<POSItemSearchIndex::Reading> reading;
     };
     // One step on the builder's connection, until a write of the worker waits for it, the database
-    // closes or its time is up; the progress moves with every slice. `toRead` is below 0 before the
-    // first step; `read` is what the steps before read.
-    CatchUpStep catchUpStep(qint64 toRead, qint64 read);
+    // closes or its time is up; the progress moves with every slice. `reading` is how far an index
+    // reading every item had come after the step before, counted anew when not known.
+    CatchUpStep catchUpStep(std::optional<POSItemSearchIndex::Reading> reading);
     // One step of merging what writes added to the index, ending the same way.
     CatchUpStep mergeStep();
     // Runs a step's work with the test that ends it (a write waiting, the database closing, the

@@ -8,6 +8,9 @@
 #include "sql_connection.h"
 
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <deque>
@@ -153,6 +156,17 @@ private:
     bool m_atEnd = false;
 };
 
+// Each statement takes the search's values and its own after them.
+struct Values
+{
+    SqlParams params;
+    QString add(SqlValue value)
+    {
+        params.push_back(std::move(value));
+        return QLatin1Char('?') + QString::number(params.size());
+    }
+};
+
 } // namespace
 
 POSItemSearch::POSItemSearch(int pageSize, const QList<Filter> &filters, bool hideUnavailableItems, int offset,
@@ -173,6 +187,8 @@ POSItemSearch::POSItemSearch(int pageSize, const QList<Filter> &filters, bool hi
         SearchInput::checkLength(filter.value, "An item search text");
         const QString text = SearchFold::folded(filter.value);
         m_filters.append({column, text, bind(text), bind(SearchInput::likeLiteral(text))});
+        if (filter.column == QLatin1String(viewColumns[0].name) && !filter.value.isEmpty())
+            m_wholeCodes << filter.value << filter.value.toUpper() << filter.value.toLower();
         addToKey(filter.column);
         addToKey(text);
     }
@@ -307,16 +323,6 @@ void POSItemSearch::readOn(SqlConnection &connection, Page &page, bool indexed) 
 {
     QElapsedTimer reading;
     reading.start();
-    // Each statement takes the search's values and its own after them.
-    struct Values
-    {
-        SqlParams params;
-        QString add(SqlValue value)
-        {
-            params.push_back(std::move(value));
-            return QLatin1Char('?') + QString::number(params.size());
-        }
-    };
     // Every item is read once in code order, from the items the index names and from those it does
     // not hold as they are now; an item both give is read once.
     std::deque<Way> ways;
@@ -336,7 +342,11 @@ void POSItemSearch::readOn(SqlConnection &connection, Page &page, bool indexed) 
         }
     }
     const bool readingTables = !throughIndex || holding.reading;
-    page.readsUnheld = page.readsUnheld || holding.reading;
+    // What the index holds is read whole, however long it takes: only past it may the reading stop early.
+    const auto ended = qScopeGuard([&holding, &page] {
+        page.readsUnheld = holding.reading
+                           && (!holding.readUpTo || (page.readTo && page.readTo->toUtf8() > holding.readUpTo->toUtf8()));
+    });
     if (readingTables) {
         // The items the index does not hold: past the last it has read, or all of them.
         Values rest{m_params};
@@ -375,6 +385,21 @@ void POSItemSearch::readOn(SqlConnection &connection, Page &page, bool indexed) 
         if (read % itemsBetweenClockReads == 0 && reading.nsecsElapsed() >= sliceNanos)
             return;
     }
+}
+
+void POSItemSearch::addWholeCodes(SqlConnection &connection, Page &page) const
+{
+    if (m_wholeCodes.isEmpty() || page.skip > 0 || page.itemCodes.size() >= m_pageSize)
+        return;
+    Values lookup{m_params};
+    const QString codes =
+        lookup.add(QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(m_wholeCodes)).toJson(QJsonDocument::Compact)));
+    const QString after = page.readTo ? QStringLiteral(" AND i.itemCode > ") + lookup.add(*page.readTo) : QString();
+    const QString limit = lookup.add(qint64(m_pageSize - page.itemCodes.size()));
+    page.itemCodes += connection.queryTexts(QStringLiteral("SELECT i.itemCode FROM POSItemEntity AS i WHERE i.itemCode IN (SELECT value "
+                                                           "FROM json_each(%1))%2 AND %3 ORDER BY i.itemCode LIMIT %4")
+                                                .arg(codes, after, m_itemTest, limit),
+                                            lookup.params);
 }
 
 std::pair<QString, SqlParams> POSItemSearch::viewRows(const QStringList &itemCodes) const

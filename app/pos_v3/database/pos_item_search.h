@@ -38,8 +38,8 @@ public:
         qint64 skip = 0;
         // The code of the last item read, none before the first.
         std::optional<QString> readTo;
-        // Whether it has read items the index does not hold yet while the index reads every item:
-        // such reading goes on for long in a large store.
+        // Whether it has come past the items the index holds while the index reads every item: reading
+        // the items it does not hold yet from the tables goes on for long in a large store.
         bool readsUnheld = false;
         // Whether the first slice has looked for where an earlier page ended, and what the store was then.
         bool started = false;
@@ -52,6 +52,12 @@ public:
     // search index where the store has one (`indexed`). The marks say where earlier pages ended and
     // learn where this one has come to.
     void readSlice(SqlConnection &connection, Page &page, bool indexed, POSItemSearchMarks &marks) const;
+
+    // For a page whose reading stopped past what the index holds: adds the items past where it read
+    // whose code is the whole text of the search's code filter (as typed, in capitals or in small
+    // letters) and that belong on the page. A code typed whole is one lookup, however far the
+    // reading is from it.
+    void addWholeCodes(SqlConnection &connection, Page &page) const;
 
     // The statement reading the view's row of each of the page's items, with its values.
     [[nodiscard]] std::pair<QString, SqlParams> viewRows(const QStringList &itemCodes) const;
@@ -81,6 +87,8 @@ private:
     QString m_viewConditions;
     // What makes an item fit, as the marks know the search.
     QString m_key;
+    // The texts of the code filter, as typed, in capitals and in small letters.
+    QStringList m_wholeCodes;
     // The search index's query naming every item that may belong on the page; none when the index
     // cannot narrow the items down (no text, or a filter it does not hold).
     std::optional<QString> m_indexQuery;

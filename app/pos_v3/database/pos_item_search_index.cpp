@@ -21,7 +21,7 @@ namespace {
 
 using POSItemSearchIndex::Field;
 
-const QString searchTable = POSQueryIndexes::namePrefix + QStringLiteral("item_pieces");
+const QString searchTable = POSQueryIndexes::namePrefix + QStringLiteral("item_folds");
 // Each item's number in the index and the texts it was last read with (its pieces leave the index
 // by them when it changes).
 const QString texts = searchTable + QStringLiteral("_texts");
@@ -29,9 +29,11 @@ const QString texts = searchTable + QStringLiteral("_texts");
 const QString noted = searchTable + QStringLiteral("_noted");
 // While a new index reads every item: the code of the last item read, none before the first.
 const QString building = searchTable + QStringLiteral("_building");
-// The earlier forms of the index, left by older versions of the app.
+// The earlier forms of the index, left by older versions of the app; "item_pieces" held texts folded
+// without the Turkish i and the Greek accents.
 const QStringList earlierPrefixes{POSQueryIndexes::namePrefix + QStringLiteral("search_"),
-                                  POSQueryIndexes::namePrefix + QStringLiteral("item_grams")};
+                                  POSQueryIndexes::namePrefix + QStringLiteral("item_grams"),
+                                  POSQueryIndexes::namePrefix + QStringLiteral("item_pieces")};
 
 // How many items one slice of the index's catch-up reads: a few milliseconds of work.
 constexpr qint64 sliceItems = 64;
@@ -620,6 +622,7 @@ POSItemSearchIndex::CatchUp POSItemSearchIndex::catchUp(SqlConnection &connectio
 {
     const auto restore = writingInBackground(connection);
     CatchUp done;
+    bool anyRead = false;
     bool stop = false;
     while (!stop && !done.finished) {
         QElapsedTimer batch;
@@ -627,13 +630,13 @@ POSItemSearchIndex::CatchUp POSItemSearchIndex::catchUp(SqlConnection &connectio
         connection.transaction([&](SqlConnection &inTransaction) {
             do {
                 const qint64 notes = readNoted(inTransaction, sliceItems);
-                done.itemsRead += notes;
+                anyRead = anyRead || notes > 0;
                 if (notes == 0) {
                     const qint64 read = buildSlice(inTransaction);
                     done.itemsRead += read;
                     // Once it holds every item the index is committed, and searches use it, before
                     // what an earlier form left is cleared.
-                    if (read == 0 && done.itemsRead > 0) {
+                    if (read == 0 && (anyRead || done.itemsRead > 0)) {
                         stop = true;
                         break;
                     }
@@ -667,23 +670,20 @@ bool POSItemSearchIndex::merge(SqlConnection &connection, const std::function<bo
     return !merging;
 }
 
-qint64 POSItemSearchIndex::itemsToRead(SqlConnection &connection)
+std::optional<POSItemSearchIndex::Reading> POSItemSearchIndex::readingEveryItem(SqlConnection &connection)
 {
-    // The notes are numbered as they are made: the numbers they span tell how many at no cost.
-    qint64 toRead = *connection.queryInteger(QStringLiteral("SELECT coalesce(max(rowid) - min(rowid) + 1, 0) FROM `%1`").arg(noted));
-    if (const std::optional<qint64> started =
-            connection.queryInteger(QStringLiteral("SELECT lastItemCode IS NOT NULL FROM `%1`").arg(building))) {
-        toRead += *started ? *connection.queryInteger(QStringLiteral("SELECT count(*) FROM POSItemEntity WHERE itemCode > "
-                                                                     "(SELECT lastItemCode FROM `%1`)")
-                                                          .arg(building))
-                           : *connection.queryInteger(QStringLiteral("SELECT count(*) FROM POSItemEntity"));
-    }
-    return toRead;
+    const QStringList read = connection.queryTexts(QStringLiteral("SELECT coalesce(lastItemCode, '') FROM `%1`").arg(building));
+    if (read.isEmpty())
+        return std::nullopt;
+    const qint64 items = connection.queryInteger(QStringLiteral("SELECT count(*) FROM POSItemEntity")).value_or(0);
+    const qint64 left = connection.queryInteger(QStringLiteral("SELECT count(*) FROM POSItemEntity WHERE itemCode > ?1"), {read.front()})
+                            .value_or(0);
+    return Reading{items - left, items};
 }
 
-bool POSItemSearchIndex::isComplete(SqlConnection &connection)
+bool POSItemSearchIndex::readsEveryItem(SqlConnection &connection)
 {
-    return !anyLeft(connection, noted) && !anyLeft(connection, building);
+    return anyLeft(connection, building);
 }
 
 POSItemSearchIndex::Holding POSItemSearchIndex::holding(SqlConnection &connection)

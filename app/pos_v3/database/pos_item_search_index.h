@@ -37,10 +37,10 @@ void rebuild(SqlConnection &connection);
 void indexWritten(SqlConnection &connection);
 
 // Reads the noted items, then the items a new index has not read yet, then clears what earlier forms
-// of the index left, a slice at a time, until `enough` (told how many notes and items were read so
-// far) answers true between slices, it has just read the last item, or nothing is left to do; it
-// commits at the latest every `commitMillis`. Answers how many notes and items it read, and whether
-// it is done.
+// of the index left, a slice at a time, until `enough` (told how many of the items a new index had
+// not read it has read so far) answers true between slices, it has just read the last item, or
+// nothing is left to do; it commits at the latest every `commitMillis`. Answers how many of those
+// items it read, and whether it is done.
 struct CatchUp
 {
     qint64 itemsRead = 0;
@@ -54,11 +54,17 @@ CatchUp catchUp(SqlConnection &connection, const std::function<bool(qint64 items
 // it is for when writes have stopped for a while.
 bool merge(SqlConnection &connection, const std::function<bool()> &enough, qint64 commitMillis);
 
-// How many notes and items the index has still to read, about.
-[[nodiscard]] qint64 itemsToRead(SqlConnection &connection);
+// While a new index reads every item (as after an older version's store opened): how many items it
+// has read, by code, of how many are stored; none otherwise. Counting takes a while in a large store.
+struct Reading
+{
+    qint64 read = 0;
+    qint64 items = 0;
+};
+[[nodiscard]] std::optional<Reading> readingEveryItem(SqlConnection &connection);
 
-// Whether the index holds every stored item as it is now.
-[[nodiscard]] bool isComplete(SqlConnection &connection);
+// Whether a new index is reading every item; a few noted items to read again are no such reading.
+[[nodiscard]] bool readsEveryItem(SqlConnection &connection);
 
 // What the index holds: every stored item, or while it reads every item (`reading`) those up to
 // `readUpTo` by code (none before the first), each as it was when read, except the items noted

@@ -5,10 +5,11 @@
 #include "support/test_time.h"
 
 #include "pos_v3/database/repositories/pos_item_repository.h"
-#include "pos_v3/database/search_fold.h"
 
 #include <QDate>
 #include <QTest>
+
+#include <sqlite3.h>
 
 #include <chrono>
 #include <functional>
@@ -25,6 +26,41 @@ const QStringList advancedColumns{"id", "title", "batchNumber", "itemGroupId", "
 QString day(int offset)
 {
     return QDateTime::currentDateTimeUtc().date().addDays(offset).toString(Qt::ISODate);
+}
+
+// Letter case as a shop reads it, written apart from the app's own: the small letters Qt gives, the
+// Turkish dotted and dotless i as i, a final sigma and a micro sign as the letters they are, and
+// Greek vowels without tonos or dialytika, since Greek capitals are written without them.
+QString shopFolded(const QString &text)
+{
+    QString small = text;
+    small.replace(QChar(0x0130), u'i').replace(QChar(0x0131), u'i');
+    small = small.toLower().replace(QChar(0x03C2), QChar(0x03C3)).replace(QChar(0x00B5), QChar(0x03BC));
+    QString folded;
+    for (const QChar character : std::as_const(small)) {
+        if (character.script() != QChar::Script_Greek) {
+            folded += character;
+            continue;
+        }
+        for (const QChar part : QString(character).normalized(QString::NormalizationForm_D)) {
+            if (part != QChar(0x0301) && part != QChar(0x0308))
+                folded += part;
+        }
+    }
+    return folded;
+}
+
+// shop_fold(text) for the plain statement, NULL for NULL.
+void shopFold(sqlite3_context *context, int, sqlite3_value **arguments)
+{
+    if (sqlite3_value_type(arguments[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const QByteArray folded =
+        shopFolded(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(arguments[0])), sqlite3_value_bytes(arguments[0])))
+            .toUtf8();
+    sqlite3_result_text(context, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
 }
 
 QList<Filter> filtersFor(const QStringList &columns, const QStringList &values)
@@ -89,8 +125,8 @@ protected:
     void waitForIndex()
     {
         ASSERT_TRUE(QTest::qWaitFor([&] {
-            return !m_database->isCatchingUpItemSearchIndex() && count("vendora_item_pieces_noted") == 0
-                   && count("vendora_item_pieces_building") == 0;
+            return !m_database->isCatchingUpItemSearchIndex() && count("vendora_item_folds_noted") == 0
+                   && count("vendora_item_folds_building") == 0;
         }, TestTime::limit(20000)));
     }
 
@@ -119,7 +155,7 @@ protected:
          "INSERT INTO POSItemEntity (itemCode, itemTitle, itemGroupId, isBatchRequired, isSerialRequired, "
          "maxAllowedDiscountPercent, priceListRate, quantity, defaultUOM, description) "
          "SELECT printf('BLK%05d', x), 'Bulk ' || (x % 40), 'G1', 0, 0, 0, 1, 1, 'Box', '' FROM n");
-    exec("DROP TABLE vendora_item_pieces");
+    exec("DROP TABLE vendora_item_folds");
     reopen();
     }
 
@@ -142,9 +178,9 @@ protected:
             conditions << "quantity > 0.0";
         QStringList matches;
         for (const Filter &filter : filters) {
-            QString value = SearchFold::folded(filter.value);
+            QString value = shopFolded(filter.value);
             value.replace('\\', "\\\\").replace('%', "\\%").replace('_', "\\_");
-            const QString match = QStringLiteral("vendora_fold(%1) LIKE '%' || %2 || '%' ESCAPE '\\'").arg(filter.column, bind(value));
+            const QString match = QStringLiteral("shop_fold(%1) LIKE '%' || %2 || '%' ESCAPE '\\'").arg(filter.column, bind(value));
             matches << (advanced && filter.value.isEmpty() ? QStringLiteral("(%1 OR %2 IS NULL)").arg(match, filter.column)
                                                            : match);
         }
@@ -154,13 +190,24 @@ protected:
                                 .arg(conditions.join(" AND "), bind(pageSize), bind(offset));
         QStringList found;
         for (const POSItemView &row : await(m_database->run([sql, params](SqlConnection &connection) {
+                 sqlite3_create_function_v2(connection.handle().getHandle(), "shop_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                            nullptr, &shopFold, nullptr, nullptr, nullptr);
                  return connection.query<POSItemView>(sql, params);
              }))) {
-            QMap<QString, QString> matched;
-            POSItemRepository::setMatchedFields(filters, row, matched);
-            found << described(row.id, matched);
+            found << described(row.id, matchedFields(filters, row));
         }
         return found;
+    }
+
+    // The batch number the third filter names whole, or else the serial number holding the fifth's text.
+    static QMap<QString, QString> matchedFields(const QList<Filter> &filters, const POSItemView &row)
+    {
+        const auto given = [&filters](qsizetype at) { return filters.size() > at && !filters.at(at).value.isEmpty(); };
+        if (given(2) && row.batchNumber && shopFolded(*row.batchNumber) == shopFolded(filters.at(2).value))
+            return {{QStringLiteral("batchNumber"), *row.batchNumber}};
+        if (given(4) && row.serialNumber && shopFolded(*row.serialNumber).contains(shopFolded(filters.at(4).value)))
+            return {{QStringLiteral("serialNumber"), *row.serialNumber}};
+        return {};
     }
 
     QStringList throughTheRepository(int pageSize, const QList<Filter> &filters, bool hideUnavailable, int offset,
@@ -234,6 +281,62 @@ TEST_F(POSItemSearchStatementTest, GivesThePagesOfOneStatementOverTheView)
             }
         }
     }
+}
+
+// Capitals as each script writes them find the small letters and the other way round: Turkish
+// writes the capital of i as İ and the small of I as ı, Greek leaves the accents off its capitals.
+// An index an older version built, which held these texts as they were written, is built anew.
+TEST_F(POSItemSearchStatementTest, CapitalsAsEachScriptWritesThemFindTheirItems)
+{
+    POSItemRepository repository(m_database);
+    await(repository.saveItems({catalogueItem("TR1", "İbuprofen 400 mg", "G3", 2), catalogueItem("TR2", "KARIN AĞRISI şurubu", "G3", 2),
+                                catalogueItem("TR3", "ılık su", "G3", 2), catalogueItem("TR4", "İLAÇ ŞURUBU", "G3", 2),
+                                catalogueItem("GR1", "Φαρμακεία", "G3", 2), catalogueItem("GR2", "ΣΙΡΟΠΙ ΓΙΑ ΤΟ ΒΗΧΑ", "G3", 2),
+                                catalogueItem("GR3", "Ϊώδιο διάλυμα", "G3", 2)}));
+    await(repository.saveBatches({POSBatch{"LOT-İ1", std::nullopt, std::nullopt, "TR1", 2}}));
+    await(repository.saveSerials({POSSerial{"SN-ΑΣ-7", "GR1", std::nullopt, "Active"}}));
+    struct Case
+    {
+        const char *typed;
+        QStringList found;
+    };
+    const QList<Case> cases{
+        {"ibuprofen", {"TR1"}},         {"İBUPROFEN", {"TR1"}},         {"IBUPROFEN", {"TR1"}},
+        {"karın ağrısı", {"TR2"}},      {"KARIN AĞRISI", {"TR2"}},      {"ILIK", {"TR3"}},
+        {"ilaç şurubu", {"TR4"}},       {"şurubu", {"TR2", "TR4"}},     {"ΦΑΡΜΑΚΕΙΑ", {"GR1"}},
+        {"φαρμακεια", {"GR1"}},         {"σιρόπι", {"GR2"}},            {"Σιρόπι για", {"GR2"}},
+        {"ιωδιο", {"GR3"}},             {"ΪΏΔΙΟ", {"GR3"}},             {"lot-i1", {"TR1 batchNumber=LOT-İ1"}},
+        {"sn-ας", {"GR1 serialNumber=SN-ΑΣ-7"}},
+    };
+    const auto searchAll = [&] {
+        for (const Case &c : cases) {
+            const QString typed = QString::fromUtf8(c.typed);
+            EXPECT_EQ(standardPage(typed), c.found) << c.typed;
+            const QList<Filter> title = filtersFor(advancedColumns, {"", typed});
+            EXPECT_EQ(throughTheRepository(20, title, false, 0, {"G3"}, true), overTheView(20, title, false, 0, {"G3"}, true)) << c.typed;
+        }
+    };
+    searchAll();
+
+    // The index as the version before left it: its tables under their earlier name, claiming every
+    // item while holding none of their texts as this version folds them.
+    for (const QString &trigger : texts("SELECT name FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'vendora_item_folds%'"))
+        exec(QStringLiteral("DROP TRIGGER `%1`").arg(trigger));
+    exec("DROP TABLE vendora_item_folds; DROP TABLE vendora_item_folds_texts; DROP TABLE vendora_item_folds_noted;"
+         "DROP TABLE vendora_item_folds_building;"
+         "CREATE TABLE `vendora_item_pieces_texts` (id INTEGER PRIMARY KEY, itemCode TEXT NOT NULL UNIQUE, texts TEXT NOT NULL);"
+         "INSERT INTO vendora_item_pieces_texts (id, itemCode, texts) SELECT rowid, itemCode, '' FROM POSItemEntity;"
+         "CREATE TABLE `vendora_item_pieces_noted` (itemCode TEXT NOT NULL);"
+         "CREATE INDEX `vendora_item_pieces_noted_itemCode` ON `vendora_item_pieces_noted` (itemCode);"
+         "CREATE TABLE `vendora_item_pieces_building` (lastItemCode TEXT);"
+         "CREATE VIRTUAL TABLE `vendora_item_pieces` USING fts5(pieces, content = '', detail = full, columnsize = 0, tokenize = 'ascii');"
+         "CREATE TRIGGER `vendora_item_pieces_POSItemEntity_insert` AFTER INSERT ON `POSItemEntity` BEGIN "
+         "INSERT INTO `vendora_item_pieces_noted` (itemCode) VALUES (new.itemCode); END");
+    reopen();
+    waitForIndex();
+    EXPECT_EQ(count("sqlite_master", "name LIKE 'vendora_item_pieces%'"), 0);
+    EXPECT_EQ(count("vendora_item_folds_texts"), count("POSItemEntity"));
+    searchAll();
 }
 
 // Where the index names a few candidates, each looks its own batches, serials and ingredients up: an
@@ -369,9 +472,9 @@ TEST_F(POSItemSearchStatementTest, FindsWhatTheTablesHoldAfterEveryWrite)
 
     // An index lost in part or whole, or left in an earlier form by an older version, is made again.
     const QStringList rebuilds{
-        "DROP TABLE vendora_item_pieces",
-        "DROP TRIGGER vendora_item_pieces_POSItemBarcodeEntity_update",
-        "DROP TABLE vendora_item_pieces_texts",
+        "DROP TABLE vendora_item_folds",
+        "DROP TRIGGER vendora_item_folds_POSItemBarcodeEntity_update",
+        "DROP TABLE vendora_item_folds_texts",
         "CREATE TABLE vendora_search_POSItemEntity_pending (rowKey TEXT NOT NULL);"
         "CREATE TRIGGER vendora_search_POSItemEntity_insert AFTER INSERT ON POSItemEntity BEGIN "
         "INSERT INTO vendora_search_POSItemEntity_pending (rowKey) VALUES (new.itemCode); END;"
@@ -392,7 +495,7 @@ TEST_F(POSItemSearchStatementTest, FindsWhatTheTablesHoldAfterEveryWrite)
         EXPECT_EQ(standardPage("amoxicillin"), (QStringList{"NM2", "NM3"}));
         EXPECT_EQ(standardPage("6221234"), (QStringList{"NM0", "NM1", "NM2", "NM3", "NM4", "NM5", "NM6", "NM7"}));
         waitForIndex();
-        EXPECT_EQ(count("vendora_item_pieces_texts"), count("POSItemEntity"));
+        EXPECT_EQ(count("vendora_item_folds_texts"), count("POSItemEntity"));
         EXPECT_EQ(count("sqlite_master", "name LIKE 'vendora_search_%' OR name LIKE 'vendora_item_grams%'"), 0);
         EXPECT_EQ(standardPage("6221234"), (QStringList{"NM0", "NM1", "NM2", "NM3", "NM4", "NM5", "NM6", "NM7"}));
     }
@@ -404,7 +507,7 @@ TEST_F(POSItemSearchStatementTest, AStoreOpensWithoutIndexingWhatWasWrittenAndIn
 {
     reopenWithBulkItemsToIndex();
     const qint64 items = count("POSItemEntity");
-    EXPECT_LT(count("vendora_item_pieces_texts"), items);
+    EXPECT_LT(count("vendora_item_folds_texts"), items);
     EXPECT_LT(m_database->itemSearchIndexProgress(), 1);
     // Writes at both ends of the items while the index reads every item, on a connection of its
     // own: each item written is read again.
@@ -412,17 +515,20 @@ TEST_F(POSItemSearchStatementTest, AStoreOpensWithoutIndexingWhatWasWrittenAndIn
     exec("UPDATE POSItemEntity SET itemTitle = 'Renamed mint' WHERE itemCode IN ('BLK00017', 'BLK11997')");
     exec("DELETE FROM POSItemEntity WHERE itemCode IN ('BLK00057', 'BLK11957')");
     // A search that may read the items the index does not hold for as long as it takes finds the
-    // view's page; one that may not shows the start of it.
+    // view's page; one that may not shows the start of it, at least as far as the index holds.
     for (const char *text : {"bulk 17", "blk0", "k 3", "zz"}) {
         SCOPED_TRACE(text);
         const QList<Filter> filters = filtersFor(searchColumns, QStringList(searchColumns.size(), text));
         const QStringList page = overTheView(20, filters, false, 40, {"G1"}, false);
         EXPECT_EQ(throughTheRepository(20, filters, false, 40, {"G1"}, false), page);
+        const QStringList held = texts("SELECT coalesce(lastItemCode, '') FROM vendora_item_folds_building");
         const QStringList hurried = throughTheRepository(20, filters, false, 40, {"G1"}, false, std::chrono::milliseconds(0));
         EXPECT_EQ(hurried, page.first(hurried.size()));
+        const QString heldUpTo = held.isEmpty() ? QStringLiteral("\uffff") : held.front();
+        EXPECT_GE(hurried.size(), std::ranges::count_if(page, [&heldUpTo](const QString &code) { return code <= heldUpTo; }));
     }
     waitForIndex();
-    EXPECT_EQ(count("vendora_item_pieces_texts"), count("POSItemEntity"));
+    EXPECT_EQ(count("vendora_item_folds_texts"), count("POSItemEntity"));
     EXPECT_EQ(m_database->itemSearchIndexProgress(), 1);
     for (const char *text : {"bulk 17", "mint", "blk0005", "blk1195"}) {
         const QList<Filter> filters = filtersFor(searchColumns, QStringList(searchColumns.size(), text));
@@ -432,6 +538,22 @@ TEST_F(POSItemSearchStatementTest, AStoreOpensWithoutIndexingWhatWasWrittenAndIn
             << text;
     }
     EXPECT_EQ(standardPage("mint"), (QStringList{"BLK00017", "BLK11997", "BLK99999"}));
+
+    // The index reads every item again and has come half way: a search with no time for the items
+    // it does not hold still finds what it holds, however many items that takes to read, and the
+    // item whose whole code was typed.
+    exec("INSERT INTO vendora_item_folds_building (lastItemCode) VALUES ('BLK06000')");
+    const auto hurried = [this](const char *text, int offset) {
+        const QList<Filter> filters = filtersFor(searchColumns, QStringList(searchColumns.size(), text));
+        return throughTheRepository(20, filters, false, offset, {"G1"}, false, std::chrono::milliseconds(0));
+    };
+    const QList<Filter> blk0 = filtersFor(searchColumns, QStringList(searchColumns.size(), "blk0"));
+    const QStringList deepPage = overTheView(20, blk0, false, 3000, {"G1"}, false);
+    ASSERT_EQ(deepPage.size(), 20);
+    EXPECT_EQ(hurried("blk0", 3000), deepPage);
+    for (const char *code : {"BLK11990", "blk11990"})
+        EXPECT_EQ(hurried(code, 0), QStringList{"BLK11990"}) << code;
+    EXPECT_EQ(hurried("BLK11957", 0), QStringList()) << "deleted";
 }
 
 // The list asks its pages one after another, and each reads on from where the last ended, as long
@@ -477,6 +599,17 @@ TEST_F(POSItemSearchStatementTest, APageReadOnFromWhereTheLastEndedFollowsEveryW
     }
 }
 
+// Items another writer changed are read again at once, and searches read them whole meanwhile:
+// there is no catalogue to prepare.
+TEST_F(POSItemSearchStatementTest, ItemsAnotherWriterChangedLeaveNothingToPrepare)
+{
+    exec("UPDATE POSItemEntity SET itemTitle = 'Renamed para' WHERE itemCode = 'NM0'");
+    ASSERT_GT(count("vendora_item_folds_noted"), 0);
+    reopen();
+    EXPECT_EQ(m_database->itemSearchIndexProgress(), 1);
+    EXPECT_EQ(standardPage("renamed para"), QStringList{"NM0"});
+}
+
 // A store closed while its index reads every item keeps what was read, and goes on at the next open.
 TEST_F(POSItemSearchStatementTest, AStoreClosedWhileItsIndexCatchesUpGoesOnAtTheNextOpen)
 {
@@ -484,7 +617,7 @@ TEST_F(POSItemSearchStatementTest, AStoreClosedWhileItsIndexCatchesUpGoesOnAtThe
     ASSERT_TRUE(m_database->isCatchingUpItemSearchIndex());
     reopen();
     waitForIndex();
-    EXPECT_EQ(count("vendora_item_pieces_texts"), count("POSItemEntity"));
+    EXPECT_EQ(count("vendora_item_folds_texts"), count("POSItemEntity"));
     EXPECT_EQ(m_database->itemSearchIndexProgress(), 1);
     EXPECT_EQ(standardPage("bulk 17").size(), 100);
 }
@@ -519,7 +652,7 @@ TEST_F(POSItemSearchStatementTest, ACatalogueShapedLikeARealOneGivesTheViewsPage
     await(repository.saveBatches(batches));
     await(repository.saveSerials(serials));
     waitForIndex();
-    EXPECT_EQ(texts("SELECT count(*) FROM vendora_item_pieces_texts AS k WHERE EXISTS (SELECT 1 FROM vendora_item_pieces_texts "
+    EXPECT_EQ(texts("SELECT count(*) FROM vendora_item_folds_texts AS k WHERE EXISTS (SELECT 1 FROM vendora_item_folds_texts "
                     "AS n WHERE n.itemCode > k.itemCode AND n.id < k.id)"),
               QStringList{"0"});
 
@@ -568,14 +701,14 @@ TEST_F(POSItemSearchStatementTest, CodesCrowdingBetweenTwoNeighboursKeepTheIndex
 {
     POSItemRepository repository(m_database);
     await(repository.saveItems({catalogueItem("P-X-1", "Crowded", "G1", 1), catalogueItem("P-X-2", "Crowded", "G1", 1)}));
-    const QStringList before = texts("SELECT id FROM vendora_item_pieces_texts WHERE itemCode = 'P-X-2'");
+    const QStringList before = texts("SELECT id FROM vendora_item_folds_texts WHERE itemCode = 'P-X-2'");
     QString code = QStringLiteral("P-X-1");
     for (int crowded = 0; crowded < 100; ++crowded) {
         code += QLatin1Char('9');
         await(repository.saveItems({catalogueItem(code, "Crowded", "G1", 1)}));
     }
-    EXPECT_NE(texts("SELECT id FROM vendora_item_pieces_texts WHERE itemCode = 'P-X-2'"), before);
-    EXPECT_EQ(texts("SELECT count(*) FROM vendora_item_pieces_texts AS k WHERE EXISTS (SELECT 1 FROM vendora_item_pieces_texts "
+    EXPECT_NE(texts("SELECT id FROM vendora_item_folds_texts WHERE itemCode = 'P-X-2'"), before);
+    EXPECT_EQ(texts("SELECT count(*) FROM vendora_item_folds_texts AS k WHERE EXISTS (SELECT 1 FROM vendora_item_folds_texts "
                     "AS n WHERE n.itemCode > k.itemCode AND n.id < k.id)"),
               QStringList{"0"});
     for (const char *text : {"crowded", "p-x-1", "99999", "9999999999999999999999999999999999"}) {

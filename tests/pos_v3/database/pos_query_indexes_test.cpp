@@ -26,7 +26,7 @@ protected:
     qint64 ours()
     {
         return count(QStringLiteral("sqlite_master"), QStringLiteral("type = 'index' AND name LIKE 'vendora\\_%' ESCAPE '\\' "
-                                                                     "AND name NOT LIKE 'vendora\\_item\\_pieces%' ESCAPE '\\'"));
+                                                                     "AND name NOT LIKE 'vendora\\_item\\_folds%' ESCAPE '\\'"));
     }
 };
 

@@ -151,8 +151,14 @@ QCoro::Task<QList<SearchItemResult>> POSItemRepository::searchItems(int pageSize
             return page;
         });
         page = co_await std::move(reading);
-        if (page.readsUnheld && std::chrono::milliseconds(searching.elapsed()) >= m_unheldReading)
+        if (page.readsUnheld && std::chrono::milliseconds(searching.elapsed()) >= m_unheldReading) {
+            auto lookingUp = m_database->run([search, page](SqlConnection &connection) mutable {
+                search->addWholeCodes(connection, page);
+                return page;
+            });
+            page = co_await std::move(lookingUp);
             break;
+        }
     }
     // The page's rows of the view and its items, read in one go.
     auto [sql, params] = search->viewRows(page.itemCodes);

@@ -36,8 +36,9 @@ public:
     static inline const QString advancedSearch = QStringLiteral("Advanced");
 
     // While the search index reads every item of a store, a search reads the items it does not hold
-    // yet for `unheldReading` at most, and then shows what it found: a large store's could take
-    // minutes (the list says the catalogue is still being prepared).
+    // yet for `unheldReading` at most, and then shows what it found, with the item whose code was
+    // typed whole: a large store's could take minutes (the list says the catalogue is still being
+    // prepared).
     explicit POSItemRepository(std::shared_ptr<POSDatabase> database,
                                std::chrono::milliseconds unheldReading = std::chrono::milliseconds(50));
 
@@ -57,8 +58,9 @@ public:
     static void setMatchedFields(const QList<Filter> &filters, const POSItemView &row,
                                  QMap<QString, QString> &matchedFields);
 
-    // How far the search index has read the stored items since the store opened, from 0 to 1: below 1
-    // the search reads the items it does not hold yet from the tables, which may take long in a large store.
+    // How far a new search index has read every stored item (after an older version's store opened),
+    // from 0 to 1: below 1 the search reads the items it does not hold yet from the tables, which may
+    // take long in a large store.
     [[nodiscard]] double searchIndexProgress() const { return m_database->itemSearchIndexProgress(); }
 
     QCoro::Task<std::optional<POSItem>> tryFindByBarcode(QString barcode);

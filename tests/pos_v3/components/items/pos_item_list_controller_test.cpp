@@ -143,10 +143,13 @@ TEST_F(POSItemListControllerTest, TypingSearchesOnceAfterThePause)
 TEST_F(POSItemListControllerTest, ASearchShownWhileTheCatalogueIsPreparedIsMadeAgainOnceItIsReady)
 {
     const std::shared_ptr<POSDatabase> store = await(till.manager->databaseController().database());
+    // Once what the catalogue's writes left is read and merged, the index starts reading every item
+    // again, while another writer holds the store so that it cannot read any until it lets go.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !store->isCatchingUpItemSearchIndex() && !store->isMergingItemSearchIndex(); },
+                                TestTime::limit(20000)));
     await(store->run([](SqlConnection &connection) {
-        connection.execute(QStringLiteral("INSERT INTO vendora_item_pieces_building (lastItemCode) VALUES (NULL)"));
+        connection.execute(QStringLiteral("INSERT INTO vendora_item_folds_building (lastItemCode) VALUES (NULL)"));
     }));
-    // Another writer holds the store, so the index cannot be read until it lets go.
     SqlConnection writer(store->path(), false);
     writer.execute(QStringLiteral("BEGIN IMMEDIATE"));
     store->catchUpItemSearchIndex();
