@@ -25,7 +25,10 @@ void useSlotDisplay()
 }
 
 // Each test gets a home of its own, as in a process of its own under ctest: a program run once
-// over all its tests leaves no store, open shift or file of one test to the next.
+// over all its tests leaves no store, open shift or file of one test to the next. The homes lie in
+// the process's own: Qt resolves some folders once per process, its shader cache among them, in the
+// first test's home, and writes there again after that home has gone; the process's home takes
+// that with it at the end.
 class HomePerTest : public ::testing::EmptyTestEventListener
 {
 public:
@@ -33,7 +36,7 @@ public:
 
     void OnTestStart(const ::testing::TestInfo &) override
     {
-        m_home = std::make_unique<QTemporaryDir>();
+        m_home = std::make_unique<QTemporaryDir>(QString::fromLocal8Bit(m_processHome) + QStringLiteral("/test-XXXXXX"));
         qputenv("HOME", m_home->path().toLocal8Bit());
     }
 

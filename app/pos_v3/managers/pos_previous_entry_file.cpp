@@ -99,6 +99,9 @@ public:
     // All from the next value or mark on.
     [[nodiscard]] QByteArray rest() { return m_text.mid(next()); }
 
+    // Nothing but blanks is left.
+    [[nodiscard]] bool atEnd() { return next() == m_text.size(); }
+
 private:
     static bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
@@ -182,7 +185,13 @@ POSPreviousEntryFile::Reading POSPreviousEntryFile::read() const
             failures << QString::fromUtf8(error.what());
         }
         listEnds = walk.take(']');
-        if (!listEnds && !walk.take(',')) {
+        if (listEnds)
+            break;
+        const bool followed = walk.take(',');
+        // A file that ends right after an entry, or after the comma behind it, lost nothing of it.
+        if (walk.atEnd())
+            break;
+        if (!followed) {
             failures << QStringLiteral("the file is cut short or garbled after unsent payment entry %1").arg(number);
             unreadable << walk.rest();
             break;

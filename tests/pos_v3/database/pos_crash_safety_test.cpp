@@ -21,8 +21,10 @@ std::map<QString, QString> writeAndKill(const QString &path, int acknowledgement
     writer.start(QStringLiteral(VENDORA_CRASH_WRITER), {path});
     EXPECT_TRUE(writer.waitForStarted(TestTime::limit(30000)));
     std::map<QString, QString> acknowledged;
-    while (int(acknowledged.size()) < acknowledgements && writer.state() == QProcess::Running) {
-        if (!writer.canReadLine() && !writer.waitForReadyRead(TestTime::limit(5000)))
+    // However long a loaded machine takes to start the writer and open its store, each wait ends with
+    // the writer's next line or with its end: it ends on any failure of its own.
+    while (int(acknowledged.size()) < acknowledgements) {
+        if (!writer.canReadLine() && !writer.waitForReadyRead(-1))
             break;
         while (writer.canReadLine()) {
             // "stored <grand total> <offline id>"; the id may hold spaces.

@@ -117,6 +117,15 @@ protected:
         return *await(await(store.getPOSTransactionRepository())->addPaymentEntry(entryRow(input)));
     }
 
+    // The till's sender once it has moved in what it found and sent what it holds.
+    POSRecordSender &startedSender(POSSessionManager &manager, FakePolicyPresenter &presenter) const
+    {
+        POSRecordSender &sender = manager.ensureSender({.client = std::make_shared<const POSClient>(makeLogger(QStringLiteral("till")), model),
+                                                        .policy = UnauthorizedHandler(presenter, []() -> QCoro::Task<> { co_return; })});
+        await(sender.sendPendingEntriesNow());
+        return sender;
+    }
+
     // Runs the till in a process of its own; it ends when nothing is left to send, or when killed at `stop`.
     QProcess::ExitStatus runTill(const QString &stop, const QString &localId = {}) const
     {
@@ -432,9 +441,7 @@ TEST_F(PaymentEntryStoreTest, OnlyWhatCannotBeReadOfThePreviousVersionsFileIsKep
         POSSessionManager manager(QStringLiteral("acme"), kUser, nullptr, till);
         const LogCapture log;
         FakePolicyPresenter presenter;
-        POSRecordSender &sender = manager.ensureSender({.client = std::make_shared<const POSClient>(makeLogger(QStringLiteral("till")), model),
-                                                        .policy = UnauthorizedHandler(presenter, []() -> QCoro::Task<> { co_return; })});
-        await(sender.sendPendingEntriesNow());
+        POSRecordSender &sender = startedSender(manager, presenter);
 
         EXPECT_FALSE(QFileInfo::exists(previousFile()) || QFileInfo(previousFile()).isSymLink()) << "nothing stands at its path";
         const QFileInfo previous(previousFile());
@@ -467,5 +474,68 @@ TEST_F(PaymentEntryStoreTest, OnlyWhatCannotBeReadOfThePreviousVersionsFileIsKep
         }
         sentSoFar += int(c.sent.size());
         EXPECT_EQ(ledger.arrivals(), sentSoFar);
+    }
+}
+
+// A file that ends right after an entry, or after the comma behind it, lost none of its entries: it
+// reads whole, goes, and nothing is kept aside or said. A cut inside an entry, or anything else
+// after one, is still kept aside once the entries before it went.
+TEST_F(PaymentEntryStoreTest, APreviousVersionsFileEndingRightAfterAnEntryReadsWhole)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray tail;
+        // What is kept aside of the tail; empty when nothing is.
+        QByteArray kept;
+    };
+    const Case cases[] = {
+        {"cut right after its last entry", "", ""},
+        {"blanks after its last entry", " \n\t\r\n ", ""},
+        {"cut right after a comma", ",", ""},
+        {"blanks after a comma", ",\n  \r\n", ""},
+        {"cut inside the next entry", ",\n{\"input\": {\"localId\": \"THIRD", "{\"input\": {\"localId\": \"THIRD"},
+        {"garbled after its last entry", "\n  not an entry", "not an entry"},
+    };
+    int number = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        newTill();
+        const QString first = QStringLiteral("FIRST-%1").arg(++number);
+        const QString second = QStringLiteral("SECOND-%1").arg(number);
+        {
+            QFile file(previousFile());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("{\"entries\": [" + QJsonDocument(keptEntry(entryInput(first, 10))).toJson() + ",\n" +
+                       QJsonDocument(keptEntry(entryInput(second, 20))).toJson() + c.tail);
+        }
+        POSSessionManager manager(QStringLiteral("acme"), kUser, nullptr, till);
+        const LogCapture log;
+        FakePolicyPresenter presenter;
+        POSRecordSender &sender = startedSender(manager, presenter);
+
+        for (const QString &id : {first, second}) {
+            SCOPED_TRACE(id.toStdString());
+            EXPECT_EQ(heldOnce(id), 1u);
+            EXPECT_EQ(rowsOf(id), 1);
+        }
+        const QFileInfo previous(previousFile());
+        EXPECT_FALSE(previous.exists());
+        const QStringList aside = previous.dir().entryList({previous.fileName() + QStringLiteral(".unreadable-*")}, QDir::AllEntries | QDir::Hidden);
+        if (c.kept.isEmpty()) {
+            EXPECT_TRUE(aside.isEmpty()) << aside.join(QStringLiteral(", ")).toStdString();
+            EXPECT_FALSE(log.contains(QStringLiteral("cannot be read")));
+            EXPECT_TRUE(sender.unsentEntriesWarning().isEmpty()) << sender.unsentEntriesWarning().toStdString();
+            continue;
+        }
+        ASSERT_EQ(aside.size(), 1);
+        QFile keptAside(previous.dir().filePath(aside.first()));
+        ASSERT_TRUE(keptAside.open(QIODevice::ReadOnly));
+        const QByteArray keptText = keptAside.readAll();
+        EXPECT_TRUE(keptText.contains(c.kept)) << keptText.toStdString();
+        EXPECT_FALSE(keptText.contains(first.toUtf8()) || keptText.contains(second.toUtf8())) << "nothing of the entries moved in";
+        EXPECT_TRUE(log.contains(QStringLiteral("cannot be read")));
+        EXPECT_EQ(sender.unsentEntriesWarning(),
+                  POSTexts::text(QStringLiteral("payment_entries_may_be_unsent"), {StringExtensions::isolated(aside.first())}));
     }
 }

@@ -1,5 +1,5 @@
-// Stores sales into the store file it is given, one after another, until it is killed. After each
-// sale the store acknowledged it prints "stored <grand total> <offline id>" and flushes.
+// Stores sales into the store file it is given, one after another, until it is killed or fails.
+// After each sale the store acknowledged it prints "stored <grand total> <offline id>" and flushes.
 
 #include "../pos_sample_sale.h"
 #include "pos_v3/database/pos_database.h"
@@ -11,20 +11,27 @@
 #include <QCoroTask>
 
 #include <cstdio>
+#include <exception>
 
 namespace {
 
 QCoro::Task<int> writeSales(QString path)
 {
-    POSTransactionRepository repository(co_await POSDatabase::open(path), QStringLiteral("en"));
-    for (int number = 1;; ++number) {
-        POSTransaction sale = sampleSale(number);
-        auto write = repository.createTransaction(sale);
-        if (!co_await std::move(write))
-            co_return 1;
-        std::printf("stored %d %s\n", number, qPrintable(sale.posTransactionId.value_or(QString())));
-        std::fflush(stdout);
+    // QCoro's waitFor never returns when the task throws, and the test waits for this writer's end.
+    try {
+        POSTransactionRepository repository(co_await POSDatabase::open(path), QStringLiteral("en"));
+        for (int number = 1;; ++number) {
+            POSTransaction sale = sampleSale(number);
+            auto write = repository.createTransaction(sale);
+            if (!co_await std::move(write))
+                co_return 1;
+            std::printf("stored %d %s\n", number, qPrintable(sale.posTransactionId.value_or(QString())));
+            std::fflush(stdout);
+        }
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "%s\n", error.what());
     }
+    co_return 1;
 }
 
 } // namespace
