@@ -636,6 +636,41 @@ TEST_F(SalesScreenKeyboard, TabReachesTheItemCardsAndTheCartRowsWhichEnterOpens)
     EXPECT_EQ(lines(), 1);
 }
 
+// The counts per unit open with the keyboard in the first count: digits typed at once land there,
+// Tab goes on to the next count, and Enter saves them.
+TEST_F(SalesScreenKeyboard, TheCountsPerUnitOpenWithTheKeyboardInTheFirstCount)
+{
+    scan(kBarcode);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lines() == 1; }, TestTime::limit(10000)));
+    m_sales->controller()->posCart().lines().constFirst()->uoms = {{QStringLiteral("ZINC-50"), QStringLiteral("Strip"), 1},
+                                                                    {QStringLiteral("ZINC-50"), QStringLiteral("Box"), 10}};
+    QQuickItem *units = visibleItem(QStringLiteral("unitButton"));
+    ASSERT_NE(units, nullptr);
+    // A tap lands where the button stands once the page has slid in.
+    ASSERT_TRUE(WindowSettling::settle(*m_window));
+    click(units);
+    ASSERT_TRUE(questionHoldsTheKeyboard());
+    type(QStringLiteral("2"));
+    EXPECT_EQ(focusedName(), "unitCount0");
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focusedName(), "unitCount1");
+    type(QStringLiteral("3"));
+    capture(QStringLiteral("sales_keyboard_unit_counts"));
+    press(Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return openSurfaces() == 0 && pieces() == 23; }, TestTime::limit(10000))) << pieces();
+}
+
+// Ctrl+R downloads the master data again; the dialog that tells how it went closes on Enter.
+TEST_F(SalesScreenKeyboard, EnterPressesTheOkOfTheReloadOnceDone)
+{
+    chord(Qt::Key_R, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return visibleItem(QStringLiteral("okButton")) != nullptr; }, TestTime::limit(20000)));
+    EXPECT_EQ(focusedName(), "okButton");
+    capture(QStringLiteral("sales_keyboard_reload_done"));
+    press(Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return openSurfaces() == 0; }, TestTime::limit(10000)));
+}
+
 namespace {
 
 // The sales page caught in its slide in over the home page, as a cashier's first key finds it.
