@@ -4,7 +4,9 @@
 
 // Stops the clock of every animation of this thread for as long as it lives: a page that starts to
 // slide in stays where it starts, so a test can act in the middle of the slide however fast or slow
-// the machine. The animations go on from there once it is gone.
+// the machine. The animations go on from there once it is gone. It holds what the offscreen
+// platform animates; a render loop with a thread of its own (on a display) drives them by its own
+// clock, so a test checks that the slide is still under way.
 class HeldAnimations : public QAnimationDriver
 {
 public:
