@@ -1,8 +1,6 @@
-#include "controls/app_dialog_service.h"
-#include "support/scene_window.h"
+#include "support/dialog_over_till.h"
 #include "support/test_time.h"
 #include "support/text_fit.h"
-#include "support/till_shape.h"
 #include "support/window_settling.h"
 
 #include <gtest/gtest.h>
@@ -12,22 +10,10 @@
 namespace {
 
 // The no-internet pop-up over a till of each shape, in either language.
-class NoInternetPopupFits : public ::testing::TestWithParam<TillShape>
+class NoInternetPopupFits : public DialogOverTill
 {
 protected:
-    static void SetUpTestSuite() { SceneWindow::loadTranslations(); }
-    void SetUp() override { AppLocalizations::instance().setCurrentLanguage(QString::fromLatin1(GetParam().language)); }
-    void TearDown() override
-    {
-        m_dialogs.surfaces()->closeDialogs();
-        m_scene.close();
-        AppLocalizations::instance().setCurrentLanguage(QStringLiteral("en"));
-    }
-
     [[nodiscard]] static QRectF sceneRect(const QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); }
-
-    AppDialogService m_dialogs{nullptr};
-    SceneWindow m_scene;
 };
 
 } // namespace

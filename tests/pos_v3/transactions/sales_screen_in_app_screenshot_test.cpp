@@ -463,19 +463,29 @@ class SalesScreenKeyboard : public SalesScreenKeys
 protected:
     void chord(Qt::Key key, Qt::KeyboardModifiers modifiers) { QTest::keyClick(m_window, key, modifiers); }
 
-    // The object names of the controls that Tab reaches, once round from the focused one.
-    QStringList tabStops()
+    // The controls that Tab reaches, once round from the focused one.
+    QList<QQuickItem *> tabRing()
     {
-        QStringList stops;
-        QSet<QQuickItem *> seen;
+        QList<QQuickItem *> ring;
         for (int presses = 0; presses < 80; ++presses) {
             press(Qt::Key_Tab);
             QQuickItem *item = m_window->activeFocusItem();
-            if (!item || seen.contains(item))
+            if (!item || ring.contains(item))
                 break;
-            seen.insert(item);
-            stops << (item->objectName().isEmpty() ? QString::fromLatin1(item->metaObject()->className()) : item->objectName());
+            ring << item;
         }
+        return ring;
+    }
+    [[nodiscard]] static QString nameOf(const QQuickItem *item)
+    {
+        return item->objectName().isEmpty() ? QString::fromLatin1(item->metaObject()->className()) : item->objectName();
+    }
+    // Their object names.
+    QStringList tabStops()
+    {
+        QStringList stops;
+        for (const QQuickItem *item : tabRing())
+            stops << nameOf(item);
         return stops;
     }
 
@@ -688,17 +698,10 @@ TEST_F(SalesScreenSlidingIn, TabGoesRoundTheSalesPageAloneWhileItSlidesIn)
     QQuickItem *sales = currentPage();
     QStringList reached;
     QStringList outside;
-    QSet<QQuickItem *> seen;
-    for (int presses = 0; presses < 80; ++presses) {
-        press(Qt::Key_Tab);
-        QQuickItem *item = m_window->activeFocusItem();
-        if (!item || seen.contains(item))
-            break;
-        seen.insert(item);
-        const QString name = item->objectName().isEmpty() ? QString::fromLatin1(item->metaObject()->className()) : item->objectName();
-        reached << name;
+    for (const QQuickItem *item : tabRing()) {
+        reached << nameOf(item);
         if (!sales->isAncestorOf(item))
-            outside << name;
+            outside << nameOf(item);
     }
     EXPECT_TRUE(reached.contains(QStringLiteral("itemSearchField")) && reached.contains(QStringLiteral("checkoutButton")))
         << reached.join(u' ').toStdString();
