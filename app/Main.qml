@@ -41,6 +41,7 @@ ApplicationWindow {
     AppKeyboardNavigation {
         id: keyboard
         window: root
+        navigator: navigator
         onBackRequested: AppRouter.leaveTopPage()
     }
     AppFocusRing {

@@ -40,6 +40,7 @@ Rectangle {
         Loader {
             Layout.fillWidth: true
             Layout.fillHeight: true
+            focus: true
             Component.onCompleted: setSource(root.contentSource, root.contentProperties)
         }
     }

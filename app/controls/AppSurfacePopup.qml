@@ -52,7 +52,9 @@ Popup {
     onAboutToHide: root.leaving = true
     onClosed: AppDialogService.surfaces.close(root.surfaceId)
 
+    // The keyboard goes on into the content, to the control the content gives the focus to.
     contentItem: Loader {
+        focus: true
         LayoutMirroring.enabled: AppDirectionality.isRightToLeft
         LayoutMirroring.childrenInherit: true
         // A sheet pulled down by a third of its height closes; a shorter pull springs back.
@@ -118,6 +120,7 @@ Popup {
             title: root.options.title ?? ""
             Loader {
                 width: parent.width
+                focus: true
                 Component.onCompleted: setSource(root.options.source, root.options.properties)
             }
         }
@@ -125,6 +128,7 @@ Popup {
     Component {
         id: dialog
         Loader {
+            focus: true
             Component.onCompleted: setSource(root.options.source, root.options.properties)
         }
     }

@@ -6,6 +6,7 @@ import Vendora
 // The no-internet pop-up: close button, the picture, the "no_internet" text.
 Rectangle {
     id: root
+    objectName: "noInternetPopup"
     property bool accentCloseIcon: false
     signal done()
 
@@ -20,15 +21,17 @@ Rectangle {
         width: parent.width
         spacing: 0
         ToolButton {
+            objectName: "noInternetClose"
             Layout.alignment: Qt.AlignRight
             icon.source: "qrc:/Vendora/assets/icons/close.svg"
             icon.color: root.accentCloseIcon ? AppTheme.accent : AppTheme.text
             onClicked: root.done()
         }
+        // A box a third of the window high and as wide as the card: a portrait window's picture
+        // keeps to the card's width.
         Image {
-            Layout.alignment: Qt.AlignHCenter
+            Layout.fillWidth: true
             Layout.preferredHeight: root.Window.height / 3
-            Layout.preferredWidth: Layout.preferredHeight
             fillMode: Image.PreserveAspectFit
             source: "qrc:/Vendora/assets/no_internet_image.svg"
             sourceSize.height: Layout.preferredHeight
@@ -36,6 +39,8 @@ Rectangle {
         Label {
             Layout.fillWidth: true
             Layout.topMargin: AppTheme.spacing
+            Layout.leftMargin: AppTheme.spacing
+            Layout.rightMargin: AppTheme.spacing
             text: qsTr("no_internet")
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap

@@ -60,6 +60,31 @@ void AppKeyboardNavigation::setWindow(QQuickWindow *window)
     emit windowChanged();
 }
 
+void AppKeyboardNavigation::setNavigator(QQuickItem *navigator)
+{
+    if (navigator == m_navigator)
+        return;
+    if (m_navigator)
+        disconnect(m_navigator, nullptr, this, nullptr);
+    m_navigator = navigator;
+    // The navigator's type is private to Qt: its signal is reached by name. It tells of the new
+    // top page as that page starts to slide in.
+    if (m_navigator)
+        connect(m_navigator, SIGNAL(currentItemChanged()), this, SLOT(enableTopPageOnly()));
+    enableTopPageOnly();
+    emit navigatorChanged();
+}
+
+void AppKeyboardNavigation::enableTopPageOnly()
+{
+    if (!m_navigator)
+        return;
+    // A page that is not on top keeps which of its controls has the focus, for when it is back.
+    const auto *top = m_navigator->property("currentItem").value<QQuickItem *>();
+    for (QQuickItem *page : m_navigator->childItems())
+        page->setEnabled(page == top);
+}
+
 bool AppKeyboardNavigation::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_window) {

@@ -10,12 +10,14 @@
 
 // What a desktop user expects of the keyboard, for the whole window: Enter activates the focused
 // button (Space already does), Escape closes the topmost dialog, pop-up or sheet or else asks to
-// go back, and the keyboard focus is always shown. Only keys that no view took are acted on.
+// go back, the keyboard focus is always shown, and only the navigator's top page takes keys. Only
+// keys that no view took are acted on.
 class AppKeyboardNavigation : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QQuickWindow *window READ window WRITE setWindow NOTIFY windowChanged)
+    Q_PROPERTY(QQuickItem *navigator READ navigator WRITE setNavigator NOTIFY navigatorChanged)
     Q_PROPERTY(bool focusVisible READ focusVisible NOTIFY focusChanged)
     Q_PROPERTY(QRectF focusRect READ focusRect NOTIFY focusChanged)
 
@@ -24,6 +26,10 @@ public:
 
     [[nodiscard]] QQuickWindow *window() const { return m_window; }
     void setWindow(QQuickWindow *window);
+    // The page stack: a page under the top one, still on screen while the top one slides in over
+    // it or out of the way, stays out of the Tab ring and takes no keys or taps.
+    [[nodiscard]] QQuickItem *navigator() const { return m_navigator; }
+    void setNavigator(QQuickItem *navigator);
     // Whether the focused control was reached from the keyboard, or given the focus while the
     // keyboard is in use, and must be marked; where it is.
     [[nodiscard]] bool focusVisible() const { return m_focusVisible; }
@@ -31,6 +37,7 @@ public:
 
 signals:
     void windowChanged();
+    void navigatorChanged();
     void focusChanged();
     // Escape with nothing open to close: the current page should go back.
     void backRequested();
@@ -43,8 +50,10 @@ private:
     void followFocus();
     void watchFocusedPopup();
     void keepFocusAcrossPopups();
+    Q_SLOT void enableTopPageOnly();
 
     QPointer<QQuickWindow> m_window;
+    QPointer<QQuickItem> m_navigator;
     // Whether the last key or pointer press in the window was a key.
     bool m_keyboardInUse = false;
     bool m_focusVisible = false;

@@ -14,8 +14,8 @@ const QString kDiscountedStrip = QStringLiteral("6221000000017");
 const QString kUnsentBottle = QStringLiteral("6221000000031");
 
 // What a till says of amounts and counts, in either shape and language: an item's price whole in
-// its details, a refused discount with the item's maximum as it holds it, the payment cards' amounts
-// in cents, and the sign-out question in the form the language gives its count.
+// its details, a refused discount with the item's maximum as it holds it and its sign after it, the
+// payment cards' amounts in cents, and the sign-out question in the form the language gives its count.
 class ShownAmountsScreenshot : public FeatureTillSession
 {
 protected:
@@ -85,8 +85,12 @@ TEST_P(ShownAmountsLandscapeScreenshot, TheRefusedDiscountThePaymentCardsAndTheS
     // 7.5 % of 12.50 is 0.94 a strip.
     typeInto(QStringLiteral("discountAmountField"), QStringLiteral("1"));
     click(QStringLiteral("saveEditor"));
-    const QString refusal = POSTexts::text(QStringLiteral("exceeded_max_discount_percent"), {QStringLiteral("7.50")});
+    const QString refusal = POSTexts::text(QStringLiteral("exceeded_max_discount_percent"), {QStringLiteral("\u20667.50%\u2069")});
     ASSERT_TRUE(TestTime::waitUntil([&] { return toasts.contains(refusal); }, 10000, [&] { return toasts.join(QStringLiteral(" | ")); }));
+    // As the toast draws it, the sign follows the number in Arabic as in English.
+    const QStringList percentages = TextFit::percentPlaces(m_window->contentItem());
+    EXPECT_TRUE(percentages.contains(QStringLiteral("7.50 after")) && percentages.filter(QStringLiteral(" before")).isEmpty())
+        << percentages.join(u'|').toStdString();
     ASSERT_TRUE(drawn());
     snap(QStringLiteral("1_discount_refused"));
     click(QStringLiteral("cancelEditor"));

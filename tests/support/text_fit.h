@@ -3,11 +3,13 @@
 #include <QQuickItem>
 #include <QString>
 #include <QStringList>
+#include <QTextDocument>
+#include <QTextLayout>
 
 #include <functional>
 
 // Layout checks over the texts a view shows: those cut short, those whose one word was broken over
-// lines, and those that run out of their place.
+// lines, those that run out of their place, and where their percent signs are drawn.
 namespace TextFit {
 
 // The shown texts under the item that are cut short.
@@ -61,6 +63,40 @@ inline QStringList spilled(QQuickItem *item)
     };
     visit(item);
     return spill;
+}
+
+// The shown texts that hold a percentage, each as its number and where its "%" is drawn: "after"
+// when right of the number's last digit, as a label lays the text out (its direction from its first
+// letter).
+inline QStringList percentPlaces(QQuickItem *item)
+{
+    QStringList places;
+    for (QQuickItem *child : item->childItems()) {
+        if (!child->isVisible())
+            continue;
+        places << percentPlaces(child);
+        QString text = child->property("text").toString();
+        if (!child->inherits("QQuickText") || !text.contains(QLatin1Char('%')))
+            continue;
+        if (Qt::mightBeRichText(text)) {
+            QTextDocument document;
+            document.setHtml(text);
+            text = document.toPlainText();
+        }
+        const qsizetype sign = text.indexOf(QLatin1Char('%'));
+        if (sign < 1 || !text.at(sign - 1).isDigit())
+            continue;
+        qsizetype start = sign - 1;
+        while (start > 0 && (text.at(start - 1).isDigit() || text.at(start - 1) == QLatin1Char('.')))
+            --start;
+        QTextLayout layout(text, child->property("font").value<QFont>());
+        layout.beginLayout();
+        layout.createLine().setLineWidth(100000);
+        layout.endLayout();
+        const auto glyphX = [&layout](qsizetype at) { return layout.glyphRuns(int(at), 1).value(0).positions().value(0).x(); };
+        places << text.mid(start, sign - start) + (glyphX(sign) > glyphX(sign - 1) ? QStringLiteral(" after") : QStringLiteral(" before"));
+    }
+    return places;
 }
 
 } // namespace TextFit

@@ -1,9 +1,7 @@
 #include "configuration/detached_task.h"
-#include "controls/app_dialog_service.h"
 #include "logger_with_tag.h"
-#include "support/scene_window.h"
+#include "support/dialog_over_till.h"
 #include "support/test_time.h"
-#include "support/till_shape.h"
 #include "totp/validate_totp_controller.h"
 
 #include <gtest/gtest.h>
@@ -12,21 +10,7 @@ namespace {
 
 // The supervisor's code dialog over a till of each shape, in either language, for a feature whose
 // title the service sends in Latin letters.
-class ValidateTOTPDialogFits : public ::testing::TestWithParam<TillShape>
-{
-protected:
-    static void SetUpTestSuite() { SceneWindow::loadTranslations(); }
-    void SetUp() override { AppLocalizations::instance().setCurrentLanguage(QString::fromLatin1(GetParam().language)); }
-    void TearDown() override
-    {
-        m_dialogs.surfaces()->closeDialogs();
-        m_scene.close();
-        AppLocalizations::instance().setCurrentLanguage(QStringLiteral("en"));
-    }
-
-    AppDialogService m_dialogs{nullptr};
-    SceneWindow m_scene;
-};
+using ValidateTOTPDialogFits = DialogOverTill;
 
 } // namespace
 

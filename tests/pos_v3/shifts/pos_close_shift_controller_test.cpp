@@ -403,7 +403,8 @@ TEST_F(POSCloseShiftControllerTest, ClosingSendsTheQueuedSalesThenClosesAtTheSer
 }
 
 // Drawn right to left, the Arabic summary of a shift counted below zero keeps each minus before
-// the digits of its amount.
+// the digits of its amount, and ends with its full stop where a right-to-left line ends: left of
+// the last amount.
 TEST_F(POSCloseShiftControllerTest, TheArabicSummaryKeepsEachMinusBeforeItsAmount)
 {
     openShift(100, 0);
@@ -433,6 +434,14 @@ TEST_F(POSCloseShiftControllerTest, TheArabicSummaryKeepsEachMinusBeforeItsAmoun
         const auto glyphX = [&layout](qsizetype at) { return layout.glyphRuns(int(at), 1).value(0).positions().value(0).x(); };
         const qsizetype minus = summary.indexOf(u'-');
         EXPECT_LT(glyphX(minus), glyphX(minus + 1)) << "at " << width << ": " << summary.toStdString();
+        const qsizetype stop = summary.size() - 1;
+        ASSERT_EQ(summary.at(stop), u'.');
+        const QTextLine lastLine = layout.lineForTextPosition(int(stop));
+        for (int at = lastLine.textStart(); at < stop; ++at) {
+            if (!layout.glyphRuns(at, 1).isEmpty()) {
+                EXPECT_LT(glyphX(stop), glyphX(at)) << "at " << width << ", beside " << summary.mid(at, 1).toStdString();
+            }
+        }
     }
 }
 

@@ -10,8 +10,6 @@
 
 #include <QQuickItem>
 #include <QTest>
-#include <QTextDocument>
-#include <QTextLayout>
 
 #include <functional>
 
@@ -144,36 +142,6 @@ QList<QQuickItem *> shownNamed(QQuickItem *item, const QString &name)
     return found;
 }
 
-// The shown texts that hold a percentage, each with where its "%" is drawn: "after" when right of
-// the number's last digit, as a label lays the text out (its direction from its first letter).
-QStringList percentPlaces(QQuickItem *item)
-{
-    QStringList places;
-    for (QQuickItem *child : item->childItems()) {
-        if (!child->isVisible())
-            continue;
-        places << percentPlaces(child);
-        QString text = child->property("text").toString();
-        if (!child->inherits("QQuickText") || !text.contains(QLatin1Char('%')))
-            continue;
-        if (Qt::mightBeRichText(text)) {
-            QTextDocument document;
-            document.setHtml(text);
-            text = document.toPlainText();
-        }
-        const qsizetype sign = text.indexOf(QLatin1Char('%'));
-        if (sign < 1 || !text.at(sign - 1).isDigit())
-            continue;
-        QTextLayout layout(text, child->property("font").value<QFont>());
-        layout.beginLayout();
-        layout.createLine().setLineWidth(100000);
-        layout.endLayout();
-        const auto glyphX = [&layout](qsizetype at) { return layout.glyphRuns(int(at), 1).value(0).positions().value(0).x(); };
-        places << text.mid(sign - 5, 5) + (glyphX(sign) > glyphX(sign - 1) ? QStringLiteral(" after") : QStringLiteral(" before"));
-    }
-    return places;
-}
-
 // The layout the sales screen shows for the window's shape, over the fixture's screen.
 const QString kShapeScene = QStringLiteral(R"qml(
     required property POSTransactionsScreenController screen
@@ -289,7 +257,7 @@ TEST_P(SalesLayoutsFit, PercentSignsStandAfterTheirNumbers)
         scrollTo(QStringLiteral("cartArea"));
     scene.capture(QStringLiteral("percentages_") + shape());
 
-    QStringList places = percentPlaces(scene.window()->contentItem());
+    QStringList places = TextFit::percentPlaces(scene.window()->contentItem());
     places.sort();
     EXPECT_EQ(places, (QStringList{QStringLiteral("10.00 after"), QStringLiteral("20.00 after")}));
 }

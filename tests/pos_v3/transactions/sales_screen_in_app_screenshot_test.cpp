@@ -11,6 +11,7 @@
 #include "pos_v3/models/cart_lines_extensions.h"
 #include "string_extensions.h"
 #include "support/await.h"
+#include "support/held_animations.h"
 #include "support/pos_session_fixture.h"
 #include "support/root_session.h"
 #include "support/scene_window.h"
@@ -21,6 +22,8 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <optional>
 
 namespace {
 
@@ -222,15 +225,16 @@ protected:
         ASSERT_NE(home, nullptr);
         openTill();
         storeZinc();
+        if (holdsTheSlide())
+            m_slide.emplace();
         home->modules()->featuresOf(QStringLiteral("Vendora"))->activate(0);
         ASSERT_TRUE(QTest::qWaitFor([&] { return (m_sales = screenOf(QStringLiteral("Sales"))) != nullptr; }, TestTime::limit(10000)));
         ASSERT_TRUE(QTest::qWaitFor([&] { return focusedName() == "itemSearchField"; }, TestTime::limit(10000))) << focusedName();
-        // The home page stays on screen, and in the Tab ring, until the sales page has slid in.
-        ASSERT_TRUE(settlesAt(depth()));
     }
 
     void TearDown() override
     {
+        m_slide.reset();
         setOnline(true);
         SalesScreenInAppScreenshot::TearDown();
     }
@@ -296,8 +300,12 @@ protected:
         return QTest::qWaitFor([&] { return openSurfaces() == 1; }, TestTime::limit(10000));
     }
 
+    // Whether the sales page stays where its slide in over the home page starts, until the test lets it go on.
+    [[nodiscard]] virtual bool holdsTheSlide() const { return false; }
+
     static inline const QString kBarcode = QStringLiteral("6221000000017");
     POSTransactionsScreenController *m_sales = nullptr;
+    std::optional<HeldAnimations> m_slide;
     ulong m_stamp = 1'000'000'000;
 };
 
@@ -455,19 +463,29 @@ class SalesScreenKeyboard : public SalesScreenKeys
 protected:
     void chord(Qt::Key key, Qt::KeyboardModifiers modifiers) { QTest::keyClick(m_window, key, modifiers); }
 
-    // The object names of the controls that Tab reaches, once round from the focused one.
-    QStringList tabStops()
+    // The controls that Tab reaches, once round from the focused one.
+    QList<QQuickItem *> tabRing()
     {
-        QStringList stops;
-        QSet<QQuickItem *> seen;
+        QList<QQuickItem *> ring;
         for (int presses = 0; presses < 80; ++presses) {
             press(Qt::Key_Tab);
             QQuickItem *item = m_window->activeFocusItem();
-            if (!item || seen.contains(item))
+            if (!item || ring.contains(item))
                 break;
-            seen.insert(item);
-            stops << (item->objectName().isEmpty() ? QString::fromLatin1(item->metaObject()->className()) : item->objectName());
+            ring << item;
         }
+        return ring;
+    }
+    [[nodiscard]] static QString nameOf(const QQuickItem *item)
+    {
+        return item->objectName().isEmpty() ? QString::fromLatin1(item->metaObject()->className()) : item->objectName();
+    }
+    // Their object names.
+    QStringList tabStops()
+    {
+        QStringList stops;
+        for (const QQuickItem *item : tabRing())
+            stops << nameOf(item);
         return stops;
     }
 
@@ -626,6 +644,72 @@ TEST_F(SalesScreenKeyboard, TabReachesTheItemCardsAndTheCartRowsWhichEnterOpens)
     press(Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return m_sales->lineEditor() == nullptr && focusedName() == "itemSearchField"; }, TestTime::limit(10000))) << focusedName();
     EXPECT_EQ(lines(), 1);
+}
+
+// The counts per unit open with the keyboard in the first count: digits typed at once land there,
+// Tab goes on to the next count, and Enter saves them.
+TEST_F(SalesScreenKeyboard, TheCountsPerUnitOpenWithTheKeyboardInTheFirstCount)
+{
+    scan(kBarcode);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lines() == 1; }, TestTime::limit(10000)));
+    m_sales->controller()->posCart().lines().constFirst()->uoms = {{QStringLiteral("ZINC-50"), QStringLiteral("Strip"), 1},
+                                                                    {QStringLiteral("ZINC-50"), QStringLiteral("Box"), 10}};
+    QQuickItem *units = visibleItem(QStringLiteral("unitButton"));
+    ASSERT_NE(units, nullptr);
+    // A tap lands where the button stands once the page has slid in.
+    ASSERT_TRUE(WindowSettling::settle(*m_window));
+    click(units);
+    ASSERT_TRUE(questionHoldsTheKeyboard());
+    type(QStringLiteral("2"));
+    EXPECT_EQ(focusedName(), "unitCount0");
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focusedName(), "unitCount1");
+    type(QStringLiteral("3"));
+    capture(QStringLiteral("sales_keyboard_unit_counts"));
+    press(Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return openSurfaces() == 0 && pieces() == 23; }, TestTime::limit(10000))) << pieces();
+}
+
+// Ctrl+R downloads the master data again; the dialog that tells how it went closes on Enter.
+TEST_F(SalesScreenKeyboard, EnterPressesTheOkOfTheReloadOnceDone)
+{
+    chord(Qt::Key_R, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return visibleItem(QStringLiteral("okButton")) != nullptr; }, TestTime::limit(20000)));
+    EXPECT_EQ(focusedName(), "okButton");
+    capture(QStringLiteral("sales_keyboard_reload_done"));
+    press(Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return openSurfaces() == 0; }, TestTime::limit(10000)));
+}
+
+namespace {
+
+// The sales page caught in its slide in over the home page, as a cashier's first key finds it.
+class SalesScreenSlidingIn : public SalesScreenKeyboard
+{
+protected:
+    [[nodiscard]] bool holdsTheSlide() const override { return true; }
+};
+
+} // namespace
+
+TEST_F(SalesScreenSlidingIn, TabGoesRoundTheSalesPageAloneWhileItSlidesIn)
+{
+    ASSERT_TRUE(m_navigator->property("busy").toBool());
+    QQuickItem *sales = currentPage();
+    QStringList reached;
+    QStringList outside;
+    for (const QQuickItem *item : tabRing()) {
+        reached << nameOf(item);
+        if (!sales->isAncestorOf(item))
+            outside << nameOf(item);
+    }
+    EXPECT_TRUE(reached.contains(QStringLiteral("itemSearchField")) && reached.contains(QStringLiteral("checkoutButton")))
+        << reached.join(u' ').toStdString();
+    EXPECT_TRUE(outside.isEmpty()) << outside.join(u' ').toStdString();
+    EXPECT_TRUE(m_navigator->property("busy").toBool()) << "the slide ended before the keys were checked";
+
+    m_slide.reset();
+    EXPECT_TRUE(settlesAt(depth()));
 }
 
 // A batch warning over a new line: Enter and Escape each close only the warning.

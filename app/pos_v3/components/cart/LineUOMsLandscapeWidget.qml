@@ -9,6 +9,7 @@ FocusScope {
     id: root
     required property LineUOMsLandscapeState state
 
+    focus: true
     implicitWidth: 600
     implicitHeight: column.implicitHeight
     Keys.onReturnPressed: if (root.state.isValid) root.state.save()
@@ -33,41 +34,48 @@ FocusScope {
             Layout.fillHeight: true
             clip: true
             spacing: 8
+            focus: true
             model: root.state.unitNames
-            delegate: RowLayout {
+            // Each row passes the focus the list gives it on to its count: the first row's as the pop-up opens.
+            delegate: FocusScope {
                 id: row
                 required property int index
                 required property string modelData
                 width: units.width
-                Label {
-                    Layout.preferredWidth: 300
-                    text: row.modelData
-                    horizontalAlignment: Text.AlignHCenter
-                    font.family: AppTheme.fontFamily
-                    font.bold: true
-                }
-                ColumnLayout {
-                    Layout.preferredWidth: 150
-                    spacing: 0
-                    TextField {
-                        objectName: "unitCount" + row.index
-                        Layout.fillWidth: true
-                        text: root.state.texts[row.index]
-                        horizontalAlignment: TextInput.AlignHCenter
-                        inputMethodHints: Qt.ImhDigitsOnly
-                        font.family: AppTheme.fontFamily
-                        onTextEdited: root.state.setText(row.index, text)
-                        Component.onCompleted: if (row.index === 0) forceActiveFocus()
-                    }
+                implicitHeight: cells.implicitHeight
+                RowLayout {
+                    id: cells
+                    anchors.fill: parent
                     Label {
-                        visible: root.state.invalid[row.index] === true
-                        text: qsTr("invalid_amount")
-                        color: AppTheme.errorRed
+                        Layout.preferredWidth: 300
+                        text: row.modelData
+                        horizontalAlignment: Text.AlignHCenter
                         font.family: AppTheme.fontFamily
-                        font.pixelSize: AppTheme.fontCaption
+                        font.bold: true
                     }
+                    ColumnLayout {
+                        Layout.preferredWidth: 150
+                        spacing: 0
+                        TextField {
+                            objectName: "unitCount" + row.index
+                            Layout.fillWidth: true
+                            focus: true
+                            text: root.state.texts[row.index]
+                            horizontalAlignment: TextInput.AlignHCenter
+                            inputMethodHints: Qt.ImhDigitsOnly
+                            font.family: AppTheme.fontFamily
+                            onTextEdited: root.state.setText(row.index, text)
+                        }
+                        Label {
+                            visible: root.state.invalid[row.index] === true
+                            text: qsTr("invalid_amount")
+                            color: AppTheme.errorRed
+                            font.family: AppTheme.fontFamily
+                            font.pixelSize: AppTheme.fontCaption
+                        }
+                    }
+                    Item { Layout.fillWidth: true }
                 }
-                Item { Layout.fillWidth: true }
             }
         }
         POSButtonWidget {

@@ -5,6 +5,7 @@
 #include "pos_v3/controllers/pos_texts.h"
 #include "pos_v3/models/as_fixed_str.h"
 #include "pos_v3/models/pos_transaction_type.h"
+#include "string_extensions.h"
 
 #include <algorithm>
 
@@ -51,7 +52,8 @@ QCoro::Task<bool> CartLineSaveChecks::passes(Entry entry)
         co_return false;
     }
     if (exceedsMaxDiscount(entry.discount, entry.unitRate)) {
-        presenter.showToast(POSTexts::text(QStringLiteral("exceeded_max_discount_percent"), {asFixed(m_line->maxAllowedDiscountPercent)}));
+        const QString maximum = StringExtensions::percent(asFixed(m_line->maxAllowedDiscountPercent));
+        presenter.showToast(POSTexts::text(QStringLiteral("exceeded_max_discount_percent"), {maximum}));
         co_return false;
     }
     // An approval covers the quantity it was given for: lowering it, or saving other values, asks nothing.

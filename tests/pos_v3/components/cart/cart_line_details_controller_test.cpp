@@ -98,7 +98,7 @@ TEST_F(CartLineDetailsControllerTest, ARefusedSaveLeavesTheLineAsItWas)
     };
     const QList<Case> cases{
         {"discount above the item's maximum", QStringLiteral("2"), 5.01,
-         {POSTexts::text(QStringLiteral("exceeded_max_discount_percent"), {QStringLiteral("10.00")})}, 0},
+         {QStringLiteral("The discount is above the item's maximum of \u206610.00%\u2069.")}, 0},
         {"quantity above the maximum, code refused", QStringLiteral("99999"), 0,
          {QStringLiteral("More than 10.0 of PLAIN title in one sale needs a supervisor's code."),
           QStringLiteral("Exceeded maximum allowed quantity: at most 10.0 in one sale.")},
@@ -134,7 +134,7 @@ TEST_F(CartLineDetailsControllerTest, ARefusedDiscountNamesTheMaximumAsTheItemHo
     controller->setProperty("discountValueText", QStringLiteral("3.76"));
     controller->onDiscountAmountTyped();
     EXPECT_FALSE(await(controller->onSave()));
-    EXPECT_EQ(presenter.toasts, QStringList{QStringLiteral("The discount is above the item's maximum of 7.50%.")});
+    EXPECT_EQ(presenter.toasts, QStringList{QStringLiteral("The discount is above the item's maximum of \u20667.50%\u2069.")});
 }
 
 TEST_F(CartLineDetailsControllerTest, AFractionOfAWholeUnitIsRefusedBeforeAnythingIsWritten)
