@@ -25,10 +25,10 @@ class QWindow;
 // while the app was busy are taken back once the burst ends in a code. A key followed by a gap at a
 // person's pace before the burst was a person's, typed just before a scan: it stays, and so does
 // every key before it. Typists roll pairs of keys as fast as a scanner: a burst has begun only once
-// its keys read as a code's, so a quick pair followed by a person's gap is typing too. The first key after a pause goes on at once, so typing
-// echoes without delay; once a burst has begun, keys are held back while it still reads as a
-// scanner's. A burst that ends in a code never stays in the focused control; anything else reaches
-// it in the order it was typed.
+// its keys read as a code's, so a quick pair followed by a person's gap is typing too. The first key
+// after a pause goes on at once, so typing echoes without delay; once a burst has begun, keys are
+// held back while it still reads as a scanner's. A burst that ends in a code never stays in the
+// focused control; anything else reaches it in the order it was typed.
 class KeyboardWedgeScanner : public QObject
 {
     Q_OBJECT

@@ -8,8 +8,6 @@
 #include "sql_connection.h"
 
 #include <QElapsedTimer>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QScopeGuard>
 
 #include <algorithm>
@@ -392,13 +390,14 @@ void POSItemSearch::addWholeCodes(SqlConnection &connection, Page &page) const
     if (m_wholeCodes.isEmpty() || page.skip > 0 || page.itemCodes.size() >= m_pageSize)
         return;
     Values lookup{m_params};
-    const QString codes =
-        lookup.add(QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(m_wholeCodes)).toJson(QJsonDocument::Compact)));
+    QStringList codes;
+    for (const QString &code : m_wholeCodes)
+        codes << lookup.add(code);
     const QString after = page.readTo ? QStringLiteral(" AND i.itemCode > ") + lookup.add(*page.readTo) : QString();
     const QString limit = lookup.add(qint64(m_pageSize - page.itemCodes.size()));
-    page.itemCodes += connection.queryTexts(QStringLiteral("SELECT i.itemCode FROM POSItemEntity AS i WHERE i.itemCode IN (SELECT value "
-                                                           "FROM json_each(%1))%2 AND %3 ORDER BY i.itemCode LIMIT %4")
-                                                .arg(codes, after, m_itemTest, limit),
+    page.itemCodes += connection.queryTexts(QStringLiteral("SELECT i.itemCode FROM POSItemEntity AS i WHERE i.itemCode IN (%1)%2 AND %3 "
+                                                           "ORDER BY i.itemCode LIMIT %4")
+                                                .arg(codes.join(QLatin1Char(',')), after, m_itemTest, limit),
                                             lookup.params);
 }
 
