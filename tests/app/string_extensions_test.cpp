@@ -1,4 +1,5 @@
 #include "string_extensions.h"
+#include "support/text_fit.h"
 
 #include <QTextLayout>
 
@@ -54,10 +55,8 @@ TEST(StringExtensions, ANegativeNumberKeepsItsMinusBeforeItsDigitsInArabicText)
         layout.beginLayout();
         layout.createLine();
         layout.endLayout();
-        // Where a character's glyph is drawn: the cursor is ambiguous where the direction changes.
-        const auto glyphX = [&layout](qsizetype at) { return layout.glyphRuns(int(at), 1).value(0).positions().value(0).x(); };
         const qsizetype minus = text.indexOf(u'-');
-        return glyphX(minus) < glyphX(minus + 1);
+        return TextFit::glyphX(layout, minus) < TextFit::glyphX(layout, minus + 1);
     };
     for (const char *number : {"-1.0", "-7.25 EGP", "-7.25 ج.م", "-1"}) {
         const QString text = QString::fromUtf8(number);

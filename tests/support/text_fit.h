@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QGlyphRun>
 #include <QQuickItem>
 #include <QString>
 #include <QStringList>
@@ -65,6 +66,12 @@ inline QStringList spilled(QQuickItem *item)
     return spill;
 }
 
+// Where the glyph of a laid out text's character is drawn: a cursor is ambiguous where directions meet.
+[[nodiscard]] inline qreal glyphX(const QTextLayout &layout, qsizetype at)
+{
+    return layout.glyphRuns(int(at), 1).value(0).positions().value(0).x();
+}
+
 // The shown texts that hold a percentage, each as its number and where its "%" is drawn: "after"
 // when right of the number's last digit, as a label lays the text out (its direction from its first
 // letter).
@@ -93,8 +100,8 @@ inline QStringList percentPlaces(QQuickItem *item)
         layout.beginLayout();
         layout.createLine().setLineWidth(100000);
         layout.endLayout();
-        const auto glyphX = [&layout](qsizetype at) { return layout.glyphRuns(int(at), 1).value(0).positions().value(0).x(); };
-        places << text.mid(start, sign - start) + (glyphX(sign) > glyphX(sign - 1) ? QStringLiteral(" after") : QStringLiteral(" before"));
+        places << text.mid(start, sign - start)
+                      + (glyphX(layout, sign) > glyphX(layout, sign - 1) ? QStringLiteral(" after") : QStringLiteral(" before"));
     }
     return places;
 }

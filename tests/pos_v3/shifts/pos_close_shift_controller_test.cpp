@@ -15,6 +15,7 @@
 #include "in_memory_credential_store.h"
 #include "support/manual_clock.h"
 #include "support/test_time.h"
+#include "support/text_fit.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,7 +24,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QGlyphRun>
 #include <QSignalSpy>
 #include <QTextLayout>
 #include <QTest>
@@ -431,7 +431,7 @@ TEST_F(POSCloseShiftControllerTest, TheArabicSummaryKeepsEachMinusBeforeItsAmoun
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
             line.setLineWidth(width);
         layout.endLayout();
-        const auto glyphX = [&layout](qsizetype at) { return layout.glyphRuns(int(at), 1).value(0).positions().value(0).x(); };
+        const auto glyphX = [&layout](qsizetype at) { return TextFit::glyphX(layout, at); };
         const qsizetype minus = summary.indexOf(u'-');
         EXPECT_LT(glyphX(minus), glyphX(minus + 1)) << "at " << width << ": " << summary.toStdString();
         const qsizetype stop = summary.size() - 1;
