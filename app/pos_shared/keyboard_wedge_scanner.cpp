@@ -42,7 +42,7 @@ bool isCodeKey(const QKeyEvent &key)
 {
     const QString text = key.text();
     const Qt::KeyboardModifiers shortcuts = key.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
-    return !key.isAutoRepeat() && shortcuts == Qt::NoModifier && !text.isEmpty() && text.at(0).isPrint();
+    return shortcuts == Qt::NoModifier && !text.isEmpty() && text.at(0).isPrint();
 }
 
 // What an editable control holds, as it tells an input method.
@@ -128,7 +128,14 @@ bool KeyboardWedgeScanner::takePress(QWindow *window, const QKeyEvent &key)
     const quint64 now = key.timestamp();
     const bool continues = !m_run.keys.isEmpty() && now >= m_lastKeyAt && now - m_lastKeyAt <= quint64(kPauseMs);
     const qint64 gap = qint64(now - m_lastKeyAt);
+    // X marks a press as a held key's repeat when the release before it was of the same key at the
+    // same moment, as the second of two equal keys handed on bunched is. A keyboard repeats a key
+    // only after it was held for its repeat delay, and goes on repeating it until it is released.
+    const bool held = key.isAutoRepeat()
+                      && (key.key() != m_lastKey || m_lastKeyHeld || now < m_lastKeyAt || gap >= kShortestRepeatDelayMs);
     m_lastKeyAt = now;
+    m_lastKey = key.key();
+    m_lastKeyHeld = held;
     if (isEnter(key)) {
         if (continues) {
             m_run.gaps.append(gap);
@@ -145,7 +152,7 @@ bool KeyboardWedgeScanner::takePress(QWindow *window, const QKeyEvent &key)
         endRun();
         return false;
     }
-    if (!isCodeKey(key)) {
+    if (held || !isCodeKey(key)) {
         endRun();
         return false;
     }

@@ -28,7 +28,9 @@ class QWindow;
 // its keys read as a code's, so a quick pair followed by a person's gap is typing too. The first key
 // after a pause goes on at once, so typing echoes without delay; once a burst has begun, keys are
 // held back while it still reads as a scanner's. A burst that ends in a code never stays in the
-// focused control; anything else reaches it in the order it was typed.
+// focused control; anything else reaches it in the order it was typed. A key held down never starts
+// or joins a code, while the second of two equal keys that X reports as a held key's repeat, because
+// they came bunched, is a key of its code.
 class KeyboardWedgeScanner : public QObject
 {
     Q_OBJECT
@@ -42,6 +44,9 @@ public:
     // come late on a busy machine.
     static constexpr qint64 kPauseMs = 300;
     static constexpr qsizetype kMinCodeLength = 3;
+    // The shortest delay after which a keyboard repeats a held key: a repeat sooner than that after
+    // the key's press is a key of its own.
+    static constexpr qint64 kShortestRepeatDelayMs = 250;
     // How long the held keys of a burst wait for a next one before they go on to the window: only
     // keys a person typed within a scanner's gap of each other ever wait.
     static constexpr std::chrono::milliseconds kHoldBack{100};
@@ -111,6 +116,9 @@ private:
     Run m_run;
     QTimer m_holdBack;
     quint64 m_lastKeyAt = 0;
+    int m_lastKey = 0;
+    // Whether the last key pressed is held down, repeating.
+    bool m_lastKeyHeld = false;
     bool m_swallowEnterRelease = false;
     bool m_listening = true;
 };

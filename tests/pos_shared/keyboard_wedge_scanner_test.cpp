@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QWindow>
 
+#include <functional>
 #include <map>
 
 namespace {
@@ -41,55 +42,123 @@ protected:
     void mousePressEvent(QMouseEvent *) override { typed += QStringLiteral("*"); }
 };
 
-// Keys sent to a window with the time stamps the test sets, as press and release.
+// Keys sent to a window with the time stamps the test sets, as press and release, flagged as Qt's X
+// platform flags them: a release is a held key's when the next key event waiting is a press of the
+// same key at the same moment, and so is that press, as are further presses of the key until a
+// release or another key. Keys go out a call at a time: a release that ends a call was handled
+// before the next call's keys came.
 class Keyboard
 {
 public:
-    explicit Keyboard(QWindow &window) : m_window(window) {}
+    // When each key is released: at the moment it is pressed, or as the next key is pressed, as a
+    // scanner that hands on each key's release with the next press does.
+    enum class Releases { WithItsPress, WithTheNextPress };
+
+    explicit Keyboard(QWindow &window, Releases releases = Releases::WithItsPress) : m_window(window), m_releases(releases) {}
 
     // After a pause, each character `gapMs` after the one before; "\r" is Enter, "\n" a line feed,
     // "←" the Left key, and a capital is typed with Shift.
     void type(const QString &text, qint64 gapMs, qint64 pauseMs = 1000)
     {
-        m_now += pauseMs;
-        for (const QChar character : text) {
-            m_now += gapMs;
+        QList<qint64> gaps(text.size(), gapMs);
+        if (!gaps.isEmpty())
+            gaps.front() += pauseMs;
+        type(text, gaps);
+    }
+
+    // Each character the gap at its place after the key before.
+    void type(const QString &text, const QList<qint64> &gapsMs)
+    {
+        QList<Key> keys;
+        for (qsizetype at = 0; at < text.size(); ++at) {
+            const QChar character = text.at(at);
+            m_now += gapsMs.at(at);
             if (character == u'\r')
-                click(Qt::Key_Return, QStringLiteral("\r"));
+                keys.append({Qt::Key_Return, QStringLiteral("\r")});
             else if (character == u'\n')
-                click(Qt::Key(u'\n'), QStringLiteral("\n"));
+                keys.append({Qt::Key(u'\n'), QStringLiteral("\n")});
             else if (character == u'←')
-                click(Qt::Key_Left, QString());
+                keys.append({Qt::Key_Left, QString()});
             else if (character.isUpper())
-                shifted(character);
+                keys.append({Qt::Key(character.unicode()), QString(character), Qt::ShiftModifier});
             else
-                click(Qt::Key(character.toUpper().unicode()), QString(character));
+                keys.append({Qt::Key(character.toUpper().unicode()), QString(character)});
+            keys.back().at = m_now;
         }
+        QList<Sent> events;
+        for (qsizetype at = 0; at < keys.size(); ++at) {
+            const Key &key = keys.at(at);
+            const bool shifted = key.modifiers & Qt::ShiftModifier;
+            if (shifted)
+                events.append({QEvent::KeyPress, Qt::Key_Shift, QString(), Qt::ShiftModifier, key.at});
+            events.append({QEvent::KeyPress, key.key, key.text, key.modifiers, key.at});
+            const bool withNext = m_releases == Releases::WithTheNextPress && at + 1 < keys.size();
+            events.append({QEvent::KeyRelease, key.key, key.text, key.modifiers, withNext ? keys.at(at + 1).at : key.at});
+            if (shifted)
+                events.append({QEvent::KeyRelease, Qt::Key_Shift, QString(), Qt::NoModifier, events.back().at});
+        }
+        send(events);
+    }
+
+    // A key held down: pressed after a pause, repeated `repeats` times, first after `delayMs` and then
+    // every `everyMs`, and released `everyMs` after the last repeat.
+    void hold(QChar character, qint64 delayMs, int repeats, qint64 everyMs, qint64 pauseMs = 1000)
+    {
+        const Qt::Key key = Qt::Key(character.toUpper().unicode());
+        const QString text(character);
+        m_now += pauseMs;
+        QList<Sent> events{{QEvent::KeyPress, key, text, Qt::NoModifier, m_now}};
+        for (int repeat = 0; repeat < repeats; ++repeat) {
+            m_now += repeat == 0 ? delayMs : everyMs;
+            events.append({QEvent::KeyRelease, key, text, Qt::NoModifier, m_now});
+            events.append({QEvent::KeyPress, key, text, Qt::NoModifier, m_now});
+        }
+        m_now += everyMs;
+        events.append({QEvent::KeyRelease, key, text, Qt::NoModifier, m_now});
+        send(events);
     }
 
 private:
-    void click(Qt::Key key, const QString &text, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    struct Key
     {
-        send(QEvent::KeyPress, key, text, modifiers);
-        send(QEvent::KeyRelease, key, text, modifiers);
-    }
+        Qt::Key key;
+        QString text;
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+        quint64 at = 0;
+    };
 
-    void shifted(QChar capital)
+    struct Sent
     {
-        send(QEvent::KeyPress, Qt::Key_Shift, QString(), Qt::ShiftModifier);
-        click(Qt::Key(capital.unicode()), QString(capital), Qt::ShiftModifier);
-        send(QEvent::KeyRelease, Qt::Key_Shift, QString(), Qt::NoModifier);
-    }
+        QEvent::Type type;
+        Qt::Key key;
+        QString text;
+        Qt::KeyboardModifiers modifiers;
+        quint64 at;
+    };
 
-    void send(QEvent::Type type, Qt::Key key, const QString &text, Qt::KeyboardModifiers modifiers)
+    void send(const QList<Sent> &events)
     {
-        QKeyEvent event(type, key, modifiers, text);
-        event.setTimestamp(m_now);
-        QCoreApplication::sendEvent(&m_window, &event);
+        for (qsizetype at = 0; at < events.size(); ++at) {
+            const Sent &sent = events.at(at);
+            if (sent.type == QEvent::KeyPress) {
+                if (m_repeating && m_repeatingKey != sent.key)
+                    m_repeating = false;
+            } else {
+                const Sent *next = at + 1 < events.size() ? &events.at(at + 1) : nullptr;
+                m_repeating = next && next->type == QEvent::KeyPress && next->key == sent.key && next->at == sent.at;
+                m_repeatingKey = sent.key;
+            }
+            QKeyEvent event(sent.type, sent.key, sent.modifiers, sent.text, m_repeating);
+            event.setTimestamp(sent.at);
+            QCoreApplication::sendEvent(&m_window, &event);
+        }
     }
 
     QWindow &m_window;
+    Releases m_releases;
     quint64 m_now = 1000;
+    bool m_repeating = false;
+    Qt::Key m_repeatingKey = Qt::Key_unknown;
 };
 
 QStringList codesOf(const QSignalSpy &spy)
@@ -179,16 +248,21 @@ TEST(KeyboardWedgeScanner, ABurstEndingInEnterIsACodeAndLeavesTheFieldAsItWas)
          {QStringLiteral("6281001")}, QStringLiteral("pa")},
         {"a person's quick pair, then typing", {{QStringLiteral("zi"), 10}, {QStringLiteral("nc\r"), 150, 0}}, {}, QStringLiteral("zinc"), 1},
     };
-    for (const Case &c : cases) {
-        FieldWindow window;
-        KeyboardWedgeScanner scanner;
-        QSignalSpy read(&scanner, &KeyboardWedgeScanner::codeRead);
-        Keyboard keyboard(window.window());
-        for (const Typed &typed : c.keys)
-            keyboard.type(typed.text, typed.gapMs, typed.pauseMs);
-        EXPECT_EQ(codesOf(read), c.codes) << c.name;
-        EXPECT_EQ(window.text(), c.text) << c.name;
-        EXPECT_EQ(window.accepts(), c.accepts) << c.name;
+    // Equal keys one after the other, as in most codes, come flagged as a held key's when each key's
+    // release comes with the next press.
+    for (const Keyboard::Releases releases : {Keyboard::Releases::WithItsPress, Keyboard::Releases::WithTheNextPress}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(releases == Keyboard::Releases::WithItsPress ? "released as pressed" : "released with the next press");
+            FieldWindow window;
+            KeyboardWedgeScanner scanner;
+            QSignalSpy read(&scanner, &KeyboardWedgeScanner::codeRead);
+            Keyboard keyboard(window.window(), releases);
+            for (const Typed &typed : c.keys)
+                keyboard.type(typed.text, typed.gapMs, typed.pauseMs);
+            EXPECT_EQ(codesOf(read), c.codes) << c.name;
+            EXPECT_EQ(window.text(), c.text) << c.name;
+            EXPECT_EQ(window.accepts(), c.accepts) << c.name;
+        }
     }
 }
 
@@ -245,11 +319,12 @@ TEST(KeyboardWedgeScanner, AScanIsReadWholeWhereverItsLateKeysFall)
         FieldWindow window;
         KeyboardWedgeScanner scanner;
         QSignalSpy read(&scanner, &KeyboardWedgeScanner::codeRead);
-        Keyboard keyboard(window.window());
+        QList<qint64> gaps;
         for (qsizetype place = 0; place < scan.size(); ++place) {
             const auto gap = c.gapsMs.find(place);
-            keyboard.type(scan.mid(place, 1), gap == c.gapsMs.end() ? 4 : gap->second, place == 0 ? 1000 : 0);
+            gaps.append((place == 0 ? 1000 : 0) + (gap == c.gapsMs.end() ? 4 : gap->second));
         }
+        Keyboard(window.window()).type(scan, gaps);
         const QString keys = scan.chopped(1);
         const bool isCode = c.codeFrom != noCode;
         EXPECT_EQ(codesOf(read), isCode ? QStringList{keys.mid(c.codeFrom)} : QStringList()) << c.name;
@@ -303,6 +378,57 @@ TEST(KeyboardWedgeScanner, LettersTypedBeforeAScanAreNeverPartOfItsCode)
                 EXPECT_EQ(window.accepts(), 0) << name;
             }
         }
+    }
+}
+
+// A key held down repeats after a delay a person can feel, at about a scanner's pace: its repeats are
+// typing and never start a code or join one, while keys of a scan after it are read.
+TEST(KeyboardWedgeScanner, AKeyHeldDownNeverStartsOrJoinsACode)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(Keyboard &)> keys;
+        QStringList codes;
+        QString text;
+        int accepts = 0;
+    };
+    const QList<Case> cases{
+        {"held, then Enter",
+         [](Keyboard &keyboard) {
+             keyboard.hold(u'0', 500, 20, 30);
+             keyboard.type(QStringLiteral("\r"), 30, 0);
+         },
+         {}, QString(21, u'0'), 1},
+        {"held at a quick rate after the shortest delay",
+         [](Keyboard &keyboard) {
+             keyboard.hold(u'7', 250, 30, 20);
+             keyboard.type(QStringLiteral("\r"), 20, 0);
+         },
+         {}, QString(31, u'7'), 1},
+        {"held at the end of a scan's keys",
+         [](Keyboard &keyboard) {
+             keyboard.type(QStringLiteral("6221"), 4);
+             keyboard.hold(u'0', 300, 8, 30, 4);
+             keyboard.type(QStringLiteral("\r"), 30, 0);
+         },
+         {}, QStringLiteral("6221") + QString(9, u'0'), 1},
+        {"held, then a scan",
+         [](Keyboard &keyboard) {
+             keyboard.hold(u'0', 500, 10, 30);
+             keyboard.type(QStringLiteral("6281001234567\r"), 4, 150);
+         },
+         {QStringLiteral("6281001234567")}, QString(11, u'0')},
+    };
+    for (const Case &c : cases) {
+        FieldWindow window;
+        KeyboardWedgeScanner scanner;
+        QSignalSpy read(&scanner, &KeyboardWedgeScanner::codeRead);
+        Keyboard keyboard(window.window());
+        c.keys(keyboard);
+        EXPECT_EQ(codesOf(read), c.codes) << c.name;
+        EXPECT_EQ(window.text(), c.text) << c.name;
+        EXPECT_EQ(window.accepts(), c.accepts) << c.name;
     }
 }
 
