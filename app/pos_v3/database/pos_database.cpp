@@ -80,9 +80,12 @@ double progressOf(const POSItemSearchIndex::Reading &reading)
     return std::min(0.99, double(reading.read) / double(std::max<qint64>(reading.items, 1)));
 }
 
-// How long a step of the item search index's catch-up runs, in one transaction, while no write
-// waits for it: fewer, longer commits cost less, and a stop loses no more than a step's work.
+// How long a step of the item search index's catch-up runs while no write waits for it.
 constexpr qint64 catchUpStepMillis = 30000;
+// How often the catch-up commits what it read: searches read the index as far as it is committed,
+// the progress shown is that far, and a stop loses no more than this much of its work. Fewer, longer
+// commits would cost less.
+constexpr qint64 catchUpCommitMillis = 1000;
 // How long the catch-up leaves the store to a write it made way for: a sale is a few transactions one
 // after the other, which need not each wait for a step.
 constexpr auto catchUpPause = std::chrono::milliseconds(20);
@@ -261,13 +264,11 @@ POSDatabase::CatchUpStep POSDatabase::catchUpStep(std::optional<POSItemSearchInd
         m_itemSearchIndexProgress = progressOf(*step.reading);
     runStep(step, [&](const std::function<bool()> &enough) {
         step.done = POSItemSearchIndex::catchUp(
-            connection,
+            connection, [&](qint64) { return enough(); }, catchUpCommitMillis,
             [&](qint64 itemsRead) {
                 if (step.reading)
                     m_itemSearchIndexProgress = progressOf({step.reading->read + itemsRead, step.reading->items});
-                return enough();
-            },
-            catchUpStepMillis);
+            });
     });
     if (!POSItemSearchIndex::readsEveryItem(connection))
         step.reading.reset();

@@ -86,8 +86,9 @@ public:
     // Whether the item search can look its texts up in its index (POSItemSearchIndex).
     [[nodiscard]] bool hasItemSearchIndex() const { return m_hasItemSearchIndex; }
     // How far a new item search index has read every item (as after an older version's store
-    // opened), from 0 to 1; 1 whenever it is not reading every item. Below 1 a search reads the items
-    // the index does not hold only for a while, and may miss some of them.
+    // opened), from 0 to 1; 1 whenever it is not reading every item. It moves as what was read is
+    // committed, so searches find every item up to there. Below 1 a search reads the items the index
+    // does not hold only for a while, and may miss some of them.
     [[nodiscard]] double itemSearchIndexProgress() const { return m_itemSearchIndexProgress; }
     // Has the item search index read what it does not hold yet (what writes noted since, or every
     // item of a store just opened without it), in the background, a step at a time: a step ends as
@@ -188,7 +189,7 @@ private:
         std::optional<POSItemSearchIndex::Reading> reading;
     };
     // One step on the builder's connection, until a write of the worker waits for it, the database
-    // closes or its time is up; the progress moves with every slice. `reading` is how far an index
+    // closes or its time is up; the progress moves with every commit. `reading` is how far an index
     // reading every item had come after the step before, counted anew when not known.
     CatchUpStep catchUpStep(std::optional<POSItemSearchIndex::Reading> reading);
     // One step of merging what writes added to the index, ending the same way.

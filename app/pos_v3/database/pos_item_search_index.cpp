@@ -45,6 +45,11 @@ constexpr qint64 clearRows = 2000;
 constexpr qint64 pendingBytes = 16 * 1024 * 1024;
 // How many pages of the full-text index one slice of its merging writes: a few milliseconds of work.
 constexpr qint64 mergePages = 200;
+// How many segments of a size the full-text index gathers before it merges them as it writes: the
+// usual number, and the number while a new index reads every item. That reading commits every second
+// or so, each commit a segment, and merging four at a time would make it a third slower.
+constexpr qint64 automergeSegments = 4;
+constexpr qint64 automergeSegmentsReadingEveryItem = 16;
 // Items are numbered between 0 and numberLimit, both left out. A new item's number falls between its
 // neighbours' (by code) where its code falls between theirs, but at least numberStep from either
 // where there is room: items added in code order are numberStep apart, which leaves room for codes
@@ -447,6 +452,11 @@ qint64 readNoted(SqlConnection &connection, std::optional<qint64> limit)
     return items.size();
 }
 
+void setAutomerge(SqlConnection &connection, qint64 segments)
+{
+    connection.execute(QStringLiteral("INSERT INTO `%1` (`%1`, rank) VALUES ('automerge', ?1)").arg(searchTable), {segments});
+}
+
 bool anyLeft(SqlConnection &connection, const QString &table)
 {
     return connection.queryInteger(QStringLiteral("SELECT EXISTS (SELECT 1 FROM `%1`)").arg(table)).value_or(0) != 0;
@@ -467,6 +477,7 @@ qint64 buildSlice(SqlConnection &connection)
                  : connection.queryTexts(QStringLiteral("SELECT itemCode FROM POSItemEntity ORDER BY itemCode LIMIT ?1"), {sliceItems});
     if (read.isEmpty()) {
         connection.execute(QStringLiteral("DELETE FROM `%1`").arg(building));
+        setAutomerge(connection, automergeSegments);
         return 0;
     }
     indexItems(connection, jsonOf(read));
@@ -618,9 +629,14 @@ void POSItemSearchIndex::indexWritten(SqlConnection &connection)
 }
 
 POSItemSearchIndex::CatchUp POSItemSearchIndex::catchUp(SqlConnection &connection,
-                                                        const std::function<bool(qint64 itemsRead)> &enough, qint64 commitMillis)
+                                                        const std::function<bool(qint64 itemsRead)> &enough, qint64 commitMillis,
+                                                        const std::function<void(qint64 itemsRead)> &committed)
 {
     const auto restore = writingInBackground(connection);
+    connection.transaction([](SqlConnection &inTransaction) {
+        if (anyLeft(inTransaction, building))
+            setAutomerge(inTransaction, automergeSegmentsReadingEveryItem);
+    });
     CatchUp done;
     bool anyRead = false;
     bool stop = false;
@@ -645,6 +661,7 @@ POSItemSearchIndex::CatchUp POSItemSearchIndex::catchUp(SqlConnection &connectio
                 stop = enough(done.itemsRead);
             } while (!done.finished && !stop && batch.elapsed() < commitMillis);
         });
+        committed(done.itemsRead);
     }
     return done;
 }

@@ -1,5 +1,7 @@
 // Stores sales into the store file it is given, one after another, until it is killed or fails.
 // After each sale the store acknowledged it prints "stored <grand total> <offline id>" and flushes.
+// With "--index" before the file it only opens the store and, each time the share of the items its
+// search index has read moves, prints "read <share>" and flushes, until the index holds every item.
 
 #include "../pos_sample_sale.h"
 #include "pos_v3/database/pos_database.h"
@@ -9,7 +11,9 @@
 #include <QLoggingCategory>
 
 #include <QCoroTask>
+#include <QCoroTimer>
 
+#include <chrono>
 #include <cstdio>
 #include <exception>
 
@@ -34,12 +38,36 @@ QCoro::Task<int> writeSales(QString path)
     co_return 1;
 }
 
+QCoro::Task<int> showIndexReading(QString path)
+{
+    try {
+        const std::shared_ptr<POSDatabase> database = co_await POSDatabase::open(path);
+        double shown = -1;
+        while (database->itemSearchIndexProgress() < 1 || database->isCatchingUpItemSearchIndex()) {
+            if (const double read = database->itemSearchIndexProgress(); read != shown) {
+                shown = read;
+                std::printf("read %.17g\n", read);
+                std::fflush(stdout);
+            }
+            co_await QCoro::sleepFor(std::chrono::milliseconds(2));
+        }
+        std::printf("read 1\n");
+        std::fflush(stdout);
+        co_return 0;
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "%s\n", error.what());
+    }
+    co_return 1;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("vendora.info=false"));
+    if (argc == 3 && qstrcmp(argv[1], "--index") == 0)
+        return QCoro::waitFor(showIndexReading(QString::fromLocal8Bit(argv[2])));
     if (argc != 2)
         return 2;
     return QCoro::waitFor(writeSales(QString::fromLocal8Bit(argv[1])));
