@@ -263,12 +263,10 @@ POSDatabase::CatchUpStep POSDatabase::catchUpStep(std::optional<POSItemSearchInd
     if (step.reading)
         m_itemSearchIndexProgress = progressOf(*step.reading);
     runStep(step, [&](const std::function<bool()> &enough) {
-        step.done = POSItemSearchIndex::catchUp(
-            connection, [&](qint64) { return enough(); }, catchUpCommitMillis,
-            [&](qint64 itemsRead) {
-                if (step.reading)
-                    m_itemSearchIndexProgress = progressOf({step.reading->read + itemsRead, step.reading->items});
-            });
+        step.done = POSItemSearchIndex::catchUp(connection, enough, catchUpCommitMillis, [&](qint64 itemsRead) {
+            if (step.reading)
+                m_itemSearchIndexProgress = progressOf({step.reading->read + itemsRead, step.reading->items});
+        });
     });
     if (!POSItemSearchIndex::readsEveryItem(connection))
         step.reading.reset();

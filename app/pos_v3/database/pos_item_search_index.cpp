@@ -628,9 +628,8 @@ void POSItemSearchIndex::indexWritten(SqlConnection &connection)
     connection.execute(QStringLiteral("RELEASE item_search_index"));
 }
 
-POSItemSearchIndex::CatchUp POSItemSearchIndex::catchUp(SqlConnection &connection,
-                                                        const std::function<bool(qint64 itemsRead)> &enough, qint64 commitMillis,
-                                                        const std::function<void(qint64 itemsRead)> &committed)
+POSItemSearchIndex::CatchUp POSItemSearchIndex::catchUp(SqlConnection &connection, const std::function<bool()> &enough,
+                                                        qint64 commitMillis, const std::function<void(qint64 itemsRead)> &committed)
 {
     const auto restore = writingInBackground(connection);
     connection.transaction([](SqlConnection &inTransaction) {
@@ -658,7 +657,7 @@ POSItemSearchIndex::CatchUp POSItemSearchIndex::catchUp(SqlConnection &connectio
                     }
                     done.finished = read == 0 && !clearEarlierSlice(inTransaction);
                 }
-                stop = enough(done.itemsRead);
+                stop = enough();
             } while (!done.finished && !stop && batch.elapsed() < commitMillis);
         });
         committed(done.itemsRead);

@@ -37,17 +37,17 @@ void rebuild(SqlConnection &connection);
 void indexWritten(SqlConnection &connection);
 
 // Reads the noted items, then the items a new index has not read yet, then clears what earlier forms
-// of the index left, a slice at a time, until `enough` (told how many of the items a new index had
-// not read it has read so far) answers true between slices, it has just read the last item, or
-// nothing is left to do; it commits at the latest every `commitMillis`, and tells `committed` how
-// many of those items it has read once searches, and the next catch-up after a stop, see them.
-// Answers how many of those items it read, and whether it is done.
+// of the index left, a slice at a time, until `enough` answers true between slices, it has just read
+// the last item, or nothing is left to do; it commits at the latest every `commitMillis`, and tells
+// `committed` how many of the items a new index had not read it has read so far once searches, and
+// the next catch-up after a stop, see them. Answers how many of those items it read, and whether it
+// is done.
 struct CatchUp
 {
     qint64 itemsRead = 0;
     bool finished = false;
 };
-CatchUp catchUp(SqlConnection &connection, const std::function<bool(qint64 itemsRead)> &enough, qint64 commitMillis,
+CatchUp catchUp(SqlConnection &connection, const std::function<bool()> &enough, qint64 commitMillis,
                 const std::function<void(qint64 itemsRead)> &committed);
 
 // Merges the pieces of the index that writes added apart, so that a lookup reads few places, a slice
