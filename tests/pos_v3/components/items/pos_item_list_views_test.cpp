@@ -198,6 +198,79 @@ TEST_P(ItemListViews, KeysAloneSearchAndAddAnItem)
     scene.close();
 }
 
+namespace {
+
+// The list's keyboard: the card or row that holds it, by the title it shows.
+class ItemListKeyboard : public ItemListViews
+{
+protected:
+    [[nodiscard]] static QString focusedEntry(const QQuickWindow &window)
+    {
+        for (const QQuickItem *item = window.activeFocusItem(); item; item = item->parentItem()) {
+            const QVariant entry = item->property("entry");
+            if (entry.isValid())
+                return entry.value<QVariantMap>().value(QStringLiteral("title")).toString();
+        }
+        return {};
+    }
+    [[nodiscard]] static QString focusedName(const QQuickWindow &window)
+    {
+        const QQuickItem *focused = window.activeFocusItem();
+        return focused ? focused->objectName() : QStringLiteral("nothing");
+    }
+    [[nodiscard]] double aspirins() const
+    {
+        return CartLinesExtensions::totalItemQty(till.session->currentTransaction()->cart()->lines(), QStringLiteral("ITEM-1"));
+    }
+};
+
+} // namespace
+
+// A search that fills the list anew destroys the card that held the keyboard: the keyboard stays
+// in the list and goes to the first of the new cards, where Enter chooses it and Tab goes on. One
+// that finds nothing keeps it in the empty list, from which Up goes back to the search field.
+TEST_P(ItemListKeyboard, ASearchUnderTheKeyboardsCardStartsTheKeyboardAtTheFirstNewCard)
+{
+    for (const bool table : {false, true}) {
+        SCOPED_TRACE(table ? "table" : "grid");
+        const QString view = table ? QStringLiteral("itemTable") : QStringLiteral("itemGrid");
+        list.setListView(table);
+        list.filterItems(QString());
+        SceneWindow scene;
+        QQuickWindow *window = scene.show(kScene, QSize(1100, 700), {{QStringLiteral("items"), QVariant::fromValue(&list)}});
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list.paging()->rowCount() == 8 && focusedName(*window) == QStringLiteral("itemSearchField"); },
+                                    TestTime::limit(5000)));
+        // Down into the list, then on past its first card.
+        for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down})
+            QTest::keyClick(window, key);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !focusedEntry(*window).isEmpty(); }, TestTime::limit(5000))) << focusedName(*window).toStdString();
+        ASSERT_NE(focusedEntry(*window), QStringLiteral("Amoxicillin 500 mg capsules"));
+
+        // What the typing pause runs once a search's text is in.
+        list.filterItems(QStringLiteral("Aspirin"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return focusedEntry(*window) == QStringLiteral("Aspirin 100 mg"); }, TestTime::limit(5000)))
+            << focusedName(*window).toStdString() << " holds the keyboard";
+        scene.capture(table ? QStringLiteral("item_table_searched_under_keyboard") : QStringLiteral("item_grid_searched_under_keyboard"));
+        const double before = aspirins();
+        QTest::keyClick(window, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return aspirins() == before + 1; }, TestTime::limit(5000))) << aspirins();
+        QTest::keyClick(window, Qt::Key_Tab);
+        EXPECT_EQ(focusedName(*window), QStringLiteral("itemSearchField"));
+
+        QTest::keyClick(window, Qt::Key_Down);
+        ASSERT_EQ(focusedEntry(*window), QStringLiteral("Aspirin 100 mg"));
+        list.filterItems(QStringLiteral("zzzz"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list.paging()->status() == PagingController::Status::NoItemsFound; }, TestTime::limit(5000)));
+        EXPECT_EQ(focusedName(*window), view);
+        QTest::keyClick(window, Qt::Key_Return);
+        EXPECT_EQ(aspirins(), before + 1);
+        QTest::keyClick(window, Qt::Key_Up);
+        EXPECT_EQ(focusedName(*window), QStringLiteral("itemSearchField"));
+        scene.close();
+    }
+}
+
 // A search that finds nothing says so, an empty catalogue otherwise; the drug's Arabic name is not
 // one of the fields the search reads, so it finds nothing either.
 TEST_P(ItemListViews, ASearchThatFindsNothingSaysSo)
@@ -235,3 +308,4 @@ TEST_P(ItemListViewsScreenshot, ASearchThatFindsNothing)
 
 INSTANTIATE_TEST_SUITE_P(Languages, ItemListViewsScreenshot, ::testing::Values("en", "ar"));
 INSTANTIATE_TEST_SUITE_P(Languages, ItemListViews, ::testing::Values("en"));
+INSTANTIATE_TEST_SUITE_P(Languages, ItemListKeyboard, ::testing::Values("en", "ar"));
