@@ -78,6 +78,19 @@ protected:
     }
     void TearDown() override { AppLocalizations::instance().setCurrentLanguage(QStringLiteral("en")); }
 
+    // The text as the search field hands it on; answers once the typing pause has searched it and
+    // its first page is in, so no pause is left to search an older text after the test's next step.
+    [[nodiscard]] bool typedAndSearched(const QString &text)
+    {
+        list.setSearchText(text);
+        return QTest::qWaitFor([&] {
+            const PagingController::Status status = list.paging()->status();
+            return !itemController.filters.isEmpty()
+                && std::ranges::all_of(itemController.filters, [&](const Filter &filter) { return filter.value == text; })
+                && status != PagingController::Status::LoadingFirstPage && status != PagingController::Status::LoadingNextPage;
+        }, TestTime::limit(5000));
+    }
+
     // Built against the cart controller; the sales controller's addOrReplaceItem takes this place.
     QCoro::Task<bool> addToCart(SearchItemResult result)
     {
@@ -110,8 +123,7 @@ TEST_P(ItemListViewsScreenshot, GridWithSearchResultsInBothShapes)
     ASSERT_NE(scene.show(kScene, QSize(1100, 700), {{QStringLiteral("items"), QVariant::fromValue(&list)}}), nullptr);
     list.paging()->refresh();
     scene.capture(QStringLiteral("item_grid_landscape"));
-    list.setSearchText(QStringLiteral("500 mg"));
-    list.filterItems(list.searchText());
+    ASSERT_TRUE(typedAndSearched(QStringLiteral("500 mg")));
     scene.window()->resize(520, 900);
     scene.capture(QStringLiteral("item_grid_search_portrait"));
     scene.close();
@@ -278,20 +290,22 @@ TEST_P(ItemListViews, ASearchThatFindsNothingSaysSo)
     SceneWindow scene;
     QQuickWindow *window = scene.show(kScene, QSize(1100, 700), {{QStringLiteral("items"), QVariant::fromValue(&list)}});
     ASSERT_NE(window, nullptr);
+    // What the list says over its results; empty while it says nothing.
+    const auto said = [window] {
+        const QQuickItem *message = window->findChild<QQuickItem *>(QStringLiteral("noResults"));
+        return message && message->isVisible() ? message->property("text").toString() : QString();
+    };
     list.paging()->refresh();
-    auto *message = window->findChild<QQuickItem *>(QStringLiteral("noResults"));
-    ASSERT_NE(message, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list.paging()->rowCount() == 8; }));
-    EXPECT_FALSE(message->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.paging()->rowCount() == 8; }, TestTime::limit(5000)));
+    EXPECT_EQ(said(), QString());
 
     for (const QString &text : {QStringLiteral("zzzz"), QStringLiteral("أموكسيسيلين")}) {
-        list.setSearchText(text);
-        list.filterItems(text);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return message->isVisible(); })) << text.toStdString();
-        EXPECT_EQ(message->property("text").toString(), AppLocalizations::text(QStringLiteral("no_results")));
+        ASSERT_TRUE(typedAndSearched(text)) << text.toStdString();
+        EXPECT_EQ(said(), AppLocalizations::text(QStringLiteral("no_results"))) << text.toStdString();
     }
-    list.filterItems(QStringLiteral("amoxicillin"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return list.paging()->rowCount() == 1 && !message->isVisible(); }));
+    ASSERT_TRUE(typedAndSearched(QStringLiteral("amoxicillin")));
+    EXPECT_EQ(list.paging()->rowCount(), 1);
+    EXPECT_EQ(said(), QString());
     scene.close();
 }
 
@@ -299,9 +313,8 @@ TEST_P(ItemListViewsScreenshot, ASearchThatFindsNothing)
 {
     SceneWindow scene;
     ASSERT_NE(scene.show(kScene, QSize(1100, 700), {{QStringLiteral("items"), QVariant::fromValue(&list)}}), nullptr);
-    list.setSearchText(QStringLiteral("باراسيتامول"));
-    list.filterItems(list.searchText());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list.paging()->status() == PagingController::Status::NoItemsFound; }));
+    ASSERT_TRUE(typedAndSearched(QStringLiteral("باراسيتامول")));
+    ASSERT_EQ(list.paging()->status(), PagingController::Status::NoItemsFound);
     scene.capture(QStringLiteral("item_grid_no_results"));
     scene.close();
 }
