@@ -47,7 +47,7 @@ protected:
     AppState m_state{std::make_shared<InMemoryCredentialStore>(), noSubscription};
     QQmlApplicationEngine m_engine;
     QQuickWindow *m_window = nullptr;
-    QQuickItem *m_navigator = nullptr;
+    QPointer<QQuickItem> m_navigator;
 };
 
 } // namespace
@@ -116,9 +116,9 @@ TEST_F(AppRouterNavigation, ClosingAPageClosesThatPageOnly)
 {
     const QUrl page = AppRouter::underConstructionSource();
     auto lower = AppRouter::instance().normalNavigate(page);
-    QQuickItem *lowerPage = pageOnTop(2);
+    const QPointer<QQuickItem> lowerPage = pageOnTop(2);
     auto upper = AppRouter::instance().normalNavigate(page);
-    QQuickItem *upperPage = pageOnTop(3);
+    const QPointer<QQuickItem> upperPage = pageOnTop(3);
     ASSERT_TRUE(lowerPage && upperPage && lowerPage != upperPage);
 
     // The lower page finishes while the upper one is open: the upper one stays.

@@ -40,13 +40,14 @@ protected:
     QStringList tabStops()
     {
         QStringList stops;
-        QSet<QQuickItem *> seen;
+        // Held weakly: a key may run a timer that rebuilds what an earlier stop was part of.
+        QList<QPointer<QQuickItem>> seen;
         for (int presses = 0; presses < 60; ++presses) {
             press(Qt::Key_Tab);
             QQuickItem *item = focused();
             if (!item || seen.contains(item))
                 break;
-            seen.insert(item);
+            seen << item;
             stops << (item->objectName().isEmpty() ? QString::fromLatin1(item->metaObject()->className()) : item->objectName());
         }
         return stops;
@@ -202,13 +203,14 @@ TEST_F(Keyboard, AControlGivenTheFocusIsMarkedWhileTheKeyboardIsInUse)
     ASSERT_TRUE(signIn());
     ASSERT_TRUE(settlesAt(1));
     ASSERT_TRUE(tabTo(QStringLiteral("menuButton")));
-    QQuickItem *menu = focused();
+    const QPointer<QQuickItem> menu = focused();
     ASSERT_TRUE(tabTo(QStringLiteral("quickAccessButton")));
-    QQuickItem *quickAccess = focused();
-    const auto markedOn = [&](QQuickItem *item) {
-        return keyboard()->focusVisible() && keyboard()->focusRect() == item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    const QPointer<QQuickItem> quickAccess = focused();
+    const auto markedOn = [&](const QQuickItem *item) {
+        return item && keyboard()->focusVisible() && keyboard()->focusRect() == item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
     };
 
+    ASSERT_TRUE(menu && quickAccess);
     menu->forceActiveFocus(Qt::OtherFocusReason);
     EXPECT_TRUE(QTest::qWaitFor([&] { return markedOn(menu); }, TestTime::limit(2000)));
 
@@ -216,6 +218,7 @@ TEST_F(Keyboard, AControlGivenTheFocusIsMarkedWhileTheKeyboardIsInUse)
     const QPoint background(m_window->width() / 2, m_window->height() - 2);
     QTest::mousePress(m_window, Qt::LeftButton, {}, background);
     QTest::mouseRelease(m_window, Qt::LeftButton, {}, background);
+    ASSERT_TRUE(quickAccess);
     quickAccess->forceActiveFocus(Qt::OtherFocusReason);
     EXPECT_TRUE(QTest::qWaitFor([&] { return focused() == quickAccess && !keyboard()->focusVisible(); }, TestTime::limit(2000)));
 

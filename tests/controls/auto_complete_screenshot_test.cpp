@@ -91,7 +91,7 @@ TEST_P(AutoCompleteScreenshot, SuggestionsWhileTypingAndTheEntryTakenOnDone)
     ASSERT_FALSE(m_engine->rootObjects().isEmpty()) << m_log.lines().join(QLatin1Char('\n')).toStdString();
     auto *window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window, TestTime::limit(5000)));
-    QQuickItem *cities = findItem(window->contentItem(), [](QQuickItem *item) { return item->objectName() == QLatin1String("cities"); });
+    const QPointer<QQuickItem> cities = findItem(window->contentItem(), [](QQuickItem *item) { return item->objectName() == QLatin1String("cities"); });
     ASSERT_TRUE(cities);
     QQuickItem *input = findItem(cities, [](QQuickItem *item) { return item->inherits("QQuickTextField"); });
     ASSERT_TRUE(input);

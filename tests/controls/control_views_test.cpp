@@ -132,7 +132,8 @@ TEST_F(ControlViews, WidgetDisablerSwallowsTapsWhileDisabled)
         Button { objectName: "button"; width: 200; height: 50; onClicked: window.taps++ }
     }
 )qml")), nullptr);
-    QQuickItem *disabler = item("disabler");
+    const QPointer<QQuickItem> disabler = item("disabler");
+    ASSERT_NE(disabler, nullptr);
 
     click(disabler);
     EXPECT_EQ(windowInt("taps"), 0);
@@ -157,8 +158,9 @@ TEST_F(ControlViews, PointOfSaleButtonIgnoresTapsWhileBusyOrDisabled)
         onPressed: window.taps++
     }
 )qml")), nullptr);
-    QQuickItem *button = item("button");
-    QQuickItem *face = button->childItems().constFirst();
+    const QPointer<QQuickItem> button = item("button");
+    ASSERT_NE(button, nullptr);
+    const QPointer<QQuickItem> face = button->childItems().constFirst();
 
     click(button);
     EXPECT_EQ(windowInt("taps"), 0);
@@ -238,7 +240,8 @@ TEST_F(ControlViews, TapOnAnEmptyPartOfTheScreenTakesTheFocusFromTheField)
         TextField { objectName: "field"; width: 200 }
     }
 )qml")), nullptr);
-    QQuickItem *field = item("field");
+    const QPointer<QQuickItem> field = item("field");
+    ASSERT_NE(field, nullptr);
 
     click(field);
     ASSERT_TRUE(field->hasActiveFocus());
@@ -253,18 +256,18 @@ TEST_F(ControlViews, TapOnAnEmptyPartOfTheScreenTakesTheFocusFromTheField)
 TEST_F(ControlViews, NoInternetPopupOfTheErrorPolicyStaysOnATapOutsideTheKitsOneGoes)
 {
     ASSERT_NE(load(QStringLiteral("    AppSurfaceHost {}\n")), nullptr);
-    QQuickItem *content = qobject_cast<QQuickWindow *>(m_engine.rootObjects().constFirst())->contentItem();
+    QQuickWindow *window = qobject_cast<QQuickWindow *>(m_engine.rootObjects().constFirst());
     AppSurfaceModel *surfaces = m_service.surfaces();
 
     m_service.showNoInternetPopup();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return WindowSettling::popupOpen(*content->window()); }, TestTime::limit(5000)));
-    click(content, QPointF(5, 5));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return WindowSettling::popupOpen(*window); }, TestTime::limit(5000)));
+    click(window->contentItem(), QPointF(5, 5));
     EXPECT_EQ(surfaces->rowCount(), 1) << "the error policy's pop-up closes only with its close button";
 
     surfaces->closeTopmost();
     m_service.showNoInternetConnectionPopup();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return WindowSettling::popupOpen(*content->window()); }, TestTime::limit(5000)));
-    click(content, QPointF(5, 5));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return WindowSettling::popupOpen(*window); }, TestTime::limit(5000)));
+    click(window->contentItem(), QPointF(5, 5));
     EXPECT_TRUE(QTest::qWaitFor([&] { return surfaces->rowCount() == 0; }, TestTime::limit(1000)));
 }
 
@@ -290,7 +293,8 @@ TEST_F(ControlViews, ToggleFlipsItselfThenReportsTheNewValue)
         onFlipped: (value) => window.reported = window.reported.concat([value])
     }
 )qml")), nullptr);
-    QQuickItem *toggle = item("toggle");
+    const QPointer<QQuickItem> toggle = item("toggle");
+    ASSERT_NE(toggle, nullptr);
     EXPECT_EQ(visibleTexts(toggle), QStringList{QStringLiteral("Off")});
 
     click(toggle);
@@ -350,13 +354,14 @@ TEST_F(ControlViews, FieldsValidateAndSubmittingMovesToTheNextField)
             suffixView: Label { objectName: "suffix"; text: "kg" } }
     }
 )qml")), nullptr);
-    QQuickItem *first = item("first");
-    QQuickItem *second = item("second");
+    const QPointer<QQuickItem> first = item("first");
+    const QPointer<QQuickItem> second = item("second");
+    ASSERT_TRUE(first && second);
 
     // Checked only when asked: an empty field is marked by colour alone, without a message.
     EXPECT_FALSE(first->property("showsError").toBool());
     QVariant valid;
-    QMetaObject::invokeMethod(first, "validate", Q_RETURN_ARG(QVariant, valid));
+    QMetaObject::invokeMethod(first.data(), "validate", Q_RETURN_ARG(QVariant, valid));
     EXPECT_FALSE(valid.toBool());
     EXPECT_TRUE(first->property("showsError").toBool());
     EXPECT_EQ(first->property("validationError").toString(), QStringLiteral(" "));
@@ -371,7 +376,7 @@ TEST_F(ControlViews, FieldsValidateAndSubmittingMovesToTheNextField)
     QTest::keyClick(first->window(), Qt::Key_Return);
     EXPECT_TRUE(second->property("field").value<QQuickItem *>()->hasActiveFocus());
     QTest::keyClick(first->window(), Qt::Key_Return);
-    QQuickItem *third = item("third")->property("field").value<QQuickItem *>();
+    const QPointer<QQuickItem> third = item("third")->property("field").value<QQuickItem *>();
     EXPECT_TRUE(third->hasActiveFocus());
     QTest::keyClick(first->window(), Qt::Key_Return);
     EXPECT_FALSE(third->hasActiveFocus());

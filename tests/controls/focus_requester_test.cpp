@@ -44,7 +44,7 @@ TEST(FocusRequester, TakesFocusWhenShownAndBackOnATapAnywhere)
     ASSERT_FALSE(engine.rootObjects().isEmpty()) << log.lines().join(QLatin1Char('\n')).toStdString();
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
     ASSERT_TRUE(QTest::qWaitForWindowActive(window, TestTime::limit(5000)));
-    auto *requester = window->findChild<QQuickItem *>(QStringLiteral("requester"));
+    const QPointer<QQuickItem> requester = window->findChild<QQuickItem *>(QStringLiteral("requester"));
     auto *other = window->findChild<QQuickItem *>(QStringLiteral("other"));
     ASSERT_TRUE(requester && other);
     EXPECT_TRUE(requester->hasActiveFocus());
@@ -52,7 +52,7 @@ TEST(FocusRequester, TakesFocusWhenShownAndBackOnATapAnywhere)
     other->forceActiveFocus();
     ASSERT_FALSE(requester->hasActiveFocus());
     QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(300, 250));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return requester->hasActiveFocus(); }, TestTime::limit(5000)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return requester && requester->hasActiveFocus(); }, TestTime::limit(5000)));
 
     QTest::keyRelease(window, Qt::Key_F2);
     EXPECT_EQ(window->property("releases").toInt(), 1);

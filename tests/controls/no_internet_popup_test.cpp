@@ -24,10 +24,11 @@ TEST_P(NoInternetPopupFits, TheCardHoldsItsCloseButtonPictureAndSentence)
 {
     ASSERT_NE(m_scene.show(QString(), GetParam().size), nullptr);
     m_dialogs.showNoInternetConnectionPopup();
-    QQuickItem *card = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (card = m_scene.find(QStringLiteral("noInternetPopup"))) && WindowSettling::popupOpen(*m_scene.window()); },
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_scene.find(QStringLiteral("noInternetPopup")) && WindowSettling::popupOpen(*m_scene.window()); },
                                 TestTime::limit(5000)));
     m_scene.capture(QStringLiteral("no_internet_%1x%2").arg(GetParam().size.width()).arg(GetParam().size.height()));
+    QQuickItem *card = m_scene.find(QStringLiteral("noInternetPopup"));
+    ASSERT_NE(card, nullptr);
 
     const QRectF bounds = sceneRect(card).adjusted(-0.5, -0.5, 0.5, 0.5);
     EXPECT_TRUE(QRectF(QPointF(0, 0), m_scene.window()->size()).contains(bounds)) << bounds.x() << ' ' << bounds.width();

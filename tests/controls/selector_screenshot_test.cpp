@@ -130,15 +130,16 @@ TEST_P(SelectorViews, PagedSelectorKeysMoveTheFocusAndTypingSearchesAfterThePaus
     m_paging.refresh();
     auto shown = showPagedItemSelector(selector(true), true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_scene.find(QStringLiteral("selectorList")) != nullptr; }, TestTime::limit(5000)));
-    QQuickItem *search = m_scene.find(QStringLiteral("selectorSearchField"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return search->hasActiveFocus(); }, TestTime::limit(5000))); // landscape: the cursor starts in the search field
+    const QPointer<QQuickItem> search = m_scene.find(QStringLiteral("selectorSearchField"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search && search->hasActiveFocus(); }, TestTime::limit(5000))); // landscape: the cursor starts in the search field
 
     QTest::keyClick(m_scene.window(), Qt::Key_S, Qt::AltModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(search);
     EXPECT_FALSE(search->hasActiveFocus());
     EXPECT_TRUE(m_scene.window()->activeFocusItem()->inherits("QQuickItemDelegate"));
     EXPECT_TRUE(m_scene.window()->activeFocusItem()->property("visualFocus").toBool()) << "the row shows its mark";
     QTest::keyClick(m_scene.window(), Qt::Key_S, Qt::AltModifier);
-    EXPECT_TRUE(search->hasActiveFocus());
+    EXPECT_TRUE(search && search->hasActiveFocus());
 
     m_scene.type(QStringLiteral("dina"));
     EXPECT_TRUE(m_search.isEmpty());
@@ -172,10 +173,11 @@ TEST_P(SelectorViews, GenericSelectorTakesTheCursorInLandscapeAndShowsItsNoResul
                                             true};
     auto shown = AppGenericItemSelector::show({}, cities, [](QVariantList) {}, options);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_scene.find(QStringLiteral("selectorList")) != nullptr; }, TestTime::limit(5000)));
-    QQuickItem *search = m_scene.find(QStringLiteral("selectorSearchField"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return search->hasActiveFocus(); }, TestTime::limit(5000)));
+    const QPointer<QQuickItem> search = m_scene.find(QStringLiteral("selectorSearchField"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search && search->hasActiveFocus(); }, TestTime::limit(5000)));
     m_scene.type(QStringLiteral("DA"));
-    QQuickItem *list = m_scene.find(QStringLiteral("selectorList"));
+    const QQuickItem *list = m_scene.find(QStringLiteral("selectorList"));
+    ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->property("count").toInt(), 2);
     m_scene.type(QStringLiteral("zz"));
     EXPECT_EQ(m_scene.find(QStringLiteral("selectorList")), nullptr);
@@ -248,7 +250,8 @@ TEST_P(SelectorViews, PlainSelectorIsWorkedFromTheKeyboard)
     ASSERT_TRUE(window);
     AppKeyboardNavigation keyboard;
     keyboard.setWindow(window);
-    QQuickItem *opener = m_scene.find(QStringLiteral("opener"));
+    const QPointer<QQuickItem> opener = m_scene.find(QStringLiteral("opener"));
+    ASSERT_NE(opener, nullptr);
     opener->forceActiveFocus(Qt::TabFocusReason);
     std::optional<std::optional<QString>> answer;
     const QStringList sorts{QStringLiteral("Newest first"), QStringLiteral("Oldest first"), QStringLiteral("Highest total")};
@@ -306,9 +309,8 @@ TEST_P(SelectorScreenshot, PointOfSaleSelectorOpensTheItemSelectorAndTakesTheCho
                              QSize(480, 860), {{QStringLiteral("controller"), QVariant::fromValue(&controller)}}));
     m_scene.click(m_scene.find(QStringLiteral("groups")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_scene.find(QStringLiteral("selectorList")) != nullptr; }, TestTime::limit(5000)));
-    QQuickItem *list = m_scene.find(QStringLiteral("selectorList"));
     QQuickItem *second = nullptr;
-    QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, second), Q_ARG(int, 1));
+    QMetaObject::invokeMethod(m_scene.find(QStringLiteral("selectorList")), "itemAtIndex", Q_RETURN_ARG(QQuickItem *, second), Q_ARG(int, 1));
     ASSERT_TRUE(second);
     m_scene.click(second);
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller.hasSelection(); }, TestTime::limit(5000)));
@@ -320,7 +322,8 @@ TEST_P(SelectorScreenshot, PointOfSaleSelectorOpensTheItemSelectorAndTakesTheCho
     QTest::keyClick(m_scene.window(), Qt::Key_Space);
     QQuickItem *first = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        list = m_scene.find(QStringLiteral("selectorList"));
+        QQuickItem *list = m_scene.find(QStringLiteral("selectorList"));
+        first = nullptr;
         if (list)
             QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, first), Q_ARG(int, 0));
         return first && first->property("tile").value<QQuickItem *>()->hasActiveFocus();

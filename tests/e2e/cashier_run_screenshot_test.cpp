@@ -45,21 +45,22 @@ TEST_P(CashierRunScreenshot, ACashierSellsOnlineAndOfflineAndEachSaleReachesTheS
 
     // Three items: one found by typing in the search field, one scanned, one with batches.
     search(QStringLiteral("water"));
-    QQuickItem *grid = find(QStringLiteral("itemGrid"));
-    ASSERT_NE(grid, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->property("count").toInt() == 1; }, TestTime::limit(15000)));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const QQuickItem *grid = find(QStringLiteral("itemGrid"));
+        return grid && grid->property("count").toInt() == 1;
+    }, TestTime::limit(15000)));
     capture(QStringLiteral("e2e_04_search"));
-    clickCard(grid);
+    clickCard();
     ASSERT_TRUE(QTest::qWaitFor([&] { return cart().lines().size() == 1; }, TestTime::limit(15000))) << cartItems().join(u' ').toStdString();
     EXPECT_EQ(cartItems(), QStringList{QStringLiteral("WATER-1L/")});
     capture(QStringLiteral("e2e_05_searched_added"));
     search(QStringLiteral("para"));
     // The water's card stays until the new search has run.
-    ASSERT_TRUE(TestTime::waitUntil([&] { return firstCardTitle(grid) == QStringLiteral("Paracetamol 500 mg"); }, 15000, [&] {
+    ASSERT_TRUE(TestTime::waitUntil([&] { return firstCardTitle() == QStringLiteral("Paracetamol 500 mg"); }, 15000, [&] {
         return QStringLiteral("first card \"%1\", search field \"%2\"")
-            .arg(firstCardTitle(grid), find(QStringLiteral("itemSearchField"))->property("text").toString());
+            .arg(firstCardTitle(), find(QStringLiteral("itemSearchField"))->property("text").toString());
     }));
-    clickCard(grid);
+    clickCard();
     ASSERT_TRUE(QTest::qWaitFor([&] { return cart().lines().size() == 2; }, TestTime::limit(15000))) << cartItems().join(u' ').toStdString();
     // The line editor asks for its batch: the cashier takes the first one offered, and Enter saves.
     click(QStringLiteral("batchField"));

@@ -148,10 +148,12 @@ protected:
     }
 
     // The first card of the item grid.
-    void clickCard(QQuickItem *grid)
+    void clickCard()
     {
         // The model may hold the item before the grid has made its card.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !firstCardTitle(grid).isEmpty(); }, TestTime::limit(15000)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !firstCardTitle().isEmpty(); }, TestTime::limit(15000)));
+        QQuickItem *grid = find(QStringLiteral("itemGrid"));
+        ASSERT_NE(grid, nullptr);
         const qreal half = grid->property("cellWidth").toReal() / 2;
         // Right to left the first card is at the grid's right edge.
         const bool mirrored = grid->property("effectiveLayoutDirection").toInt() == Qt::RightToLeft;
@@ -196,11 +198,13 @@ protected:
         type(text);
     }
 
-    // The title on the grid's first card, empty while there is none.
-    [[nodiscard]] static QString firstCardTitle(QQuickItem *grid)
+    // The title on the item grid's first card, empty while there is none.
+    [[nodiscard]] QString firstCardTitle() const
     {
+        QQuickItem *grid = find(QStringLiteral("itemGrid"));
         QQuickItem *card = nullptr;
-        QMetaObject::invokeMethod(grid, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, card), Q_ARG(int, 0));
+        if (grid)
+            QMetaObject::invokeMethod(grid, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, card), Q_ARG(int, 0));
         return card ? card->property("entry").toMap().value(QStringLiteral("title")).toString() : QString();
     }
 

@@ -164,7 +164,7 @@ protected:
                                     TestTime::limit(15000)))
             << step.toStdString() << ": the navigator holds " << depth() << " pages, on top " << currentPage()->objectName().toStdString();
         QQuickItem *below = nullptr;
-        QMetaObject::invokeMethod(m_navigator, "get", Q_RETURN_ARG(QQuickItem *, below), Q_ARG(int, 1));
+        QMetaObject::invokeMethod(m_navigator.data(), "get", Q_RETURN_ARG(QQuickItem *, below), Q_ARG(int, 1));
         ASSERT_NE(below, nullptr);
         EXPECT_EQ(below->objectName(), QStringLiteral("/pos")) << step.toStdString();
         capture(step + QStringLiteral("_opened"));
@@ -212,9 +212,10 @@ TEST_P(KeyboardCashierScreenshot, ASaleAReturnAndTheJumpsBetweenScreensByKeysAlo
     // the sale's discount opened and left, and the sale paid in cash.
     seeFocusOn(QStringLiteral("itemSearchField"), QStringLiteral("sale_search"));
     type(QStringLiteral("water"));
-    QQuickItem *grid = find(QStringLiteral("itemGrid"));
-    ASSERT_NE(grid, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->property("count").toInt() == 1; }, TestTime::limit(15000)));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const QQuickItem *grid = find(QStringLiteral("itemGrid"));
+        return grid && grid->property("count").toInt() == 1;
+    }, TestTime::limit(15000)));
     press(Qt::Key_Down);
     seeFocusOn(QStringLiteral("itemGrid"), QStringLiteral("sale_item_card"));
     press(Qt::Key_Return);
@@ -316,9 +317,10 @@ TEST_P(KeyboardCashierScreenshot, ASaleAReturnAndTheJumpsBetweenScreensByKeysAlo
     press(Qt::Key_Return);
     ASSERT_TRUE(surfacesHoldFocus(1));
     seeFocusOn(QStringLiteral("listingSearchEditor"), QStringLiteral("entry_customer_search"));
-    QQuickItem *customers = find(QStringLiteral("listingList"));
-    ASSERT_NE(customers, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return customers->property("count").toInt() > 1; }, TestTime::limit(15000)));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const QQuickItem *customers = find(QStringLiteral("listingList"));
+        return customers && customers->property("count").toInt() > 1;
+    }, TestTime::limit(15000)));
     press(Qt::Key_Down);
     seeFocusOn(QStringLiteral("listingList"), QStringLiteral("entry_customer_first"));
     press(Qt::Key_Down);

@@ -45,9 +45,10 @@ TEST_P(ScannedLineSheetScreenshot, EachFieldShowsAboveSaveAndTheBatchesOpenInsid
     ASSERT_NO_FATAL_FAILURE(openFeatureScreen(QStringLiteral("scanned_line_sheet")));
 
     scan(kBatchedItem);
-    QQuickItem *batch = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (batch = find(QStringLiteral("batchField"))) != nullptr && batch->isVisible(); },
-                                TestTime::limit(15000)));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const QQuickItem *batch = find(QStringLiteral("batchField"));
+        return batch && batch->isVisible();
+    }, TestTime::limit(15000)));
     ASSERT_TRUE(WindowSettling::settle(*m_window));
     snap(QStringLiteral("1_opened"));
 
@@ -66,18 +67,23 @@ TEST_P(ScannedLineSheetScreenshot, EachFieldShowsAboveSaveAndTheBatchesOpenInsid
 
     // A tap shows the batches, without the Down key a touch till lacks.
     click(QStringLiteral("batchField"));
-    QObject *offers = batch->findChild<QObject *>(QStringLiteral("offers"));
+    const QPointer<QQuickItem> batch = find(QStringLiteral("batchField"));
+    ASSERT_NE(batch, nullptr);
+    const QPointer<QObject> offers = batch->findChild<QObject *>(QStringLiteral("offers"));
     ASSERT_NE(offers, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return offers->property("opened").toBool(); }, TestTime::limit(15000)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return offers && offers->property("opened").toBool(); }, TestTime::limit(15000)));
     ASSERT_TRUE(WindowSettling::settle(*m_window));
-    auto *list = offers->property("contentItem").value<QQuickItem *>();
+    ASSERT_NE(offers, nullptr);
+    const QPointer<QQuickItem> list = offers->property("contentItem").value<QQuickItem *>();
     ASSERT_NE(list, nullptr);
     // The list takes its place once its entries are in.
     const QRectF window(0, 0, m_window->width(), m_window->height());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window.contains(sceneRect(*list)) && !sceneRect(*list).intersects(sceneRect(*batch)); },
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list && batch && window.contains(sceneRect(*list)) && !sceneRect(*list).intersects(sceneRect(*batch)); },
                                 TestTime::limit(5000)));
+    ASSERT_NE(list, nullptr);
     EXPECT_GT(list->property("count").toInt(), 0);
     snap(QStringLiteral("2_batches"));
+    ASSERT_NE(list, nullptr);
     // Each batch shows its expiry and stock whole, over two lines where the window is narrow.
     EXPECT_TRUE(TextFit::truncated(list).isEmpty()) << TextFit::truncated(list).join(QStringLiteral(" | ")).toStdString();
     EXPECT_TRUE(TextFit::brokenWords(list).isEmpty()) << TextFit::brokenWords(list).join(QStringLiteral(" | ")).toStdString();

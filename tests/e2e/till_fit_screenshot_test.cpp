@@ -99,11 +99,12 @@ TEST_P(LineWithoutBatchScreenshot, SaveLitByPlusKeepsALineWithoutItsBatchOffTheS
     ASSERT_NO_FATAL_FAILURE(openFeatureScreen(QStringLiteral("line_without_batch")));
     scan(kFitStrip);
     ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("saveEditor")) != nullptr; }, TestTime::limit(15000)));
-    QQuickItem *save = find(QStringLiteral("saveEditor"));
+    const QPointer<QQuickItem> save = find(QStringLiteral("saveEditor"));
+    ASSERT_NE(save, nullptr);
     EXPECT_FALSE(save->property("isEnabled").toBool());
 
     click(QStringLiteral("quantityPlus"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return save->property("isEnabled").toBool(); }, TestTime::limit(5000)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return save && save->property("isEnabled").toBool(); }, TestTime::limit(5000)));
     ASSERT_TRUE(drawn());
     snap(QStringLiteral("1_plus"));
     click(QStringLiteral("saveEditor"));

@@ -45,7 +45,7 @@ protected:
         return options;
     }
 
-    QQuickItem *waitForList()
+    QPointer<QQuickItem> waitForList()
     {
         QQuickItem *list = nullptr;
         EXPECT_TRUE(QTest::qWaitFor([&] { return (list = m_scene.find(QStringLiteral("listingList"))) != nullptr; }, TestTime::limit(5000)));
@@ -66,7 +66,7 @@ TEST_P(ListingScreenshot, CustomerPickerInALandscapeDialogPagesOnAtTheEnd)
 {
     ASSERT_TRUE(m_scene.show(QString(), QSize(1280, 800)));
     auto shown = ListingItemSelector::show(services, options());
-    QQuickItem *list = waitForList();
+    const QPointer<QQuickItem> list = waitForList();
     ASSERT_TRUE(list);
     EXPECT_EQ(m_scene.find(QStringLiteral("listingSelectorTitle")), nullptr);
     EXPECT_TRUE(m_scene.find(QStringLiteral("listingSearchHint")));
@@ -74,8 +74,9 @@ TEST_P(ListingScreenshot, CustomerPickerInALandscapeDialogPagesOnAtTheEnd)
     EXPECT_EQ(service.requestsTo(QStringLiteral("GET"), QStringLiteral("/api/listing/customers")).front().params.find(QStringLiteral("pos_profile_id"))->second,
               QStringLiteral("PROF-1"));
 
-    QMetaObject::invokeMethod(list, "positionViewAtEnd");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list->property("count").toInt() >= 60; }, TestTime::limit(5000)));
+    ASSERT_TRUE(list);
+    QMetaObject::invokeMethod(list.data(), "positionViewAtEnd");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list && list->property("count").toInt() >= 60; }, TestTime::limit(5000)));
     // Each page is asked once, however often the last row is built.
     QStringList offsets;
     for (const auto &request : service.requestsTo(QStringLiteral("GET"), QStringLiteral("/api/listing/customers")))
@@ -119,7 +120,7 @@ TEST_P(ListingViews, SearchingAndTappingARowRecordsIt)
     ASSERT_TRUE(m_scene.show(QString(), QSize(1280, 800)));
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_scene.window(), TestTime::limit(5000)));
     auto shown = ListingItemSelector::show(services, options());
-    QQuickItem *list = waitForList();
+    const QPointer<QQuickItem> list = waitForList();
     ASSERT_TRUE(list);
     // The cursor waits in the search box: typing needs no click first.
     ASSERT_TRUE(QTest::qWaitFor([&] {
@@ -128,10 +129,11 @@ TEST_P(ListingViews, SearchingAndTappingARowRecordsIt)
     }, TestTime::limit(2000)));
     m_scene.type(QStringLiteral("dina"));
     QTest::keyClick(m_scene.window(), Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible() && list->property("count").toInt() == 5; }, TestTime::limit(5000)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list && list->isVisible() && list->property("count").toInt() == 5; }, TestTime::limit(5000)));
     QTest::qWait(100);
+    ASSERT_TRUE(list);
     QQuickItem *first = nullptr;
-    QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, first), Q_ARG(int, 0));
+    QMetaObject::invokeMethod(list.data(), "itemAtIndex", Q_RETURN_ARG(QQuickItem *, first), Q_ARG(int, 0));
     ASSERT_TRUE(first);
     m_scene.click(first);
     ASSERT_TRUE(QTest::qWaitFor([&] { return chosen.has_value(); }, TestTime::limit(5000)));

@@ -28,14 +28,14 @@ TEST(ListingSearchFieldView, AnInitialTextIsClearedAndSearchedLikeATypedOne)
     auto *controller = field->property("controller").value<ListingSearchFieldController *>();
     ASSERT_NE(controller, nullptr);
     QSignalSpy reports(controller, &ListingSearchFieldController::reported);
-    QQuickItem *editor = scene.find(QStringLiteral("listingSearchEditor"));
+    const QPointer<QQuickItem> editor = scene.find(QStringLiteral("listingSearchEditor"));
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->property("text").toString(), QStringLiteral("para"));
     EXPECT_EQ(controller->text(), QStringLiteral("para"));
     ASSERT_NE(scene.find(QStringLiteral("listingClearButton")), nullptr);
 
     editor->forceActiveFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->hasActiveFocus(); }, TestTime::limit(5000)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor && editor->hasActiveFocus(); }, TestTime::limit(5000)));
     QTest::keyClick(scene.window(), Qt::Key_Return);
     ASSERT_EQ(reports.count(), 1);
     EXPECT_EQ(reports.takeFirst().at(0).toString(), QStringLiteral("para"));
@@ -43,6 +43,7 @@ TEST(ListingSearchFieldView, AnInitialTextIsClearedAndSearchedLikeATypedOne)
     scene.click(scene.find(QStringLiteral("listingClearButton")));
     ASSERT_EQ(reports.count(), 1);
     EXPECT_EQ(reports.takeFirst().at(0).toString(), QString());
+    ASSERT_TRUE(editor);
     EXPECT_EQ(editor->property("text").toString(), QString());
     EXPECT_NE(scene.find(QStringLiteral("listingSearchButton")), nullptr);
     scene.close();

@@ -140,31 +140,32 @@ TEST_P(SignInFits, EveryControlComesIntoSight)
 
     QStringList reached;
     QStringList outOfSight;
-    QSet<QQuickItem *> seen;
+    QList<QPointer<QQuickItem>> seen;
     for (int presses = 0; presses < 30; ++presses) {
         QTest::keyClick(m_window, Qt::Key_Tab);
-        QQuickItem *focused = m_window->activeFocusItem();
+        const QPointer<QQuickItem> focused = m_window->activeFocusItem();
         if (!focused || seen.contains(focused))
             break;
-        seen.insert(focused);
-        reached << focused->objectName();
+        seen << focused;
+        const QString name = focused->objectName();
+        reached << name;
         // The scroll to the control may glide.
-        if (!QTest::qWaitFor([&] { return inSight(focused); }, TestTime::limit(2000)))
-            outOfSight << focused->objectName();
+        if (!QTest::qWaitFor([&] { return focused && inSight(focused); }, TestTime::limit(2000)))
+            outOfSight << name;
     }
     for (const char *control : {"englishButton", "arabicButton", "organizationCodeField", "userIdField", "passwordField", "passwordVisibilityButton",
                                 "loginTextButton", "loginButton", "microsoftButton", "appleButton", "privacyPolicyLink", "termsLink"})
         EXPECT_TRUE(reached.contains(QString::fromLatin1(control))) << control << " not in " << reached.join(u' ').toStdString();
     EXPECT_TRUE(outOfSight.isEmpty()) << outOfSight.join(u' ').toStdString();
 
-    QQuickItem *version = named(QStringLiteral("versionLine"));
+    const QPointer<QQuickItem> version = named(QStringLiteral("versionLine"));
     ASSERT_NE(version, nullptr);
     QQuickItem *scroller = version->parentItem();
     while (scroller && !scroller->inherits("QQuickFlickable"))
         scroller = scroller->parentItem();
     ASSERT_NE(scroller, nullptr);
     scroller->setProperty("contentY", std::max(0.0, scroller->property("contentHeight").toReal() - scroller->height()));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return inSight(version) && inSight(named(QStringLiteral("termsLink"))); }, TestTime::limit(2000)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return version && inSight(version) && inSight(named(QStringLiteral("termsLink"))); }, TestTime::limit(2000)));
     capture(QStringLiteral("signin_foot_") + shape);
     const QStringList cut = TextFit::truncated(m_window->contentItem());
     EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral(" | ")).toStdString();

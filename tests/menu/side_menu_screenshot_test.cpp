@@ -140,10 +140,12 @@ protected:
 
     static bool click(QQuickWindow &window, const QString &name)
     {
-        QQuickItem *item = visibleItem(window, name);
-        if (!item || !QTest::qWaitFor([&] { return item->isEnabled(); }, TestTime::limit(5000)))
+        const QPointer<QQuickItem> item = visibleItem(window, name);
+        if (!item || !QTest::qWaitFor([&] { return item && item->isEnabled(); }, TestTime::limit(5000)))
             return false;
         settle(window);
+        if (!item)
+            return false;
         QTest::mouseClick(&window, Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
         return true;
     }
@@ -294,10 +296,10 @@ TEST_P(SideMenuScreenshot, AProtectedFeatureAsksForTheSupervisorsCurrentCode)
     auto check = [](AppModel *model, std::optional<bool> &answer) -> QCoro::Task<> {
         answer = co_await model->checkTOTPFeature(QStringLiteral("Kmxsjqy_Pywbl_Andjku_Vit_Imzkhkey"));
     }(m_state->appModel(), allowed);
-    QQuickItem *input = visibleItem(*window, QStringLiteral("codeInput"));
+    const QPointer<QQuickItem> input = visibleItem(*window, QStringLiteral("codeInput"));
     ASSERT_TRUE(input);
     // The dialog opens with the focus in its code field.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return input->hasActiveFocus(); }, TestTime::limit(2000)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return input && input->hasActiveFocus(); }, TestTime::limit(2000)));
     typeText(window, QStringLiteral("123"));
     capture(window, QStringLiteral("totp_check_dialog"));
 
@@ -305,7 +307,7 @@ TEST_P(SideMenuScreenshot, AProtectedFeatureAsksForTheSupervisorsCurrentCode)
     const QString current = *TOTPHelper::generateCode(QStringLiteral("SUPERVISOR"), 30);
     const QString wrong = current == QStringLiteral("000000") ? QStringLiteral("111111") : QStringLiteral("000000");
     typeText(window, wrong.mid(3));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return input->property("text").toString().isEmpty(); }, TestTime::limit(2000)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return input && input->property("text").toString().isEmpty(); }, TestTime::limit(2000)));
     typeText(window, *TOTPHelper::generateCode(QStringLiteral("SUPERVISOR"), 30));
     ASSERT_TRUE(QTest::qWaitFor([&] { return allowed.has_value(); }, TestTime::limit(3000)));
     EXPECT_TRUE(*allowed);

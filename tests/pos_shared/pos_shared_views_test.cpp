@@ -123,16 +123,19 @@ class PosSharedViewsScreenshot : public PosSharedViewsBase
 TEST_P(PosSharedViews, MobileFieldStartsOnSaudiArabiaAndAScanReachesThePad)
 {
     ASSERT_TRUE(load());
-    auto *number = find("numberField");
+    const QPointer<QQuickItem> number = find("numberField");
     ASSERT_TRUE(number);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return number->hasActiveFocus(); }, TestTime::limit(5000)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return number && number->hasActiveFocus(); }, TestTime::limit(5000)));
     EXPECT_TRUE(find("countrySelector")->property("text").toString().contains(QStringLiteral("+966")));
     // A phone number reads left to right in either language, starting beside its dial code.
+    ASSERT_TRUE(number);
     EXPECT_EQ(number->property("effectiveHorizontalAlignment").toInt(), int(Qt::AlignLeft));
 
     typeText(m_window, QStringLiteral("12345"), kPersonsPaceMs);
-    auto *error = find("errorLabel");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return error->isVisible(); }, TestTime::limit(5000)));
+    const QPointer<QQuickItem> error = find("errorLabel");
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return error && error->isVisible(); }, TestTime::limit(5000)));
+    ASSERT_TRUE(error);
     EXPECT_EQ(error->property("text").toString(), AppLocalizations::text(QStringLiteral("invalid_phone_number")));
 
     QTest::qWait(100);
@@ -144,23 +147,25 @@ TEST_P(PosSharedViews, MobileFieldStartsOnSaudiArabiaAndAScanReachesThePad)
 TEST_P(PosSharedViews, CountrySelectorSearchesAndEscapeCloses)
 {
     ASSERT_TRUE(load());
-    auto *selector = find("countrySelector");
+    const QPointer<QQuickItem> selector = find("countrySelector");
+    ASSERT_TRUE(selector);
     QTest::mouseClick(m_window, Qt::LeftButton, {}, selector->mapToScene(QPointF(selector->width() / 2, selector->height() / 2)).toPoint());
-    auto *popup = find<QObject>("countryPopup");
+    const QPointer<QObject> popup = find<QObject>("countryPopup");
     ASSERT_TRUE(popup);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->property("opened").toBool(); }, TestTime::limit(5000)));
-    auto *search = find("countrySearch");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return search->hasActiveFocus(); }, TestTime::limit(5000)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup && popup->property("opened").toBool(); }, TestTime::limit(5000)));
+    const QPointer<QQuickItem> search = find("countrySearch");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return search && search->hasActiveFocus(); }, TestTime::limit(5000)));
     typeText(m_window, QString::fromLatin1(GetParam()) == u"ar" ? QStringLiteral("مصر") : QStringLiteral("Egy"), kPersonsPaceMs);
     QTest::qWait(kPersonsPaceMs);
     QTest::keyClick(m_window, Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !popup->property("visible").toBool(); }, TestTime::limit(5000)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return popup && !popup->property("visible").toBool(); }, TestTime::limit(5000)));
+    ASSERT_TRUE(selector);
     EXPECT_TRUE(selector->property("text").toString().contains(QStringLiteral("+20")));
 
     QTest::mouseClick(m_window, Qt::LeftButton, {}, selector->mapToScene(QPointF(selector->width() / 2, selector->height() / 2)).toPoint());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->property("opened").toBool(); }, TestTime::limit(5000)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup && popup->property("opened").toBool(); }, TestTime::limit(5000)));
     QTest::keyClick(m_window, Qt::Key_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !popup->property("visible").toBool(); }, TestTime::limit(5000)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return popup && !popup->property("visible").toBool(); }, TestTime::limit(5000)));
     EXPECT_TRUE(QTest::qWaitFor([&] { return find("numberField")->hasActiveFocus(); }, TestTime::limit(5000)));
 }
 
@@ -171,9 +176,10 @@ TEST_P(PosSharedViewsScreenshot, FieldWithThePadAndTheCountryList)
     EXPECT_TRUE(Screenshots::save(*m_window, QStringLiteral("pos_mobile_field_and_scanner")));
 
     auto *selector = find("countrySelector");
+    ASSERT_TRUE(selector);
     QTest::mouseClick(m_window, Qt::LeftButton, {}, selector->mapToScene(QPointF(selector->width() / 2, selector->height() / 2)).toPoint());
-    auto *popup = find<QObject>("countryPopup");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->property("opened").toBool(); }, TestTime::limit(5000)));
+    const QPointer<QObject> popup = find<QObject>("countryPopup");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup && popup->property("opened").toBool(); }, TestTime::limit(5000)));
     QTest::qWait(300);
     EXPECT_TRUE(Screenshots::save(*m_window, QStringLiteral("pos_mobile_field_countries")));
 }

@@ -159,5 +159,5 @@ protected:
     std::unique_ptr<AppState> m_state;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QQuickWindow *m_window = nullptr;
-    QQuickItem *m_navigator = nullptr;
+    QPointer<QQuickItem> m_navigator;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDir>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -49,13 +50,15 @@ inline bool activate(QQuickWindow &window)
     }, TestTime::limit(5000));
 }
 
-// Keys go to `item` only while its window is active and the item holds the focus.
+// Keys go to `item` only while its window is active and the item holds the focus. The waits may
+// destroy the item (a view rebuilding its delegates): that answers false.
 inline bool holdKeyboard(QQuickWindow &window, QQuickItem &item)
 {
-    if (!activate(window))
+    const QPointer<QQuickItem> held(&item);
+    if (!activate(window) || !held)
         return false;
-    item.forceActiveFocus();
-    return QTest::qWaitFor([&item] { return item.hasActiveFocus(); }, TestTime::limit(5000));
+    held->forceActiveFocus();
+    return QTest::qWaitFor([&held] { return held && held->hasActiveFocus(); }, TestTime::limit(5000));
 }
 
 } // namespace Screenshots

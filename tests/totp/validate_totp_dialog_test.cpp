@@ -25,9 +25,13 @@ TEST_P(ValidateTOTPDialogFits, TheTitlesStartAtTheReadingStart)
         co_await std::move(answer);
     };
     startDetached(asking(m_dialogs, feature), makeLogger(QStringLiteral("test")));
-    QQuickItem *title = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (title = m_scene.find(QStringLiteral("featureTitle"))) && title->width() > 0; }, TestTime::limit(5000)));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const QQuickItem *title = m_scene.find(QStringLiteral("featureTitle"));
+        return title && title->width() > 0;
+    }, TestTime::limit(5000)));
     m_scene.capture(QStringLiteral("totp_dialog_%1x%2").arg(GetParam().size.width()).arg(GetParam().size.height()));
+    const QQuickItem *title = m_scene.find(QStringLiteral("featureTitle"));
+    ASSERT_NE(title, nullptr);
     const int start = GetParam().language == std::string("ar") ? Qt::AlignRight : Qt::AlignLeft;
     EXPECT_EQ(title->property("effectiveHorizontalAlignment").toInt(), start);
     const QRectF rect = title->mapRectToScene(QRectF(0, 0, title->width(), title->height()));

@@ -57,8 +57,8 @@ protected:
 
 TEST_F(CheckoutViews, PaidAmountTakesTheFocusInLandscapeAndTypingUpdatesTheRemaining)
 {
-    QQuickItem *paid = m_scene.find(QStringLiteral("amountPaidField"))->property("field").value<QQuickItem *>();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return paid->hasActiveFocus(); }, TestTime::limit(5000)));
+    const QPointer<QQuickItem> paid = m_scene.find(QStringLiteral("amountPaidField"))->property("field").value<QQuickItem *>();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paid && paid->hasActiveFocus(); }, TestTime::limit(5000)));
     m_scene.type(QStringLiteral("150"));
     EXPECT_EQ(m_amounts.remainingText(), QStringLiteral("50.00"));
     EXPECT_DOUBLE_EQ(m_lines->lines().at(0).amount, 150);

@@ -102,7 +102,7 @@ protected:
                       makeLogger(QStringLiteral("test")));
     }
 
-    QQuickItem *waitFor(const char *name)
+    QPointer<QQuickItem> waitFor(const char *name)
     {
         QQuickItem *found = nullptr;
         EXPECT_TRUE(QTest::qWaitFor([&] { return (found = m_scene.find(QString::fromLatin1(name))) != nullptr; }, TestTime::limit(5000))) << name;
@@ -122,13 +122,13 @@ protected:
     // Scrolls the customer form until that item is in sight.
     void scrollFormTo(const char *name)
     {
-        auto *flickable = waitFor("customerFormScroll")->property("contentItem").value<QQuickItem *>();
-        QQuickItem *item = waitFor(name);
+        const QPointer<QQuickItem> flickable = waitFor("customerFormScroll")->property("contentItem").value<QQuickItem *>();
+        const QPointer<QQuickItem> item = waitFor(name);
         // A sheet slides in: measure once it stands.
         ASSERT_TRUE(WindowSettling::settle(*m_scene.window()));
         ASSERT_TRUE(flickable && item);
         const auto bottom = [](QQuickItem *of) { return of->mapToScene(QPointF(0, of->height())).y(); };
-        for (int step = 0; step < 40 && bottom(item) > bottom(flickable); ++step) {
+        for (int step = 0; step < 40 && flickable && item && bottom(item) > bottom(flickable); ++step) {
             flickable->setProperty("contentY", flickable->property("contentY").toReal() + 40);
             QTest::qWait(10);
         }
@@ -172,9 +172,10 @@ TEST_P(CustomerDetailsViews, AddressEditorScreenshot)
         waitFor("saveAddress");
         m_scene.capture(QStringLiteral("customer_address_edit_") + layout);
         // The city field offers the chosen country's cities.
-        QQuickItem *cityText = textInputIn(waitFor("cityField"));
+        const QPointer<QQuickItem> cityText = textInputIn(waitFor("cityField"));
         ASSERT_NE(cityText, nullptr);
         Screenshots::activate(*m_scene.window());
+        ASSERT_NE(cityText, nullptr);
         cityText->forceActiveFocus();
         m_scene.capture(QStringLiteral("customer_address_cities_") + layout);
         closeAll();
@@ -208,8 +209,8 @@ TEST_P(CustomerDetailsViews, AddressEditorKeyboard)
 {
     ASSERT_TRUE(showTill(true));
     showAddressEditor(homeAddress(), true);
-    QQuickItem *title = waitFor("addressTitleField");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return title->property("field").value<QQuickItem *>()->property("field").value<QQuickItem *>()->hasActiveFocus(); }, TestTime::limit(5000)));
+    const QPointer<QQuickItem> title = waitFor("addressTitleField");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return title && title->property("field").value<QQuickItem *>()->property("field").value<QQuickItem *>()->hasActiveFocus(); }, TestTime::limit(5000)));
     // Enter moves on to the first line, Tab to the second.
     QTest::keyClick(m_scene.window(), Qt::Key_Return);
     QQuickItem *line1 = m_scene.find(QStringLiteral("addressLine1Field"))->property("field").value<QQuickItem *>()->property("field").value<QQuickItem *>();
@@ -219,10 +220,10 @@ TEST_P(CustomerDetailsViews, AddressEditorKeyboard)
     QQuickItem *line2 = m_scene.find(QStringLiteral("addressLine2Field"))->property("field").value<QQuickItem *>()->property("field").value<QQuickItem *>();
     EXPECT_TRUE(line2->hasActiveFocus());
     // Tab reaches the save button, whose Enter saves: the changed line goes to the list.
-    QQuickItem *save = m_scene.find(QStringLiteral("saveAddress"));
-    for (int step = 0; step < 12 && !save->hasActiveFocus(); ++step)
+    const QPointer<QQuickItem> save = m_scene.find(QStringLiteral("saveAddress"));
+    for (int step = 0; step < 12 && save && !save->hasActiveFocus(); ++step)
         QTest::keyClick(m_scene.window(), Qt::Key_Tab);
-    ASSERT_TRUE(save->hasActiveFocus());
+    ASSERT_TRUE(save && save->hasActiveFocus());
     QTest::keyClick(m_scene.window(), Qt::Key_Return);
     EXPECT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 0; }, TestTime::limit(5000)));
     ASSERT_EQ(m_addresses.size(), 2);
@@ -242,8 +243,8 @@ TEST_P(CustomerDetailsViews, QuestionStartsOnProceedEnterProceedsEscapeCancels)
     ASSERT_TRUE(showTill(true));
     m_answer = false;
     ask(false);
-    QQuickItem *proceed = waitFor("confirmButton");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return proceed->hasActiveFocus(); }, TestTime::limit(5000)));
+    QPointer<QQuickItem> proceed = waitFor("confirmButton");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return proceed && proceed->hasActiveFocus(); }, TestTime::limit(5000)));
     QTest::keyClick(m_scene.window(), Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_proceeded == 1; }, TestTime::limit(5000)));
     // Refused: the question stays for another try.
@@ -255,7 +256,7 @@ TEST_P(CustomerDetailsViews, QuestionStartsOnProceedEnterProceedsEscapeCancels)
     // Tab moves to "cancel", whose Enter closes without running the action.
     ask(true);
     proceed = waitFor("confirmButton");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return proceed->hasActiveFocus(); }, TestTime::limit(5000)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return proceed && proceed->hasActiveFocus(); }, TestTime::limit(5000)));
     QTest::keyClick(m_scene.window(), Qt::Key_Tab);
     EXPECT_TRUE(m_scene.find(QStringLiteral("cancelButton"))->hasActiveFocus());
     QTest::keyClick(m_scene.window(), Qt::Key_Return);
@@ -266,7 +267,7 @@ TEST_P(CustomerDetailsViews, QuestionStartsOnProceedEnterProceedsEscapeCancels)
     m_answer = true;
     ask(false);
     proceed = waitFor("confirmButton");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return proceed->hasActiveFocus(); }, TestTime::limit(5000)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return proceed && proceed->hasActiveFocus(); }, TestTime::limit(5000)));
     QTest::keyClick(m_scene.window(), Qt::Key_Enter);
     EXPECT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 0; }, TestTime::limit(5000)));
     EXPECT_EQ(m_proceeded, 2);
@@ -277,12 +278,13 @@ TEST_P(CustomerDetailsViews, FormFollowsTabToTheNotesAndEscapeCloses)
 {
     ASSERT_TRUE(showTill(true));
     showForm(m_customer, true);
-    QQuickItem *notes = waitFor("notesField")->property("field").value<QQuickItem *>();
-    auto *flickable = waitFor("customerFormScroll")->property("contentItem").value<QQuickItem *>();
+    const QPointer<QQuickItem> notes = waitFor("notesField")->property("field").value<QQuickItem *>();
+    const QPointer<QQuickItem> flickable = waitFor("customerFormScroll")->property("contentItem").value<QQuickItem *>();
     ASSERT_TRUE(WindowSettling::settle(*m_scene.window()));
-    for (int step = 0; step < 30 && !notes->hasActiveFocus(); ++step)
+    for (int step = 0; step < 30 && notes && !notes->hasActiveFocus(); ++step)
         QTest::keyClick(m_scene.window(), Qt::Key_Tab);
-    ASSERT_TRUE(notes->hasActiveFocus());
+    ASSERT_TRUE(notes && notes->hasActiveFocus());
+    ASSERT_TRUE(flickable);
     const qreal notesBottom = notes->mapToItem(flickable, QPointF(0, notes->height())).y();
     EXPECT_LE(notesBottom, flickable->height() + 1);
     EXPECT_GT(flickable->property("contentY").toReal(), 0);
@@ -332,14 +334,15 @@ TEST_P(CustomerDetailsViews, PickerTabReachesTheDetailsButtonWhoseEnterOpensTheF
 )qml"),
                            QSize(1280, 800), {{QStringLiteral("picker"), QVariant::fromValue(&picker)}}),
               nullptr);
-    QQuickItem *card = waitFor("customerCard");
+    const QPointer<QQuickItem> card = waitFor("customerCard");
+    ASSERT_TRUE(card);
     card->forceActiveFocus();
     QTest::keyClick(m_scene.window(), Qt::Key_Tab);
     // The clear button, then the details button; the add button is inert without lookups.
-    QQuickItem *details = m_scene.find(QStringLiteral("customerDetails"));
-    for (int step = 0; step < 3 && !details->hasActiveFocus(); ++step)
+    const QPointer<QQuickItem> details = m_scene.find(QStringLiteral("customerDetails"));
+    for (int step = 0; step < 3 && details && !details->hasActiveFocus(); ++step)
         QTest::keyClick(m_scene.window(), Qt::Key_Tab);
-    ASSERT_TRUE(details->hasActiveFocus());
+    ASSERT_TRUE(details && details->hasActiveFocus());
     QTest::keyClick(m_scene.window(), Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 1; }, TestTime::limit(5000)));
     EXPECT_NE(waitFor("customerNameField"), nullptr);
@@ -354,16 +357,20 @@ TEST_P(CustomerFormsFit, AddressOffersLeaveTheSaveButtonInSight)
 {
     ASSERT_TRUE(showTill(GetParam().size));
     showAddressEditor(homeAddress(), landscape());
-    QQuickItem *save = waitFor("saveAddress");
+    const QPointer<QQuickItem> save = waitFor("saveAddress");
     for (const char *field : {"cityField", "areaField"}) {
-        QQuickItem *text = textInputIn(waitFor(field));
+        const QPointer<QQuickItem> text = textInputIn(waitFor(field));
         ASSERT_NE(text, nullptr);
         ASSERT_TRUE(Screenshots::activate(*m_scene.window()));
+        ASSERT_NE(text, nullptr);
         text->forceActiveFocus();
-        QQuickItem *offers = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (offers = m_scene.find(QStringLiteral("suggestionList"))) && offers->height() > 0; }, TestTime::limit(5000)))
-            << field;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            const QQuickItem *offers = m_scene.find(QStringLiteral("suggestionList"));
+            return offers && offers->height() > 0;
+        }, TestTime::limit(5000))) << field;
         m_scene.capture(QStringLiteral("customer_address_offers_%1_%2").arg(QString::fromLatin1(field), shape()));
+        const QQuickItem *offers = m_scene.find(QStringLiteral("suggestionList"));
+        ASSERT_TRUE(offers && save) << field;
         EXPECT_FALSE(sceneRect(offers).intersects(sceneRect(save))) << field;
         EXPECT_TRUE(QRectF(QPointF(0, 0), m_scene.window()->size()).contains(sceneRect(offers))) << field;
     }
@@ -375,9 +382,11 @@ TEST_P(CustomerFormsFit, TheDialCodeStandsBeforeThePhoneNumber)
 {
     ASSERT_TRUE(showTill(GetParam().size));
     showForm(nullptr, landscape());
-    QQuickItem *code = waitFor("countrySelector");
-    QQuickItem *number = waitFor("numberField");
+    ASSERT_TRUE(waitFor("countrySelector") && waitFor("numberField"));
     m_scene.capture(QStringLiteral("customer_form_phone_") + shape());
+    const QQuickItem *code = m_scene.find(QStringLiteral("countrySelector"));
+    const QQuickItem *number = m_scene.find(QStringLiteral("numberField"));
+    ASSERT_TRUE(code && number);
     EXPECT_LE(sceneRect(code).right(), sceneRect(number).left() + 0.5);
     EXPECT_EQ(number->property("effectiveHorizontalAlignment").toInt(), int(Qt::AlignLeft));
 }

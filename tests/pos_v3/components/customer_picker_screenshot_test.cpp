@@ -68,12 +68,13 @@ TEST_P(CustomerPickerScreenshot, SearchWithResultsChoosesTheTappedCustomer)
         ASSERT_TRUE(showCard(*state, landscape ? QSize(1280, 800) : QSize(540, 960)));
         m_scene.capture(landscape ? QStringLiteral("customer_card_empty_landscape") : QStringLiteral("customer_card_empty_portrait"));
         m_scene.click(m_scene.find(QStringLiteral("customerCard")));
-        QQuickItem *list = nullptr;
         ASSERT_TRUE(QTest::qWaitFor([&] {
-            list = m_scene.find(QStringLiteral("selectorList"));
+            const QQuickItem *list = m_scene.find(QStringLiteral("selectorList"));
             return list && list->property("count").toInt() > 0;
         }, TestTime::limit(5000)));
         m_scene.capture(landscape ? QStringLiteral("customer_picker_landscape") : QStringLiteral("customer_picker_portrait"));
+        QQuickItem *list = m_scene.find(QStringLiteral("selectorList"));
+        ASSERT_TRUE(list);
         QQuickItem *second = nullptr;
         QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, second), Q_ARG(int, 1));
         ASSERT_TRUE(second);

@@ -224,14 +224,15 @@ TEST_F(POSHomeScreenScreenshot, EscapeFromASaleWithLinesLandsWhereTheBackArrowDo
         ASSERT_FALSE(sales->controller()->posCart().lines().isEmpty());
 
         QTest::keyClick(m_window, Qt::Key_Escape);
-        QQuickItem *question = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (question = visibleItem(QStringLiteral("confirmButton"))) != nullptr; }, TestTime::limit(10000)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return visibleItem(QStringLiteral("confirmButton")) != nullptr; }, TestTime::limit(10000)));
         EXPECT_TRUE(QTest::qWaitFor([&] {
             return m_dialogs.surfaces()->rowCount() == 1
                    && m_dialogs.surfaces()->index(0).data(AppSurfaceModel::OptionsRole).toMap().value(QStringLiteral("properties")).toMap()
                               .value(QStringLiteral("title")) == AppLocalizations::text(QStringLiteral("clear_transaction_and_leave"));
         }, TestTime::limit(5000)));
         capture(QStringLiteral("sales_leave_question_") + language);
+        QQuickItem *question = visibleItem(QStringLiteral("confirmButton"));
+        ASSERT_NE(question, nullptr);
         click(question);
         EXPECT_TRUE(settlesAt(homeDepth + 1));
         EXPECT_FALSE(alive<POSHomeController>().isEmpty());

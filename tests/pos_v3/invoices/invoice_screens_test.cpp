@@ -336,9 +336,9 @@ TEST_P(InvoiceScreensScreenshot, ThePortraitRefundFitsAndIsSubmittedAsTyped)
         ASSERT_TRUE(QTest::qWaitFor([&] { return returns->stage() == QStringLiteral("loaded"); }, TestTime::limit(5000)));
         await(returns->validate());
         // The refund is at the end of the column: the cashier scrolls down to it.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return scene.find("amountPaidField") != nullptr; }, TestTime::limit(5000)));
         QQuickItem *column = scene.find("returnColumn");
         ASSERT_NE(column, nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return scene.find("amountPaidField") != nullptr; }, TestTime::limit(5000)));
         column->setProperty("contentY", std::max(0.0, column->property("contentHeight").toReal() - column->height()));
         scene.capture(QStringLiteral("return_refund_portrait_%1").arg(size.width()));
         QQuickItem *paid = scene.find("amountPaidField");
@@ -376,13 +376,14 @@ TEST_P(InvoiceListFits, TheCriteriaBadgesStartAtTheReadingStart)
     const QSize size = GetParam().size;
     ASSERT_NE(scene.show(kListScene, size, {{"search", QVariant::fromValue(search.get())}}), nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return scene.find("invoiceCard_INV-0004") != nullptr; }, TestTime::limit(5000)));
-    QQuickItem *badges = scene.find(shape(size) == "landscape" ? "landscapeBadges" : "portraitBadges");
+    const QPointer<QQuickItem> badges = scene.find(shape(size) == "landscape" ? "landscapeBadges" : "portraitBadges");
     ASSERT_NE(badges, nullptr);
-    QQuickItem *badge = nullptr;
+    QPointer<QQuickItem> badge;
     for (QQuickItem *child : badges->childItems())
-        badge = !badge && child->objectName().startsWith("badge_") ? child : badge;
+        badge = !badge && child->objectName().startsWith("badge_") ? child : badge.data();
     ASSERT_NE(badge, nullptr);
     scene.capture(QStringLiteral("invoice_list_badges_%1x%2").arg(size.width()).arg(size.height()));
+    ASSERT_TRUE(badges && badge);
     const QRectF line = badges->mapRectToScene(QRectF(0, 0, badges->width(), badges->height()));
     const QRectF first = badge->mapRectToScene(QRectF(0, 0, badge->width(), badge->height()));
     if (GetParam().language == std::string("ar"))
@@ -398,9 +399,13 @@ TEST_P(InvoiceListFits, TheCardsShowEveryFieldWhole)
     const auto search = makeSearch();
     const QSize size = GetParam().size;
     ASSERT_NE(scene.show(kListScene, size, {{"search", QVariant::fromValue(search.get())}}), nullptr);
-    QQuickItem *card = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (card = scene.find("invoiceCard_INV-0003")) && card->width() > 0; }, TestTime::limit(5000)));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const QQuickItem *card = scene.find("invoiceCard_INV-0003");
+        return card && card->width() > 0;
+    }, TestTime::limit(5000)));
     scene.capture(QStringLiteral("invoice_list_cards_%1x%2").arg(size.width()).arg(size.height()));
+    QQuickItem *card = scene.find("invoiceCard_INV-0003");
+    ASSERT_NE(card, nullptr);
     for (const QStringList &faults : {TextFit::truncated(card), TextFit::brokenWords(card), TextFit::spilled(card)})
         EXPECT_TRUE(faults.isEmpty()) << faults.join(" | ").toStdString();
     scene.close();
@@ -447,12 +452,13 @@ TEST_P(ReturnCartFits, EveryColumnShowsItsTextsWhole)
     const auto returns = makeReturn();
     showPartialReturn(*returns, size);
     ASSERT_TRUE(QTest::qWaitFor([&] { return scene.find("cartRow") != nullptr; }, TestTime::limit(5000)));
-    QQuickItem *cart = scene.find("returnCart");
+    const QPointer<QQuickItem> cart = scene.find("returnCart");
     ASSERT_NE(cart, nullptr);
     // The cart sits in the portrait column below the customer and the invoice: bring it into view.
     if (QQuickItem *column = scene.find("returnColumn"))
         column->setProperty("contentY", cart->mapToItem(column->property("contentItem").value<QQuickItem *>(), QPointF(0, 0)).y());
     scene.capture(QStringLiteral("return_cart_%1x%2").arg(size.width()).arg(size.height()));
+    ASSERT_NE(cart, nullptr);
     const QRectF window(QPointF(0, 0), QSizeF(size));
     const QRectF cartBox = sceneRect(cart).intersected(window);
 
@@ -504,9 +510,10 @@ TEST_P(ReturnCartFits, TheInvoiceShowsEveryFieldWhole)
     const QSize size = GetParam().size;
     const auto returns = makeReturn();
     showPartialReturn(*returns, size);
-    QQuickItem *card = scene.find("invoiceCard_INV-0001");
+    const QPointer<QQuickItem> card = scene.find("invoiceCard_INV-0001");
     ASSERT_NE(card, nullptr);
     scene.capture(QStringLiteral("return_invoice_%1x%2").arg(size.width()).arg(size.height()));
+    ASSERT_NE(card, nullptr);
     for (const QStringList &faults : {TextFit::truncated(card), TextFit::brokenWords(card), TextFit::spilled(card)})
         EXPECT_TRUE(faults.isEmpty()) << faults.join(" | ").toStdString();
     scene.close();
@@ -531,10 +538,13 @@ TEST_P(ReturnCartFits, AnInvoiceReturnedWholeSaysSoInPlaceOfTheCart)
     const QSize size = GetParam().size;
     const auto returns = makeReturn();
     ASSERT_NE(scene.show(kReturnScene, size, {{"returns", QVariant::fromValue(returns.get())}, {"invoice", foundInvoice()}}), nullptr);
-    QQuickItem *message = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (message = scene.find("whollyReturned")) && message->isVisible() && message->width() > 0; },
-                                TestTime::limit(5000)));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const QQuickItem *message = scene.find("whollyReturned");
+        return message && message->isVisible() && message->width() > 0;
+    }, TestTime::limit(5000)));
     scene.capture(QStringLiteral("return_whole_%1x%2").arg(size.width()).arg(size.height()));
+    QQuickItem *message = scene.find("whollyReturned");
+    ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->property("text").toString(), POSTexts::text(QStringLiteral("invoice_returned_whole")));
     EXPECT_TRUE(within(sceneRect(message), QRectF(QPointF(0, 0), QSizeF(size))));
     for (const QStringList &faults : {TextFit::truncated(message), TextFit::brokenWords(message), TextFit::spilled(message)})

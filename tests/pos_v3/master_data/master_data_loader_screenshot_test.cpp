@@ -140,7 +140,7 @@ TEST_F(MasterDataLoaderScreenshot, RowsShowCompletedFailedAndRunningSteps)
         EXPECT_TRUE(Screenshots::save(*window, QStringLiteral("master_data_loader")));
 
         auto *finishedView = window->findChild<QQuickItem *>(QStringLiteral("finished"));
-        auto *runningView = window->findChild<QQuickItem *>(QStringLiteral("running"));
+        const QPointer<QQuickItem> runningView = window->findChild<QQuickItem *>(QStringLiteral("running"));
         ASSERT_NE(finishedView, nullptr);
         ASSERT_NE(runningView, nullptr);
         auto *finishedOk = finishedView->findChild<QQuickItem *>(QStringLiteral("okButton"));
@@ -151,6 +151,7 @@ TEST_F(MasterDataLoaderScreenshot, RowsShowCompletedFailedAndRunningSteps)
         m_release = true;
         await(std::move(loading));
         EXPECT_EQ(running->itemStep()->state(), MasterDataStep::State::Completed);
+        ASSERT_NE(runningView, nullptr);
         EXPECT_TRUE(runningView->findChild<QQuickItem *>(QStringLiteral("okButton"))->isVisible());
     }
 }

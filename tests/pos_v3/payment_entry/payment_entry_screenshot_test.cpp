@@ -114,12 +114,13 @@ TEST_P(PaymentEntryInSightScreenshot, TheInvoicesAndTheirLinkStayAboveTheButtons
     showEntry(GetParam().size);
     QQuickWindow *window = m_scene.window();
     ASSERT_TRUE(Screenshots::activate(*window));
-    QQuickItem *panel = m_scene.find(QStringLiteral("entryDetailsPanel"));
-    QQuickItem *seeAll = m_scene.find(QStringLiteral("invoicesSeeAll"));
+    const QPointer<QQuickItem> panel = m_scene.find(QStringLiteral("entryDetailsPanel"));
+    const QPointer<QQuickItem> seeAll = m_scene.find(QStringLiteral("invoicesSeeAll"));
     ASSERT_NE(panel, nullptr);
     ASSERT_NE(seeAll, nullptr);
     const QString shape = QStringLiteral("%1x%2").arg(GetParam().size.width()).arg(GetParam().size.height());
     m_scene.capture(QStringLiteral("payment_entry_invoices_in_sight_") + shape);
+    ASSERT_TRUE(panel && seeAll);
     for (const char *button : {"submitEntry", "newEntry"}) {
         QQuickItem *below = m_scene.find(QString::fromLatin1(button));
         ASSERT_NE(below, nullptr) << button;
@@ -127,7 +128,7 @@ TEST_P(PaymentEntryInSightScreenshot, TheInvoicesAndTheirLinkStayAboveTheButtons
     }
 
     m_scene.find(QStringLiteral("invoicesCheckAll"))->forceActiveFocus(Qt::TabFocusReason);
-    const auto onSeeAll = [&] { return seeAll == window->activeFocusItem() || seeAll->isAncestorOf(window->activeFocusItem()); };
+    const auto onSeeAll = [&] { return seeAll && (seeAll == window->activeFocusItem() || seeAll->isAncestorOf(window->activeFocusItem())); };
     QStringList hidden;
     for (int presses = 0; presses < 20 && !onSeeAll(); ++presses) {
         QTest::keyClick(window, Qt::Key_Tab);
@@ -166,12 +167,13 @@ TEST_P(PaymentEntryScreenshot, LandscapeTabReachesTheAmountBeforeTheInvoices)
 {
     showEntry(QSize(1280, 800));
     QQuickWindow *window = m_scene.window();
+    ASSERT_TRUE(Screenshots::activate(*window));
     QQuickItem *customer = m_scene.find(QStringLiteral("personSelected"));
     ASSERT_NE(customer, nullptr);
-    ASSERT_TRUE(Screenshots::activate(*window));
     customer->forceActiveFocus(Qt::TabFocusReason);
-    QQuickItem *amount = m_scene.find(QStringLiteral("paymentEntryAmount"))->property("field").value<QQuickItem *>();
+    const QPointer<QQuickItem> amount = m_scene.find(QStringLiteral("paymentEntryAmount"))->property("field").value<QQuickItem *>();
     ASSERT_NE(amount, nullptr);
+    const auto onAmount = [&] { return amount && amount->hasActiveFocus(); };
 
     const auto name = [&] {
         const QQuickItem *focused = window->activeFocusItem();
@@ -179,11 +181,11 @@ TEST_P(PaymentEntryScreenshot, LandscapeTabReachesTheAmountBeforeTheInvoices)
                                                                                      : focused->objectName();
     };
     QStringList passed;
-    for (int presses = 0; presses < 30 && !amount->hasActiveFocus(); ++presses) {
+    for (int presses = 0; presses < 30 && !onAmount(); ++presses) {
         QTest::keyClick(window, Qt::Key_Tab);
         passed << name();
     }
-    ASSERT_TRUE(amount->hasActiveFocus()) << passed.join(u' ').toStdString();
+    ASSERT_TRUE(onAmount()) << passed.join(u' ').toStdString();
     EXPECT_TRUE(passed.contains(QStringLiteral("modePay"))) << passed.join(u' ').toStdString();
     for (const QString &stop : passed)
         EXPECT_FALSE(stop.startsWith(QStringLiteral("invoice"))) << passed.join(u' ').toStdString();
@@ -197,9 +199,9 @@ TEST_P(PaymentEntryScreenshot, LandscapeTabReachesTheAmountBeforeTheInvoices)
         passed << name();
     }
     ASSERT_TRUE(name().startsWith(QStringLiteral("invoice"))) << passed.join(u' ').toStdString();
-    for (int presses = 0; presses < 10 && !amount->hasActiveFocus(); ++presses)
+    for (int presses = 0; presses < 10 && !onAmount(); ++presses)
         QTest::keyClick(window, Qt::Key_Tab, Qt::ShiftModifier);
-    EXPECT_TRUE(amount->hasActiveFocus()) << name().toStdString();
+    EXPECT_TRUE(onAmount()) << name().toStdString();
 }
 
 // The service kept the entry but its answer was lost: the screen keeps saying it may have been
@@ -232,12 +234,13 @@ TEST_P(PaymentEntryScreenshot, ALostAnswerKeepsTheEntryAsItWentUntilItIsSentAgai
         ASSERT_TRUE(QTest::qWaitFor(noticeShown, TestTime::limit(10000)));
         EXPECT_EQ(m_dialogs.surfaces()->rowCount(), 0) << "no pop-up claims the till is offline";
         EXPECT_EQ(m_dialogs.toasts()->rowCount(), 0);
-        QQuickItem *amount = m_scene.find(QStringLiteral("paymentEntryAmount"));
+        const QPointer<QQuickItem> amount = m_scene.find(QStringLiteral("paymentEntryAmount"));
         ASSERT_NE(amount, nullptr);
         EXPECT_FALSE(amount->isEnabled()) << "the amount stays as it went";
         EXPECT_FALSE(m_scene.find(QStringLiteral("invoiceCheck_INV-A"))->isEnabled());
         m_scene.capture(QStringLiteral("payment_entry_answer_lost_%1").arg(size.width() > size.height() ? "landscape" : "portrait"));
         EXPECT_TRUE(noticeShown());
+        ASSERT_NE(amount, nullptr);
         m_scene.click(amount);
         ASSERT_TRUE(QTest::qWaitFor([&] { return m_dialogs.toasts()->rowCount() == 1; }, TestTime::limit(5000))) << "a touch says why";
         EXPECT_EQ(m_dialogs.toasts()->index(0).data(AppToastModel::TextRole).toString(),
@@ -353,7 +356,7 @@ TEST_P(PaymentEntryFits, InvoiceNumbersKeepTheirColumn)
 TEST_P(PaymentEntryFits, HeadingsAndDatesShowWhole)
 {
     showEntry(GetParam().size);
-    QQuickItem *checkAll = m_scene.find(QStringLiteral("invoicesCheckAll"));
+    const QPointer<QQuickItem> checkAll = m_scene.find(QStringLiteral("invoicesCheckAll"));
     ASSERT_NE(checkAll, nullptr);
     // The picture shows the table: a portrait entry scrolls to it.
     QQuickItem *scroller = checkAll->parentItem();
@@ -363,6 +366,7 @@ TEST_P(PaymentEntryFits, HeadingsAndDatesShowWhole)
     const qreal tableTop = checkAll->mapToItem(scroller->property("contentItem").value<QQuickItem *>(), QPointF(0, 0)).y();
     scroller->setProperty("contentY", std::clamp(tableTop - 40, 0.0, std::max(0.0, scroller->property("contentHeight").toReal() - scroller->height())));
     m_scene.capture(QStringLiteral("payment_entry_table_%1x%2").arg(GetParam().size.width()).arg(GetParam().size.height()));
+    ASSERT_NE(checkAll, nullptr);
     const QStringList cut = TextFit::truncated(checkAll->parentItem()->parentItem());
     EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral(" | ")).toStdString();
     const QStringList broken = TextFit::brokenWords(m_scene.window()->contentItem());

@@ -92,9 +92,9 @@ TEST_F(ShiftScreensScreenshot, AFeatureButtonOpensTheShiftThroughItsStepsAndTheS
             ASSERT_TRUE(Screenshots::activate(*m_window));
             if (size.width() > size.height() && language == QStringLiteral("en")) {
                 // Keyboard: focus starts on the profile picker, Enter opens it, Escape closes only it.
-                QQuickItem *picker = find(QStringLiteral("profileSelector"));
+                const QPointer<QQuickItem> picker = find(QStringLiteral("profileSelector"));
                 ASSERT_NE(picker, nullptr);
-                ASSERT_TRUE(QTest::qWaitFor([&] { return picker->isAncestorOf(m_window->activeFocusItem()); }, TestTime::limit(2000)))
+                ASSERT_TRUE(QTest::qWaitFor([&] { return picker && picker->isAncestorOf(m_window->activeFocusItem()); }, TestTime::limit(2000)))
                     << (m_window->activeFocusItem() ? m_window->activeFocusItem()->metaObject()->className() : "none");
                 // Its mark shows, as on any control the keyboard starts at.
                 EXPECT_TRUE(m_window->activeFocusItem()->property("visualFocus").toBool());
@@ -103,7 +103,7 @@ TEST_F(ShiftScreensScreenshot, AFeatureButtonOpensTheShiftThroughItsStepsAndTheS
                 QTest::keyClick(m_window, Qt::Key_Escape);
                 ASSERT_TRUE(QTest::qWaitFor([&] { return m_dialogs.surfaces()->rowCount() == 0; }, TestTime::limit(2000)));
                 // The focus comes back to the picker once the closed picker is gone.
-                ASSERT_TRUE(QTest::qWaitFor([&] { return picker->isAncestorOf(m_window->activeFocusItem()); }, TestTime::limit(5000)));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return picker && picker->isAncestorOf(m_window->activeFocusItem()); }, TestTime::limit(5000)));
                 EXPECT_EQ(depth(), homeDepth + 1);
                 EXPECT_FALSE(opening->profileSelector()->hasSelection());
             }
@@ -111,9 +111,10 @@ TEST_F(ShiftScreensScreenshot, AFeatureButtonOpensTheShiftThroughItsStepsAndTheS
             ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("openingAmount_Cash")) != nullptr; }, TestTime::limit(2000)));
 
             // Keyboard: the amounts take typed numbers and Tab reaches the button.
-            QQuickItem *cash = find(QStringLiteral("openingAmount_Cash"))->property("field").value<QQuickItem *>();
+            const QPointer<QQuickItem> cash = find(QStringLiteral("openingAmount_Cash"))->property("field").value<QQuickItem *>();
+            ASSERT_NE(cash, nullptr);
             cash->forceActiveFocus();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return cash->hasActiveFocus(); }, TestTime::limit(2000)));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return cash && cash->hasActiveFocus(); }, TestTime::limit(2000)));
             for (const char typed : {'2', '5', '0', '.', '5'})
                 QTest::keyClick(m_window, typed);
             EXPECT_DOUBLE_EQ(qobject_cast<POSShiftAmount *>(opening->openingAmounts().at(0))->openingAmount(), 250.5);
@@ -153,9 +154,11 @@ TEST_F(ShiftScreensScreenshot, AFeatureButtonOpensTheShiftThroughItsStepsAndTheS
             expectCardClearOfTheBar(QStringLiteral("closingAmountsCard"));
 
             // Enter on a method's row opens its amounts; Escape comes back to that row.
-            QQuickItem *row = find(QStringLiteral("closingAmount_") + closing->amounts().at(1)->property("id").toString())->property("tile").value<QQuickItem *>();
+            const QPointer<QQuickItem> row =
+                find(QStringLiteral("closingAmount_") + closing->amounts().at(1)->property("id").toString())->property("tile").value<QQuickItem *>();
+            ASSERT_NE(row, nullptr);
             row->forceActiveFocus(Qt::TabFocusReason);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return row->hasActiveFocus(); }, TestTime::limit(2000)));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return row && row->hasActiveFocus(); }, TestTime::limit(2000)));
             QTest::keyClick(m_window, Qt::Key_Return);
             ASSERT_TRUE(settlesAt(homeDepth + 3));
             ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("countedAmount")) != nullptr; }, TestTime::limit(2000)));
@@ -163,7 +166,7 @@ TEST_F(ShiftScreensScreenshot, AFeatureButtonOpensTheShiftThroughItsStepsAndTheS
             capture(QStringLiteral("close_shift_amounts_") + nameOf(size));
             QTest::keyClick(m_window, Qt::Key_Escape);
             ASSERT_TRUE(settlesAt(homeDepth + 2));
-            EXPECT_TRUE(QTest::qWaitFor([&] { return row->hasActiveFocus() && row->property("visualFocus").toBool(); }, TestTime::limit(5000)))
+            EXPECT_TRUE(QTest::qWaitFor([&] { return row && row->hasActiveFocus() && row->property("visualFocus").toBool(); }, TestTime::limit(5000)))
                 << (m_window->activeFocusItem() ? m_window->activeFocusItem()->metaObject()->className() : "none");
 
             // The service's warning stays until "ok", which Tab reaches and Enter presses; then the screen closes.

@@ -94,13 +94,15 @@ TEST_P(PortraitPiecesScreenshot, SeeAllListsEveryMatchAndItsSearchComesBackToThe
     // Below the fold of the column: pressed as a tap on it would.
     QMetaObject::invokeMethod(seeAll, "clicked");
     ASSERT_TRUE(QTest::qWaitFor([&] { return openSurfaces() == 1; }, TestTime::limit(5000)));
-    auto *full = topSurface().value(QStringLiteral("properties")).toMap().value(QStringLiteral("list")).value<POSItemListController *>();
+    // The sheet owns the full view.
+    const QPointer<POSItemListController> full = topSurface().value(QStringLiteral("properties")).toMap().value(QStringLiteral("list")).value<POSItemListController *>();
     ASSERT_NE(full, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(full) == 8; }, TestTime::limit(10000)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return full && shown(full) == 8; }, TestTime::limit(10000)));
     scene.capture(QStringLiteral("portrait_see_all"));
 
+    ASSERT_NE(full, nullptr);
     full->setSearchText(QStringLiteral("ZINC"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(full) == 1; }, TestTime::limit(10000)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return full && shown(full) == 1; }, TestTime::limit(10000)));
     dialogs.surfaces()->closeTopmost();
     ASSERT_TRUE(QTest::qWaitFor([&] { return openSurfaces() == 0; }, TestTime::limit(5000)));
     EXPECT_TRUE(QTest::qWaitFor([&] { return shown(list) == 1; }, TestTime::limit(10000)));
@@ -116,10 +118,10 @@ TEST_P(PortraitPiecesScreenshot, TheCustomerFilterFormOpensAboveThePickerAndDone
     ASSERT_NE(filterButton, nullptr);
     scene.click(filterButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return openSurfaces() == 2 && scene.find(QStringLiteral("filter_title")); }, TestTime::limit(5000)));
-    QQuickItem *name = scene.find(QStringLiteral("filter_title"))->property("field").value<QQuickItem *>();
+    const QPointer<QQuickItem> name = scene.find(QStringLiteral("filter_title"))->property("field").value<QQuickItem *>();
     ASSERT_NE(name, nullptr);
     name->forceActiveFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return name->hasActiveFocus(); }, TestTime::limit(5000)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return name && name->hasActiveFocus(); }, TestTime::limit(5000)));
     ASSERT_TRUE(Screenshots::activate(*scene.window()));
     scene.type(QStringLiteral("Mona"));
     scene.capture(QStringLiteral("portrait_customer_filter"));

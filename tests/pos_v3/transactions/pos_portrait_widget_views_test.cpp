@@ -171,7 +171,7 @@ protected:
     [[nodiscard]] QString shape() const { return QStringLiteral("%1x%2").arg(GetParam().size.width()).arg(GetParam().size.height()); }
 
     // Shows the layout and taps the first item card; answers the cart's row of the added line.
-    QQuickItem *addByTap()
+    QPointer<QQuickItem> addByTap()
     {
         open();
         // The layouts bring their own state, as the screen's entry builds them.
@@ -199,9 +199,10 @@ class TotalsScreenshot : public SalesLayoutsFit
 // their share of the window and the cart follows them.
 TEST_P(SalesLayoutsFit, ATappedItemsLineShowsInTheCart)
 {
-    QQuickItem *row = addByTap();
+    const QPointer<QQuickItem> row = addByTap();
     ASSERT_NE(row, nullptr);
     scene.capture(QStringLiteral("sale_in_sight_") + shape());
+    ASSERT_NE(row, nullptr);
 
     QRectF shown(QPointF(0, 0), scene.window()->size());
     if (const QQuickItem *body = scene.find(QStringLiteral("portraitBody")))
@@ -214,15 +215,18 @@ TEST_P(SalesLayoutsFit, ATappedItemsLineShowsInTheCart)
 // figures, the figures of price and discount at the reading direction's start, and no word broken.
 TEST_P(SalesLayoutsFit, TheLineEditorShowsItsFieldsAndButtonsWhole)
 {
-    QQuickItem *row = addByTap();
-    ASSERT_NE(row, nullptr);
+    ASSERT_NE(addByTap(), nullptr);
     // As a tap on the row's name does.
     screen->cartTable()->tap(0);
-    QQuickItem *editor = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (editor = scene.find(QStringLiteral("lineEditor"))) || (editor = scene.find(QStringLiteral("portraitLineEditor"))); },
-                                TestTime::limit(10000)));
+    const auto lineEditor = [&] {
+        QQuickItem *landscape = scene.find(QStringLiteral("lineEditor"));
+        return landscape ? landscape : scene.find(QStringLiteral("portraitLineEditor"));
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lineEditor() != nullptr; }, TestTime::limit(10000)));
     ASSERT_TRUE(WindowSettling::settle(*scene.window()));
     scene.capture(QStringLiteral("line_editor_") + shape());
+    QQuickItem *editor = lineEditor();
+    ASSERT_NE(editor, nullptr);
 
     const QRectF shown = sceneRect(editor) & QRectF(QPointF(0, 0), scene.window()->size());
     for (const char *name : {"saveEditor", "cancelEditor"}) {
@@ -272,15 +276,15 @@ TEST_P(SalesLayoutsFit, ALongNameAndALargePriceShowWhole)
     open();
     portrait.reset();
     ASSERT_NE(scene.show(kShapeScene, GetParam().size, {{QStringLiteral("screen"), QVariant::fromValue(screen.get())}, {QStringLiteral("shape"), GetParam().size}}), nullptr);
-    QList<QQuickItem *> prices;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (prices = shownNamed(scene.window()->contentItem(), QStringLiteral("itemPrice"))).size() >= 2; },
-                                TestTime::limit(10000)));
+    const auto prices = [&] { return shownNamed(scene.window()->contentItem(), QStringLiteral("itemPrice")); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return prices().size() >= 2; }, TestTime::limit(10000)));
     screen->scanCode(QStringLiteral("PARACETAMOL-BAR"));
-    QQuickItem *row = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return cart().lines().size() == 1 && (row = scene.find(QStringLiteral("cartRow"))); }, TestTime::limit(10000)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cart().lines().size() == 1 && scene.find(QStringLiteral("cartRow")); }, TestTime::limit(10000)));
     scene.capture(QStringLiteral("long_name_and_price_") + shape());
 
-    const QList<QQuickItem *> parts = QList<QQuickItem *>(prices) << row;
+    QQuickItem *row = scene.find(QStringLiteral("cartRow"));
+    ASSERT_NE(row, nullptr);
+    const QList<QQuickItem *> parts = prices() << row;
     for (QQuickItem *part : parts) {
         for (const QStringList &faults : {TextFit::truncated(part), TextFit::brokenWords(part), TextFit::spilled(part)})
             EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral(" | ")).toStdString();
@@ -303,12 +307,16 @@ TEST_P(TotalsScreenshot, TheTotalsOfThreeLinesAndASaleDiscountShowWholeAndInSigh
         ASSERT_TRUE(QTest::qWaitFor([&] { return cart().lines().size() == before + 1; }, TestTime::limit(10000)));
     }
     cart().setDiscountPercent(10);
-    QQuickItem *totals = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (totals = scene.find(QStringLiteral("pricingTable"))) && totals->height() > 0; }, TestTime::limit(10000)));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const QQuickItem *totals = scene.find(QStringLiteral("pricingTable"));
+        return totals && totals->height() > 0;
+    }, TestTime::limit(10000)));
     const bool landscape = scene.find(QStringLiteral("portraitBody")) == nullptr;
     if (!landscape)
         scrollTo(QStringLiteral("pricingTable"));
     scene.capture(QStringLiteral("totals_") + shape());
+    QQuickItem *totals = scene.find(QStringLiteral("pricingTable"));
+    ASSERT_NE(totals, nullptr);
 
     for (const QStringList &faults : {TextFit::truncated(totals), TextFit::brokenWords(totals), TextFit::spilled(totals)})
         EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral(" | ")).toStdString();
@@ -332,19 +340,24 @@ TEST_P(SalesLayoutsFit, ALargeRemainingAmountStaysInsideItsBox)
     ASSERT_TRUE(QTest::qWaitFor([&] { return cart().lines().size() == 1; }, TestTime::limit(10000)));
     if (QQuickItem *checkout = scene.find(QStringLiteral("checkoutButton")))
         scene.click(checkout);
-    QQuickItem *remaining = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (remaining = scene.find(QStringLiteral("remainingField"))) && remaining->width() > 0; }, TestTime::limit(10000)));
+    const auto remaining = [&] {
+        const QQuickItem *box = scene.find(QStringLiteral("remainingField"));
+        return box && box->width() > 0 ? box->property("field").value<QQuickItem *>() : nullptr;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return remaining() != nullptr; }, TestTime::limit(10000)));
     // The cashier takes 1 in cash: nearly all of it remains.
     QQuickItem *paid = scene.find(QStringLiteral("amountPaidField"))->property("field").value<QQuickItem *>();
     ASSERT_TRUE(Screenshots::holdKeyboard(*scene.window(), *paid));
     QTest::keySequence(scene.window(), QKeySequence::SelectAll);
     scene.type(QStringLiteral("1"));
-    QQuickItem *field = remaining->property("field").value<QQuickItem *>();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return field->property("text").toString().startsWith(QStringLiteral("99999999999999")); }, TestTime::limit(10000)))
-        << field->property("text").toString().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return remaining() && remaining()->property("text").toString().startsWith(QStringLiteral("99999999999999")); },
+                                TestTime::limit(10000)))
+        << (remaining() ? remaining()->property("text").toString().toStdString() : "no remaining field");
     if (scene.find(QStringLiteral("portraitBody")))
         scrollTo(QStringLiteral("remainingField"));
     scene.capture(QStringLiteral("large_remaining_") + shape());
+    const QQuickItem *field = remaining();
+    ASSERT_NE(field, nullptr);
     EXPECT_LE(field->property("contentWidth").toReal(), field->width() - field->property("leftPadding").toReal() - field->property("rightPadding").toReal())
         << field->property("text").toString().toStdString();
 }
@@ -422,8 +435,8 @@ TEST_F(PortraitViews, EnterPressesTheFocusedButtonAndEscapeClosesTheLineEditor)
     QTest::keyClick(scene.window(), Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller().isValidated(); }, TestTime::limit(5000)));
 
-    QQuickItem *create = scene.find(QStringLiteral("createButton"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return create->property("active").toBool(); }, TestTime::limit(5000)));
+    const QPointer<QQuickItem> create = scene.find(QStringLiteral("createButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return create && create->property("active").toBool(); }, TestTime::limit(5000)));
 
     // A tapped line opens in the editor's sheet; Escape leaves it.
     screen->cartTable()->tap(0);

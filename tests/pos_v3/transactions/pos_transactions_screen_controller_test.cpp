@@ -475,7 +475,6 @@ TEST_F(SalesScreen, AReturnByItemsFindsByNameAnItemWhoseSerialsAreAllSold)
         screen = make(type);
         load();
         POSItemListController &list = *screen->itemList();
-        list.setSearchText(QStringLiteral("glucose"));
         list.filterItems(QStringLiteral("glucose"));
         const auto listed = [&list] {
             return list.paging()->status() != PagingController::Status::LoadingFirstPage;
@@ -492,7 +491,6 @@ TEST_F(SalesScreen, TheListsAutoAddSwitchIsTheSalesFlag)
     EXPECT_FALSE(list.autoAdd());
     list.setAutoAdd(true);
     EXPECT_TRUE(controller().autoAddEnabled);
-    screen->itemList()->setSearchText(QStringLiteral("ZINC"));
     screen->itemList()->filterItems(QStringLiteral("ZINC"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen->hasLines(); }, TestTime::limit(3000)));
     EXPECT_EQ(cart().lines().first()->id, QStringLiteral("ZINC"));

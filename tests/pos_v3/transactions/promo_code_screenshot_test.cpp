@@ -59,7 +59,7 @@ class PromoCode : public PromoCodeScreenshot
 TEST_P(PromoCodeScreenshot, TheLinkOpensTheDialogWhichAppliesAndClearsTheCode)
 {
     ASSERT_NE(scene.show(kPromoCodeScene, QSize(1280, 800), {{QStringLiteral("sales"), QVariant::fromValue(screen.get())}}), nullptr);
-    QQuickItem *link = find(QStringLiteral("addPromoCode"));
+    const QPointer<QQuickItem> link = find(QStringLiteral("addPromoCode"));
     ASSERT_NE(link, nullptr);
     // Off, as in the app: the link does nothing.
     scene.click(link);
@@ -67,10 +67,11 @@ TEST_P(PromoCodeScreenshot, TheLinkOpensTheDialogWhichAppliesAndClearsTheCode)
     EXPECT_EQ(openDialogs(), 0);
 
     controller().setExtrasEnabled(true);
+    ASSERT_NE(link, nullptr);
     scene.click(link);
     ASSERT_TRUE(QTest::qWaitFor([&] { return find(QStringLiteral("promoCodeField")) != nullptr; }, TestTime::limit(5000)));
-    QQuickItem *field = find(QStringLiteral("promoCodeField"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }, TestTime::limit(5000)));
+    const QPointer<QQuickItem> field = find(QStringLiteral("promoCodeField"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field && field->hasActiveFocus(); }, TestTime::limit(5000)));
 
     // Nothing typed: refused, the dialog stays.
     scene.click(find(QStringLiteral("applyPromoCode")));
@@ -78,11 +79,13 @@ TEST_P(PromoCodeScreenshot, TheLinkOpensTheDialogWhichAppliesAndClearsTheCode)
     EXPECT_EQ(openDialogs(), 1);
     EXPECT_FALSE(sale().promoCode.has_value());
 
+    ASSERT_NE(field, nullptr);
     ASSERT_TRUE(Screenshots::holdKeyboard(*scene.window(), *field));
     scene.type(QStringLiteral("SPRING"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return field->property("text").toString() == QStringLiteral("SPRING"); }, TestTime::limit(5000)))
-        << field->property("text").toString().toStdString();
+    const auto typed = [&] { return field ? field->property("text").toString() : QString(); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return typed() == QStringLiteral("SPRING"); }, TestTime::limit(5000))) << typed().toStdString();
     scene.capture(QStringLiteral("promo_code_landscape"));
+    ASSERT_NE(field, nullptr);
     ASSERT_TRUE(Screenshots::holdKeyboard(*scene.window(), *field));
     QTest::keyClick(scene.window(), Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return openDialogs() == 0; }, TestTime::limit(5000)));

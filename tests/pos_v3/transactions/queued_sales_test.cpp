@@ -4,6 +4,7 @@
 #include "pos_v3/shifts/pos_close_shift_controller.h"
 #include "sales_screen_fixture.h"
 #include "string_extensions.h"
+#include "support/test_time.h"
 #include "sync_ledger.h"
 
 #include <QTest>
@@ -49,7 +50,7 @@ protected:
         payInCash();
     }
 
-    static bool waitFor(const std::function<bool()> &condition) { return QTest::qWaitFor(condition, 20000); }
+    static bool waitFor(const std::function<bool()> &condition) { return QTest::qWaitFor(condition, TestTime::limit(20000)); }
 
     void forceOnline()
     {

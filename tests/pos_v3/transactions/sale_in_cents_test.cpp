@@ -6,6 +6,7 @@
 #include "pos_v3/components/pos_discount_details_state.h"
 #include "pos_v3/controllers/pos_printer_controller.h"
 #include "pos_v3/helpers/receipt_cart.h"
+#include "support/test_time.h"
 #include "sync_ledger.h"
 
 #include <QJsonArray>
@@ -99,7 +100,7 @@ protected:
         settled([&] {
             CartLineDetailsController &editor = editorOf(2);
             editor.chooseUnit(QStringLiteral("Pack"), 6);
-            EXPECT_TRUE(QTest::qWaitFor([&] { return editor.unitRate() == 43.5; }, kWait));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return editor.unitRate() == 43.5; }, TestTime::limit(kWait)));
             editor.editQuantity(QStringLiteral("2"));
             EXPECT_TRUE(await(editor.onSave()));
         });
@@ -175,7 +176,7 @@ TEST_F(OneCartOnlineAndOffline, TheServiceRecordsTheSameCentsForTheSaleOnlineAnd
     EXPECT_FALSE(controller().isValidated());
     const QString offlineReceipt = receipt(offlineSale);
     online.set(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ledger.recorded().contains(offlineSale.posTransactionId.value_or(QString())); }, kWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ledger.recorded().contains(offlineSale.posTransactionId.value_or(QString())); }, TestTime::limit(kWait)));
     await(controller().syncController().whenIdle());
 
     const Priced online = pricedOrFail(DraftInvoiceDesk::priceDraft(service, submitted));

@@ -126,11 +126,12 @@ TEST_P(SalesLandscapeViewsScreenshot, ASaleRecordedShowsThePaymentsItWasRecorded
     screen->createSale();
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen->stateKind() == Screen::StateKind::SubmittedState && !screen->isBusy(); },
                                 TestTime::limit(10000)));
-    QQuickItem *paid = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (paid = scene.find(QStringLiteral("amountPaidField"))) != nullptr; }, TestTime::limit(5000)));
+    const auto paid = [&] {
+        const QQuickItem *field = scene.find(QStringLiteral("amountPaidField"));
+        return field ? field->property("text").toString() : QStringLiteral("no paid field");
+    };
     EXPECT_EQ(screen->paymentMethods()->selectedIndex(), 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return paid->property("text").toString() == total; }, TestTime::limit(5000)))
-        << paid->property("text").toString().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return paid() == total; }, TestTime::limit(5000))) << paid().toStdString();
     const QModelIndex card = screen->paymentMethods()->index(1);
     EXPECT_EQ(card.data(POSPaymentMethodsModel::AmountTextRole).toString(), screen->paymentMethods()->amountText(cart().grandTotal()));
     scene.capture(QStringLiteral("sales_landscape_recorded_by_card"));
@@ -148,11 +149,13 @@ TEST_P(SalesLandscapeViews, OnTheReturnsScreenPlusAndMinusStepALineWithoutAMaxim
     QSignalSpy frames(scene.window(), &QQuickWindow::frameSwapped);
     controller().cartController().setSelectedLine(cart().lines().first());
     ASSERT_TRUE(QTest::qWaitFor([&] { return scene.find(QStringLiteral("quantityPlus")) != nullptr && !frames.isEmpty(); }, TestTime::limit(3000)));
-    QQuickItem *field = scene.find(QStringLiteral("quantityField"));
+    const QPointer<QQuickItem> field = scene.find(QStringLiteral("quantityField"));
     ASSERT_NE(field, nullptr);
     scene.click(scene.find(QStringLiteral("quantityPlus")));
+    ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->property("text").toString(), QStringLiteral("2.0"));
     scene.click(scene.find(QStringLiteral("quantityMinus")));
+    ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->property("text").toString(), QStringLiteral("1.0"));
 }
 
@@ -318,12 +321,13 @@ using SalesLandscapeDirections = SalesLandscapeViews;
 TEST_P(SalesLandscapeDirections, TheAutoAddKnobShowsTheSwitchsState)
 {
     ASSERT_NE(show(), nullptr);
-    QQuickItem *knob = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (knob = scene.find(QStringLiteral("autoAddKnob"))) != nullptr; }, TestTime::limit(10000)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scene.find(QStringLiteral("autoAddKnob")) != nullptr; }, TestTime::limit(10000)));
     const bool rightToLeft = std::string_view(GetParam()) == "ar";
     for (const bool on : {false, true}) {
         screen->itemList()->setAutoAdd(on);
         ASSERT_TRUE(QTest::qWaitFor([&] { return scene.find(QStringLiteral("autoAdd"))->property("checked").toBool() == on; }, TestTime::limit(5000)));
+        const QQuickItem *knob = scene.find(QStringLiteral("autoAddKnob"));
+        ASSERT_NE(knob, nullptr);
         const QRectF rect(knob->mapToScene(QPointF(0, 0)), knob->size());
         const QRectF track(knob->parentItem()->mapToScene(QPointF(0, 0)), knob->parentItem()->size());
         EXPECT_EQ(rect.center().x() < track.center().x(), on == rightToLeft) << "on " << on;

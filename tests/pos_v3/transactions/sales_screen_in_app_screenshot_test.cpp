@@ -19,10 +19,12 @@
 #include "support/till_shape.h"
 
 #include <QKeyEvent>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -184,9 +186,13 @@ TEST_P(SalesScreenFits, TheItemListStaysInsideItsPanel)
                             storeItem(QStringLiteral("WATER-1L"), QStringLiteral("مياه معدنية 1 لتر"), 7.25)}));
     home->modules()->featuresOf(QStringLiteral("Vendora"))->activate(0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return screenOf(QStringLiteral("Sales")) != nullptr; }, TestTime::limit(10000)));
-    QQuickItem *grid = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (grid = visibleItem(QStringLiteral("itemGrid"))) && cardsOf(grid).size() == 3; }, TestTime::limit(10000)));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QQuickItem *grid = visibleItem(QStringLiteral("itemGrid"));
+        return grid && cardsOf(grid).size() == 3;
+    }, TestTime::limit(10000)));
     capture(QStringLiteral("sales_item_list_%1").arg(GetParam().size.width()));
+    QQuickItem *grid = visibleItem(QStringLiteral("itemGrid"));
+    ASSERT_NE(grid, nullptr);
 
     const QRectF panel = sceneRect(visibleItem(QStringLiteral("detailsPanel")));
     EXPECT_FALSE(panel.intersects(sceneRect(visibleItem(QStringLiteral("transactionPanel")))));
@@ -463,29 +469,27 @@ class SalesScreenKeyboard : public SalesScreenKeys
 protected:
     void chord(Qt::Key key, Qt::KeyboardModifiers modifiers) { QTest::keyClick(m_window, key, modifiers); }
 
-    // The controls that Tab reaches, once round from the focused one.
-    QList<QQuickItem *> tabRing()
+    [[nodiscard]] static QString nameOf(const QQuickItem &item)
     {
-        QList<QQuickItem *> ring;
+        return item.objectName().isEmpty() ? QString::fromLatin1(item.metaObject()->className()) : item.objectName();
+    }
+    // The names of the controls that Tab reaches, once round from the focused one; `reached` sees
+    // each as the keyboard lands on it. A key may run a timer that fills the item grid anew, so a
+    // card reached earlier may be gone by the next.
+    QStringList tabStops(const std::function<void(const QQuickItem &)> &reached = {})
+    {
+        QStringList stops;
+        QList<QPointer<QQuickItem>> ring;
         for (int presses = 0; presses < 80; ++presses) {
             press(Qt::Key_Tab);
             QQuickItem *item = m_window->activeFocusItem();
             if (!item || ring.contains(item))
                 break;
             ring << item;
+            stops << nameOf(*item);
+            if (reached)
+                reached(*item);
         }
-        return ring;
-    }
-    [[nodiscard]] static QString nameOf(const QQuickItem *item)
-    {
-        return item->objectName().isEmpty() ? QString::fromLatin1(item->metaObject()->className()) : item->objectName();
-    }
-    // Their object names.
-    QStringList tabStops()
-    {
-        QStringList stops;
-        for (const QQuickItem *item : tabRing())
-            stops << nameOf(item);
         return stops;
     }
 
@@ -623,8 +627,13 @@ TEST_F(SalesScreenKeyboard, ShortcutsTypeNothingAndShowTheirKeysWhereTheirAction
 
 TEST_F(SalesScreenKeyboard, TabReachesTheItemCardsAndTheCartRowsWhichEnterOpens)
 {
-    scan(kBarcode);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return lines() == 1 && visibleItem(QStringLiteral("itemGrid"))->property("count").toInt() > 0; }, TestTime::limit(10000)));
+    // Scanned as the list takes a code, not by keys, which would leave the search's typing pause to
+    // fill the grid anew in the middle of the round.
+    ASSERT_TRUE(await(m_sales->itemList()->scan(kBarcode)));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const QQuickItem *grid = visibleItem(QStringLiteral("itemGrid"));
+        return lines() == 1 && grid && grid->property("count").toInt() > 0;
+    }, TestTime::limit(10000)));
     const QStringList stops = tabStops();
     for (const char *control : {"itemSearchField", "customerCard", "cartRow", "checkoutButton", "newButton"})
         EXPECT_TRUE(stops.contains(QString::fromLatin1(control))) << control << " not in " << stops.join(u' ').toStdString();
@@ -654,10 +663,10 @@ TEST_F(SalesScreenKeyboard, TheCountsPerUnitOpenWithTheKeyboardInTheFirstCount)
     ASSERT_TRUE(QTest::qWaitFor([&] { return lines() == 1; }, TestTime::limit(10000)));
     m_sales->controller()->posCart().lines().constFirst()->uoms = {{QStringLiteral("ZINC-50"), QStringLiteral("Strip"), 1},
                                                                     {QStringLiteral("ZINC-50"), QStringLiteral("Box"), 10}};
-    QQuickItem *units = visibleItem(QStringLiteral("unitButton"));
-    ASSERT_NE(units, nullptr);
     // A tap lands where the button stands once the page has slid in.
     ASSERT_TRUE(WindowSettling::settle(*m_window));
+    QQuickItem *units = visibleItem(QStringLiteral("unitButton"));
+    ASSERT_NE(units, nullptr);
     click(units);
     ASSERT_TRUE(questionHoldsTheKeyboard());
     type(QStringLiteral("2"));
@@ -695,14 +704,12 @@ protected:
 TEST_F(SalesScreenSlidingIn, TabGoesRoundTheSalesPageAloneWhileItSlidesIn)
 {
     ASSERT_TRUE(m_navigator->property("busy").toBool());
-    QQuickItem *sales = currentPage();
-    QStringList reached;
+    const QPointer<QQuickItem> sales = currentPage();
     QStringList outside;
-    for (const QQuickItem *item : tabRing()) {
-        reached << nameOf(item);
-        if (!sales->isAncestorOf(item))
+    const QStringList reached = tabStops([&](const QQuickItem &item) {
+        if (!sales || !sales->isAncestorOf(&item))
             outside << nameOf(item);
-    }
+    });
     EXPECT_TRUE(reached.contains(QStringLiteral("itemSearchField")) && reached.contains(QStringLiteral("checkoutButton")))
         << reached.join(u' ').toStdString();
     EXPECT_TRUE(outside.isEmpty()) << outside.join(u' ').toStdString();
@@ -719,7 +726,8 @@ TEST_F(SalesScreenKeyboard, TheBatchWarningOpensOnItsOkAndClosesAloneByEnterOrEs
     scan(QStringLiteral("6221000000093"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return lines() == 1 && focusInside(QStringLiteral("lineEditor")); }, TestTime::limit(10000))) << focusedName();
     for (const Qt::Key answer : {Qt::Key_Escape, Qt::Key_Return}) {
-        QQuickItem *quantity = m_window->activeFocusItem();
+        const QPointer<QQuickItem> quantity = m_window->activeFocusItem();
+        ASSERT_NE(quantity, nullptr);
         QTest::keyClick(m_window, Qt::Key_A, Qt::ControlModifier);
         type(answer == Qt::Key_Escape ? QStringLiteral("2") : QStringLiteral("3"));
         press(Qt::Key_Return);
@@ -729,7 +737,7 @@ TEST_F(SalesScreenKeyboard, TheBatchWarningOpensOnItsOkAndClosesAloneByEnterOrEs
         ASSERT_TRUE(QTest::qWaitFor([&] { return visibleItem(QStringLiteral("warningOkButton")) == nullptr; }, TestTime::limit(10000))) << answer;
         EXPECT_NE(m_sales->lineEditor(), nullptr) << answer;
         EXPECT_EQ(lines(), 1) << answer;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return m_window->activeFocusItem() == quantity; }, TestTime::limit(10000))) << focusedName();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return quantity && m_window->activeFocusItem() == quantity; }, TestTime::limit(10000))) << focusedName();
     }
 }
 

@@ -143,6 +143,11 @@ ColumnLayout {
         Keys.onEnterPressed: root.list.chooseAt(grid.currentIndex)
         onActiveFocusChanged: if (activeFocus && currentIndex < 0) currentIndex = 0
         Keys.onUpPressed: grid.currentIndex < 2 ? search.field.forceActiveFocus() : grid.moveCurrentIndexUp()
+        // A search's new cards start the keyboard at the first; the old place may be past the last.
+        Connections {
+            target: root.list.paging
+            function onModelReset() { grid.currentIndex = 0 }
+        }
         delegate: Item {
             objectName: "itemCard"
             required property var entry

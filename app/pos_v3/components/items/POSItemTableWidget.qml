@@ -37,6 +37,11 @@ FocusScope {
             Keys.onReturnPressed: root.list.chooseAt(rows.currentIndex)
             Keys.onEnterPressed: root.list.chooseAt(rows.currentIndex)
             Keys.onUpPressed: rows.currentIndex === 0 ? root.leftAtTop() : rows.decrementCurrentIndex()
+            // A search's new rows start the keyboard at the first; the old place may be past the last.
+            Connections {
+                target: root.list.paging
+                function onModelReset() { rows.currentIndex = 0 }
+            }
             delegate: Column {
                 id: row
                 required property var entry

@@ -611,7 +611,7 @@ TEST_F(CartLineDetailsControllerTest, AnApprovalAppliesTheQuantityItWasGivenForA
     supervisorApproves = true;
     auto first = editor(line);
     first->chooseBatch(QStringLiteral("B-LATE"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !first->property("expiryDateText").toString().isEmpty(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !first->property("expiryDateText").toString().isEmpty(); }, TestTime::limit(5000)));
     first->setProperty("quantityText", QStringLiteral("11"));
     ASSERT_TRUE(await(first->onSave()));
     EXPECT_EQ(codePrompts, 1);
@@ -653,7 +653,7 @@ TEST_F(CartLineDetailsControllerTest, ALineInADozenIsDiscountedAgainstTheDozenWh
     const CartLinePtr line = add(QStringLiteral("BOXED"));
     auto first = editor(line);
     first->chooseUnit(QStringLiteral("Dozen"), 12);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return first->unitRate() == 600; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first->unitRate() == 600; }, TestTime::limit(5000)));
     ASSERT_TRUE(await(first->onSave()));
 
     // Reopened: the editor goes on from the dozen's price of 600.

@@ -158,7 +158,7 @@ TEST_P(CartViewsScreenshot, BatchOffersShowTheirExpiryAndStock)
     SceneWindow scene;
     QQuickWindow *window = scene.show(kCartScene, QSize(1280, 1000), properties);
     ASSERT_NE(window, nullptr);
-    QQuickItem *batch = scene.find(QStringLiteral("batchField"));
+    const QPointer<QQuickItem> batch = scene.find(QStringLiteral("batchField"));
     ASSERT_NE(batch, nullptr);
     ASSERT_TRUE(Screenshots::holdKeyboard(*window, *batch));
     QTest::keyClick(window, Qt::Key_Down);
@@ -166,6 +166,7 @@ TEST_P(CartViewsScreenshot, BatchOffersShowTheirExpiryAndStock)
     const QStringList offers = editor->suggestions().value(QStringLiteral("batch")).toStringList();
     EXPECT_TRUE(offers.contains(POSTexts::text(QStringLiteral("batch_choice_no_expiry"), {QStringLiteral("\u2066B-OPEN\u2069"), QStringLiteral("6.0")})));
     scene.capture(QStringLiteral("cart_editor_batch_offers"));
+    ASSERT_NE(batch, nullptr);
     ASSERT_TRUE(Screenshots::holdKeyboard(*window, *batch));
     QTest::keyClick(window, Qt::Key_Return);
     EXPECT_TRUE(QTest::qWaitFor([&] { return editor->property("batchText").toString() == QStringLiteral("B-2030"); }, TestTime::limit(5000)))
@@ -289,12 +290,12 @@ TEST_P(CartViews, EscapeInAListFieldClosesItsOffersThenTheEditor)
     QQuickItem *unit = scene.find(QStringLiteral("unitField"));
     ASSERT_NE(unit, nullptr);
     unit->forceActiveFocus();
-    QObject *offers = unit->findChild<QObject *>(QStringLiteral("offers"));
+    const QPointer<QObject> offers = unit->findChild<QObject *>(QStringLiteral("offers"));
     ASSERT_NE(offers, nullptr);
     QTest::keyClick(window, Qt::Key_Down);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return offers->property("visible").toBool(); }, TestTime::limit(5000)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return offers && offers->property("visible").toBool(); }, TestTime::limit(5000)));
     QTest::keyClick(window, Qt::Key_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !offers->property("visible").toBool(); }, TestTime::limit(5000)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return offers && !offers->property("visible").toBool(); }, TestTime::limit(5000)));
     EXPECT_EQ(closed.count(), 0);
     QTest::keyClick(window, Qt::Key_Escape);
     EXPECT_EQ(closed.count(), 1);

@@ -89,14 +89,14 @@ protected:
     // Types over what the field named `name` holds, then ends with `key` (Enter or Tab).
     static void typeInto(SceneWindow &scene, const QString &name, const QString &text, Qt::Key key)
     {
-        QQuickItem *field = scene.find(name);
+        const QPointer<QQuickItem> field = scene.find(name);
         ASSERT_NE(field, nullptr) << name.toStdString();
         ASSERT_TRUE(Screenshots::holdKeyboard(*scene.window(), *field));
         QTest::keyClick(scene.window(), Qt::Key_A, Qt::ControlModifier);
         scene.type(text);
         // Enter takes a highlighted offer: it waits until the offers for the whole text have come.
         if (key == Qt::Key_Return) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !field->property("showOffers").toBool(); }, TestTime::limit(5000)));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return field && !field->property("showOffers").toBool(); }, TestTime::limit(5000)));
         }
         QTest::keyClick(scene.window(), key);
     }
@@ -205,11 +205,11 @@ TEST_P(TypedEntriesScreenshot, AFastEnterTakesTheTextAsTypedNotAnOfferMadeBefore
         auto editor = editorOf(lineOf(c.item), QStringLiteral("Sales"), &sales);
         SceneWindow scene;
         ASSERT_NE(scene.show(kTypedEntriesScene, shapeSize(true), scenePropertiesOf(*editor, true)), nullptr);
-        QQuickItem *field = scene.find(QString::fromLatin1(c.name));
+        const QPointer<QQuickItem> field = scene.find(QString::fromLatin1(c.name));
         ASSERT_NE(field, nullptr);
         ASSERT_TRUE(Screenshots::holdKeyboard(*scene.window(), *field));
         // The offers for the empty field are in before the first key.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return field->property("offers").toList().size() >= 2; }, TestTime::limit(5000)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return field && field->property("offers").toList().size() >= 2; }, TestTime::limit(5000)));
         // A scanner's burst: no key waits for the offers of the one before.
         for (const QChar character : c.typed + QChar(u'\r')) {
             const int key = character == u'\r' ? int(Qt::Key_Return) : int(character.toUpper().unicode());

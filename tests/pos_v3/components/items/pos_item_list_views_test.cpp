@@ -78,6 +78,19 @@ protected:
     }
     void TearDown() override { AppLocalizations::instance().setCurrentLanguage(QStringLiteral("en")); }
 
+    // The text as the search field hands it on; answers once the typing pause has searched it and
+    // its first page is in, so no pause is left to search an older text after the test's next step.
+    [[nodiscard]] bool typedAndSearched(const QString &text)
+    {
+        list.setSearchText(text);
+        return QTest::qWaitFor([&] {
+            const PagingController::Status status = list.paging()->status();
+            return !itemController.filters.isEmpty()
+                && std::ranges::all_of(itemController.filters, [&](const Filter &filter) { return filter.value == text; })
+                && status != PagingController::Status::LoadingFirstPage && status != PagingController::Status::LoadingNextPage;
+        }, TestTime::limit(5000));
+    }
+
     // Built against the cart controller; the sales controller's addOrReplaceItem takes this place.
     QCoro::Task<bool> addToCart(SearchItemResult result)
     {
@@ -110,8 +123,7 @@ TEST_P(ItemListViewsScreenshot, GridWithSearchResultsInBothShapes)
     ASSERT_NE(scene.show(kScene, QSize(1100, 700), {{QStringLiteral("items"), QVariant::fromValue(&list)}}), nullptr);
     list.paging()->refresh();
     scene.capture(QStringLiteral("item_grid_landscape"));
-    list.setSearchText(QStringLiteral("500 mg"));
-    list.filterItems(list.searchText());
+    ASSERT_TRUE(typedAndSearched(QStringLiteral("500 mg")));
     scene.window()->resize(520, 900);
     scene.capture(QStringLiteral("item_grid_search_portrait"));
     scene.close();
@@ -198,6 +210,79 @@ TEST_P(ItemListViews, KeysAloneSearchAndAddAnItem)
     scene.close();
 }
 
+namespace {
+
+// The list's keyboard: the card or row that holds it, by the title it shows.
+class ItemListKeyboard : public ItemListViews
+{
+protected:
+    [[nodiscard]] static QString focusedEntry(const QQuickWindow &window)
+    {
+        for (const QQuickItem *item = window.activeFocusItem(); item; item = item->parentItem()) {
+            const QVariant entry = item->property("entry");
+            if (entry.isValid())
+                return entry.value<QVariantMap>().value(QStringLiteral("title")).toString();
+        }
+        return {};
+    }
+    [[nodiscard]] static QString focusedName(const QQuickWindow &window)
+    {
+        const QQuickItem *focused = window.activeFocusItem();
+        return focused ? focused->objectName() : QStringLiteral("nothing");
+    }
+    [[nodiscard]] double aspirins() const
+    {
+        return CartLinesExtensions::totalItemQty(till.session->currentTransaction()->cart()->lines(), QStringLiteral("ITEM-1"));
+    }
+};
+
+} // namespace
+
+// A search that fills the list anew destroys the card that held the keyboard: the keyboard stays
+// in the list and goes to the first of the new cards, where Enter chooses it and Tab goes on. One
+// that finds nothing keeps it in the empty list, from which Up goes back to the search field.
+TEST_P(ItemListKeyboard, ASearchUnderTheKeyboardsCardStartsTheKeyboardAtTheFirstNewCard)
+{
+    for (const bool table : {false, true}) {
+        SCOPED_TRACE(table ? "table" : "grid");
+        const QString view = table ? QStringLiteral("itemTable") : QStringLiteral("itemGrid");
+        list.setListView(table);
+        list.filterItems(QString());
+        SceneWindow scene;
+        QQuickWindow *window = scene.show(kScene, QSize(1100, 700), {{QStringLiteral("items"), QVariant::fromValue(&list)}});
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list.paging()->rowCount() == 8 && focusedName(*window) == QStringLiteral("itemSearchField"); },
+                                    TestTime::limit(5000)));
+        // Down into the list, then on past its first card.
+        for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down})
+            QTest::keyClick(window, key);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !focusedEntry(*window).isEmpty(); }, TestTime::limit(5000))) << focusedName(*window).toStdString();
+        ASSERT_NE(focusedEntry(*window), QStringLiteral("Amoxicillin 500 mg capsules"));
+
+        // What the typing pause runs once a search's text is in.
+        list.filterItems(QStringLiteral("Aspirin"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return focusedEntry(*window) == QStringLiteral("Aspirin 100 mg"); }, TestTime::limit(5000)))
+            << focusedName(*window).toStdString() << " holds the keyboard";
+        scene.capture(table ? QStringLiteral("item_table_searched_under_keyboard") : QStringLiteral("item_grid_searched_under_keyboard"));
+        const double before = aspirins();
+        QTest::keyClick(window, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return aspirins() == before + 1; }, TestTime::limit(5000))) << aspirins();
+        QTest::keyClick(window, Qt::Key_Tab);
+        EXPECT_EQ(focusedName(*window), QStringLiteral("itemSearchField"));
+
+        QTest::keyClick(window, Qt::Key_Down);
+        ASSERT_EQ(focusedEntry(*window), QStringLiteral("Aspirin 100 mg"));
+        list.filterItems(QStringLiteral("zzzz"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list.paging()->status() == PagingController::Status::NoItemsFound; }, TestTime::limit(5000)));
+        EXPECT_EQ(focusedName(*window), view);
+        QTest::keyClick(window, Qt::Key_Return);
+        EXPECT_EQ(aspirins(), before + 1);
+        QTest::keyClick(window, Qt::Key_Up);
+        EXPECT_EQ(focusedName(*window), QStringLiteral("itemSearchField"));
+        scene.close();
+    }
+}
+
 // A search that finds nothing says so, an empty catalogue otherwise; the drug's Arabic name is not
 // one of the fields the search reads, so it finds nothing either.
 TEST_P(ItemListViews, ASearchThatFindsNothingSaysSo)
@@ -205,20 +290,22 @@ TEST_P(ItemListViews, ASearchThatFindsNothingSaysSo)
     SceneWindow scene;
     QQuickWindow *window = scene.show(kScene, QSize(1100, 700), {{QStringLiteral("items"), QVariant::fromValue(&list)}});
     ASSERT_NE(window, nullptr);
+    // What the list says over its results; empty while it says nothing.
+    const auto said = [window] {
+        const QQuickItem *message = window->findChild<QQuickItem *>(QStringLiteral("noResults"));
+        return message && message->isVisible() ? message->property("text").toString() : QString();
+    };
     list.paging()->refresh();
-    auto *message = window->findChild<QQuickItem *>(QStringLiteral("noResults"));
-    ASSERT_NE(message, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list.paging()->rowCount() == 8; }));
-    EXPECT_FALSE(message->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.paging()->rowCount() == 8; }, TestTime::limit(5000)));
+    EXPECT_EQ(said(), QString());
 
     for (const QString &text : {QStringLiteral("zzzz"), QStringLiteral("أموكسيسيلين")}) {
-        list.setSearchText(text);
-        list.filterItems(text);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return message->isVisible(); })) << text.toStdString();
-        EXPECT_EQ(message->property("text").toString(), AppLocalizations::text(QStringLiteral("no_results")));
+        ASSERT_TRUE(typedAndSearched(text)) << text.toStdString();
+        EXPECT_EQ(said(), AppLocalizations::text(QStringLiteral("no_results"))) << text.toStdString();
     }
-    list.filterItems(QStringLiteral("amoxicillin"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return list.paging()->rowCount() == 1 && !message->isVisible(); }));
+    ASSERT_TRUE(typedAndSearched(QStringLiteral("amoxicillin")));
+    EXPECT_EQ(list.paging()->rowCount(), 1);
+    EXPECT_EQ(said(), QString());
     scene.close();
 }
 
@@ -226,12 +313,12 @@ TEST_P(ItemListViewsScreenshot, ASearchThatFindsNothing)
 {
     SceneWindow scene;
     ASSERT_NE(scene.show(kScene, QSize(1100, 700), {{QStringLiteral("items"), QVariant::fromValue(&list)}}), nullptr);
-    list.setSearchText(QStringLiteral("باراسيتامول"));
-    list.filterItems(list.searchText());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list.paging()->status() == PagingController::Status::NoItemsFound; }));
+    ASSERT_TRUE(typedAndSearched(QStringLiteral("باراسيتامول")));
+    ASSERT_EQ(list.paging()->status(), PagingController::Status::NoItemsFound);
     scene.capture(QStringLiteral("item_grid_no_results"));
     scene.close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ItemListViewsScreenshot, ::testing::Values("en", "ar"));
 INSTANTIATE_TEST_SUITE_P(Languages, ItemListViews, ::testing::Values("en"));
+INSTANTIATE_TEST_SUITE_P(Languages, ItemListKeyboard, ::testing::Values("en", "ar"));

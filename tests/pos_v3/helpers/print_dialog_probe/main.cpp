@@ -8,6 +8,7 @@
 #include "app_localizations.h"
 #include "app_theme/app_fonts.h"
 #include "pos_v3/helpers/system_print_dialog.h"
+#include "support/test_time.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -77,7 +78,7 @@ int main(int argc, char *argv[])
     }
     SystemPrintDialog dialog(&printer);
     dialog.show();
-    if (!QTest::qWaitForWindowExposed(&dialog))
+    if (!QTest::qWaitForWindowExposed(&dialog, TestTime::limit(5000)))
         return 3;
     if (!overwrite)
         return report(dialog, picture) ? 0 : 4;
@@ -86,7 +87,7 @@ int main(int argc, char *argv[])
     QTimer asked;
     QObject::connect(&asked, &QTimer::timeout, [&] {
         auto *question = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!question || !QTest::qWaitForWindowExposed(question))
+        if (!question || !QTest::qWaitForWindowExposed(question, TestTime::limit(5000)))
             return;
         asked.stop();
         status = report(*question, picture) ? 0 : 4;
