@@ -14,6 +14,7 @@
 #include "pos_v3/database/required_text.h"
 
 #include <algorithm>
+#include <exception>
 #include <stdexcept>
 
 namespace {
@@ -366,22 +367,40 @@ QCoro::Task<POSShiftWrite> POSTransactionRepository::createTransaction(POSTransa
 
 QCoro::Task<bool> POSTransactionRepository::takeBackRefusedTransaction(QString transactionId, QDateTime time)
 {
-    auto marking = m_database->run([transactionId, lastSync = POSTimestamp::toUtcText(time)](SqlConnection &connection) {
+    // The mark, the stock undone and the removal commit together: apart, a reader or a stop between
+    // them would see the record gone from the books while the stock still counts it. Should undoing
+    // fail, the mark alone commits, so the record never goes again, and the failure is told.
+    struct TakenBack
+    {
+        bool removed = false;
+        std::exception_ptr failure;
+    };
+    auto takingBack = m_database->transaction([transactionId, lastSync = POSTimestamp::toUtcText(time),
+                                               languageKey = m_languageKey](SqlConnection &connection) {
         POSTransactionDAO::markRefused(connection, lastSync, transactionId);
+        TakenBack done;
+        connection.execute(QStringLiteral("SAVEPOINT take_back"));
+        try {
+            const std::optional<POSTransactionEntity> refused = POSTransactionDAO::getUnsyncedTransaction(connection, transactionId);
+            if (refused) {
+                const QList<POSTransaction> stored = outputTransactions(connection, {*refused}, languageKey);
+                // What the record did to the stock, undone: a refused return's serials are sold again, and the reverse.
+                StoredSale undone;
+                applyStockChanges(connection, stockChanges(stored.first().items, refused->transactionType != returnsType), undone);
+                POSTransactionDAO::deleteTransaction(connection, refused->dbTransactionId.value_or(0));
+                done.removed = true;
+            }
+        } catch (const std::exception &) {
+            done.failure = std::current_exception();
+            connection.execute(QStringLiteral("ROLLBACK TO take_back"));
+        }
+        connection.execute(QStringLiteral("RELEASE take_back"));
+        return done;
     });
-    co_await marking;
-    auto removal = m_database->transaction([transactionId, languageKey = m_languageKey](SqlConnection &connection) {
-        const std::optional<POSTransactionEntity> refused = POSTransactionDAO::getUnsyncedTransaction(connection, transactionId);
-        if (!refused)
-            return false;
-        const QList<POSTransaction> stored = outputTransactions(connection, {*refused}, languageKey);
-        // What the record did to the stock, undone: a refused return's serials are sold again, and the reverse.
-        StoredSale undone;
-        applyStockChanges(connection, stockChanges(stored.first().items, refused->transactionType != returnsType), undone);
-        POSTransactionDAO::deleteTransaction(connection, refused->dbTransactionId.value_or(0));
-        return true;
-    });
-    co_return co_await removal;
+    const TakenBack done = co_await takingBack;
+    if (done.failure)
+        std::rethrow_exception(done.failure);
+    co_return done.removed;
 }
 
 QCoro::Task<QList<POSTransaction>> POSTransactionRepository::getUnsentForceOnlineTransactions(QString shiftId, QString transactionType,
