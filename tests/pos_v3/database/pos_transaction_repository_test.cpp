@@ -5,6 +5,7 @@
 
 #include "pos_v3/database/daos/pos_item_batch_dao.h"
 #include "pos_v3/database/daos/pos_item_serial_dao.h"
+#include "pos_v3/database/daos/pos_transaction_dao.h"
 #include "pos_v3/database/entities/pos_item_entity.h"
 #include "pos_v3/database/entities/pos_payment_entity.h"
 #include "pos_v3/database/entities/pos_transaction_entity.h"
@@ -397,7 +398,16 @@ TEST_F(POSTransactionRepositoryTest, ARecordTheServiceRefusedIsTakenBackWithItsS
     EXPECT_EQ(await(repo.getQueuedUnpaidByCustomer()).value(QStringLiteral("CUST-1")), 22.5);
 
     const QDateTime now = QDateTime::currentDateTime();
-    EXPECT_TRUE(await(repo.takeBackRefusedTransaction(refused, now)));
+    // A read queued while the refusal is written sees the record in the books and its return in
+    // the stock, or neither.
+    auto takingBack = repo.takeBackRefusedTransaction(refused, now);
+    auto readMeanwhile = m_database->run([](SqlConnection &connection) {
+        const auto ibu = connection.queryOne<POSItemEntity>(QStringLiteral("SELECT * FROM POSItemEntity WHERE itemCode = 'IBU'"));
+        return std::pair(POSTransactionDAO::getShiftTransactions(connection, QStringLiteral("SHIFT-1")).size(), ibu->quantity);
+    });
+    const auto [counted, ibuMeanwhile] = await(std::move(readMeanwhile));
+    EXPECT_TRUE(await(std::move(takingBack)));
+    EXPECT_EQ(counted == 3, ibuMeanwhile == 1) << counted << " records counted beside " << ibuMeanwhile << " IBU in stock";
     EXPECT_TRUE(await(repo.takeBackRefusedTransaction(refusedSale, now)));
     EXPECT_FALSE(await(repo.takeBackRefusedTransaction(refused, now)));
     EXPECT_DOUBLE_EQ(stock("PARA"), -3);
